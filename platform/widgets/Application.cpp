@@ -1,0 +1,189 @@
+#include "platform/widgets/Application.h"
+
+#include "platform/ExeInfo.h"
+#include "platform/FormatSettings.h"
+#include "platform/widgets/MessageBox.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace vopra {
+
+TApplication* Application = nullptr;
+
+TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window) {}
+
+void TForm::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (event->isAccepted() && Application && Application->MainForm() == this)
+        Application->Terminate();
+}
+
+TApplication::TApplication() : Title(ApplicationTitle(ExeName()))
+{
+    Application = this;
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    QIcon icon;
+    const QDir group(QStringLiteral(":/MAINICON"));
+    for (const QFileInfo& image : group.entryInfoList(QDir::Files))
+        icon.addFile(image.filePath());
+    if (!icon.isNull())
+        QApplication::setWindowIcon(icon);
+}
+
+TApplication::~TApplication()
+{
+    DestroyWindows();
+    if (Application == this)
+        Application = nullptr;
+}
+
+void TApplication::DestroyWindows()
+{
+    // The last created first, so the About window goes before the main window.
+    while (!forms_.empty()) {
+        TForm* form = forms_.back();
+        forms_.pop_back();
+        if (form == mainForm_)
+            mainForm_ = nullptr;
+        delete form;
+    }
+    delete hiddenWindow_;
+    hiddenWindow_ = nullptr;
+}
+
+QWidget* TApplication::NewFormParent() const
+{
+    return MainFormOnTaskBar ? mainForm_ : nullptr;
+}
+
+void TApplication::Adopt(TForm* form)
+{
+    forms_.push_back(form);
+}
+
+void TApplication::RunOnCreate(TForm* form)
+{
+    try {
+        if (form->OnCreate)
+            form->OnCreate(form);
+    } catch (const EHalt&) {
+        throw;
+    } catch (...) {
+        HandleException(form);
+    }
+}
+
+void TApplication::Run()
+{
+    if (!mainForm_)
+        return;
+    mainForm_->show();
+    QApplication::exec();
+}
+
+void TApplication::Terminate()
+{
+    QCoreApplication::exit(0);
+}
+
+QWidget* TApplication::HiddenWindow()
+{
+    if (!hiddenWindow_) {
+        hiddenWindow_ = new QWidget(nullptr, Qt::Window);
+        hiddenWindow_->setObjectName(QStringLiteral("HiddenApplicationWindow"));
+    }
+    return hiddenWindow_;
+}
+
+void TApplication::HandleException(QObject* /*Sender*/)
+{
+    if (QWidget* grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+    const std::exception_ptr e = std::current_exception();
+    try {
+        std::rethrow_exception(e);
+    } catch (const EAbort&) {
+        return;
+    } catch (...) {
+    }
+    ShowException(e);
+}
+
+void TApplication::ShowException(const std::exception_ptr& e)
+{
+    QWidget* owner = QApplication::activeWindow();
+    if (!owner)
+        owner = HiddenWindow();
+    ShowMessageBox(owner, Title, WithFinalPeriod(ExceptionMessage(e)), QMessageBox::Critical);
+}
+
+void TApplication::Dispatch(QObject* sender, const std::function<void()>& handler) noexcept
+{
+    try {
+        handler();
+    } catch (const EHalt& halt) {
+        HaltFromLoop(halt.ExitCode);
+    } catch (...) {
+        try {
+            HandleException(sender);
+        } catch (...) {
+            std::fputs("error report failed\n", stderr);
+        }
+    }
+}
+
+void TApplication::HaltFromLoop(int code)
+{
+    // Qt's frames lie between here and the main block, so no exception may cross them: the
+    // clean-up the main block would do happens here, then the process ends.
+    DestroyWindows();
+    std::exit(code);
+}
+
+void Halt(int exitCode)
+{
+    throw EHalt(exitCode);
+}
+
+void ShowLastResortReport(const std::exception_ptr& e)
+{
+    const QString message = ExceptionMessage(e);
+    const QString text = QStringLiteral("Exception ") + ExceptionClassName(e)
+        + QStringLiteral(" in module ") + QFileInfo(ExeName()).fileName()
+        + QStringLiteral(" at ")
+        + QStringLiteral("%1").arg(reinterpret_cast<quintptr>(&ShowLastResortReport), 16, 16, QChar(u'0')).toUpper()
+        + QStringLiteral(".\n") + message
+        + (message.isEmpty() || message.endsWith(u'.') ? QString() : QStringLiteral("."))
+        + QStringLiteral("\n");
+    std::fputs(text.toLocal8Bit().constData(), stderr);
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        ShowMessageBox(nullptr, QStringLiteral("Application Error"), text, QMessageBox::Critical);
+}
+
+int RunMainBlock(const std::function<void()>& body)
+{
+    LoadFormatSettings();
+    int exitCode = 0;
+    {
+        TApplication application;
+        try {
+            body();
+        } catch (const EHalt& halt) {
+            exitCode = halt.ExitCode;
+        } catch (...) {
+            ShowLastResortReport(std::current_exception());
+            exitCode = 1;
+        }
+    }
+    return exitCode;
+}
+
+} // namespace vopra

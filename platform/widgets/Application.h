@@ -1,0 +1,120 @@
+#pragma once
+// The application object and the window base class.
+//
+//   TApplication  owns every window made by CreateForm, shows the error reports, runs the loop
+//   TForm         a top-level window with an OnCreate handler, run at the end of its creation
+//   Dispatch      the one door through which toolkit callbacks enter program code: exceptions
+//                 stop there and go to the error report, never unwinding through Qt's frames
+//   Halt          the immediate stop; RunMainBlock turns it into the process's exit code
+
+#include "platform/Exceptions.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <exception>
+#include <functional>
+#include <new>
+#include <vector>
+
+namespace vopra {
+
+using TNotifyEvent = std::function<void(QObject* Sender)>;
+
+class TForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm(QWidget* parent = nullptr);
+
+    TNotifyEvent OnCreate;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+};
+
+class TApplication {
+public:
+    // Needs a QApplication. Derives Title from the executable's path and takes the icon group
+    // ":/MAINICON" when the executable carries one.
+    TApplication();
+    ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    QString Title;
+    bool MainFormOnTaskBar = false;
+
+    void Initialize() {}
+    TForm* MainForm() const { return mainForm_; }
+
+    // Stores the new window in `reference` before constructing it. An exception from the
+    // constructor resets the reference and passes on; one from OnCreate is reported and the
+    // creation completes.
+    template <class T>
+    void CreateForm(T*& reference);
+
+    // Shows the main window and runs the loop until Terminate.
+    void Run();
+    void Terminate();
+
+    // The default error report for the exception being handled.
+    void HandleException(QObject* Sender);
+    void ShowException(const std::exception_ptr& e);
+
+    // Runs a handler the toolkit called. Nothing it throws gets past this point.
+    void Dispatch(QObject* sender, const std::function<void()>& handler) noexcept;
+
+    // Owns message boxes while no window of the program is active. Never shown.
+    QWidget* HiddenWindow();
+
+    // Windows in the order they were created.
+    const std::vector<TForm*>& Forms() const { return forms_; }
+
+private:
+    void Adopt(TForm* form);
+    void RunOnCreate(TForm* form);
+    QWidget* NewFormParent() const;
+    void DestroyWindows();
+    [[noreturn]] void HaltFromLoop(int code);
+
+    TForm* mainForm_ = nullptr;
+    std::vector<TForm*> forms_;
+    QWidget* hiddenWindow_ = nullptr;
+};
+
+// The one application object, set while a TApplication exists.
+extern TApplication* Application;
+
+// Stops the program at once: the windows are destroyed, the run's clean-up runs and the
+// process exits with `exitCode`.
+[[noreturn]] void Halt(int exitCode);
+
+// The main block's frame: creates the application object, runs `body`, shows the last-resort
+// report for an exception that escapes it, destroys the windows. Returns the exit code.
+int RunMainBlock(const std::function<void()>& body);
+
+// The box shown for an exception that escapes the main block.
+void ShowLastResortReport(const std::exception_ptr& e);
+
+template <class T>
+void TApplication::CreateForm(T*& reference)
+{
+    void* memory = ::operator new(sizeof(T));
+    reference = static_cast<T*>(memory);
+    T* form = nullptr;
+    try {
+        form = ::new (memory) T(NewFormParent());
+    } catch (...) {
+        reference = nullptr;
+        ::operator delete(memory);
+        throw;
+    }
+    Adopt(form);
+    RunOnCreate(form);
+    if (!mainForm_) {
+        mainForm_ = form;
+        form->winId();
+    }
+}
+
+} // namespace vopra
