@@ -1,0 +1,36 @@
+#pragma once
+// A read-only INI file. Creating it touches no file; the first read loads and indexes the
+// whole file once. The rules it follows are written down in IniFile.cpp.
+
+#include <QString>
+
+#include <memory>
+
+namespace vopra {
+
+class TIniFile {
+public:
+    explicit TIniFile(QString fileName);
+    ~TIniFile();
+    TIniFile(const TIniFile&) = delete;
+    TIniFile& operator=(const TIniFile&) = delete;
+
+    const QString& FileName() const { return fileName_; }
+
+    // The value's text, or `fallback` when the file, section or key is absent.
+    QString ReadString(const QString& section, const QString& key, const QString& fallback);
+    // The value by the integer syntax; `fallback` for anything that does not convert.
+    qint32 ReadInteger(const QString& section, const QString& key, qint32 fallback);
+    // The value by the decimal-number rule stored as a double; `fallback` for an empty or
+    // invalid text. A value beyond the range of a double raises EOverflow.
+    double ReadFloat(const QString& section, const QString& key, double fallback);
+
+private:
+    struct Index;
+    const Index& Loaded();
+
+    QString fileName_;
+    std::unique_ptr<Index> index_;
+};
+
+} // namespace vopra
