@@ -17,6 +17,7 @@ xdotool
 imagemagick
 fonts-wine
 fontconfig
+libxcb1-dev
 "
 
 missing=""

@@ -1,0 +1,55 @@
+#pragma once
+// Drives the real executable on the virtual X server the test runs under: starts it, finds
+// its windows with xdotool, closes them as a title bar's close box does.
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStringList>
+#include <QTest>
+
+struct XWindow {
+    QString id;
+    QString name;
+};
+
+inline QString RunTool(const QString& program, const QStringList& args, int timeoutMs = 10000)
+{
+    QProcess tool;
+    tool.start(program, args);
+    if (!tool.waitForFinished(timeoutMs)) {
+        tool.kill();
+        tool.waitForFinished();
+        return QString();
+    }
+    return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
+}
+
+// The visible titled windows of a process, polled until `wanted` matches or time runs out.
+inline QList<XWindow> WaitForWindows(qint64 pid, const std::function<bool(const QList<XWindow>&)>& wanted,
+                                     int timeoutMs = 20000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QList<XWindow> windows;
+    do {
+        windows.clear();
+        const QString ids = RunTool(QStringLiteral("xdotool"),
+            {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+             QString::number(pid), QStringLiteral("--name"), QStringLiteral(".*")});
+        for (const QString& id : ids.split(u'\n', Qt::SkipEmptyParts)) {
+            // Qt keeps an unnamed helper window of its own; only titled windows count.
+            const QString name = RunTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id});
+            if (!name.isEmpty())
+                windows << XWindow{id, name};
+        }
+        if (wanted(windows))
+            return windows;
+        QTest::qWait(50);
+    } while (clock.elapsed() < timeoutMs);
+    return windows;
+}
+
+inline void CloseWindow(const XWindow& window)
+{
+    RunTool(QStringLiteral(VOPRA_BUILD_DIR "/tests/app/wmclose"), {window.id});
+}
