@@ -2,7 +2,9 @@
 // The program's one rule for reading a decimal number from text: spaces (U+0020 only), an
 // optional sign, digits with at most one decimal separator (a lone separator reads as 0), an
 // optional exponent whose digits are taken only until its value reaches 500, spaces, the end.
-// The value is the decimal number correctly rounded to the 80-bit extended format.
+// The value is the decimal number correctly rounded to the 80-bit extended format, nearest-even;
+// one too small for the normal range becomes an extended subnormal, or a zero of the text's sign
+// below half the smallest subnormal.
 
 #include "platform/FormatSettings.h"
 
