@@ -1,8 +1,88 @@
+// Loading time of the catalogue for growing numbers of formats. The files are written before
+// the timed part; each timed run creates a fresh reader, so the file is read and indexed anew.
+
+#include "catalogue/ConfigLoader.h"
+#include "platform/IniFile.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
+
+using namespace vopra;
+
 class BenchCatalogue : public QObject {
     Q_OBJECT
+
+    QTemporaryDir dir_;
+
+    static QString FileFor(int count) { return QStringLiteral("catalogue%1.ini").arg(count); }
+
+    static QByteArray Catalogue(int count)
+    {
+        QByteArray text = "[General]\nBookCount=" + QByteArray::number(count) + "\nPriceDate=2026-12-01\n";
+        for (int n = 0; n < count; ++n) {
+            const QByteArray number = QByteArray::number(n);
+            text += "\n[Book" + number + "]\n";
+            text += n % 2 ? "Quality=Premium\n" : "Quality=Standard\n";
+            text += n % 3 ? "Style=Paperback\n" : "Style=Hardcover\n";
+            text += "Color=Black & White\nPaperColor=Cream\nPaperWeight=60#\n";
+            text += "PaperSize=6 x 9 (" + number + ")\n";
+            text += "BasePrice=" + QByteArray::number(4.5 + n % 100 * 0.25) + "\n";
+            text += "PricePerPage=0.0" + QByteArray::number(10 + n % 60) + "\n";
+        }
+        return text;
+    }
+
 private Q_SLOTS:
-    void notWrittenYet() { QSKIP("not written yet"); }
+    void initTestCase()
+    {
+        QVERIFY(dir_.isValid());
+        for (const int count : {1000, 10000, 100000}) {
+            QFile file(dir_.filePath(FileFor(count)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            const QByteArray text = Catalogue(count);
+            QCOMPARE(file.write(text), text.size());
+        }
+    }
+
+    void load_data()
+    {
+        QTest::addColumn<int>("count");
+        for (const int count : {1000, 10000, 100000})
+            QTest::addRow("%d formats", count) << count;
+    }
+
+    void load()
+    {
+        QFETCH(int, count);
+        const QString path = dir_.filePath(FileFor(count));
+        TCatalogue catalogue;
+        QBENCHMARK {
+            catalogue = TCatalogue();
+            TIniFile IniFile(path);
+            ReadCatalogue(IniFile, catalogue);
+        }
+        QCOMPARE(catalogue.Books.size(), count);
+        QCOMPARE(catalogue.Books.back().PaperSize, QStringLiteral("6 x 9 (%1)").arg(count - 1));
+    }
+
+    // One timed load per size with the time per format, to show the growth at a glance.
+    void perFormat()
+    {
+        for (const int count : {1000, 10000, 100000}) {
+            QElapsedTimer timer;
+            timer.start();
+            TCatalogue catalogue;
+            TIniFile IniFile(dir_.filePath(FileFor(count)));
+            ReadCatalogue(IniFile, catalogue);
+            const qint64 ns = timer.nsecsElapsed();
+            QCOMPARE(catalogue.BookCount, count);
+            qInfo("%6d formats: %8.2f ms, %6.0f ns per format", count, double(ns) / 1e6,
+                  double(ns) / count);
+        }
+    }
 };
+
 QTEST_GUILESS_MAIN(BenchCatalogue)
 #include "bench_catalogue.moc"

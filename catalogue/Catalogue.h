@@ -1,2 +1,19 @@
 #pragma once
+// The position operations on the catalogue. The formats that can be shown are the first
+// min(BookCount, Books.size()) elements of Books, so a catalogue whose loading ended before
+// Books was filled has none. With none, BookIndex is held at 0 and there is no current format.
+
 #include "catalogue/Book.h"
+
+namespace vopra {
+
+// One format back; stays at the first format (no wrap-around).
+void PreviousBook(TCatalogue& catalogue);
+
+// One format on; stays at the last format (no wrap-around).
+void NextBook(TCatalogue& catalogue);
+
+// The format at BookIndex, or nullptr when there is no format to show.
+const TBook* CurrentBook(const TCatalogue& catalogue);
+
+} // namespace vopra

@@ -25,6 +25,10 @@ public:
     // invalid text. A value beyond the range of a double raises EOverflow.
     double ReadFloat(const QString& section, const QString& key, double fallback);
 
+    // Whether the file has a section of that name. Lets a reader skip the keys of a section
+    // that is not there, since each of them would give its default anyway.
+    bool SectionExists(const QString& section);
+
 private:
     struct Index;
     const Index& Loaded();

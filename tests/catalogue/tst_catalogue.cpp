@@ -1,8 +1,433 @@
+#include "catalogue/Catalogue.h"
+#include "catalogue/ConfigLoader.h"
+#include "platform/Exceptions.h"
+#include "platform/FormatSettings.h"
+#include "platform/IniFile.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <unistd.h>
+
+#include <limits>
+
+using namespace vopra;
+
+namespace {
+
+bool IsNew(const TBook& book)
+{
+    return book.Quality.isEmpty() && book.Style.isEmpty() && book.Color.isEmpty()
+        && book.PaperColor.isEmpty() && book.PaperWeight.isEmpty() && book.PaperSize.isEmpty()
+        && book.BasePrice == 0.0 && book.PricePerPage == 0.0;
+}
+
+TCatalogue CatalogueOf(qint32 count, qsizetype books)
+{
+    TCatalogue catalogue;
+    catalogue.BookCount = count;
+    for (qsizetype i = 0; i < books; ++i) {
+        TBook book;
+        book.Quality = QStringLiteral("Format %1").arg(i);
+        catalogue.Books.append(book);
+    }
+    return catalogue;
+}
+
+const QByteArray FullBook1 = "[Book1]\n"
+                             "Quality=Premium\nStyle=Hardcover\nColor=Full Color\n"
+                             "PaperColor=Cream\nPaperWeight=80#\nPaperSize=8.5 x 11\n"
+                             "BasePrice=16.5\nPricePerPage=0.07\n";
+
+} // namespace
+
 class TestCatalogue : public QObject {
     Q_OBJECT
+
+    QTemporaryDir dir_;
+    int fileCount_ = 0;
+
+    // Loads `contents` as a configuration file into `catalogue`; exceptions pass on.
+    void Load(const QByteArray& contents, TCatalogue& catalogue)
+    {
+        const QString path = dir_.filePath(QStringLiteral("c%1.ini").arg(++fileCount_));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size())
+            qFatal("cannot write %s", qPrintable(path));
+        file.close();
+        TIniFile IniFile(path);
+        ReadCatalogue(IniFile, catalogue);
+    }
+
 private Q_SLOTS:
-    void notWrittenYet() { QSKIP("not written yet"); }
+    void initTestCase() { QVERIFY(dir_.isValid()); }
+    void cleanup() { FormatSettings = TFormatSettings(); }
+
+    void positions_data();
+    void positions();
+    void missingSectionGivesANewFormat();
+    void sectionsOutsideTheCountAreIgnored();
+    void bookCount_data();
+    void bookCount();
+    void prices_data();
+    void prices();
+    void emptyCatalogue_data();
+    void emptyCatalogue();
+    void negativeCount_data();
+    void negativeCount();
+    void hugeCountIsRefusedBeforeAllocating();
+    void longTextIsCut();
+    void priceOverflowEndsTheLoading_data();
+    void priceOverflowEndsTheLoading();
+    void sampleCatalogue();
 };
+
+void TestCatalogue::positions_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("books");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QList<int>>("expected");
+
+    constexpr int maxInt = std::numeric_limits<int>::max();
+    constexpr int minInt = std::numeric_limits<int>::min();
+    QTest::newRow("one format") << 1 << 1 << 0 << "NPNP" << QList<int>{0, 0, 0, 0};
+    QTest::newRow("three formats") << 3 << 3 << 0 << "NNNPPP" << QList<int>{1, 2, 2, 1, 0, 0};
+    QTest::newRow("count above the formats held") << 5 << 2 << 0 << "NNNP" << QList<int>{1, 1, 1, 0};
+    QTest::newRow("no format") << 0 << 0 << 0 << "NPN" << QList<int>{0, 0, 0};
+    QTest::newRow("negative count, nothing held") << -1 << 0 << 0 << "NNPP" << QList<int>{0, 0, 0, 0};
+    QTest::newRow("huge count, nothing held") << 2000000000 << 0 << 0 << "NP" << QList<int>{0, 0};
+    QTest::newRow("from the top of the range") << 3 << 3 << maxInt << "N" << QList<int>{2};
+    QTest::newRow("from the bottom of the range") << 3 << 3 << minInt << "P" << QList<int>{0};
+}
+
+void TestCatalogue::positions()
+{
+    QFETCH(int, count);
+    QFETCH(int, books);
+    QFETCH(int, start);
+    QFETCH(QString, steps);
+    QFETCH(QList<int>, expected);
+
+    TCatalogue catalogue = CatalogueOf(count, books);
+    catalogue.BookIndex = start;
+    const bool anyFormat = count > 0 && books > 0;
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        if (steps[i] == u'N')
+            NextBook(catalogue);
+        else
+            PreviousBook(catalogue);
+        QCOMPARE(catalogue.BookIndex, expected[i]);
+        const TBook* current = CurrentBook(catalogue);
+        if (anyFormat)
+            QCOMPARE(current, &catalogue.Books.at(catalogue.BookIndex));
+        else
+            QCOMPARE(current, nullptr);
+    }
+    QCOMPARE(catalogue.BookCount, count);
+    QCOMPARE(catalogue.Books.size(), books);
+}
+
+void TestCatalogue::missingSectionGivesANewFormat()
+{
+    TCatalogue catalogue;
+    catalogue.BookIndex = 1;
+    Load("[General]\nBookCount=2\nPriceDate=2026-12-01\n" + FullBook1, catalogue);
+
+    QCOMPARE(catalogue.BookCount, 2);
+    QCOMPARE(catalogue.PriceDate, QStringLiteral("2026-12-01"));
+    QCOMPARE(catalogue.BookIndex, 1);
+    QCOMPARE(catalogue.Books.size(), 2);
+    QVERIFY(IsNew(catalogue.Books[0]));
+    const TBook& book = catalogue.Books[1];
+    QCOMPARE(book.Quality, QStringLiteral("Premium"));
+    QCOMPARE(book.Style, QStringLiteral("Hardcover"));
+    QCOMPARE(book.Color, QStringLiteral("Full Color"));
+    QCOMPARE(book.PaperColor, QStringLiteral("Cream"));
+    QCOMPARE(book.PaperWeight, QStringLiteral("80#"));
+    QCOMPARE(book.PaperSize, QStringLiteral("8.5 x 11"));
+    QCOMPARE(book.BasePrice, 16.5);
+    QCOMPARE(book.PricePerPage, 0.07);
+
+    // The missing format is an ordinary one: it can be stepped to and shown.
+    PreviousBook(catalogue);
+    QCOMPARE(CurrentBook(catalogue), &catalogue.Books.at(0));
+}
+
+void TestCatalogue::sectionsOutsideTheCountAreIgnored()
+{
+    TCatalogue catalogue;
+    Load("[General]\nBookCount=2\n[Book0]\nQuality=Zero\n[Book01]\nQuality=Padded\n"
+         "[Book2]\nQuality=Two\n[Book-1]\nQuality=Minus\n",
+         catalogue);
+
+    QCOMPARE(catalogue.Books.size(), 2);
+    QCOMPARE(catalogue.Books[0].Quality, QStringLiteral("Zero"));
+    // "Book01" is not the section of format 1: numbers have no leading zeros.
+    QVERIFY(IsNew(catalogue.Books[1]));
+}
+
+void TestCatalogue::bookCount_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("decimal") << QByteArray("BookCount=2") << 0 << 2;
+    QTest::newRow("hexadecimal 0x") << QByteArray("BookCount=0x2") << 0 << 2;
+    QTest::newRow("hexadecimal $") << QByteArray("BookCount=$2") << 0 << 2;
+    QTest::newRow("leading zeros are not octal") << QByteArray("BookCount=010") << 0 << 10;
+    QTest::newRow("blanks around the value") << QByteArray("BookCount=  2  ") << 0 << 2;
+    QTest::newRow("quoted leading space") << QByteArray("BookCount=\" 2\"") << 0 << 2;
+    QTest::newRow("letter after the digits") << QByteArray("BookCount=2x") << 0 << 0;
+    QTest::newRow("fraction") << QByteArray("BookCount=1.5") << 0 << 0;
+    QTest::newRow("beyond 32 bits") << QByteArray("BookCount=4294967296") << 0 << 0;
+    QTest::newRow("empty") << QByteArray("BookCount=") << 0 << 0;
+    QTest::newRow("unreadable keeps the count held before") << QByteArray("BookCount=2x") << 3 << 3;
+    QTest::newRow("absent keeps the count held before") << QByteArray("Other=1") << 1 << 1;
+}
+
+void TestCatalogue::bookCount()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(int, before);
+    QFETCH(int, expected);
+
+    TCatalogue catalogue;
+    catalogue.BookCount = before;
+    Load("[General]\n" + line + "\nPriceDate=June\n[Book0]\nQuality=Zero\n" + FullBook1, catalogue);
+
+    QCOMPARE(catalogue.BookCount, expected);
+    QCOMPARE(catalogue.Books.size(), expected);
+    QCOMPARE(catalogue.PriceDate, QStringLiteral("June"));
+    if (expected >= 2) {
+        QCOMPARE(catalogue.Books[0].Quality, QStringLiteral("Zero"));
+        QCOMPARE(catalogue.Books[1].BasePrice, 16.5);
+    }
+}
+
+void TestCatalogue::prices_data()
+{
+    QTest::addColumn<QChar>("separator");
+    QTest::addColumn<QByteArray>("basePrice");
+    QTest::addColumn<QByteArray>("pricePerPage");
+    QTest::addColumn<double>("expectedBase");
+    QTest::addColumn<double>("expectedPerPage");
+
+    const QChar stop = u'.';
+    const QChar comma = u',';
+    QTest::newRow("full stop") << stop << QByteArray("4.5") << QByteArray("0.012") << 4.5 << 0.012;
+    QTest::newRow("comma where it separates") << comma << QByteArray("4,5") << QByteArray("0,012") << 4.5 << 0.012;
+    QTest::newRow("full stop where comma separates") << comma << QByteArray("4.5") << QByteArray("0,012") << 0.0 << 0.012;
+    QTest::newRow("comma where full stop separates") << stop << QByteArray("4.5") << QByteArray("0,012") << 4.5 << 0.0;
+    QTest::newRow("exponent") << stop << QByteArray("1.5e1") << QByteArray("2E-2") << 15.0 << 0.02;
+    QTest::newRow("lone separator") << stop << QByteArray(".") << QByteArray("-.") << 0.0 << 0.0;
+    QTest::newRow("negative and whole") << stop << QByteArray("-3") << QByteArray("+7") << -3.0 << 7.0;
+    QTest::newRow("empty") << stop << QByteArray("") << QByteArray("") << 0.0 << 0.0;
+    QTest::newRow("currency sign") << stop << QByteArray("$4.50") << QByteArray("0.012") << 0.0 << 0.012;
+    QTest::newRow("beyond the extended range") << stop << QByteArray("1e5000") << QByteArray("1") << 0.0 << 1.0;
+}
+
+void TestCatalogue::prices()
+{
+    QFETCH(QChar, separator);
+    QFETCH(QByteArray, basePrice);
+    QFETCH(QByteArray, pricePerPage);
+    QFETCH(double, expectedBase);
+    QFETCH(double, expectedPerPage);
+
+    FormatSettings.DecimalSeparator = separator;
+    TCatalogue catalogue;
+    Load("[General]\nBookCount=2\n[Book0]\nQuality=Standard\nPaperSize=5.5 x 8.5\nBasePrice="
+             + basePrice + "\nPricePerPage=" + pricePerPage
+             + "\n[Book1]\nQuality=Premium\nBasePrice=16\nPricePerPage=7e-2\n",
+         catalogue);
+
+    const TBook& book = catalogue.Books[0];
+    QCOMPARE(book.BasePrice, expectedBase);
+    QCOMPARE(book.PricePerPage, expectedPerPage);
+    QCOMPARE(book.Quality, QStringLiteral("Standard"));
+    QCOMPARE(book.PaperSize, QStringLiteral("5.5 x 8.5"));
+    QCOMPARE(catalogue.Books[1].BasePrice, 16.0);
+    QCOMPARE(catalogue.Books[1].PricePerPage, 0.07);
+}
+
+void TestCatalogue::emptyCatalogue_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+
+    QTest::newRow("count 0") << QByteArray("[General]\nBookCount=0\n[Book0]\nQuality=Zero\n");
+    QTest::newRow("no General section") << QByteArray("[Book0]\nQuality=Zero\n");
+    QTest::newRow("empty General section") << QByteArray("[General]\n");
+    QTest::newRow("empty file") << QByteArray();
+}
+
+void TestCatalogue::emptyCatalogue()
+{
+    QFETCH(QByteArray, contents);
+
+    TCatalogue catalogue;
+    Load(contents, catalogue);
+    QCOMPARE(catalogue.BookCount, 0);
+    QVERIFY(catalogue.Books.isEmpty());
+    QVERIFY(catalogue.PriceDate.isEmpty());
+    QCOMPARE(CurrentBook(catalogue), nullptr);
+    NextBook(catalogue);
+    QCOMPARE(catalogue.BookIndex, 0);
+}
+
+void TestCatalogue::negativeCount_data()
+{
+    QTest::addColumn<QByteArray>("count");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("-1") << QByteArray("-1") << -1;
+    QTest::newRow("$FFFFFFFF") << QByteArray("$FFFFFFFF") << -1;
+    QTest::newRow("lowest") << QByteArray("-2147483648") << std::numeric_limits<int>::min();
+}
+
+void TestCatalogue::negativeCount()
+{
+    QFETCH(QByteArray, count);
+    QFETCH(int, expected);
+
+    TCatalogue catalogue;
+    try {
+        Load("[General]\nBookCount=" + count + "\nPriceDate=2026-12-01\n[Book0]\nQuality=Zero\n", catalogue);
+        QFAIL("no ERangeError");
+    } catch (const ERangeError& e) {
+        QCOMPARE(e.Message, QStringLiteral("Range check error"));
+    }
+    QCOMPARE(catalogue.BookCount, expected);
+    QCOMPARE(catalogue.PriceDate, QStringLiteral("2026-12-01"));
+    QVERIFY(catalogue.Books.isEmpty());
+    QCOMPARE(catalogue.BookIndex, 0);
+    QCOMPARE(CurrentBook(catalogue), nullptr);
+    NextBook(catalogue);
+    QCOMPARE(catalogue.BookIndex, 0);
+    PreviousBook(catalogue);
+    QCOMPARE(catalogue.BookIndex, 0);
+}
+
+void TestCatalogue::hugeCountIsRefusedBeforeAllocating()
+{
+    constexpr qint32 count = 2000000000;
+    const double physical = double(sysconf(_SC_PHYS_PAGES)) * double(sysconf(_SC_PAGESIZE));
+    if (physical >= double(count) * double(sizeof(TBook)))
+        QSKIP("this machine could hold the catalogue");
+
+    TCatalogue catalogue;
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        Load("[General]\nBookCount=2000000000\nPriceDate=2026-12-01\n[Book0]\nQuality=Zero\n", catalogue);
+        QFAIL("no EOutOfMemory");
+    } catch (const EOutOfMemory& e) {
+        QCOMPARE(e.Message, QStringLiteral("Out of memory"));
+    }
+    // Trying the allocation would take far longer, or end the process.
+    QCOMPARE_LT(timer.elapsed(), 5000);
+    QCOMPARE(catalogue.BookCount, count);
+    QCOMPARE(catalogue.PriceDate, QStringLiteral("2026-12-01"));
+    QVERIFY(catalogue.Books.isEmpty());
+    QCOMPARE(catalogue.Books.capacity(), 0);
+    QCOMPARE(CurrentBook(catalogue), nullptr);
+}
+
+void TestCatalogue::longTextIsCut()
+{
+    TCatalogue catalogue;
+    Load("[General]\nBookCount=1\n[Book0]\nQuality=" + QByteArray(2047, 'q') + "\nStyle="
+             + QByteArray(2047, 's') + "!\n",
+         catalogue);
+    QCOMPARE(catalogue.Books[0].Quality, QString(2047, u'q'));
+    QCOMPARE(catalogue.Books[0].Style, QString(2047, u's'));
+}
+
+void TestCatalogue::priceOverflowEndsTheLoading_data()
+{
+    QTest::addColumn<QByteArray>("basePrice");
+    QTest::addColumn<QByteArray>("pricePerPage");
+    QTest::addColumn<double>("expectedBase");
+
+    QTest::newRow("base price") << QByteArray("1e400") << QByteArray("0.5") << 0.0;
+    QTest::newRow("price per page") << QByteArray("7.5") << QByteArray("-1e400") << 7.5;
+}
+
+void TestCatalogue::priceOverflowEndsTheLoading()
+{
+    QFETCH(QByteArray, basePrice);
+    QFETCH(QByteArray, pricePerPage);
+    QFETCH(double, expectedBase);
+
+    TCatalogue catalogue;
+    try {
+        Load("[General]\nBookCount=3\nPriceDate=May\n"
+             "[Book0]\nQuality=Standard\nBasePrice=4.5\nPricePerPage=0.012\n"
+             "[Book1]\nQuality=Premium\nStyle=Paperback\nColor=Black & White\nPaperColor=White\n"
+             "PaperWeight=60#\nPaperSize=6 x 9\nBasePrice="
+                 + basePrice + "\nPricePerPage=" + pricePerPage + "\n"
+                 + QByteArray(FullBook1).replace("[Book1]", "[Book2]"),
+             catalogue);
+        QFAIL("no EOverflow");
+    } catch (const EOverflow& e) {
+        QCOMPARE(e.Message, QStringLiteral("Floating point overflow"));
+    }
+    QCOMPARE(catalogue.BookCount, 3);
+    QCOMPARE(catalogue.PriceDate, QStringLiteral("May"));
+    QCOMPARE(catalogue.Books.size(), 3);
+    QCOMPARE(catalogue.Books[0].BasePrice, 4.5);
+    QCOMPARE(catalogue.Books[0].PricePerPage, 0.012);
+    const TBook& book = catalogue.Books[1];
+    QCOMPARE(book.Quality, QStringLiteral("Premium"));
+    QCOMPARE(book.PaperSize, QStringLiteral("6 x 9"));
+    QCOMPARE(book.BasePrice, expectedBase);
+    QCOMPARE(book.PricePerPage, 0.0);
+    QVERIFY(IsNew(catalogue.Books[2]));
+}
+
+void TestCatalogue::sampleCatalogue()
+{
+    const QString path = QStringLiteral(VOPRA_SOURCE_DIR "/data/ZozivEduvodiriz.ini");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+
+    // The file's own sections, counted apart from the reader.
+    QSet<int> numbers;
+    const QRegularExpression header(QStringLiteral("^\\[Book(0|[1-9][0-9]*)\\]\\s*$"),
+                                    QRegularExpression::MultilineOption);
+    for (const QRegularExpressionMatch& match : header.globalMatch(text))
+        numbers.insert(match.captured(1).toInt());
+
+    TCatalogue catalogue;
+    TIniFile IniFile(path);
+    ReadCatalogue(IniFile, catalogue);
+
+    QCOMPARE(catalogue.BookCount, numbers.size());
+    QCOMPARE(catalogue.Books.size(), numbers.size());
+    QCOMPARE_GE(catalogue.BookCount, 12);
+    QCOMPARE_LE(catalogue.BookCount, 20);
+    for (int n = 0; n < catalogue.BookCount; ++n)
+        QVERIFY2(numbers.contains(n), qPrintable(QStringLiteral("no section Book%1").arg(n)));
+    QVERIFY(!catalogue.PriceDate.isEmpty());
+
+    const TBook& first = catalogue.Books[0];
+    QCOMPARE(first.Quality, QStringLiteral("Standard"));
+    QCOMPARE(first.BasePrice, 4.5);
+    QCOMPARE(first.PricePerPage, 0.012);
+    for (const TBook& book : std::as_const(catalogue.Books)) {
+        QVERIFY(!book.Quality.isEmpty() && !book.Style.isEmpty() && !book.Color.isEmpty());
+        QVERIFY(!book.PaperColor.isEmpty() && !book.PaperWeight.isEmpty() && !book.PaperSize.isEmpty());
+        QVERIFY(book.BasePrice > 0.0 && book.BasePrice < 50.0);
+        QVERIFY(book.PricePerPage > 0.0 && book.PricePerPage < 0.1);
+    }
+}
+
 QTEST_GUILESS_MAIN(TestCatalogue)
 #include "tst_catalogue.moc"
