@@ -1,1 +1,75 @@
 #include "pricing/PriceSplit.h"
+
+#include "platform/ExtendedFloat.h"
+#include "platform/FormatFloat.h"
+#include "pricing/Money.h"
+
+namespace vopra {
+
+namespace {
+
+// The fractions are the extended values nearest to 0.8, 0.2 and 0.01, not the doubles: with the
+// doubles the last bit of many results, and now and then a shown cent, would differ.
+constexpr long double AuthorFactor = 0.8L;
+constexpr long double ServiceFactor = 0.2L;
+constexpr long double PriceStep = 0.01L;
+
+double HalfPrice(double currentTotal)
+{
+    return StoreDouble(static_cast<long double>(currentTotal) / 2);
+}
+
+} // namespace
+
+TPriceSplit SplitPrice(qint32 pageCount, double basePrice, double pricePerPage, double currentTotal)
+{
+    // In 64 bits: a page count near INT_MIN, possible while typing, must not wrap.
+    const qint64 extraPages = qint64{pageCount} - PageOffset;
+
+    TPriceSplit split;
+    const long double printCost = static_cast<long double>(extraPages) * pricePerPage;
+    split.NewBase = StoreDouble(printCost + basePrice);
+    split.NewDist = HalfPrice(currentTotal);
+    // Formed from the stored doubles, not from their extended intermediates.
+    const long double remainder =
+        static_cast<long double>(currentTotal) - split.NewDist - split.NewBase;
+    split.NewYou = StoreDouble(remainder * AuthorFactor);
+    split.NewVopra = StoreDouble(remainder * ServiceFactor);
+    return split;
+}
+
+double StepUp(double currentTotal)
+{
+    return StoreDouble(currentTotal + PriceStep);
+}
+
+double StepDown(double currentTotal)
+{
+    const double lowered = StoreDouble(currentTotal - PriceStep);
+    return lowered < 0 ? 0.0 : lowered;
+}
+
+double TakeTypedPrice(const QString& text, const TFormatSettings& settings)
+{
+    return StoreDouble(ReadPrice(text, settings));
+}
+
+TSplitTexts SplitTexts(qint32 pageCount, const TBook* book, double currentTotal,
+                       const TFormatSettings& settings)
+{
+    TSplitTexts texts;
+    if (book != nullptr) {
+        const TPriceSplit split =
+            SplitPrice(pageCount, book->BasePrice, book->PricePerPage, currentTotal);
+        texts.Edit9 = FormatFloat(SplitPicture, split.NewBase, settings);
+        texts.Edit11 = FormatFloat(SplitPicture, split.NewDist, settings);
+        texts.Edit12 = FormatFloat(SplitPicture, split.NewVopra, settings);
+        texts.Edit13 = FormatFloat(SplitPicture, split.NewYou, settings);
+    } else {
+        texts.Edit11 = FormatFloat(SplitPicture, HalfPrice(currentTotal), settings);
+    }
+    texts.Edit14 = FormatFloat(SplitPicture, currentTotal, settings);
+    return texts;
+}
+
+} // namespace vopra
