@@ -1,17 +1,101 @@
 #include "ui/AboutUnit.h"
 
+#include "platform/ExeInfo.h"
+#include "platform/VersionInfo.h"
+#include "platform/widgets/Fonts.h"
+#include "platform/widgets/IconFile.h"
+#include "ui_AboutUnit.h"
+
+#include <QPixmap>
+#include <QScreen>
+
+#include <algorithm>
+
 namespace vopra {
 
 TAboutForm* AboutForm = nullptr;
 
-TAboutForm::TAboutForm(QWidget* parent) : TForm(parent)
+namespace {
+
+// A label's width follows its text, its left edge stays. A link label keeps the padded height
+// of a link control; the others take the height of their text.
+void FitToText(QLabel* label, bool keepHeight)
 {
-    setObjectName(QStringLiteral("AboutForm"));
-    setWindowTitle(QStringLiteral("About"));
-    setFixedSize(520, 155);
-    OnCreate = [this](QObject* Sender) { FormCreate(Sender); };
+    const QSize hint = label->sizeHint();
+    label->resize(hint.width(), keepHeight ? label->height() : hint.height());
 }
 
-void TAboutForm::FormCreate(QObject* /*Sender*/) {}
+} // namespace
+
+TAboutForm::TAboutForm(QWidget* parent) : TForm(parent), ui(std::make_unique<Ui::TAboutForm>())
+{
+    ui->setupUi(this);
+    setFont(DesignFont(11));
+    ui->Label1->setFont(DesignFont(13, true));
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+
+    FitToText(ui->Label1, false);
+    FitToText(ui->Label2, false);
+    for (QLabel* link : {ui->LinkLabel1, ui->LinkLabel2, ui->LinkLabel3, ui->LinkLabel4})
+        FitToText(link, true);
+
+    QObject::connect(ui->Button1, &QPushButton::clicked, this, [this] {
+        Application->Dispatch(ui->Button1, [this] { Button1Click(ui->Button1); });
+    });
+    OnCreate = [this](QObject* Sender) { FormCreate(Sender); };
+
+    ui->Button1->setFocus();
+}
+
+TAboutForm::~TAboutForm() = default;
+
+void TAboutForm::FormCreate(QObject* /*Sender*/)
+{
+    ui->Label1->setText(QStringLiteral("Vopra Calculator v") + GetAppVersionString());
+    FitToText(ui->Label1, false);
+    ui->Image1->setPixmap(QPixmap::fromImage(LoadIconFile(QStringLiteral("ZozivEduvodiriz.ico"))));
+}
+
+void TAboutForm::Button1Click(QObject* /*Sender*/)
+{
+    close();
+}
+
+QString TAboutForm::GetAppVersionString()
+{
+    return FileVersionText(ReadFileVersion(ExeName()));
+}
+
+void TAboutForm::showEvent(QShowEvent* event)
+{
+    if (!placed_) {
+        CentreOverMainForm();
+        placed_ = true;
+    }
+    TForm::showEvent(event);
+}
+
+void TAboutForm::CentreOverMainForm()
+{
+    const TForm* main = Application ? Application->MainForm() : nullptr;
+    if (!main || main == this)
+        return;
+    const QRect mainOuter = main->frameGeometry();
+    // Before its first showing this window has no frame yet; it will get the main window's.
+    QSize outer = frameGeometry().size();
+    if (outer == size())
+        outer = size().grownBy(QMargins(main->geometry().left() - mainOuter.left(),
+                                         main->geometry().top() - mainOuter.top(),
+                                         mainOuter.right() - main->geometry().right(),
+                                         mainOuter.bottom() - main->geometry().bottom()));
+    int left = mainOuter.left() + (mainOuter.width() - outer.width()) / 2;
+    int top = mainOuter.top() + (mainOuter.height() - outer.height()) / 2;
+    if (const QScreen* screen = main->screen()) {
+        const QRect area = screen->availableGeometry();
+        left = std::max(left, area.left());
+        top = std::max(top, area.top());
+    }
+    move(left, top);
+}
 
 } // namespace vopra

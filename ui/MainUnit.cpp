@@ -1,17 +1,156 @@
 #include "ui/MainUnit.h"
 
+#include "catalogue/Catalogue.h"
+#include "catalogue/ConfigLoader.h"
+#include "platform/ExeInfo.h"
+#include "platform/FormatFloat.h"
+#include "platform/IniFile.h"
+#include "platform/widgets/Fonts.h"
+#include "platform/widgets/Labels.h"
+#include "platform/widgets/MessageBox.h"
+#include "pricing/Money.h"
+#include "pricing/PriceSplit.h"
+#include "ui/AboutUnit.h"
+#include "ui_MainUnit.h"
+
+#include <QFileInfo>
+
 namespace vopra {
 
 TMainForm* MainForm = nullptr;
+TCatalogue Catalogue;
+double CurrentTotal = InitialTotal;
 
-TMainForm::TMainForm(QWidget* parent) : TForm(parent)
+namespace {
+
+template <class Control, class Signal>
+void Bind(TMainForm* form, Control* control, Signal signal, void (TMainForm::*handler)(QObject*))
 {
-    setObjectName(QStringLiteral("MainForm"));
-    setWindowTitle(QStringLiteral("Vopra Calculator"));
-    setFixedSize(507, 341);
-    OnCreate = [this](QObject* Sender) { FormCreate(Sender); };
+    QObject::connect(control, signal, form, [form, control, handler] {
+        Application->Dispatch(control, [form, control, handler] { (form->*handler)(control); });
+    });
 }
 
-void TMainForm::FormCreate(QObject* /*Sender*/) {}
+} // namespace
+
+TMainForm::TMainForm(QWidget* parent) : TForm(parent), ui(std::make_unique<Ui::TMainForm>())
+{
+    ui->setupUi(this);
+    setFont(DesignFont(11));
+    AutoSizeLabels(this);
+
+    ui->SpinEdit1->MinValue = 100;
+    ui->SpinEdit1->MaxValue = 500;
+    ui->SpinEdit1->Increment = 1;
+
+    Bind(this, ui->Button1, &QPushButton::clicked, &TMainForm::Button1Click);
+    Bind(this, ui->Button2, &QPushButton::clicked, &TMainForm::Button2Click);
+    Bind(this, ui->Button3, &QPushButton::clicked, &TMainForm::Button3Click);
+    Bind(this, ui->Button4, &QPushButton::clicked, &TMainForm::Button4Click);
+    Bind(this, ui->Button5, &QPushButton::clicked, &TMainForm::Button5Click);
+    // These controls already enter program code through Application->Dispatch.
+    ui->SpinEdit1->OnChange = [this](QObject* Sender) { SpinEdit1Change(Sender); };
+    ui->SpinButton1->OnUpClick = [this](QObject* Sender) { SpinButton1UpClick(Sender); };
+    ui->SpinButton1->OnDownClick = [this](QObject* Sender) { SpinButton1DownClick(Sender); };
+    OnCreate = [this](QObject* Sender) { FormCreate(Sender); };
+
+    ui->Button1->setFocus();
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::FormCreate(QObject* /*Sender*/)
+{
+    LoadConfig();
+    RefreshBook();
+}
+
+void TMainForm::LoadConfig()
+{
+    const QString IniFileName = ChangeFileExt(ExeName(), QStringLiteral(".ini"));
+    if (!QFileInfo(IniFileName).isFile()) {
+        MessageDlg(QStringLiteral("Configuration file ") + IniFileName + QStringLiteral(" could not be found."),
+                   TMsgDlgType::mtError);
+        // A missing configuration is a failure, so the stop reports it in the exit code.
+        Halt(1);
+    }
+    TIniFile IniFile(IniFileName);
+    ReadCatalogue(IniFile, Catalogue);
+}
+
+void TMainForm::RefreshBook()
+{
+    if (const TBook* book = CurrentBook(Catalogue)) {
+        ui->Edit10->setText(QString::number(Catalogue.BookIndex));
+        ui->Edit1->setText(book->Quality);
+        ui->Edit2->setText(book->Style);
+        ui->Edit3->setText(book->Color);
+        ui->Edit4->setText(book->PaperColor);
+        ui->Edit5->setText(book->PaperWeight);
+        ui->Edit6->setText(book->PaperSize);
+        ui->Edit7->setText(FormatFloat(BasePricePicture, book->BasePrice));
+        ui->Edit8->setText(FormatFloat(PricePerPagePicture, book->PricePerPage));
+    } else {
+        for (QLineEdit* field : {ui->Edit10, ui->Edit1, ui->Edit2, ui->Edit3, ui->Edit4, ui->Edit5,
+                                 ui->Edit6, ui->Edit7, ui->Edit8})
+            field->clear();
+    }
+    RefreshPrice();
+}
+
+void TMainForm::RefreshPrice()
+{
+    const TSplitTexts texts = SplitTexts(ui->SpinEdit1->Value(), CurrentBook(Catalogue), CurrentTotal);
+    ui->Edit9->setText(texts.Edit9);
+    ui->Edit11->setText(texts.Edit11);
+    ui->Edit12->setText(texts.Edit12);
+    ui->Edit13->setText(texts.Edit13);
+    ui->Edit14->setText(texts.Edit14);
+}
+
+void TMainForm::Button1Click(QObject* /*Sender*/)
+{
+    PreviousBook(Catalogue);
+    RefreshBook();
+}
+
+void TMainForm::Button2Click(QObject* /*Sender*/)
+{
+    NextBook(Catalogue);
+    RefreshBook();
+}
+
+void TMainForm::Button3Click(QObject* /*Sender*/)
+{
+    AboutForm->ShowModal();
+}
+
+void TMainForm::Button4Click(QObject* /*Sender*/)
+{
+    close();
+}
+
+void TMainForm::Button5Click(QObject* /*Sender*/)
+{
+    CurrentTotal = TakeTypedPrice(ui->Edit14->text());
+    RefreshPrice();
+}
+
+void TMainForm::SpinButton1UpClick(QObject* /*Sender*/)
+{
+    CurrentTotal = StepUp(CurrentTotal);
+    RefreshPrice();
+}
+
+void TMainForm::SpinButton1DownClick(QObject* /*Sender*/)
+{
+    CurrentTotal = StepDown(CurrentTotal);
+    RefreshPrice();
+}
+
+void TMainForm::SpinEdit1Change(QObject* /*Sender*/)
+{
+    RefreshPrice();
+}
 
 } // namespace vopra

@@ -19,6 +19,26 @@ TApplication* Application = nullptr;
 
 TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window) {}
 
+int TForm::ShowModal()
+{
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    activateWindow();
+    loop.exec();
+    modalLoop_ = nullptr;
+    setWindowModality(Qt::NonModal);
+    return mrCancel;
+}
+
+void TForm::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (modalLoop_)
+        modalLoop_->quit();
+}
+
 void TForm::closeEvent(QCloseEvent* event)
 {
     QWidget::closeEvent(event);

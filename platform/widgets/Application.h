@@ -9,6 +9,7 @@
 
 #include "platform/Exceptions.h"
 
+#include <QEventLoop>
 #include <QString>
 #include <QWidget>
 
@@ -21,6 +22,8 @@ namespace vopra {
 
 using TNotifyEvent = std::function<void(QObject* Sender)>;
 
+inline constexpr int mrCancel = 2;
+
 class TForm : public QWidget {
     Q_OBJECT
 public:
@@ -28,8 +31,15 @@ public:
 
     TNotifyEvent OnCreate;
 
+    // Shows the window modal to the whole application and returns when it is hidden again.
+    int ShowModal();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QEventLoop* modalLoop_ = nullptr;
 };
 
 class TApplication {
