@@ -49,7 +49,16 @@ inline QList<XWindow> WaitForWindows(qint64 pid, const std::function<bool(const 
     return windows;
 }
 
-inline void CloseWindow(const XWindow& window)
+// Closes the window and waits for the process to end. On the bare X server a close request
+// that arrives right after synthetic input is now and then not acted on (seen about once in
+// ten runs, with or without this program's windows involved); a user would click again, and
+// so does this, up to five times.
+inline bool CloseWindowAndWait(const XWindow& window, QProcess& process)
 {
-    RunTool(QStringLiteral(VOPRA_BUILD_DIR "/tests/app/wmclose"), {window.id});
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        RunTool(QStringLiteral(VOPRA_BUILD_DIR "/tests/app/wmclose"), {window.id});
+        if (process.waitForFinished(3000))
+            return true;
+    }
+    return false;
 }

@@ -1,34 +1,114 @@
-// Starts the real executable on a virtual X server.
+// Starts the real executable on a virtual X server and works it as a user would: clicks,
+// keys, and the clipboard to read what a field shows.
 
 #include "XSession.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace {
+
+// Field centres in the main window's client area.
+const QHash<QString, QPoint> FieldCentres{
+    {QStringLiteral("Edit10"), {12 + 129 + 12, 27 + 8 + 10}},
+    {QStringLiteral("Edit1"), {12 + 129 + 60, 27 + 37 + 10}},
+    {QStringLiteral("Edit7"), {12 + 129 + 30, 27 + 199 + 10}},
+    {QStringLiteral("Edit8"), {12 + 129 + 30, 27 + 226 + 10}},
+    {QStringLiteral("SpinEdit1"), {290 + 103 + 15, 27 + 8 + 11}},
+    {QStringLiteral("Edit9"), {290 + 108 + 30, 89 + 9 + 10}},
+    {QStringLiteral("Edit11"), {290 + 108 + 30, 89 + 36 + 10}},
+    {QStringLiteral("Edit12"), {290 + 108 + 30, 89 + 63 + 10}},
+    {QStringLiteral("Edit13"), {290 + 108 + 30, 89 + 90 + 10}},
+    {QStringLiteral("Edit14"), {290 + 108 + 30, 240 + 8 + 10}},
+};
+
+bool Named(const QList<XWindow>& windows, const QString& name)
+{
+    return std::any_of(windows.begin(), windows.end(), [&](const XWindow& w) { return w.name == name; });
+}
+
+XWindow WindowNamed(const QList<XWindow>& windows, const QString& name)
+{
+    for (const XWindow& w : windows)
+        if (w.name == name)
+            return w;
+    return {};
+}
+
+} // namespace
+
 class TestExecutable : public QObject {
     Q_OBJECT
+
+    // What a field shows, copied from it the way a user would.
+    QString FieldText(const XWindow& window, const QString& field)
+    {
+        const QPoint centre = FieldCentres.value(field);
+        QGuiApplication::clipboard()->clear();
+        RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), window.id,
+                                            QString::number(centre.x()), QString::number(centre.y()),
+                                            QStringLiteral("click"), QStringLiteral("1")});
+        RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")});
+        QString text;
+        if (!QTest::qWaitFor([&] { return !(text = QGuiApplication::clipboard()->text()).isEmpty(); }, 5000))
+            return QStringLiteral("<nothing copied>");
+        return text;
+    }
+
 private Q_SLOTS:
-    void opensTheMainWindowAndEndsWithZeroWhenItIsClosed()
+    void showsTheFirstFormatAndEndsWithZeroWhenClosed()
     {
         QProcess program;
         program.setWorkingDirectory(QStringLiteral(VOPRA_BUILD_DIR));
         program.start(QStringLiteral(VOPRA_BUILD_DIR "/ZozivEduvodiriz"), {});
         QVERIFY(program.waitForStarted());
         const QList<XWindow> windows = WaitForWindows(program.processId(), [](const QList<XWindow>& w) {
-            return std::any_of(w.begin(), w.end(), [](const XWindow& x) { return x.name == QLatin1String("Vopra Calculator"); });
+            return Named(w, QStringLiteral("Vopra Calculator"));
         });
-        QStringList names;
-        for (const XWindow& w : windows)
-            names << w.name;
-        QCOMPARE(names, QStringList{QStringLiteral("Vopra Calculator")});
-        CloseWindow(windows.front());
-        QVERIFY(program.waitForFinished(20000));
+        QCOMPARE(windows.size(), 1);
+        const XWindow main = windows.front();
+        QCOMPARE(main.name, QStringLiteral("Vopra Calculator"));
+        RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), main.id});
+
+        const QStringList fields{"Edit10", "Edit1", "Edit7", "Edit8", "SpinEdit1", "Edit9", "Edit11",
+                                 "Edit12", "Edit13", "Edit14"};
+        QStringList shown;
+        for (const QString& field : fields)
+            shown << FieldText(main, field);
+        QCOMPARE(shown, (QStringList{"0", "Standard", "$4.50", "$0.012", "100", "$04.50", "$03.00",
+                                     "-$00.30", "-$01.20", "$05.99"}));
+
+        QVERIFY(CloseWindowAndWait(main, program));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
     }
+
+    void aMissingConfigurationStopsWithOneAndNoWindow()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString exe = dir.filePath(QStringLiteral("ZozivEduvodiriz"));
+        QVERIFY(QFile::copy(QStringLiteral(VOPRA_BUILD_DIR "/ZozivEduvodiriz"), exe));
+        QProcess program;
+        program.setWorkingDirectory(QStringLiteral(VOPRA_BUILD_DIR));
+        program.start(exe, {});
+        QVERIFY(program.waitForStarted());
+        const QList<XWindow> windows = WaitForWindows(program.processId(), [](const QList<XWindow>& w) {
+            return Named(w, QStringLiteral("Error"));
+        });
+        const XWindow box = WindowNamed(windows, QStringLiteral("Error"));
+        QVERIFY(!box.id.isEmpty());
+        QVERIFY(!Named(windows, QStringLiteral("Vopra Calculator")));
+
+        QVERIFY(CloseWindowAndWait(box, program));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 1);
+    }
 };
 
-QTEST_GUILESS_MAIN(TestExecutable)
+QTEST_MAIN(TestExecutable)
 #include "tst_executable.moc"

@@ -1,0 +1,41 @@
+#!/bin/sh
+# Takes the README's screenshots of the main window and the About window on a virtual X server.
+#   scripts/screenshot.sh [build-folder]      (default: build/dev; build it first)
+set -eu
+cd "$(dirname "$0")/.."
+BUILD=${1:-build/dev}
+if [ -z "${VOPRA_SCREENSHOT_DISPLAY:-}" ]; then
+    export VOPRA_SCREENSHOT_DISPLAY=1
+    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
+mkdir -p docs
+ROOT=$(pwd)
+cd "$BUILD"
+./ZozivEduvodiriz &
+PID=$!
+trap 'kill $PID 2>/dev/null || true' EXIT
+
+wait_window() {
+    for _ in $(seq 1 100); do
+        for id in $(xdotool search --onlyvisible --pid "$PID" 2>/dev/null || true); do
+            if [ "$(xdotool getwindowname "$id")" = "$1" ]; then echo "$id"; return 0; fi
+        done
+        sleep 0.1
+    done
+    echo "no window named $1" >&2
+    return 1
+}
+
+MAIN=$(wait_window "Vopra Calculator")
+sleep 0.5
+import -window "$MAIN" "$ROOT/docs/main-window.png"
+# The About button: 335,304 75x25 in the window's client area.
+xdotool mousemove --window "$MAIN" 372 316 click 1
+ABOUT=$(wait_window "About")
+sleep 1
+# Without a window manager the About window has no frame of its own to capture: cut its area
+# out of the screen.
+eval "$(xdotool getwindowgeometry --shell "$ABOUT")"
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$ROOT/docs/about-window.png"
+echo "wrote docs/main-window.png and docs/about-window.png"
