@@ -180,9 +180,9 @@ void ShowLastResortReport(const std::exception_ptr& e)
         + QStringLiteral(" in module ") + QFileInfo(ExeName()).fileName()
         + QStringLiteral(" at ")
         + QStringLiteral("%1").arg(reinterpret_cast<quintptr>(&ShowLastResortReport), 16, 16, QChar(u'0')).toUpper()
-        + QStringLiteral(".\n") + message
+        + QStringLiteral(".\r\n") + message
         + (message.isEmpty() || message.endsWith(u'.') ? QString() : QStringLiteral("."))
-        + QStringLiteral("\n");
+        + QStringLiteral("\r\n");
     std::fputs(text.toLocal8Bit().constData(), stderr);
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
         ShowMessageBox(nullptr, QStringLiteral("Application Error"), text, QMessageBox::Critical);

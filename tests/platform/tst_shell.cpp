@@ -21,7 +21,7 @@ private Q_SLOTS:
             << QStringList{"shown main", "destroy about", "destroy main", "finalized"};
         QTest::newRow("construction fails") << "ctor-throws" << 1
             << QStringList{"box [Application Error] Exception EReadError in module shell_child at "
-                           "<address>.\nError reading AboutForm.Image1.Picture.\n",
+                           "<address>.<CRLF>Error reading AboutForm.Image1.Picture.<CRLF>",
                            "destroy main", "exit 1", "finalized"};
     }
     void endings()
@@ -36,13 +36,8 @@ private Q_SLOTS:
         const QString err = QString::fromLocal8Bit(child.readAllStandardError());
         QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
         out.replace(QRegularExpression(QStringLiteral(" at [0-9A-F]{16}\\.")), QStringLiteral(" at <address>."));
+        out.replace(QStringLiteral("\r\n"), QStringLiteral("<CRLF>"));
         QStringList lines = out.split(u'\n');
-        // The last-resort box's text spans lines; join it back for the comparison.
-        for (qsizetype i = 0; i + 2 < lines.size(); ++i)
-            if (lines[i].startsWith(QLatin1String("box [Application Error]"))) {
-                lines[i] += u'\n' + lines[i + 1] + u'\n' + lines[i + 2];
-                lines.remove(i + 1, 2);
-            }
         if (!lines.isEmpty() && lines.back().isEmpty())
             lines.removeLast();
         QCOMPARE(lines, output);
