@@ -41,6 +41,14 @@ XWindow WindowNamed(const QList<XWindow>& windows, const QString& name)
 
 } // namespace
 
+// The program takes its decimal separator from the user's locale, so each run names one.
+QProcessEnvironment ProgramEnvironment(const QString& locale = QStringLiteral("C.UTF-8"))
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), locale);
+    return environment;
+}
+
 class TestExecutable : public QObject {
     Q_OBJECT
 
@@ -60,10 +68,26 @@ class TestExecutable : public QObject {
     }
 
 private Q_SLOTS:
+    void showsTheFirstFormatAndEndsWithZeroWhenClosed_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("full stop") << "C.UTF-8"
+            << QStringList{"0", "Standard", "$4.50", "$0.012", "100", "$04.50", "$03.00",
+                           "-$00.30", "-$01.20", "$05.99"};
+        // The sample catalogue writes its prices with a full stop, which a comma locale does
+        // not read: its prices count as 0.
+        QTest::newRow("comma") << "de_DE.UTF-8"
+            << QStringList{"0", "Standard", "$0,00", "$0,000", "100", "$00,00", "$03,00",
+                           "$00,60", "$02,40", "$05,99"};
+    }
     void showsTheFirstFormatAndEndsWithZeroWhenClosed()
     {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, shown);
         QProcess program;
         program.setWorkingDirectory(QStringLiteral(VOPRA_BUILD_DIR));
+        program.setProcessEnvironment(ProgramEnvironment(locale));
         program.start(QStringLiteral(VOPRA_BUILD_DIR "/ZozivEduvodiriz"), {});
         QVERIFY(program.waitForStarted());
         const QList<XWindow> windows = WaitForWindows(program.processId(), [](const QList<XWindow>& w) {
@@ -76,11 +100,10 @@ private Q_SLOTS:
 
         const QStringList fields{"Edit10", "Edit1", "Edit7", "Edit8", "SpinEdit1", "Edit9", "Edit11",
                                  "Edit12", "Edit13", "Edit14"};
-        QStringList shown;
+        QStringList texts;
         for (const QString& field : fields)
-            shown << FieldText(main, field);
-        QCOMPARE(shown, (QStringList{"0", "Standard", "$4.50", "$0.012", "100", "$04.50", "$03.00",
-                                     "-$00.30", "-$01.20", "$05.99"}));
+            texts << FieldText(main, field);
+        QCOMPARE(texts, shown);
 
         QVERIFY(CloseWindowAndWait(main, program));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
@@ -95,6 +118,7 @@ private Q_SLOTS:
         QVERIFY(QFile::copy(QStringLiteral(VOPRA_BUILD_DIR "/ZozivEduvodiriz"), exe));
         QProcess program;
         program.setWorkingDirectory(QStringLiteral(VOPRA_BUILD_DIR));
+        program.setProcessEnvironment(ProgramEnvironment());
         program.start(exe, {});
         QVERIFY(program.waitForStarted());
         const QList<XWindow> windows = WaitForWindows(program.processId(), [](const QList<XWindow>& w) {
