@@ -221,17 +221,17 @@ private Q_SLOTS:
         TRecordingForm* about = nullptr;
         app.CreateForm(main);
         app.CreateForm(about);
-        bool loopEnded = false;
+        bool aboutHiddenWhileLoopRuns = false;
         QTimer::singleShot(0, about, [&] {
             about->show();
             about->close();
             QTimer::singleShot(0, main, [&] {
-                loopEnded = !about->isVisible();
+                aboutHiddenWhileLoopRuns = !about->isVisible();
                 main->close();
             });
         });
         app.Run();
-        QVERIFY(loopEnded);
+        QVERIFY(aboutHiddenWhileLoopRuns);
         QCOMPARE(app.Forms().size(), size_t(2));
     }
 };
