@@ -4,6 +4,7 @@
 #include "platform/VersionInfo.h"
 #include "platform/widgets/Fonts.h"
 #include "platform/widgets/IconFile.h"
+#include "platform/widgets/Labels.h"
 #include "ui_AboutUnit.h"
 
 #include <QPixmap>
@@ -15,18 +16,6 @@ namespace vopra {
 
 TAboutForm* AboutForm = nullptr;
 
-namespace {
-
-// A label's width follows its text, its left edge stays. A link label keeps the padded height
-// of a link control; the others take the height of their text.
-void FitToText(QLabel* label, bool keepHeight)
-{
-    const QSize hint = label->sizeHint();
-    label->resize(hint.width(), keepHeight ? label->height() : hint.height());
-}
-
-} // namespace
-
 TAboutForm::TAboutForm(QWidget* parent) : TForm(parent), ui(std::make_unique<Ui::TAboutForm>())
 {
     ui->setupUi(this);
@@ -34,10 +23,9 @@ TAboutForm::TAboutForm(QWidget* parent) : TForm(parent), ui(std::make_unique<Ui:
     ui->Label1->setFont(DesignFont(13, true));
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
 
-    FitToText(ui->Label1, false);
-    FitToText(ui->Label2, false);
-    for (QLabel* link : {ui->LinkLabel1, ui->LinkLabel2, ui->LinkLabel3, ui->LinkLabel4})
-        FitToText(link, true);
+    // Image1 is a picture box, not a caption, so only the captions are sized.
+    for (QLabel* label : {ui->Label1, ui->Label2, ui->LinkLabel1, ui->LinkLabel2, ui->LinkLabel3, ui->LinkLabel4})
+        AutoSizeLabel(label);
 
     QObject::connect(ui->Button1, &QPushButton::clicked, this, [this] {
         Application->Dispatch(ui->Button1, [this] { Button1Click(ui->Button1); });
@@ -52,7 +40,7 @@ TAboutForm::~TAboutForm() = default;
 void TAboutForm::FormCreate(QObject* /*Sender*/)
 {
     ui->Label1->setText(QStringLiteral("Vopra Calculator v") + GetAppVersionString());
-    FitToText(ui->Label1, false);
+    AutoSizeLabel(ui->Label1);
     ui->Image1->setPixmap(QPixmap::fromImage(LoadIconFile(QStringLiteral("ZozivEduvodiriz.ico"))));
 }
 

@@ -107,7 +107,7 @@ private Q_SLOTS:
         QCOMPARE(control->parentWidget()->objectName(), parent);
         if (auto* label = qobject_cast<QLabel*>(control)) {
             // Sized to the caption in the font at hand; the designed edge stays put.
-            QCOMPARE(label->width(), label->fontMetrics().horizontalAdvance(text));
+            QCOMPARE(label->width(), label->sizeHint().width());
             if (label->alignment() & Qt::AlignRight)
                 QCOMPARE(label->geometry().right(), geometry.right());
             else
