@@ -27,9 +27,7 @@ TAboutForm::TAboutForm(QWidget* parent) : TForm(parent), ui(std::make_unique<Ui:
     for (QLabel* label : {ui->Label1, ui->Label2, ui->LinkLabel1, ui->LinkLabel2, ui->LinkLabel3, ui->LinkLabel4})
         AutoSizeLabel(label);
 
-    QObject::connect(ui->Button1, &QPushButton::clicked, this, [this] {
-        Application->Dispatch(ui->Button1, [this] { Button1Click(ui->Button1); });
-    });
+    Bind(this, ui->Button1, &QPushButton::clicked, &TAboutForm::Button1Click);
     OnCreate = [this](QObject* Sender) { FormCreate(Sender); };
 
     ui->Button1->setFocus();

@@ -21,18 +21,6 @@ TMainForm* MainForm = nullptr;
 TCatalogue Catalogue;
 double CurrentTotal = InitialTotal;
 
-namespace {
-
-template <class Control, class Signal>
-void Bind(TMainForm* form, Control* control, Signal signal, void (TMainForm::*handler)(QObject*))
-{
-    QObject::connect(control, signal, form, [form, control, handler] {
-        Application->Dispatch(control, [form, control, handler] { (form->*handler)(control); });
-    });
-}
-
-} // namespace
-
 TMainForm::TMainForm(QWidget* parent) : TForm(parent), ui(std::make_unique<Ui::TMainForm>())
 {
     ui->setupUi(this);

@@ -106,6 +106,16 @@ int RunMainBlock(const std::function<void()>& body);
 // The box shown for an exception that escapes the main block.
 void ShowLastResortReport(const std::exception_ptr& e);
 
+// Connects a control's signal to a window's event handler `handler(control)`, entered through
+// Application->Dispatch like every other way in from the toolkit.
+template <class Form, class Control, class Signal>
+void Bind(Form* form, Control* control, Signal signal, void (Form::*handler)(QObject*))
+{
+    QObject::connect(control, signal, form, [form, control, handler] {
+        Application->Dispatch(control, [form, control, handler] { (form->*handler)(control); });
+    });
+}
+
 template <class T>
 void TApplication::CreateForm(T*& reference)
 {
