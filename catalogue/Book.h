@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QList>
 #include <QString>
 
 namespace vopra {
@@ -15,14 +14,6 @@ struct TBook {
     QString PaperSize;
     double BasePrice = 0.0;
     double PricePerPage = 0.0;
-};
-
-// The run's catalogue and the position of the format shown.
-struct TCatalogue {
-    QList<TBook> Books;
-    qint32 BookCount = 0;
-    qint32 BookIndex = 0;
-    QString PriceDate;
 };
 
 } // namespace vopra

@@ -1,27 +1,13 @@
 #include "catalogue/ConfigLoader.h"
 
 #include "platform/Exceptions.h"
-
-#include <unistd.h>
+#include "platform/SystemMemory.h"
 
 #include <new>
 
 namespace vopra {
 
 namespace {
-
-// Bytes of physical memory, or 0 when the system does not say.
-quint64 PhysicalMemory()
-{
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long pageSize = sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || pageSize <= 0)
-        return 0;
-    quint64 bytes = 0;
-    if (__builtin_mul_overflow(quint64(pages), quint64(pageSize), &bytes))
-        return ~quint64(0);
-    return bytes;
-}
 
 // A count read from the file can ask for far more than the machine has; trying to allocate
 // it would end the program or leave it swapping, so such a count is refused up front.

@@ -2,7 +2,7 @@
 // Fills the catalogue from the configuration file's reader. Finding the file, and what
 // happens when it is missing, belong to the main window.
 
-#include "catalogue/Book.h"
+#include "catalogue/Catalogue.h"
 #include "platform/IniFile.h"
 
 namespace vopra {

@@ -7,7 +7,7 @@
 //   handlers    one per control event, each entered through Application->Dispatch
 //   work        LoadConfig, RefreshBook, RefreshPrice
 
-#include "catalogue/Book.h"
+#include "catalogue/Catalogue.h"
 #include "platform/widgets/Application.h"
 
 #include <memory>
