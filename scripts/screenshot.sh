@@ -11,6 +11,7 @@ fi
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 mkdir -p docs
 ROOT=$(pwd)
+BUILD=$(cd "$BUILD" && pwd)
 cd "$BUILD"
 ./ZozivEduvodiriz &
 PID=$!
@@ -30,8 +31,9 @@ wait_window() {
 MAIN=$(wait_window "Vopra Calculator")
 sleep 0.5
 import -window "$MAIN" "$ROOT/docs/main-window.png"
-# The About button: 335,304 75x25 in the window's client area.
-xdotool mousemove --window "$MAIN" 372 316 click 1
+# The About button, where the window's layout file puts it.
+# shellcheck disable=SC2046
+xdotool mousemove --window "$MAIN" $("$BUILD/tests/app/uicentre" "$ROOT/ui/MainUnit.ui" Button3) click 1
 ABOUT=$(wait_window "About")
 sleep 1
 # Without a window manager the About window has no frame of its own to capture: cut its area

@@ -2,6 +2,7 @@
 // keys, and the clipboard to read what a field shows.
 
 #include "XSession.h"
+#include "common/UiGeometry.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -12,19 +13,11 @@
 
 namespace {
 
-// Field centres in the main window's client area.
-const QHash<QString, QPoint> FieldCentres{
-    {QStringLiteral("Edit10"), {12 + 129 + 12, 27 + 8 + 10}},
-    {QStringLiteral("Edit1"), {12 + 129 + 60, 27 + 37 + 10}},
-    {QStringLiteral("Edit7"), {12 + 129 + 30, 27 + 199 + 10}},
-    {QStringLiteral("Edit8"), {12 + 129 + 30, 27 + 226 + 10}},
-    {QStringLiteral("SpinEdit1"), {290 + 103 + 15, 27 + 8 + 11}},
-    {QStringLiteral("Edit9"), {290 + 108 + 30, 89 + 9 + 10}},
-    {QStringLiteral("Edit11"), {290 + 108 + 30, 89 + 36 + 10}},
-    {QStringLiteral("Edit12"), {290 + 108 + 30, 89 + 63 + 10}},
-    {QStringLiteral("Edit13"), {290 + 108 + 30, 89 + 90 + 10}},
-    {QStringLiteral("Edit14"), {290 + 108 + 30, 240 + 8 + 10}},
-};
+// Where a field lies in the main window's client area, from the window's layout file.
+QRect FieldRect(const QString& field)
+{
+    return UiControlRect(QStringLiteral(VOPRA_SOURCE_DIR "/ui/MainUnit.ui"), field);
+}
 
 bool Named(const QList<XWindow>& windows, const QString& name)
 {
@@ -55,7 +48,10 @@ class TestExecutable : public QObject {
     // What a field shows, copied from it the way a user would.
     QString FieldText(const XWindow& window, const QString& field)
     {
-        const QPoint centre = FieldCentres.value(field);
+        const QRect rect = FieldRect(field);
+        if (rect.isEmpty())
+            return QStringLiteral("<no such field>");
+        const QPoint centre = rect.center();
         QGuiApplication::clipboard()->clear();
         RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), window.id,
                                             QString::number(centre.x()), QString::number(centre.y()),
