@@ -67,26 +67,26 @@ private Q_SLOTS:
     void initTestCase() { QVERIFY(dir_.isValid()); }
     void cleanup() { FormatSettings = TFormatSettings(); }
 
-    void positions_data();
-    void positions();
+    void positionsStayInsideTheFormatsHeld_data();
+    void positionsStayInsideTheFormatsHeld();
     void missingSectionGivesANewFormat();
     void sectionsOutsideTheCountAreIgnored();
-    void bookCount_data();
-    void bookCount();
-    void prices_data();
-    void prices();
-    void emptyCatalogue_data();
-    void emptyCatalogue();
-    void negativeCount_data();
-    void negativeCount();
+    void bookCountFollowsTheIntegerRule_data();
+    void bookCountFollowsTheIntegerRule();
+    void pricesReadWithTheCurrentSeparator_data();
+    void pricesReadWithTheCurrentSeparator();
+    void withoutFormatsTheCatalogueIsEmpty_data();
+    void withoutFormatsTheCatalogueIsEmpty();
+    void negativeCountIsARangeError_data();
+    void negativeCountIsARangeError();
     void hugeCountIsRefusedBeforeAllocating();
     void longTextIsCut();
     void priceOverflowEndsTheLoading_data();
     void priceOverflowEndsTheLoading();
-    void sampleCatalogue();
+    void sampleCatalogueHoldsEverySection();
 };
 
-void TestCatalogue::positions_data()
+void TestCatalogue::positionsStayInsideTheFormatsHeld_data()
 {
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("books");
@@ -106,7 +106,7 @@ void TestCatalogue::positions_data()
     QTest::newRow("from the bottom of the range") << 3 << 3 << minInt << "P" << QList<int>{0};
 }
 
-void TestCatalogue::positions()
+void TestCatalogue::positionsStayInsideTheFormatsHeld()
 {
     QFETCH(int, count);
     QFETCH(int, books);
@@ -172,7 +172,7 @@ void TestCatalogue::sectionsOutsideTheCountAreIgnored()
     QVERIFY(IsNew(catalogue.Books[1]));
 }
 
-void TestCatalogue::bookCount_data()
+void TestCatalogue::bookCountFollowsTheIntegerRule_data()
 {
     QTest::addColumn<QByteArray>("line");
     QTest::addColumn<int>("before");
@@ -192,7 +192,7 @@ void TestCatalogue::bookCount_data()
     QTest::newRow("absent keeps the count held before") << QByteArray("Other=1") << 1 << 1;
 }
 
-void TestCatalogue::bookCount()
+void TestCatalogue::bookCountFollowsTheIntegerRule()
 {
     QFETCH(QByteArray, line);
     QFETCH(int, before);
@@ -211,7 +211,7 @@ void TestCatalogue::bookCount()
     }
 }
 
-void TestCatalogue::prices_data()
+void TestCatalogue::pricesReadWithTheCurrentSeparator_data()
 {
     QTest::addColumn<QChar>("separator");
     QTest::addColumn<QByteArray>("basePrice");
@@ -233,7 +233,7 @@ void TestCatalogue::prices_data()
     QTest::newRow("beyond the extended range") << stop << QByteArray("1e5000") << QByteArray("1") << 0.0 << 1.0;
 }
 
-void TestCatalogue::prices()
+void TestCatalogue::pricesReadWithTheCurrentSeparator()
 {
     QFETCH(QChar, separator);
     QFETCH(QByteArray, basePrice);
@@ -257,7 +257,7 @@ void TestCatalogue::prices()
     QCOMPARE(catalogue.Books[1].PricePerPage, 0.07);
 }
 
-void TestCatalogue::emptyCatalogue_data()
+void TestCatalogue::withoutFormatsTheCatalogueIsEmpty_data()
 {
     QTest::addColumn<QByteArray>("contents");
 
@@ -267,7 +267,7 @@ void TestCatalogue::emptyCatalogue_data()
     QTest::newRow("empty file") << QByteArray();
 }
 
-void TestCatalogue::emptyCatalogue()
+void TestCatalogue::withoutFormatsTheCatalogueIsEmpty()
 {
     QFETCH(QByteArray, contents);
 
@@ -281,7 +281,7 @@ void TestCatalogue::emptyCatalogue()
     QCOMPARE(catalogue.BookIndex, 0);
 }
 
-void TestCatalogue::negativeCount_data()
+void TestCatalogue::negativeCountIsARangeError_data()
 {
     QTest::addColumn<QByteArray>("count");
     QTest::addColumn<int>("expected");
@@ -291,7 +291,7 @@ void TestCatalogue::negativeCount_data()
     QTest::newRow("lowest") << QByteArray("-2147483648") << std::numeric_limits<int>::min();
 }
 
-void TestCatalogue::negativeCount()
+void TestCatalogue::negativeCountIsARangeError()
 {
     QFETCH(QByteArray, count);
     QFETCH(int, expected);
@@ -391,7 +391,7 @@ void TestCatalogue::priceOverflowEndsTheLoading()
     QVERIFY(IsNew(catalogue.Books[2]));
 }
 
-void TestCatalogue::sampleCatalogue()
+void TestCatalogue::sampleCatalogueHoldsEverySection()
 {
     const QString path = QStringLiteral(VOPRA_SOURCE_DIR "/data/ZozivEduvodiriz.ini");
     QFile file(path);

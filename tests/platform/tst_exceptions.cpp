@@ -11,7 +11,7 @@ using namespace vopra;
 class TestExceptions : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void finalPeriod_data()
+    void reportAppendsAFullStopAfterHigherCharacters_data()
     {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
@@ -31,14 +31,14 @@ private Q_SLOTS:
         QTest::newRow("non-latin") << QString::fromUtf8("\u00e9") << QString::fromUtf8("\u00e9.");
         QTest::newRow("empty") << "" << "";
     }
-    void finalPeriod()
+    void reportAppendsAFullStopAfterHigherCharacters()
     {
         QFETCH(QString, message);
         QFETCH(QString, shown);
         QCOMPARE(WithFinalPeriod(message), shown);
     }
 
-    void innermostNonEmptyMessage()
+    void reportShowsTheInnermostNonEmptyMessage()
     {
         auto chain = [](const char* outer, const char* middle, const char* inner) {
             try {
@@ -63,7 +63,7 @@ private Q_SLOTS:
         QCOMPARE(ExceptionClassName(chain("a", "b", "c")), QStringLiteral("EOverflow"));
     }
 
-    void foreignExceptions()
+    void foreignExceptionsAreNamedAndReported()
     {
         const auto badAlloc = std::make_exception_ptr(std::bad_alloc());
         QCOMPARE(ExceptionClassName(badAlloc), QStringLiteral("bad_alloc"));
@@ -72,7 +72,7 @@ private Q_SLOTS:
                  QStringLiteral("ERangeError"));
     }
 
-    void title_data()
+    void titleIsTheFileNameUpToItsFirstDot_data()
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("title");
@@ -86,14 +86,14 @@ private Q_SLOTS:
         QTest::newRow("non-latin") << QString::fromUtf8("/x/\u00c9T\u00c9") << QString::fromUtf8("\u00c9t\u00e9");
         QTest::newRow("cut at 255") << QString(250, u'/') + QStringLiteral("abcdefgh") << "abcde";
     }
-    void title()
+    void titleIsTheFileNameUpToItsFirstDot()
     {
         QFETCH(QString, path);
         QFETCH(QString, title);
         QCOMPARE(ApplicationTitle(path), title);
     }
 
-    void extensionChange_data()
+    void extensionChangeReplacesFromTheLastDot_data()
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("ini");
@@ -103,14 +103,14 @@ private Q_SLOTS:
         QTest::newRow("dot in folder") << "/opt/v.1/calc" << "/opt/v.1/calc.ini";
         QTest::newRow("trailing dot") << "/opt/calc." << "/opt/calc.ini";
     }
-    void extensionChange()
+    void extensionChangeReplacesFromTheLastDot()
     {
         QFETCH(QString, path);
         QFETCH(QString, ini);
         QCOMPARE(ChangeFileExt(path, QStringLiteral(".ini")), ini);
     }
 
-    void storeDouble_data()
+    void storeDoubleRaisesWhenAFiniteValueDoesNotFit_data()
     {
         QTest::addColumn<long double>("value");
         QTest::addColumn<bool>("overflows");
@@ -124,7 +124,7 @@ private Q_SLOTS:
         QTest::newRow("tiny") << 1e-400L << false;
         QTest::newRow("infinity") << std::numeric_limits<long double>::infinity() << false;
     }
-    void storeDouble()
+    void storeDoubleRaisesWhenAFiniteValueDoesNotFit()
     {
         QFETCH(long double, value);
         QFETCH(bool, overflows);

@@ -177,16 +177,16 @@ QString Hex(double value)
 class TestFormatFloat : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void moneyTable_data();
-    void moneyTable();
-    void commaSeparator_data();
-    void commaSeparator();
-    void pictures_data();
-    void pictures();
-    void matchesExactExpansion();
+    void moneyTextsRoundHalfAwayByTheirPicture_data();
+    void moneyTextsRoundHalfAwayByTheirPicture();
+    void commaSeparatorIsUsedWhenSet_data();
+    void commaSeparatorIsUsedWhenSet();
+    void otherPicturesFollowTheirPlaces_data();
+    void otherPicturesFollowTheirPlaces();
+    void matchesTheExactDecimalExpansion();
 };
 
-void TestFormatFloat::moneyTable_data()
+void TestFormatFloat::moneyTextsRoundHalfAwayByTheirPicture_data()
 {
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("split");
@@ -228,7 +228,7 @@ void TestFormatFloat::moneyTable_data()
                               << "-1.79769313486232E308";
 }
 
-void TestFormatFloat::moneyTable()
+void TestFormatFloat::moneyTextsRoundHalfAwayByTheirPicture()
 {
     QFETCH(double, value);
     QFETCH(QString, split);
@@ -240,7 +240,7 @@ void TestFormatFloat::moneyTable()
     QCOMPARE(FormatFloat(u"$0.000", value, dot), perPage);
 }
 
-void TestFormatFloat::commaSeparator_data()
+void TestFormatFloat::commaSeparatorIsUsedWhenSet_data()
 {
     QTest::addColumn<QString>("picture");
     QTest::addColumn<double>("value");
@@ -253,7 +253,7 @@ void TestFormatFloat::commaSeparator_data()
     QTest::newRow("1e18") << "$0.00" << 1e18 << "1E18";
 }
 
-void TestFormatFloat::commaSeparator()
+void TestFormatFloat::commaSeparatorIsUsedWhenSet()
 {
     QFETCH(QString, picture);
     QFETCH(double, value);
@@ -261,7 +261,7 @@ void TestFormatFloat::commaSeparator()
     QCOMPARE(FormatFloat(picture, value, Settings(u',')), expected);
 }
 
-void TestFormatFloat::pictures_data()
+void TestFormatFloat::otherPicturesFollowTheirPlaces_data()
 {
     QTest::addColumn<QString>("picture");
     QTest::addColumn<double>("value");
@@ -281,7 +281,7 @@ void TestFormatFloat::pictures_data()
     QTest::newRow("18-digit tie up") << "$0.00" << 1000000000000000.375 << "$1000000000000000.38";
 }
 
-void TestFormatFloat::pictures()
+void TestFormatFloat::otherPicturesFollowTheirPlaces()
 {
     QFETCH(QString, picture);
     QFETCH(double, value);
@@ -289,7 +289,7 @@ void TestFormatFloat::pictures()
     QCOMPARE(FormatFloat(picture, value, Settings(u'.')), expected);
 }
 
-void TestFormatFloat::matchesExactExpansion()
+void TestFormatFloat::matchesTheExactDecimalExpansion()
 {
     std::mt19937_64 random(0x5EEDF10A7ULL);
     std::vector<double> values{5e-324, -5e-324, 2.5e-320, DBL_MIN, std::nextafter(DBL_MIN, 0.0), DBL_MAX,

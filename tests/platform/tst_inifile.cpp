@@ -43,25 +43,25 @@ private Q_SLOTS:
     void initTestCase() { QVERIFY(dir_.isValid()); }
     void cleanup() { FormatSettings = TFormatSettings(); }
 
-    void readString_data();
-    void readString();
-    void encodings_data();
-    void encodings();
-    void valueLength_data();
-    void valueLength();
+    void readStringFollowsTheProfileRules_data();
+    void readStringFollowsTheProfileRules();
+    void encodingsAreDetected_data();
+    void encodingsAreDetected();
+    void valuesAreCutAt2047Characters_data();
+    void valuesAreCutAt2047Characters();
     void unreadableFilesReadAsEmpty();
     void fileWithoutReadRightReadsAsEmpty();
     void creatingTouchesNoFileAndTheFileIsReadOnce();
-    void readInteger_data();
-    void readInteger();
-    void readFloat_data();
-    void readFloat();
+    void readIntegerFallsBackOnBadText_data();
+    void readIntegerFallsBackOnBadText();
+    void readFloatFallsBackOnBadText_data();
+    void readFloatFallsBackOnBadText();
     void readFloatUsesTheCurrentDecimalSeparator();
     void readFloatPassesOverflowOn();
-    void sectionExists();
+    void sectionExistsIgnoresCaseAndBlanks();
 };
 
-void TestIniFile::readString_data()
+void TestIniFile::readStringFollowsTheProfileRules_data()
 {
     QTest::addColumn<QByteArray>("contents");
     QTest::addColumn<QString>("section");
@@ -116,7 +116,7 @@ void TestIniFile::readString_data()
     QTest::newRow("mixed line ends") << QByteArray("[T]\r\n\r[S]\n\rK=v\r\n") << S << K << "v";
 }
 
-void TestIniFile::readString()
+void TestIniFile::readStringFollowsTheProfileRules()
 {
     QFETCH(QByteArray, contents);
     QFETCH(QString, section);
@@ -127,7 +127,7 @@ void TestIniFile::readString()
     QCOMPARE(ini.ReadString(section, key, QStringLiteral("<default>")), expected);
 }
 
-void TestIniFile::encodings_data()
+void TestIniFile::encodingsAreDetected_data()
 {
     QTest::addColumn<QByteArray>("contents");
     QTest::addColumn<QString>("expected");
@@ -146,7 +146,7 @@ void TestIniFile::encodings_data()
         << QStringLiteral("Crème – “ivory” ð\u009D„ž");
 }
 
-void TestIniFile::encodings()
+void TestIniFile::encodingsAreDetected()
 {
     QFETCH(QByteArray, contents);
     QFETCH(QString, expected);
@@ -155,7 +155,7 @@ void TestIniFile::encodings()
     QCOMPARE(ini.ReadString(QStringLiteral("book0"), QStringLiteral("papercolor"), QString()), expected);
 }
 
-void TestIniFile::valueLength_data()
+void TestIniFile::valuesAreCutAt2047Characters_data()
 {
     QTest::addColumn<QByteArray>("value");
     QTest::addColumn<QString>("expected");
@@ -170,7 +170,7 @@ void TestIniFile::valueLength_data()
         << QByteArray(2046, 'a') + "\xF0\x9D\x84\x9E" << QString(2046, u'a') + QChar(0xD834);
 }
 
-void TestIniFile::valueLength()
+void TestIniFile::valuesAreCutAt2047Characters()
 {
     QFETCH(QByteArray, value);
     QFETCH(QString, expected);
@@ -255,7 +255,7 @@ void TestIniFile::creatingTouchesNoFileAndTheFileIsReadOnce()
              QStringList{QStringLiteral("late.ini")});
 }
 
-void TestIniFile::readInteger_data()
+void TestIniFile::readIntegerFallsBackOnBadText_data()
 {
     QTest::addColumn<QByteArray>("line");
     QTest::addColumn<int>("expected");
@@ -275,7 +275,7 @@ void TestIniFile::readInteger_data()
     QTest::newRow("absent") << QByteArray("L=1") << -99;
 }
 
-void TestIniFile::readInteger()
+void TestIniFile::readIntegerFallsBackOnBadText()
 {
     QFETCH(QByteArray, line);
     QFETCH(int, expected);
@@ -284,7 +284,7 @@ void TestIniFile::readInteger()
     QCOMPARE(ini.ReadInteger(QStringLiteral("S"), QStringLiteral("K"), -99), expected);
 }
 
-void TestIniFile::readFloat_data()
+void TestIniFile::readFloatFallsBackOnBadText_data()
 {
     QTest::addColumn<QByteArray>("line");
     QTest::addColumn<double>("expected");
@@ -301,7 +301,7 @@ void TestIniFile::readFloat_data()
     QTest::newRow("absent") << QByteArray("L=1") << -1.25;
 }
 
-void TestIniFile::readFloat()
+void TestIniFile::readFloatFallsBackOnBadText()
 {
     QFETCH(QByteArray, line);
     QFETCH(double, expected);
@@ -337,7 +337,7 @@ void TestIniFile::readFloatPassesOverflowOn()
     QVERIFY(!std::signbit(tiny));
 }
 
-void TestIniFile::sectionExists()
+void TestIniFile::sectionExistsIgnoresCaseAndBlanks()
 {
     TIniFile ini(WriteFile("[Book0]\n[ Book1 ]\nK=1\n;[Book2]\n"));
     QVERIFY(ini.SectionExists(QStringLiteral("book0")));

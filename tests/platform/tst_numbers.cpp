@@ -53,7 +53,7 @@ class TestNumbers : public QObject {
 private Q_SLOTS:
     void cleanup() { FormatSettings = TFormatSettings(); }
 
-    void integerSyntax_data()
+    void integerSyntaxAcceptsDecimalAndHexadecimal_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("valid");
@@ -114,7 +114,7 @@ private Q_SLOTS:
         QTest::newRow("arabic-indic digits") << QStringLiteral("\u0664\u0662") << false << 0;
         QTest::newRow("fullwidth digit") << QStringLiteral("\uFF14") << false << 0;
     }
-    void integerSyntax()
+    void integerSyntaxAcceptsDecimalAndHexadecimal()
     {
         QFETCH(QString, text);
         QFETCH(bool, valid);
@@ -128,7 +128,7 @@ private Q_SLOTS:
         QCOMPARE(StrToIntDef(text, 77), valid ? value : 77);
     }
 
-    void decimalReading_data()
+    void decimalTextIsCorrectlyRounded_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QChar>("separator");
@@ -230,7 +230,7 @@ private Q_SLOTS:
         invalid("fullwidth digit", QStringLiteral("\uFF15"));
         invalid("arabic separator under full stop", QStringLiteral("5\u066B99"));
     }
-    void decimalReading()
+    void decimalTextIsCorrectlyRounded()
     {
         QFETCH(QString, text);
         QFETCH(QChar, separator);
@@ -251,7 +251,7 @@ private Q_SLOTS:
         }
     }
 
-    void conversionErrorMessage_data()
+    void conversionErrorQuotesTheText_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
@@ -262,7 +262,7 @@ private Q_SLOTS:
         QTest::newRow("format directives") << "%s%d" << "'%s%d' is not a valid floating point value";
         QTest::newRow("numbered directive") << "%1" << "'%1' is not a valid floating point value";
     }
-    void conversionErrorMessage()
+    void conversionErrorQuotesTheText()
     {
         QFETCH(QString, text);
         QFETCH(QString, message);
@@ -302,7 +302,7 @@ private Q_SLOTS:
         VERIFY_EXTENDED(converted, 0xbfae147ae147ae14p-61L);
     }
 
-    void longDigitStrings_data()
+    void longDigitStringsRoundCorrectly_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("valid");
@@ -327,7 +327,7 @@ private Q_SLOTS:
             << "0." + Repeated('0', 4999) + "1e4999" << true << 0xcccccccccccccccdp-67L;
         QTest::newRow("far below the range") << "-0." + Repeated('0', 100000) + "1" << true << -0.0L;
     }
-    void longDigitStrings()
+    void longDigitStringsRoundCorrectly()
     {
         QFETCH(QString, text);
         QFETCH(bool, valid);

@@ -6,7 +6,7 @@
 class TestShell : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void endings_data()
+    void eachEndingGivesItsExitCodeAndOrder_data()
     {
         QTest::addColumn<QString>("scenario");
         QTest::addColumn<int>("exitCode");
@@ -24,7 +24,7 @@ private Q_SLOTS:
                            "<address>.<CRLF>Error reading AboutForm.Image1.Picture.<CRLF>",
                            "destroy main", "exit 1", "finalized"};
     }
-    void endings()
+    void eachEndingGivesItsExitCodeAndOrder()
     {
         QFETCH(QString, scenario);
         QFETCH(int, exitCode);

@@ -85,27 +85,27 @@ class TestPricing : public QObject {
 private Q_SLOTS:
     void init() { FormatSettings = Settings(u'.'); }
 
-    void splitTable_data();
-    void splitTable();
-    void emptyCatalogue();
-    void commaSeparator();
-    void overflow_data();
-    void overflow();
-    void matchesReferenceSplit();
+    void splitGivesTheShownTexts_data();
+    void splitGivesTheShownTexts();
+    void withoutAFormatTheFormatTextsAreEmpty();
+    void splitUsesTheCommaWhenSet();
+    void overflowingSplitRaises_data();
+    void overflowingSplitRaises();
+    void splitMatchesAReferenceSplit();
 
-    void steps_data();
-    void steps();
+    void stepsMoveByOneCentAndStopAtZero_data();
+    void stepsMoveByOneCentAndStopAtZero();
     void hundredStepsUpReadBack();
 
-    void removeDollars_data();
-    void removeDollars();
-    void typedPrice_data();
-    void typedPrice();
-    void typedPriceErrors_data();
-    void typedPriceErrors();
+    void removeDollarsDropsOnlyTheDollarSign_data();
+    void removeDollarsDropsOnlyTheDollarSign();
+    void typedPriceIsReadWithoutDollars_data();
+    void typedPriceIsReadWithoutDollars();
+    void typedPriceErrorsNameTheText_data();
+    void typedPriceErrorsNameTheText();
 };
 
-void TestPricing::splitTable_data()
+void TestPricing::splitGivesTheShownTexts_data()
 {
     QTest::addColumn<double>("total");
     QTest::addColumn<qint32>("pages");
@@ -124,7 +124,7 @@ void TestPricing::splitTable_data()
     QTest::newRow("-3 at 100") << -3.0 << 100 << "$04.50" << "-$01.50" << "-$01.20" << "-$04.80" << "-$03.00";
 }
 
-void TestPricing::splitTable()
+void TestPricing::splitGivesTheShownTexts()
 {
     QFETCH(double, total);
     QFETCH(qint32, pages);
@@ -137,7 +137,7 @@ void TestPricing::splitTable()
     QTEST(texts.Edit14, "edit14");
 }
 
-void TestPricing::emptyCatalogue()
+void TestPricing::withoutAFormatTheFormatTextsAreEmpty()
 {
     const TSplitTexts texts = SplitTexts(100, nullptr, 5.99, Settings(u'.'));
     QVERIFY(texts.Edit9.isEmpty());
@@ -147,7 +147,7 @@ void TestPricing::emptyCatalogue()
     QCOMPARE(texts.Edit14, QStringLiteral("$05.99"));
 }
 
-void TestPricing::commaSeparator()
+void TestPricing::splitUsesTheCommaWhenSet()
 {
     const TBook book = Format(4.5, 0.012);
     const TSplitTexts texts = SplitTexts(100, &book, 5.99, Settings(u','));
@@ -156,7 +156,7 @@ void TestPricing::commaSeparator()
     QCOMPARE(texts.Edit14, QStringLiteral("$05,99"));
 }
 
-void TestPricing::overflow_data()
+void TestPricing::overflowingSplitRaises_data()
 {
     QTest::addColumn<qint32>("pages");
     QTest::addColumn<double>("basePrice");
@@ -170,7 +170,7 @@ void TestPricing::overflow_data()
     QTest::newRow("author's share") << 100 << -DBL_MAX << 0.0 << DBL_MAX;
 }
 
-void TestPricing::overflow()
+void TestPricing::overflowingSplitRaises()
 {
     QFETCH(qint32, pages);
     QFETCH(double, basePrice);
@@ -186,7 +186,7 @@ void TestPricing::overflow()
     QVERIFY_THROWS_EXCEPTION(EOverflow, SplitTexts(pages, &book, total));
 }
 
-void TestPricing::matchesReferenceSplit()
+void TestPricing::splitMatchesAReferenceSplit()
 {
     std::mt19937_64 random(0x5B117ULL);
     std::uniform_int_distribution<qint32> anyPages(INT_MIN, INT_MAX);
@@ -265,7 +265,7 @@ void TestPricing::matchesReferenceSplit()
     QVERIFY(overflows > 0);
 }
 
-void TestPricing::steps_data()
+void TestPricing::stepsMoveByOneCentAndStopAtZero_data()
 {
     QTest::addColumn<double>("start");
     QTest::addColumn<bool>("up");
@@ -285,7 +285,7 @@ void TestPricing::steps_data()
     QTest::newRow("up from DBL_MAX") << DBL_MAX << true << DBL_MAX << "1.79769313486232E308";
 }
 
-void TestPricing::steps()
+void TestPricing::stepsMoveByOneCentAndStopAtZero()
 {
     QFETCH(double, start);
     QFETCH(bool, up);
@@ -313,7 +313,7 @@ void TestPricing::hundredStepsUpReadBack()
     QCOMPARE(Hex(TakeTypedPrice(shown, Settings(u'.'))), Hex(6.99));
 }
 
-void TestPricing::removeDollars_data()
+void TestPricing::removeDollarsDropsOnlyTheDollarSign_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
@@ -325,13 +325,13 @@ void TestPricing::removeDollars_data()
     QTest::newRow("other signs stay") << otherSigns << otherSigns;
 }
 
-void TestPricing::removeDollars()
+void TestPricing::removeDollarsDropsOnlyTheDollarSign()
 {
     QFETCH(QString, text);
     QTEST(RemoveDollars(text), "expected");
 }
 
-void TestPricing::typedPrice_data()
+void TestPricing::typedPriceIsReadWithoutDollars_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QChar>("separator");
@@ -345,7 +345,7 @@ void TestPricing::typedPrice_data()
     QTest::newRow("general form") << "1.5E20" << QChar(u'.') << 1.5e20;
 }
 
-void TestPricing::typedPrice()
+void TestPricing::typedPriceIsReadWithoutDollars()
 {
     QFETCH(QString, text);
     QFETCH(QChar, separator);
@@ -355,7 +355,7 @@ void TestPricing::typedPrice()
     QCOMPARE(Hex(TakeTypedPrice(text, settings)), Hex(expected));
 }
 
-void TestPricing::typedPriceErrors_data()
+void TestPricing::typedPriceErrorsNameTheText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("overflow");
@@ -370,7 +370,7 @@ void TestPricing::typedPriceErrors_data()
     QTest::newRow("beyond a double") << "$1e400" << true << "Floating point overflow";
 }
 
-void TestPricing::typedPriceErrors()
+void TestPricing::typedPriceErrorsNameTheText()
 {
     QFETCH(QString, text);
     QFETCH(bool, overflow);

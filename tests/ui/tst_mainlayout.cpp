@@ -26,7 +26,7 @@ private Q_SLOTS:
         application_.reset();
     }
 
-    void controls_data()
+    void controlsSitWhereDesigned_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("parent");
@@ -93,7 +93,7 @@ private Q_SLOTS:
         row("Edit14", "Panel4", {108, 8, 60, 21}, "$5.99", true, maroon);
         row("SpinButton1", "Panel4", {168, 7, 20, 25}, "", false, text);
     }
-    void controls()
+    void controlsSitWhereDesigned()
     {
         QFETCH(QString, name);
         QFETCH(QString, parent);
@@ -140,7 +140,7 @@ private Q_SLOTS:
         }
     }
 
-    void window()
+    void windowHasItsDesignedSettings()
     {
         QCOMPARE(form_->windowTitle(), QStringLiteral("Vopra Calculator"));
         QCOMPARE(form_->size(), QSize(507, 341));
@@ -150,7 +150,7 @@ private Q_SLOTS:
         QCOMPARE(QFontInfo(form_->font()).pixelSize(), 11);
     }
 
-    void tabOrder()
+    void tabVisitsTheControlsInDesignedOrder()
     {
         const QStringList expected{"Button1", "Button2", "Edit1", "Edit2", "Edit3", "Edit4",
                                    "Edit5", "Edit6", "Edit7", "Edit8", "Edit10", "SpinEdit1",
