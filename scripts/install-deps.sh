@@ -7,6 +7,7 @@ PACKAGES="
 cmake
 ninja-build
 g++
+clang-format
 qt6-base-dev
 qt6-base-dev-tools
 libqt6svg6

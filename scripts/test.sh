@@ -1,9 +1,11 @@
 #!/bin/sh
-# Installs what is missing, builds, and runs every test: the normal build, then everything but
-# the tests of the real executable again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, checks the code's formatting, builds, and runs every test: the normal
+# build, then everything but the tests of the real executable again under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
+./scripts/check-format.sh
 cmake --preset dev
 cmake --build --preset dev
 ctest --preset dev
