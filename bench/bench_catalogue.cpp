@@ -78,8 +78,7 @@ private Q_SLOTS:
             ReadCatalogue(IniFile, catalogue);
             const qint64 ns = timer.nsecsElapsed();
             QCOMPARE(catalogue.BookCount, count);
-            qInfo("%6d formats: %8.2f ms, %6.0f ns per format", count, double(ns) / 1e6,
-                  double(ns) / count);
+            qInfo("%6d formats: %8.2f ms, %6.0f ns per format", count, double(ns) / 1e6, double(ns) / count);
         }
     }
 };

@@ -18,8 +18,8 @@ QString OwnMessage(const std::exception& e)
 QString Demangled(const std::type_info& type)
 {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(
-        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                std::free);
     QString text = QString::fromUtf8(status == 0 && name ? name.get() : type.name());
     const qsizetype scope = text.lastIndexOf(QLatin1String("::"));
     return scope < 0 ? text : text.mid(scope + 2);

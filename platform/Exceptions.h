@@ -22,11 +22,11 @@ private:
     QByteArray utf8_;
 };
 
-#define VOPRA_EXCEPTION(Name, Base)                                              \
-    class Name : public Base {                                                   \
-    public:                                                                      \
-        using Base::Base;                                                        \
-        const char* ClassName() const noexcept override { return #Name; }        \
+#define VOPRA_EXCEPTION(Name, Base)                                                                          \
+    class Name : public Base {                                                                               \
+    public:                                                                                                  \
+        using Base::Base;                                                                                    \
+        const char* ClassName() const noexcept override { return #Name; }                                    \
     }
 
 // Raised to stop a handler silently: the error report shows nothing for it.

@@ -92,10 +92,7 @@ public:
     }
 
     bool FitsU64() const { return size_ <= 2; }
-    quint64 ToU64() const
-    {
-        return static_cast<quint64>(limbs_[0]) | static_cast<quint64>(limbs_[1]) << 32;
-    }
+    quint64 ToU64() const { return static_cast<quint64>(limbs_[0]) | static_cast<quint64>(limbs_[1]) << 32; }
 
 private:
     static constexpr int Capacity = 40;

@@ -141,11 +141,10 @@ QStringView Unquoted(QStringView value)
 QString DecodeWindows1252(const QByteArray& bytes)
 {
     // 0x80..0x9F; the five unassigned bytes keep their C1 code points.
-    static constexpr char16_t high[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    static constexpr char16_t high[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                          0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                          0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                          0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
     QString text(bytes.size(), Qt::Uninitialized);
     char16_t* out = reinterpret_cast<char16_t*>(text.data());
     for (const char byte : bytes) {
@@ -218,11 +217,13 @@ private:
         if (equals < 0 || current == nullptr)
             return;
         const QStringView value = Unquoted(TrimBlanks(line.sliced(equals + 1)));
-        current->try_emplace(TrimBlanks(line.first(equals)), value.first(std::min(value.size(), MaxValueLength)));
+        current->try_emplace(TrimBlanks(line.first(equals)),
+                             value.first(std::min(value.size(), MaxValueLength)));
     }
 };
 
-TIniFile::TIniFile(QString fileName) : fileName_(std::move(fileName)) {}
+TIniFile::TIniFile(QString fileName) : fileName_(std::move(fileName))
+{}
 
 TIniFile::~TIniFile() = default;
 

@@ -77,8 +77,8 @@ public:
         QByteArray bytes(static_cast<qsizetype>(length), '\0');
         std::uint64_t done = 0;
         while (done < length) {
-            const ssize_t got = ::pread(fd_, bytes.data() + done, length - done,
-                                        static_cast<off_t>(offset + done));
+            const ssize_t got =
+                ::pread(fd_, bytes.data() + done, length - done, static_cast<off_t>(offset + done));
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0)
@@ -111,7 +111,7 @@ QByteArray SectionName(const QByteArray& names, std::uint32_t at)
 QByteArray ReadFixedPart(const TFileReader& file)
 {
     const QByteArray header = file.Read(0, ElfHeaderSize);
-    if (!header.startsWith("\x7F" "ELF") || header[EiClass] != ElfClass64 || header[EiData] != ElfDataLittle)
+    if (!header.startsWith("\177ELF") || header[EiClass] != ElfClass64 || header[EiData] != ElfDataLittle)
         NoVersionData();
     const auto tableOffset = Get<std::uint64_t>(header, EShoff);
     const std::uint64_t entrySize = Get<std::uint16_t>(header, EShentsize);
@@ -136,8 +136,8 @@ QByteArray ReadFixedPart(const TFileReader& file)
     const QByteArray namesHeader = section(namesIndex);
     if (Get<std::uint32_t>(namesHeader, ShType) == ShtNobits)
         NoVersionData();
-    const QByteArray names = file.Read(Get<std::uint64_t>(namesHeader, ShOffset),
-                                       Get<std::uint64_t>(namesHeader, ShSize));
+    const QByteArray names =
+        file.Read(Get<std::uint64_t>(namesHeader, ShOffset), Get<std::uint64_t>(namesHeader, ShSize));
 
     for (std::uint64_t i = 1; i < count; ++i) {
         const QByteArray entry = section(i);
@@ -169,7 +169,7 @@ TFileVersion ReadFileVersion(const QString& path)
 QString FileVersionText(const TFileVersion& version)
 {
     return QString::number(version.Major) + u'.' + QString::number(version.Minor) + u'.'
-        + QString::number(version.Release) + u'.' + QString::number(version.Build);
+           + QString::number(version.Release) + u'.' + QString::number(version.Build);
 }
 
 QString SysErrorMessage(int code)
@@ -186,7 +186,7 @@ QString OSErrorMessage(int code)
     if (code == 0)
         return QStringLiteral("A call to an OS function failed");
     return QStringLiteral("System Error.  Code: ") + QString::number(code) + QStringLiteral(".\r\n")
-        + SysErrorMessage(code);
+           + SysErrorMessage(code);
 }
 
 void RaiseLastOSError(int code)

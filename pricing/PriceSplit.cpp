@@ -31,8 +31,7 @@ TPriceSplit SplitPrice(qint32 pageCount, double basePrice, double pricePerPage, 
     split.NewBase = StoreDouble(printCost + basePrice);
     split.NewDist = HalfPrice(currentTotal);
     // Formed from the stored doubles, not from their extended intermediates.
-    const long double remainder =
-        static_cast<long double>(currentTotal) - split.NewDist - split.NewBase;
+    const long double remainder = static_cast<long double>(currentTotal) - split.NewDist - split.NewBase;
     split.NewYou = StoreDouble(remainder * AuthorFactor);
     split.NewVopra = StoreDouble(remainder * ServiceFactor);
     return split;
@@ -59,8 +58,7 @@ TSplitTexts SplitTexts(qint32 pageCount, const TBook* book, double currentTotal,
 {
     TSplitTexts texts;
     if (book != nullptr) {
-        const TPriceSplit split =
-            SplitPrice(pageCount, book->BasePrice, book->PricePerPage, currentTotal);
+        const TPriceSplit split = SplitPrice(pageCount, book->BasePrice, book->PricePerPage, currentTotal);
         texts.Edit9 = FormatFloat(SplitPicture, split.NewBase, settings);
         texts.Edit11 = FormatFloat(SplitPicture, split.NewDist, settings);
         texts.Edit12 = FormatFloat(SplitPicture, split.NewVopra, settings);

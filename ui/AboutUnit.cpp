@@ -24,7 +24,8 @@ TAboutForm::TAboutForm(QWidget* parent) : TForm(parent), ui(std::make_unique<Ui:
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
 
     // Image1 is a picture box, not a caption, so only the captions are sized.
-    for (QLabel* label : {ui->Label1, ui->Label2, ui->LinkLabel1, ui->LinkLabel2, ui->LinkLabel3, ui->LinkLabel4})
+    for (QLabel* label :
+         {ui->Label1, ui->Label2, ui->LinkLabel1, ui->LinkLabel2, ui->LinkLabel3, ui->LinkLabel4})
         AutoSizeLabel(label);
 
     Bind(this, ui->Button1, &QPushButton::clicked, &TAboutForm::Button1Click);
@@ -70,10 +71,9 @@ void TAboutForm::CentreOverMainForm()
     // Before its first showing this window has no frame yet; it will get the main window's.
     QSize outer = frameGeometry().size();
     if (outer == size())
-        outer = size().grownBy(QMargins(main->geometry().left() - mainOuter.left(),
-                                         main->geometry().top() - mainOuter.top(),
-                                         mainOuter.right() - main->geometry().right(),
-                                         mainOuter.bottom() - main->geometry().bottom()));
+        outer = size().grownBy(QMargins(
+            main->geometry().left() - mainOuter.left(), main->geometry().top() - mainOuter.top(),
+            mainOuter.right() - main->geometry().right(), mainOuter.bottom() - main->geometry().bottom()));
     int left = mainOuter.left() + (mainOuter.width() - outer.width()) / 2;
     int top = mainOuter.top() + (mainOuter.height() - outer.height()) / 2;
     if (const QScreen* screen = main->screen()) {

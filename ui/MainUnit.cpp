@@ -57,7 +57,8 @@ void TMainForm::LoadConfig()
 {
     const QString IniFileName = ChangeFileExt(ExeName(), QStringLiteral(".ini"));
     if (!QFileInfo(IniFileName).isFile()) {
-        MessageDlg(QStringLiteral("Configuration file ") + IniFileName + QStringLiteral(" could not be found."),
+        MessageDlg(QStringLiteral("Configuration file ") + IniFileName
+                       + QStringLiteral(" could not be found."),
                    TMsgDlgType::mtError);
         // A missing configuration is a failure, so the stop reports it in the exit code.
         Halt(1);
@@ -79,8 +80,8 @@ void TMainForm::RefreshBook()
         ui->Edit7->setText(FormatFloat(BasePricePicture, book->BasePrice));
         ui->Edit8->setText(FormatFloat(PricePerPagePicture, book->PricePerPage));
     } else {
-        for (QLineEdit* field : {ui->Edit10, ui->Edit1, ui->Edit2, ui->Edit3, ui->Edit4, ui->Edit5,
-                                 ui->Edit6, ui->Edit7, ui->Edit8})
+        for (QLineEdit* field : {ui->Edit10, ui->Edit1, ui->Edit2, ui->Edit3, ui->Edit4, ui->Edit5, ui->Edit6,
+                                 ui->Edit7, ui->Edit8})
             field->clear();
     }
     RefreshPrice();

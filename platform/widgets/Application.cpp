@@ -17,7 +17,8 @@ namespace vopra {
 
 TApplication* Application = nullptr;
 
-TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window) {}
+TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window)
+{}
 
 int TForm::ShowModal()
 {
@@ -176,13 +177,14 @@ void Halt(int exitCode)
 void ShowLastResortReport(const std::exception_ptr& e)
 {
     const QString message = ExceptionMessage(e);
-    const QString text = QStringLiteral("Exception ") + ExceptionClassName(e)
-        + QStringLiteral(" in module ") + QFileInfo(ExeName()).fileName()
-        + QStringLiteral(" at ")
-        + QStringLiteral("%1").arg(reinterpret_cast<quintptr>(&ShowLastResortReport), 16, 16, QChar(u'0')).toUpper()
-        + QStringLiteral(".\r\n") + message
-        + (message.isEmpty() || message.endsWith(u'.') ? QString() : QStringLiteral("."))
-        + QStringLiteral("\r\n");
+    const QString text = QStringLiteral("Exception ") + ExceptionClassName(e) + QStringLiteral(" in module ")
+                         + QFileInfo(ExeName()).fileName() + QStringLiteral(" at ")
+                         + QStringLiteral("%1")
+                               .arg(reinterpret_cast<quintptr>(&ShowLastResortReport), 16, 16, QChar(u'0'))
+                               .toUpper()
+                         + QStringLiteral(".\r\n") + message
+                         + (message.isEmpty() || message.endsWith(u'.') ? QString() : QStringLiteral("."))
+                         + QStringLiteral("\r\n");
     std::fputs(text.toLocal8Bit().constData(), stderr);
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
         ShowMessageBox(nullptr, QStringLiteral("Application Error"), text, QMessageBox::Critical);

@@ -7,8 +7,7 @@ namespace vopra {
 
 // The one place where the program shows a message box: modal for the whole application, one
 // OK button. Returns when the user dismisses it.
-void ShowMessageBox(QWidget* owner, const QString& caption, const QString& text,
-                    QMessageBox::Icon icon);
+void ShowMessageBox(QWidget* owner, const QString& caption, const QString& text, QMessageBox::Icon icon);
 
 enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 

@@ -115,8 +115,7 @@ void TSpinEdit::keyPressEvent(QKeyEvent* event)
         QApplication::beep();
         event->accept();
         return;
-    default:
-        break;
+    default: break;
     }
     // Ctrl with a key is a command (copy, paste, select all), whatever text the platform
     // attaches to it, and QLineEdit never types it. Ctrl with Alt is AltGr on some keyboards,
@@ -156,8 +155,7 @@ void TSpinEdit::ArrangeButton()
     initStyleOption(&option);
     const int frame = option.lineWidth;
     const int top = qMax((height() - ArrowsHeight) / 2, 0);
-    button_->setGeometry(width() - frame - ArrowsWidth, top, ArrowsWidth,
-                         qMin(ArrowsHeight, height()));
+    button_->setGeometry(width() - frame - ArrowsWidth, top, ArrowsWidth, qMin(ArrowsHeight, height()));
 }
 
 } // namespace vopra

@@ -35,8 +35,7 @@ constexpr int GlyphHeight = 4;
 
 } // namespace
 
-TTimerSpeedButton::TTimerSpeedButton(TArrowGlyph glyph, QWidget* parent)
-    : QWidget(parent), glyph_(glyph)
+TTimerSpeedButton::TTimerSpeedButton(TArrowGlyph glyph, QWidget* parent) : QWidget(parent), glyph_(glyph)
 {
     setFocusPolicy(Qt::NoFocus);
     SetRepeatTimer(std::make_unique<TQtRepeatTimer>());
@@ -73,7 +72,8 @@ void TTimerSpeedButton::paintEvent(QPaintEvent* /*event*/)
     painter.setRenderHint(QPainter::Antialiasing, false);
     if (!isEnabled())
         painter.setOpacity(0.4);
-    (glyph_ == TArrowGlyph::Up ? upGlyph : downGlyph).render(&painter, QRectF(left, top, GlyphWidth + 2, GlyphHeight + 2));
+    (glyph_ == TArrowGlyph::Up ? upGlyph : downGlyph)
+        .render(&painter, QRectF(left, top, GlyphWidth + 2, GlyphHeight + 2));
 }
 
 void TTimerSpeedButton::mousePressEvent(QMouseEvent* event)

@@ -33,9 +33,10 @@ inline QList<XWindow> WaitForWindows(qint64 pid, const std::function<bool(const 
     QList<XWindow> windows;
     do {
         windows.clear();
-        const QString ids = RunTool(QStringLiteral("xdotool"),
-            {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-             QString::number(pid), QStringLiteral("--name"), QStringLiteral(".*")});
+        const QString ids =
+            RunTool(QStringLiteral("xdotool"),
+                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                     QString::number(pid), QStringLiteral("--name"), QStringLiteral(".*")});
         for (const QString& id : ids.split(u'\n', Qt::SkipEmptyParts)) {
             // Qt keeps an unnamed helper window of its own; only titled windows count.
             const QString name = RunTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id});

@@ -53,10 +53,12 @@ class TestExecutable : public QObject {
             return QStringLiteral("<no such field>");
         const QPoint centre = rect.center();
         QGuiApplication::clipboard()->clear();
-        RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), window.id,
-                                            QString::number(centre.x()), QString::number(centre.y()),
-                                            QStringLiteral("click"), QStringLiteral("1")});
-        RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")});
+        RunTool(QStringLiteral("xdotool"),
+                {QStringLiteral("mousemove"), QStringLiteral("--window"), window.id,
+                 QString::number(centre.x()), QString::number(centre.y()), QStringLiteral("click"),
+                 QStringLiteral("1")});
+        RunTool(QStringLiteral("xdotool"),
+                {QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")});
         QString text;
         if (!QTest::qWaitFor([&] { return !(text = QGuiApplication::clipboard()->text()).isEmpty(); }, 5000))
             return QStringLiteral("<nothing copied>");
@@ -69,13 +71,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QStringList>("shown");
         QTest::newRow("full stop") << "C.UTF-8"
-            << QStringList{"0", "Standard", "$4.50", "$0.012", "100", "$04.50", "$03.00",
-                           "-$00.30", "-$01.20", "$05.99"};
+                                   << QStringList{"0",      "Standard", "$4.50",   "$0.012",  "100",
+                                                  "$04.50", "$03.00",   "-$00.30", "-$01.20", "$05.99"};
         // The sample catalogue writes its prices with a full stop, which a comma locale does
         // not read: its prices count as 0.
         QTest::newRow("comma") << "de_DE.UTF-8"
-            << QStringList{"0", "Standard", "$0,00", "$0,000", "100", "$00,00", "$03,00",
-                           "$00,60", "$02,40", "$05,99"};
+                               << QStringList{"0",      "Standard", "$0,00",  "$0,000", "100",
+                                              "$00,00", "$03,00",   "$00,60", "$02,40", "$05,99"};
     }
     void showsTheFirstFormatAndEndsWithZeroWhenClosed()
     {
@@ -92,10 +94,11 @@ private Q_SLOTS:
         QCOMPARE(windows.size(), 1);
         const XWindow main = windows.front();
         QCOMPARE(main.name, QStringLiteral("Vopra Calculator"));
-        RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), main.id});
+        RunTool(QStringLiteral("xdotool"),
+                {QStringLiteral("windowfocus"), QStringLiteral("--sync"), main.id});
 
-        const QStringList fields{"Edit10", "Edit1", "Edit7", "Edit8", "SpinEdit1", "Edit9", "Edit11",
-                                 "Edit12", "Edit13", "Edit14"};
+        const QStringList fields{"Edit10", "Edit1",  "Edit7",  "Edit8",  "SpinEdit1",
+                                 "Edit9",  "Edit11", "Edit12", "Edit13", "Edit14"};
         QStringList texts;
         for (const QString& field : fields)
             texts << FieldText(main, field);
@@ -117,9 +120,8 @@ private Q_SLOTS:
         program.setProcessEnvironment(ProgramEnvironment());
         program.start(exe, {});
         QVERIFY(program.waitForStarted());
-        const QList<XWindow> windows = WaitForWindows(program.processId(), [](const QList<XWindow>& w) {
-            return Named(w, QStringLiteral("Error"));
-        });
+        const QList<XWindow> windows = WaitForWindows(
+            program.processId(), [](const QList<XWindow>& w) { return Named(w, QStringLiteral("Error")); });
         const XWindow box = WindowNamed(windows, QStringLiteral("Error"));
         QVERIFY(!box.id.isEmpty());
         QVERIFY(!Named(windows, QStringLiteral("Vopra Calculator")));

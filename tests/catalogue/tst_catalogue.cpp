@@ -21,9 +21,9 @@ namespace {
 
 bool IsNew(const TBook& book)
 {
-    return book.Quality.isEmpty() && book.Style.isEmpty() && book.Color.isEmpty()
-        && book.PaperColor.isEmpty() && book.PaperWeight.isEmpty() && book.PaperSize.isEmpty()
-        && book.BasePrice == 0.0 && book.PricePerPage == 0.0;
+    return book.Quality.isEmpty() && book.Style.isEmpty() && book.Color.isEmpty() && book.PaperColor.isEmpty()
+           && book.PaperWeight.isEmpty() && book.PaperSize.isEmpty() && book.BasePrice == 0.0
+           && book.PricePerPage == 0.0;
 }
 
 TCatalogue CatalogueOf(qint32 count, qsizetype books)
@@ -222,15 +222,19 @@ void TestCatalogue::pricesReadWithTheCurrentSeparator_data()
     const QChar stop = u'.';
     const QChar comma = u',';
     QTest::newRow("full stop") << stop << QByteArray("4.5") << QByteArray("0.012") << 4.5 << 0.012;
-    QTest::newRow("comma where it separates") << comma << QByteArray("4,5") << QByteArray("0,012") << 4.5 << 0.012;
-    QTest::newRow("full stop where comma separates") << comma << QByteArray("4.5") << QByteArray("0,012") << 0.0 << 0.012;
-    QTest::newRow("comma where full stop separates") << stop << QByteArray("4.5") << QByteArray("0,012") << 4.5 << 0.0;
+    QTest::newRow("comma where it separates")
+        << comma << QByteArray("4,5") << QByteArray("0,012") << 4.5 << 0.012;
+    QTest::newRow("full stop where comma separates")
+        << comma << QByteArray("4.5") << QByteArray("0,012") << 0.0 << 0.012;
+    QTest::newRow("comma where full stop separates")
+        << stop << QByteArray("4.5") << QByteArray("0,012") << 4.5 << 0.0;
     QTest::newRow("exponent") << stop << QByteArray("1.5e1") << QByteArray("2E-2") << 15.0 << 0.02;
     QTest::newRow("lone separator") << stop << QByteArray(".") << QByteArray("-.") << 0.0 << 0.0;
     QTest::newRow("negative and whole") << stop << QByteArray("-3") << QByteArray("+7") << -3.0 << 7.0;
     QTest::newRow("empty") << stop << QByteArray("") << QByteArray("") << 0.0 << 0.0;
     QTest::newRow("currency sign") << stop << QByteArray("$4.50") << QByteArray("0.012") << 0.0 << 0.012;
-    QTest::newRow("beyond the extended range") << stop << QByteArray("1e5000") << QByteArray("1") << 0.0 << 1.0;
+    QTest::newRow("beyond the extended range")
+        << stop << QByteArray("1e5000") << QByteArray("1") << 0.0 << 1.0;
 }
 
 void TestCatalogue::pricesReadWithTheCurrentSeparator()
@@ -243,8 +247,8 @@ void TestCatalogue::pricesReadWithTheCurrentSeparator()
 
     FormatSettings.DecimalSeparator = separator;
     TCatalogue catalogue;
-    Load("[General]\nBookCount=2\n[Book0]\nQuality=Standard\nPaperSize=5.5 x 8.5\nBasePrice="
-             + basePrice + "\nPricePerPage=" + pricePerPage
+    Load("[General]\nBookCount=2\n[Book0]\nQuality=Standard\nPaperSize=5.5 x 8.5\nBasePrice=" + basePrice
+             + "\nPricePerPage=" + pricePerPage
              + "\n[Book1]\nQuality=Premium\nBasePrice=16\nPricePerPage=7e-2\n",
          catalogue);
 
@@ -342,8 +346,8 @@ void TestCatalogue::hugeCountIsRefusedBeforeAllocating()
 void TestCatalogue::longTextIsCut()
 {
     TCatalogue catalogue;
-    Load("[General]\nBookCount=1\n[Book0]\nQuality=" + QByteArray(2047, 'q') + "\nStyle="
-             + QByteArray(2047, 's') + "!\n",
+    Load("[General]\nBookCount=1\n[Book0]\nQuality=" + QByteArray(2047, 'q')
+             + "\nStyle=" + QByteArray(2047, 's') + "!\n",
          catalogue);
     QCOMPARE(catalogue.Books[0].Quality, QString(2047, u'q'));
     QCOMPARE(catalogue.Books[0].Style, QString(2047, u's'));

@@ -31,8 +31,9 @@ inline QRect UiControlRect(const QString& uiFile, const QString& name)
             if (xml.name() == u"widget") {
                 const QPoint parent = open.isEmpty() ? QPoint() : open.back().origin;
                 open.append({parent, xml.attributes().value(QStringLiteral("name")) == name, depth});
-            } else if (xml.name() == u"property" && xml.attributes().value(QStringLiteral("name")) == u"geometry"
-                       && !open.isEmpty() && open.back().depth == depth - 1) {
+            } else if (xml.name() == u"property"
+                       && xml.attributes().value(QStringLiteral("name")) == u"geometry" && !open.isEmpty()
+                       && open.back().depth == depth - 1) {
                 int x = 0, y = 0, width = 0, height = 0;
                 while (xml.readNextStartElement()) {
                     if (xml.name() != u"rect") {

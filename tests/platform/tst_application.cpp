@@ -101,9 +101,7 @@ private Q_SLOTS:
             case 0: throw EConvertError(QString());
             case 1: throw std::bad_alloc();
             case 2: throw 42;
-            default:
-                try {
-                    throw ERangeError(QStringLiteral("Range check error"));
+            default: try { throw ERangeError(QStringLiteral("Range check error"));
                 } catch (...) {
                     std::throw_with_nested(Exception(QString()));
                 }

@@ -15,21 +15,35 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("letter") << "Range check error" << "Range check error.";
-        QTest::newRow("digit") << "Code 5" << "Code 5.";
-        QTest::newRow("colon") << "Reason:" << "Reason:.";
-        QTest::newRow("question") << "Why?" << "Why?.";
-        QTest::newRow("period") << "Done." << "Done.";
-        QTest::newRow("bang") << "Stop!" << "Stop!";
-        QTest::newRow("paren") << "(x)" << "(x)";
-        QTest::newRow("quote") << "say \"x\"" << "say \"x\"";
-        QTest::newRow("comma") << "a," << "a,";
-        QTest::newRow("hyphen") << "a-" << "a-";
-        QTest::newRow("slash") << "a/" << "a/.";
-        QTest::newRow("blank") << "a " << "a ";
-        QTest::newRow("line break") << "a\n" << "a\n";
+        QTest::newRow("letter") << "Range check error"
+                                << "Range check error.";
+        QTest::newRow("digit") << "Code 5"
+                               << "Code 5.";
+        QTest::newRow("colon") << "Reason:"
+                               << "Reason:.";
+        QTest::newRow("question") << "Why?"
+                                  << "Why?.";
+        QTest::newRow("period") << "Done."
+                                << "Done.";
+        QTest::newRow("bang") << "Stop!"
+                              << "Stop!";
+        QTest::newRow("paren") << "(x)"
+                               << "(x)";
+        QTest::newRow("quote") << "say \"x\""
+                               << "say \"x\"";
+        QTest::newRow("comma") << "a,"
+                               << "a,";
+        QTest::newRow("hyphen") << "a-"
+                                << "a-";
+        QTest::newRow("slash") << "a/"
+                               << "a/.";
+        QTest::newRow("blank") << "a "
+                               << "a ";
+        QTest::newRow("line break") << "a\n"
+                                    << "a\n";
         QTest::newRow("non-latin") << QString::fromUtf8("\u00e9") << QString::fromUtf8("\u00e9.");
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void reportAppendsAFullStopAfterHigherCharacters()
     {
@@ -76,14 +90,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("title");
-        QTest::newRow("plain") << "/opt/vopra/ZozivEduvodiriz" << "Zoziveduvodiriz";
-        QTest::newRow("two dots") << "/home/a/my.calc" << "my";
-        QTest::newRow("windows name") << "/x/ZozivEduvodiriz.exe" << "Zoziveduvodiriz";
-        QTest::newRow("dotted folder") << "/a.b/CALC" << "Calc";
-        QTest::newRow("first kept") << "/x/aBC" << "abc";
-        QTest::newRow("one char") << "/x/Q.bin" << "Q";
-        QTest::newRow("leading dot") << "/x/.hidden" << "";
-        QTest::newRow("non-latin") << QString::fromUtf8("/x/\u00c9T\u00c9") << QString::fromUtf8("\u00c9t\u00e9");
+        QTest::newRow("plain") << "/opt/vopra/ZozivEduvodiriz"
+                               << "Zoziveduvodiriz";
+        QTest::newRow("two dots") << "/home/a/my.calc"
+                                  << "my";
+        QTest::newRow("windows name") << "/x/ZozivEduvodiriz.exe"
+                                      << "Zoziveduvodiriz";
+        QTest::newRow("dotted folder") << "/a.b/CALC"
+                                       << "Calc";
+        QTest::newRow("first kept") << "/x/aBC"
+                                    << "abc";
+        QTest::newRow("one char") << "/x/Q.bin"
+                                  << "Q";
+        QTest::newRow("leading dot") << "/x/.hidden"
+                                     << "";
+        QTest::newRow("non-latin") << QString::fromUtf8("/x/\u00c9T\u00c9")
+                                   << QString::fromUtf8("\u00c9t\u00e9");
         QTest::newRow("cut at 255") << QString(250, u'/') + QStringLiteral("abcdefgh") << "abcde";
     }
     void titleIsTheFileNameUpToItsFirstDot()
@@ -97,11 +119,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("ini");
-        QTest::newRow("no extension") << "/opt/v/ZozivEduvodiriz" << "/opt/v/ZozivEduvodiriz.ini";
-        QTest::newRow("extension") << "/opt/v/calc.exe" << "/opt/v/calc.ini";
-        QTest::newRow("last dot only") << "/opt/v/my.calc.exe" << "/opt/v/my.calc.ini";
-        QTest::newRow("dot in folder") << "/opt/v.1/calc" << "/opt/v.1/calc.ini";
-        QTest::newRow("trailing dot") << "/opt/calc." << "/opt/calc.ini";
+        QTest::newRow("no extension") << "/opt/v/ZozivEduvodiriz"
+                                      << "/opt/v/ZozivEduvodiriz.ini";
+        QTest::newRow("extension") << "/opt/v/calc.exe"
+                                   << "/opt/v/calc.ini";
+        QTest::newRow("last dot only") << "/opt/v/my.calc.exe"
+                                       << "/opt/v/my.calc.ini";
+        QTest::newRow("dot in folder") << "/opt/v.1/calc"
+                                       << "/opt/v.1/calc.ini";
+        QTest::newRow("trailing dot") << "/opt/calc."
+                                      << "/opt/calc.ini";
     }
     void extensionChangeReplacesFromTheLastDot()
     {

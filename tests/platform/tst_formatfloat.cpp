@@ -127,8 +127,7 @@ void RoundHalfUp(std::string& digits, int& point, int count)
     DropTrailingZeros(digits);
 }
 
-QString ReferenceText(const TExact& exact, bool negative, int integerPlaces, int decimals,
-                      char separator)
+QString ReferenceText(const TExact& exact, bool negative, int integerPlaces, int decimals, char separator)
 {
     std::string digits = exact.Digits;
     int point = exact.Point;
@@ -193,38 +192,89 @@ void TestFormatFloat::moneyTextsRoundHalfAwayByTheirPicture_data()
     QTest::addColumn<QString>("base");
     QTest::addColumn<QString>("perPage");
 
-    QTest::newRow("5.99") << 5.99 << "$05.99" << "$5.99" << "$5.990";
-    QTest::newRow("0.5") << 0.5 << "$00.50" << "$0.50" << "$0.500";
-    QTest::newRow("zero") << 0.0 << "$00.00" << "$0.00" << "$0.000";
-    QTest::newRow("negative zero") << -0.0 << "$00.00" << "$0.00" << "$0.000";
-    QTest::newRow("2.995 just above") << 2.995 << "$03.00" << "$3.00" << "$2.995";
-    QTest::newRow("half of 19.99, just below 9.995") << 19.99 / 2 << "$09.99" << "$9.99" << "$9.995";
-    QTest::newRow("1.005 just below") << 1.005 << "$01.00" << "$1.00" << "$1.005";
-    QTest::newRow("2.675 just below") << 2.675 << "$02.67" << "$2.67" << "$2.675";
-    QTest::newRow("0.125 exact") << 0.125 << "$00.13" << "$0.13" << "$0.125";
-    QTest::newRow("0.0125") << 0.0125 << "$00.01" << "$0.01" << "$0.013";
-    QTest::newRow("0.995 just below") << 0.995 << "$00.99" << "$0.99" << "$0.995";
-    QTest::newRow("99.995 just above") << 99.995 << "$100.00" << "$100.00" << "$99.995";
-    QTest::newRow("123.456") << 123.456 << "$123.46" << "$123.46" << "$123.456";
-    QTest::newRow("1000.005 decided by 18 digits") << 1000.005 << "$1000.01" << "$1000.01" << "$1000.005";
-    QTest::newRow("-1.5") << -1.5 << "-$01.50" << "-$1.50" << "-$1.500";
-    QTest::newRow("-0.001") << -0.001 << "$00.00" << "$0.00" << "-$0.001";
-    QTest::newRow("-0.0005") << -0.0005 << "$00.00" << "$0.00" << "-$0.001";
-    QTest::newRow("-0.005") << -0.005 << "-$00.01" << "-$0.01" << "-$0.005";
-    QTest::newRow("smallest subnormal") << 5e-324 << "$00.00" << "$0.00" << "$0.000";
+    QTest::newRow("5.99") << 5.99 << "$05.99"
+                          << "$5.99"
+                          << "$5.990";
+    QTest::newRow("0.5") << 0.5 << "$00.50"
+                         << "$0.50"
+                         << "$0.500";
+    QTest::newRow("zero") << 0.0 << "$00.00"
+                          << "$0.00"
+                          << "$0.000";
+    QTest::newRow("negative zero") << -0.0 << "$00.00"
+                                   << "$0.00"
+                                   << "$0.000";
+    QTest::newRow("2.995 just above") << 2.995 << "$03.00"
+                                      << "$3.00"
+                                      << "$2.995";
+    QTest::newRow("half of 19.99, just below 9.995") << 19.99 / 2 << "$09.99"
+                                                     << "$9.99"
+                                                     << "$9.995";
+    QTest::newRow("1.005 just below") << 1.005 << "$01.00"
+                                      << "$1.00"
+                                      << "$1.005";
+    QTest::newRow("2.675 just below") << 2.675 << "$02.67"
+                                      << "$2.67"
+                                      << "$2.675";
+    QTest::newRow("0.125 exact") << 0.125 << "$00.13"
+                                 << "$0.13"
+                                 << "$0.125";
+    QTest::newRow("0.0125") << 0.0125 << "$00.01"
+                            << "$0.01"
+                            << "$0.013";
+    QTest::newRow("0.995 just below") << 0.995 << "$00.99"
+                                      << "$0.99"
+                                      << "$0.995";
+    QTest::newRow("99.995 just above") << 99.995 << "$100.00"
+                                       << "$100.00"
+                                       << "$99.995";
+    QTest::newRow("123.456") << 123.456 << "$123.46"
+                             << "$123.46"
+                             << "$123.456";
+    QTest::newRow("1000.005 decided by 18 digits") << 1000.005 << "$1000.01"
+                                                   << "$1000.01"
+                                                   << "$1000.005";
+    QTest::newRow("-1.5") << -1.5 << "-$01.50"
+                          << "-$1.50"
+                          << "-$1.500";
+    QTest::newRow("-0.001") << -0.001 << "$00.00"
+                            << "$0.00"
+                            << "-$0.001";
+    QTest::newRow("-0.0005") << -0.0005 << "$00.00"
+                             << "$0.00"
+                             << "-$0.001";
+    QTest::newRow("-0.005") << -0.005 << "-$00.01"
+                            << "-$0.01"
+                            << "-$0.005";
+    QTest::newRow("smallest subnormal") << 5e-324 << "$00.00"
+                                        << "$0.00"
+                                        << "$0.000";
     QTest::newRow("just below 1e18") << std::nextafter(1e18, 0.0) << "$999999999999999872.00"
-                                     << "$999999999999999872.00" << "$999999999999999872.000";
+                                     << "$999999999999999872.00"
+                                     << "$999999999999999872.000";
     QTest::newRow("just above -1e18") << std::nextafter(-1e18, 0.0) << "-$999999999999999872.00"
-                                      << "-$999999999999999872.00" << "-$999999999999999872.000";
-    QTest::newRow("1e18") << 1e18 << "1E18" << "1E18" << "1E18";
-    QTest::newRow("-2.5e20") << -2.5e20 << "-2.5E20" << "-2.5E20" << "-2.5E20";
-    QTest::newRow("1.5e20") << 1.5e20 << "1.5E20" << "1.5E20" << "1.5E20";
+                                      << "-$999999999999999872.00"
+                                      << "-$999999999999999872.000";
+    QTest::newRow("1e18") << 1e18 << "1E18"
+                          << "1E18"
+                          << "1E18";
+    QTest::newRow("-2.5e20") << -2.5e20 << "-2.5E20"
+                             << "-2.5E20"
+                             << "-2.5E20";
+    QTest::newRow("1.5e20") << 1.5e20 << "1.5E20"
+                            << "1.5E20"
+                            << "1.5E20";
     QTest::newRow("15 digits") << 123456789012345678901.0 << "1.23456789012346E20"
-                               << "1.23456789012346E20" << "1.23456789012346E20";
-    QTest::newRow("15-digit carry") << 999999999999999900000.0 << "1E21" << "1E21" << "1E21";
-    QTest::newRow("DBL_MAX") << DBL_MAX << "1.79769313486232E308" << "1.79769313486232E308"
+                               << "1.23456789012346E20"
+                               << "1.23456789012346E20";
+    QTest::newRow("15-digit carry") << 999999999999999900000.0 << "1E21"
+                                    << "1E21"
+                                    << "1E21";
+    QTest::newRow("DBL_MAX") << DBL_MAX << "1.79769313486232E308"
+                             << "1.79769313486232E308"
                              << "1.79769313486232E308";
-    QTest::newRow("-DBL_MAX") << -DBL_MAX << "-1.79769313486232E308" << "-1.79769313486232E308"
+    QTest::newRow("-DBL_MAX") << -DBL_MAX << "-1.79769313486232E308"
+                              << "-1.79769313486232E308"
                               << "-1.79769313486232E308";
 }
 
@@ -292,9 +342,22 @@ void TestFormatFloat::otherPicturesFollowTheirPlaces()
 void TestFormatFloat::matchesTheExactDecimalExpansion()
 {
     std::mt19937_64 random(0x5EEDF10A7ULL);
-    std::vector<double> values{5e-324, -5e-324, 2.5e-320, DBL_MIN, std::nextafter(DBL_MIN, 0.0), DBL_MAX,
-                               -DBL_MAX, 1e18, std::nextafter(1e18, 0.0), std::nextafter(1e18, 2e18),
-                               1e-300, 1e300, 0.005, 0.0049999999999999999, 9.5e17, 1.0};
+    std::vector<double> values{5e-324,
+                               -5e-324,
+                               2.5e-320,
+                               DBL_MIN,
+                               std::nextafter(DBL_MIN, 0.0),
+                               DBL_MAX,
+                               -DBL_MAX,
+                               1e18,
+                               std::nextafter(1e18, 0.0),
+                               std::nextafter(1e18, 2e18),
+                               1e-300,
+                               1e300,
+                               0.005,
+                               0.0049999999999999999,
+                               9.5e17,
+                               1.0};
 
     // Any double of magnitude 10^-30 to 10^25.
     std::uniform_int_distribution<int> binaryExponent(-100, 83);
@@ -334,8 +397,7 @@ void TestFormatFloat::matchesTheExactDecimalExpansion()
         for (const TPicture& shape : pictures) {
             const QString picture = QStringLiteral("$") + QString(shape.IntegerPlaces, u'0') + u'.'
                                     + QString(shape.Decimals, u'0');
-            const QString expected =
-                ReferenceText(exact, negative, shape.IntegerPlaces, shape.Decimals, '.');
+            const QString expected = ReferenceText(exact, negative, shape.IntegerPlaces, shape.Decimals, '.');
             const QString actual = FormatFloat(picture, value, dot);
             if (actual != expected) {
                 QFAIL(qPrintable(QStringLiteral("double 0.%1E%2 (bits %3), picture %4: "

@@ -17,8 +17,8 @@ namespace {
 
 QByteArray Encoded(const QString& text, QStringConverter::Encoding encoding, bool withMark)
 {
-    QStringEncoder encoder(encoding, withMark ? QStringConverter::Flag::WriteBom
-                                              : QStringConverter::Flag::Default);
+    QStringEncoder encoder(encoding,
+                           withMark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
     return encoder.encode(text);
 }
 
@@ -73,26 +73,31 @@ void TestIniFile::readStringFollowsTheProfileRules_data()
     const QString absent = QStringLiteral("<default>");
 
     QTest::newRow("plain") << QByteArray("[S]\nK=v\n") << S << K << "v";
-    QTest::newRow("section and key case") << QByteArray("[general]\nbookCOUNT=3\n")
-                                          << "GENERAL" << "BookCount" << "3";
-    QTest::newRow("non-ASCII case") << QByteArray("[Ärger]\nSchlüssel=1\n")
-                                    << "äRGER" << "SCHLÜSSEL" << "1";
+    QTest::newRow("section and key case") << QByteArray("[general]\nbookCOUNT=3\n") << "GENERAL"
+                                          << "BookCount"
+                                          << "3";
+    QTest::newRow("non-ASCII case") << QByteArray("[Ärger]\nSchlüssel=1\n") << "äRGER"
+                                    << "SCHLÜSSEL"
+                                    << "1";
     QTest::newRow("blanks around names and value")
         << QByteArray(" \t[ \tS \t] \t\n \tK \t= \tv w \t\n") << S << K << "v w";
-    QTest::newRow("blanks inside a name") << QByteArray("[My Book]\nPaper Color=Cream\n")
-                                          << "my book" << "paper color" << "Cream";
+    QTest::newRow("blanks inside a name") << QByteArray("[My Book]\nPaper Color=Cream\n") << "my book"
+                                          << "paper color"
+                                          << "Cream";
     QTest::newRow("double quotes") << QByteArray("[S]\nK=\"  v  \"\n") << S << K << "  v  ";
     QTest::newRow("single quotes") << QByteArray("[S]\nK= 'v' \n") << S << K << "v";
     QTest::newRow("only one pair removed") << QByteArray("[S]\nK=\"\"v\"\"\n") << S << K << "\"v\"";
     QTest::newRow("quotes that do not match") << QByteArray("[S]\nK=\"v'\n") << S << K << "\"v'";
-    QTest::newRow("quotes not around the whole value") << QByteArray("[S]\nK=\"a\" b\n") << S << K << "\"a\" b";
+    QTest::newRow("quotes not around the whole value")
+        << QByteArray("[S]\nK=\"a\" b\n") << S << K << "\"a\" b";
     QTest::newRow("lone quote") << QByteArray("[S]\nK=\"\n") << S << K << "\"";
     QTest::newRow("empty quotes") << QByteArray("[S]\nK=\"\"\n") << S << K << "";
     QTest::newRow("comment line") << QByteArray("[S]\n;K=1\nK=2\n") << S << K << "2";
     QTest::newRow("indented comment") << QByteArray("[S]\n \t;K=1\n") << S << K << absent;
     QTest::newRow("commented section") << QByteArray(";[S]\nK=1\n") << S << K << absent;
     QTest::newRow("semicolon inside a value") << QByteArray("[S]\nK=a ; b\n") << S << K << "a ; b";
-    QTest::newRow("hash starts no comment") << QByteArray("[S]\n#K=1\n") << S << "#K" << "1";
+    QTest::newRow("hash starts no comment") << QByteArray("[S]\n#K=1\n") << S << "#K"
+                                            << "1";
     QTest::newRow("equals sign inside a value") << QByteArray("[S]\nK=a=b\n") << S << K << "a=b";
     QTest::newRow("line without equals sign") << QByteArray("[S]\nK\nK=2\n") << S << K << "2";
     QTest::newRow("key before any section") << QByteArray("K=1\n[S]\n") << S << K << absent;
@@ -105,13 +110,13 @@ void TestIniFile::readStringFollowsTheProfileRules_data()
     QTest::newRow("key of another section") << QByteArray("[S]\n[T]\nK=1\n") << S << K << absent;
     QTest::newRow("empty file") << QByteArray() << S << K << absent;
     QTest::newRow("repeated key: first wins") << QByteArray("[S]\nK=1\nk=2\n") << S << K << "1";
-    QTest::newRow("repeated section: first wins")
-        << QByteArray("[S]\nK=1\n[T]\n[s]\nK=2\n") << S << K << "1";
+    QTest::newRow("repeated section: first wins") << QByteArray("[S]\nK=1\n[T]\n[s]\nK=2\n") << S << K << "1";
     QTest::newRow("repeated section: keys not merged")
         << QByteArray("[S]\nK=1\n[S]\nL=2\n") << S << "L" << absent;
     QTest::newRow("no line end at the end") << QByteArray("[S]\nK=v") << S << K << "v";
     QTest::newRow("CRLF") << QByteArray("[S]\r\nK=v\r\nL=w\r\n") << S << K << "v";
-    QTest::newRow("CRLF, last key") << QByteArray("[S]\r\nK=v\r\nL=w\r\n") << S << "L" << "w";
+    QTest::newRow("CRLF, last key") << QByteArray("[S]\r\nK=v\r\nL=w\r\n") << S << "L"
+                                    << "w";
     QTest::newRow("lone CR") << QByteArray("[S]\rK=v\rL=w") << S << K << "v";
     QTest::newRow("mixed line ends") << QByteArray("[T]\r\n\r[S]\n\rK=v\r\n") << S << K << "v";
 }
@@ -141,9 +146,9 @@ void TestIniFile::encodingsAreDetected_data()
     QTest::newRow("UTF-16 BE with mark") << Encoded(text, QStringConverter::Utf16BE, true) << value;
     // A legacy file is not valid UTF-8, so every byte is one Windows-1252 character, even
     // where a few bytes would form a valid UTF-8 sequence.
-    QTest::newRow("Windows-1252")
-        << QByteArray("[Book0]\r\nPaperColor=Cr\xE8me \x96 \x93ivory\x94 \xF0\x9D\x84\x9E\r\n")
-        << QStringLiteral("Crème – “ivory” ð\u009D„ž");
+    QTest::newRow("Windows-1252") << QByteArray(
+        "[Book0]\r\nPaperColor=Cr\xE8me \x96 \x93ivory\x94 \xF0\x9D\x84\x9E\r\n")
+                                  << QStringLiteral("Crème – “ivory” ð\u009D„ž");
 }
 
 void TestIniFile::encodingsAreDetected()
@@ -164,8 +169,7 @@ void TestIniFile::valuesAreCutAt2047Characters_data()
     QTest::newRow("2047 kept") << a2047 << QString(2047, u'a');
     QTest::newRow("2048 cut") << a2047 + 'b' << QString(2047, u'a');
     QTest::newRow("5000 cut") << QByteArray(5000, 'a') << QString(2047, u'a');
-    QTest::newRow("cut after quotes and blanks removed")
-        << "  \"" + a2047 + "bc\"  " << QString(2047, u'a');
+    QTest::newRow("cut after quotes and blanks removed") << "  \"" + a2047 + "bc\"  " << QString(2047, u'a');
     QTest::newRow("counted in UTF-16 code units")
         << QByteArray(2046, 'a') + "\xF0\x9D\x84\x9E" << QString(2046, u'a') + QChar(0xD834);
 }

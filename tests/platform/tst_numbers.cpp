@@ -29,11 +29,11 @@ QByteArray ExtendedBits(long double value)
     std::memcpy(&significand, &value, 8);
     std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&value) + 8, 2);
     return "sign/exponent " + QByteArray::number(signAndExponent, 16) + " significand "
-        + QByteArray::number(significand, 16);
+           + QByteArray::number(significand, 16);
 }
 
-#define VERIFY_EXTENDED(actual, expected)                                                    \
-    QVERIFY2(SameExtended((actual), (expected)),                                             \
+#define VERIFY_EXTENDED(actual, expected)                                                                    \
+    QVERIFY2(SameExtended((actual), (expected)),                                                             \
              ("got " + ExtendedBits(actual) + ", want " + ExtendedBits(expected)).constData())
 
 // 1 + 2^-64, written out exactly: the halfway point between 1 and the next extended value.
@@ -255,12 +255,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("comma") << "5,99" << "'5,99' is not a valid floating point value";
-        QTest::newRow("group") << "1,234.50" << "'1,234.50' is not a valid floating point value";
-        QTest::newRow("empty") << "" << "'' is not a valid floating point value";
-        QTest::newRow("spaces kept") << "  5 x " << "'  5 x ' is not a valid floating point value";
-        QTest::newRow("format directives") << "%s%d" << "'%s%d' is not a valid floating point value";
-        QTest::newRow("numbered directive") << "%1" << "'%1' is not a valid floating point value";
+        QTest::newRow("comma") << "5,99"
+                               << "'5,99' is not a valid floating point value";
+        QTest::newRow("group") << "1,234.50"
+                               << "'1,234.50' is not a valid floating point value";
+        QTest::newRow("empty") << ""
+                               << "'' is not a valid floating point value";
+        QTest::newRow("spaces kept") << "  5 x "
+                                     << "'  5 x ' is not a valid floating point value";
+        QTest::newRow("format directives") << "%s%d"
+                                           << "'%s%d' is not a valid floating point value";
+        QTest::newRow("numbered directive") << "%1"
+                                            << "'%1' is not a valid floating point value";
     }
     void conversionErrorQuotesTheText()
     {

@@ -145,10 +145,8 @@ private Q_SLOTS:
         QTest::newRow("hold 650 ms") << "P A650 D R U" << QList<int>{400, 500, 600, 650};
         QTest::newRow("released just before the first repeat") << "P A399 R" << QList<int>{399};
         QTest::newRow("right button") << "p U A650 r U" << QList<int>{};
-        QTest::newRow("right button while the left is held")
-            << "P A50 p r A400 R" << QList<int>{400, 450};
-        QTest::newRow("leave and return")
-            << "P A450 O U A200 I D A100 R" << QList<int>{400, 700, 750};
+        QTest::newRow("right button while the left is held") << "P A50 p r A400 R" << QList<int>{400, 450};
+        QTest::newRow("leave and return") << "P A450 O U A200 I D A100 R" << QList<int>{400, 700, 750};
         QTest::newRow("released away") << "P A450 O X U A300" << QList<int>{400};
         QTest::newRow("click released away") << "P O X" << QList<int>{};
     }
@@ -272,7 +270,9 @@ private Q_SLOTS:
         InstallFakeTimer(up);
         QStringList events;
         spin.OnUpClick = [&](QObject* Sender) { events << (Sender == &spin ? "up" : "up from elsewhere"); };
-        spin.OnDownClick = [&](QObject* Sender) { events << (Sender == &spin ? "down" : "down from elsewhere"); };
+        spin.OnDownClick = [&](QObject* Sender) {
+            events << (Sender == &spin ? "down" : "down from elsewhere");
+        };
 
         QTest::mouseClick(up, Qt::LeftButton);
         QCOMPARE(events, QStringList{"up"});
@@ -475,8 +475,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::newRow("in range") << "250" << false << QList<qint32>{2, 25, 250} << "250";
         QTest::newRow("above") << "600" << false << QList<qint32>{6, 60, 600, 500} << "500";
-        QTest::newRow("below, left by a click")
-            << "7" << true << QList<qint32>{7, 100} << "100";
+        QTest::newRow("below, left by a click") << "7" << true << QList<qint32>{7, 100} << "100";
         QTest::newRow("emptied") << "\b" << false << QList<qint32>{100} << "";
         QTest::newRow("lone sign") << "-" << false << QList<qint32>{100} << "-";
     }

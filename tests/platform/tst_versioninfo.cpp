@@ -56,14 +56,14 @@ TElf Elf(const QByteArray& data, const QByteArray& sectionName = ".vopra_version
 {
     TElf elf;
     QByteArray& b = elf.bytes;
-    b = QByteArray("\x7F" "ELF\x02\x01\x01", 7);
+    b = QByteArray("\177ELF\x02\x01\x01", 7);
     b.resize(16, '\0');
-    Put<quint16>(b, 2);      // executable
-    Put<quint16>(b, 62);     // x86-64
+    Put<quint16>(b, 2);  // executable
+    Put<quint16>(b, 62); // x86-64
     Put<quint32>(b, 1);
-    Put<quint64>(b, 0);      // entry
-    Put<quint64>(b, 0);      // program headers
-    Put<quint64>(b, 0);      // section headers, set below
+    Put<quint64>(b, 0); // entry
+    Put<quint64>(b, 0); // program headers
+    Put<quint64>(b, 0); // section headers, set below
     Put<quint32>(b, 0);
     Put<quint16>(b, 64);
     Put<quint16>(b, 56);
@@ -150,7 +150,8 @@ private Q_SLOTS:
                 const qsizetype zero = e.dataHeader - 64;
                 PutAt<quint64>(e.bytes, zero + ShSize, 3);
                 PutAt<quint32>(e.bytes, zero + ShLink, 2);
-            }), "2.10.300.4000");
+            }),
+            "2.10.300.4000");
 
         row("empty file", QByteArray(), NoData());
         row("not an ELF file", QByteArray(200, 'x'), NoData());
@@ -159,24 +160,32 @@ private Q_SLOTS:
         row("no version section", Elf(good, ".data").bytes, NoData());
         row("wrong signature", Elf(FixedPart(0x00020000u, 0u, 0xFEEF04BCu)).bytes, NoData());
         row("section shorter than the fixed part", Elf(good.left(51)).bytes, NoData());
-        row("section without file data", damaged([](TElf& e) { PutAt<quint32>(e.bytes, e.dataHeader + ShType, 8); }), NoData());
+        row("section without file data",
+            damaged([](TElf& e) { PutAt<quint32>(e.bytes, e.dataHeader + ShType, 8); }), NoData());
         row("section data past the end", damaged([](TElf& e) {
                 PutAt<quint64>(e.bytes, e.dataHeader + ShOffset, static_cast<quint64>(e.bytes.size() - 20));
-            }), NoData());
-        row("section offset wraps around", damaged([](TElf& e) {
-                PutAt<quint64>(e.bytes, e.dataHeader + ShOffset, ~quint64(0) - 8);
-            }), NoData());
+            }),
+            NoData());
+        row("section offset wraps around",
+            damaged([](TElf& e) { PutAt<quint64>(e.bytes, e.dataHeader + ShOffset, ~quint64(0) - 8); }),
+            NoData());
         row("section headers past the end", damaged([](TElf& e) {
                 PutAt<quint64>(e.bytes, EShoff, static_cast<quint64>(e.bytes.size() - 32));
-            }), NoData());
-        row("too many section headers", damaged([](TElf& e) { PutAt<quint16>(e.bytes, EShnum, 0xFFFE); }), NoData());
+            }),
+            NoData());
+        row("too many section headers", damaged([](TElf& e) { PutAt<quint16>(e.bytes, EShnum, 0xFFFE); }),
+            NoData());
         row("huge extended section count", damaged([](TElf& e) {
                 PutAt<quint16>(e.bytes, EShnum, 0);
                 PutAt<quint64>(e.bytes, e.dataHeader - 64 + ShSize, quint64(1) << 60);
-            }), NoData());
-        row("name table index out of range", damaged([](TElf& e) { PutAt<quint16>(e.bytes, EShstrndx, 3); }), NoData());
-        row("name past the name table", damaged([](TElf& e) { PutAt<quint32>(e.bytes, e.dataHeader + ShName, 0x7FFFFFFF); }), NoData());
-        row("name not ended in the table", damaged([](TElf& e) { PutAt<quint64>(e.bytes, e.namesHeader + ShSize, 15); }), NoData());
+            }),
+            NoData());
+        row("name table index out of range", damaged([](TElf& e) { PutAt<quint16>(e.bytes, EShstrndx, 3); }),
+            NoData());
+        row("name past the name table",
+            damaged([](TElf& e) { PutAt<quint32>(e.bytes, e.dataHeader + ShName, 0x7FFFFFFF); }), NoData());
+        row("name not ended in the table",
+            damaged([](TElf& e) { PutAt<quint64>(e.bytes, e.namesHeader + ShSize, 15); }), NoData());
         row("cut inside the section headers", damaged([](TElf& e) { e.bytes.chop(10); }), NoData());
     }
     void readsTheFixedFileVersion()
@@ -189,7 +198,9 @@ private Q_SLOTS:
 
     void unreadableFilesRaiseTheirSystemError()
     {
-        QCOMPARE(Outcome([&] { return FileVersionText(ReadFileVersion(dir_->filePath(QStringLiteral("absent")))); }),
+        QCOMPARE(Outcome([&] {
+                     return FileVersionText(ReadFileVersion(dir_->filePath(QStringLiteral("absent"))));
+                 }),
                  QStringLiteral("EOSError: System Error.  Code: 2.\r\nNo such file or directory"));
         QCOMPARE(Outcome([&] { return FileVersionText(ReadFileVersion(dir_->path())); }),
                  QStringLiteral("EOSError: System Error.  Code: 21.\r\nIs a directory"));
@@ -238,7 +249,8 @@ private Q_SLOTS:
     {
         QFETCH(int, code);
         QFETCH(QString, message);
-        QCOMPARE(Outcome([code]() -> QString { RaiseLastOSError(code); }), QStringLiteral("EOSError: ") + message);
+        QCOMPARE(Outcome([code]() -> QString { RaiseLastOSError(code); }),
+                 QStringLiteral("EOSError: ") + message);
     }
 };
 

@@ -115,13 +115,41 @@ void TestPricing::splitGivesTheShownTexts_data()
     QTest::addColumn<QString>("edit13");
     QTest::addColumn<QString>("edit14");
 
-    QTest::newRow("5.99 at 100") << 5.99 << 100 << "$04.50" << "$03.00" << "-$00.30" << "-$01.20" << "$05.99";
-    QTest::newRow("19.99 at 250") << 19.99 << 250 << "$06.30" << "$09.99" << "$00.74" << "$02.96" << "$19.99";
-    QTest::newRow("24.99 at 300") << 24.99 << 300 << "$06.90" << "$12.49" << "$01.12" << "$04.48" << "$24.99";
-    QTest::newRow("5.99 at 500") << 5.99 << 500 << "$09.30" << "$03.00" << "-$01.26" << "-$05.04" << "$05.99";
-    QTest::newRow("5.99 at 5, typing") << 5.99 << 5 << "$03.36" << "$03.00" << "-$00.07" << "-$00.29" << "$05.99";
-    QTest::newRow("0 at 100") << 0.0 << 100 << "$04.50" << "$00.00" << "-$00.90" << "-$03.60" << "$00.00";
-    QTest::newRow("-3 at 100") << -3.0 << 100 << "$04.50" << "-$01.50" << "-$01.20" << "-$04.80" << "-$03.00";
+    QTest::newRow("5.99 at 100") << 5.99 << 100 << "$04.50"
+                                 << "$03.00"
+                                 << "-$00.30"
+                                 << "-$01.20"
+                                 << "$05.99";
+    QTest::newRow("19.99 at 250") << 19.99 << 250 << "$06.30"
+                                  << "$09.99"
+                                  << "$00.74"
+                                  << "$02.96"
+                                  << "$19.99";
+    QTest::newRow("24.99 at 300") << 24.99 << 300 << "$06.90"
+                                  << "$12.49"
+                                  << "$01.12"
+                                  << "$04.48"
+                                  << "$24.99";
+    QTest::newRow("5.99 at 500") << 5.99 << 500 << "$09.30"
+                                 << "$03.00"
+                                 << "-$01.26"
+                                 << "-$05.04"
+                                 << "$05.99";
+    QTest::newRow("5.99 at 5, typing") << 5.99 << 5 << "$03.36"
+                                       << "$03.00"
+                                       << "-$00.07"
+                                       << "-$00.29"
+                                       << "$05.99";
+    QTest::newRow("0 at 100") << 0.0 << 100 << "$04.50"
+                              << "$00.00"
+                              << "-$00.90"
+                              << "-$03.60"
+                              << "$00.00";
+    QTest::newRow("-3 at 100") << -3.0 << 100 << "$04.50"
+                               << "-$01.50"
+                               << "-$01.20"
+                               << "-$04.80"
+                               << "-$03.00";
 }
 
 void TestPricing::splitGivesTheShownTexts()
@@ -249,15 +277,14 @@ void TestPricing::splitMatchesAReferenceSplit()
         }
         if (expected.Overflow)
             QFAIL(qPrintable(QStringLiteral("no overflow for ") + inputs));
-        const bool same = Bits(actual.NewBase) == Bits(expected.Base)
-                          && Bits(actual.NewDist) == Bits(expected.Dist)
-                          && Bits(actual.NewVopra) == Bits(expected.Vopra)
-                          && Bits(actual.NewYou) == Bits(expected.You);
+        const bool same =
+            Bits(actual.NewBase) == Bits(expected.Base) && Bits(actual.NewDist) == Bits(expected.Dist)
+            && Bits(actual.NewVopra) == Bits(expected.Vopra) && Bits(actual.NewYou) == Bits(expected.You);
         if (!same) {
             QFAIL(qPrintable(QStringLiteral("%1: got %2 %3 %4 %5, expected %6 %7 %8 %9")
-                                 .arg(inputs, Hex(actual.NewBase), Hex(actual.NewDist),
-                                      Hex(actual.NewVopra), Hex(actual.NewYou), Hex(expected.Base),
-                                      Hex(expected.Dist), Hex(expected.Vopra))
+                                 .arg(inputs, Hex(actual.NewBase), Hex(actual.NewDist), Hex(actual.NewVopra),
+                                      Hex(actual.NewYou), Hex(expected.Base), Hex(expected.Dist),
+                                      Hex(expected.Vopra))
                                  .arg(Hex(expected.You))));
         }
     }
@@ -318,9 +345,12 @@ void TestPricing::removeDollarsDropsOnlyTheDollarSign_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("money text") << "-$02.99" << "-02.99";
-    QTest::newRow("scattered") << "$1$2.5$" << "12.5";
-    QTest::newRow("only dollars") << "$$" << "";
+    QTest::newRow("money text") << "-$02.99"
+                                << "-02.99";
+    QTest::newRow("scattered") << "$1$2.5$"
+                               << "12.5";
+    QTest::newRow("only dollars") << "$$"
+                                  << "";
     const QString otherSigns = QStringLiteral(u" \uFF045 \u20AC1 ");
     QTest::newRow("other signs stay") << otherSigns << otherSigns;
 }

@@ -29,8 +29,8 @@ using namespace vopra;
 namespace {
 
 [[gnu::used, gnu::section(".vopra_version")]] const TVersionBlock TestVersionBlock = {
-    {VersionSignature, 0x00010000u, (7u << 16) | 8u, (9u << 16) | 10u, (1u << 16), 0u, 0x3Fu, 0u,
-     0x4u, 0x1u, 0u, 0u, 0u},
+    {VersionSignature, 0x00010000u, (7u << 16) | 8u, (9u << 16) | 10u, (1u << 16), 0u, 0x3Fu, 0u, 0x4u, 0x1u,
+     0u, 0u, 0u},
     "FileVersion=7.8.9.10\0",
 };
 
@@ -114,7 +114,6 @@ private Q_SLOTS:
         dir_.reset();
     }
 
-
     void creationReportsAndGoesOn_data()
     {
         QTest::addColumn<QString>("place"); // "file", "folder" or "nothing"
@@ -124,7 +123,8 @@ private Q_SLOTS:
         const QByteArray good = IconFileBytes({{32, 32, qRgb(10, 20, 30)}});
         QTest::newRow("missing") << "nothing" << QByteArray()
                                  << "Cannot open file \"" + path + "\". No such file or directory.";
-        QTest::newRow("a folder") << "folder" << QByteArray() << "Cannot open file \"" + path + "\". Is a directory.";
+        QTest::newRow("a folder") << "folder" << QByteArray()
+                                  << "Cannot open file \"" + path + "\". Is a directory.";
         QTest::newRow("empty") << "file" << QByteArray() << "Stream read error.";
         QTest::newRow("five bytes") << "file" << good.left(5) << "Stream read error.";
         QByteArray cursor = good;
@@ -135,7 +135,8 @@ private Q_SLOTS:
         QByteArray beyond = good;
         PutAt<quint32>(beyond, 6 + 12, static_cast<quint32>(good.size() + 100));
         QTest::newRow("image data past the end") << "file" << beyond << "Unable to read image data.";
-        QTest::newRow("pixel data cut short") << "file" << good.left(good.size() - 100) << "Unable to read image data.";
+        QTest::newRow("pixel data cut short")
+            << "file" << good.left(good.size() - 100) << "Unable to read image data.";
         QByteArray threeBits = good;
         PutAt<quint16>(threeBits, 6 + 16 + 14, 3);
         QTest::newRow("no such bit depth") << "file" << threeBits << "Unable to read image data.";
@@ -188,7 +189,6 @@ private Q_SLOTS:
         QCOMPARE(image->pixmap().size(), QSize(32, 32));
     }
 
-
     void controlsSitWhereDesigned_data()
     {
         QTest::addColumn<QString>("name");
@@ -196,7 +196,8 @@ private Q_SLOTS:
         QTest::addColumn<QRect>("geometry");
         QTest::addColumn<bool>("followsText");
         auto row = [](const char* name, const char* parent, QRect r, bool followsText = false) {
-            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(parent) << r << followsText;
+            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(parent) << r
+                                << followsText;
         };
         row("Panel1", "AboutForm", {0, 0, 520, 155});
         row("Image1", "Panel1", {16, 19, 49, 45});
@@ -285,7 +286,7 @@ private Q_SLOTS:
 
     void firstShowingCentresOverTheMainWindow_data()
     {
-        QTest::addColumn<QPoint>("mainAt");  // relative to the available area's top left
+        QTest::addColumn<QPoint>("mainAt"); // relative to the available area's top left
         QTest::addColumn<QPoint>("aboutAt");
         // 507 x 341 over 520 x 155: -13 / 2 truncates to -6, 186 / 2 is 93.
         QTest::newRow("inside the area") << QPoint(200, 150) << QPoint(194, 243);

@@ -37,7 +37,7 @@ class TestMainForm : public QObject {
     QStringList FormatTexts()
     {
         return {Text("Edit10"), Text("Edit1"), Text("Edit2"), Text("Edit3"), Text("Edit4"),
-                Text("Edit5"), Text("Edit6"), Text("Edit7"), Text("Edit8")};
+                Text("Edit5"),  Text("Edit6"), Text("Edit7"), Text("Edit8")};
     }
     void Click(const char* name) { QTest::mouseClick(Control<QWidget>(name), Qt::LeftButton); }
     TSpinEdit* Pages() { return Control<TSpinEdit>("SpinEdit1"); }
@@ -82,8 +82,8 @@ private Q_SLOTS:
 
     void startupShowsTheFirstFormatAndItsSplit()
     {
-        QCOMPARE(FormatTexts(), (QStringList{"0", "Standard", "Paperback", "Black & White", "White",
-                                             "50#", "6 x 9", "$4.50", "$0.012"}));
+        QCOMPARE(FormatTexts(), (QStringList{"0", "Standard", "Paperback", "Black & White", "White", "50#",
+                                             "6 x 9", "$4.50", "$0.012"}));
         QCOMPARE(Text("SpinEdit1"), QStringLiteral("100"));
         QCOMPARE(SplitTexts(), (QStringList{"$04.50", "$03.00", "-$00.30", "-$01.20", "$05.99"}));
         QCOMPARE(Catalogue.PriceDate, QStringLiteral("test prices"));
@@ -121,8 +121,8 @@ private Q_SLOTS:
     void otherFormatsAreShownWithTheirPrices()
     {
         Click("Button2");
-        QCOMPARE(FormatTexts(), (QStringList{"1", "Premium", "Hardcover", "Full Color", "Cream",
-                                             "70#", "8.5 x 11", "$8.25", "$0.020"}));
+        QCOMPARE(FormatTexts(), (QStringList{"1", "Premium", "Hardcover", "Full Color", "Cream", "70#",
+                                             "8.5 x 11", "$8.25", "$0.020"}));
         QCOMPARE(Text("Edit9"), QStringLiteral("$08.25"));
     }
 
@@ -142,12 +142,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<double>("total");
         QTest::addColumn<QStringList>("split");
-        QTest::newRow("dollars anywhere") << "$1$2.5" << 12.5
-            << QStringList{"$04.50", "$06.25", "$00.35", "$01.40", "$12.50"};
+        QTest::newRow("dollars anywhere")
+            << "$1$2.5" << 12.5 << QStringList{"$04.50", "$06.25", "$00.35", "$01.40", "$12.50"};
         QTest::newRow("negative") << "-3" << -3.0
-            << QStringList{"$04.50", "-$01.50", "-$01.20", "-$04.80", "-$03.00"};
+                                  << QStringList{"$04.50", "-$01.50", "-$01.20", "-$04.80", "-$03.00"};
         QTest::newRow("too small") << "1e-400" << 0.0
-            << QStringList{"$04.50", "$00.00", "-$00.90", "-$03.60", "$00.00"};
+                                   << QStringList{"$04.50", "$00.00", "-$00.90", "-$03.60", "$00.00"};
     }
     void calculateTakesTheTypedPrice()
     {
@@ -165,9 +165,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        QTest::newRow("not a number") << "abc" << "'abc' is not a valid floating point value.";
-        QTest::newRow("only dollars") << "$$" << "'' is not a valid floating point value.";
-        QTest::newRow("beyond a double") << "1e400" << "Floating point overflow.";
+        QTest::newRow("not a number") << "abc"
+                                      << "'abc' is not a valid floating point value.";
+        QTest::newRow("only dollars") << "$$"
+                                      << "'' is not a valid floating point value.";
+        QTest::newRow("beyond a double") << "1e400"
+                                         << "Floating point overflow.";
     }
     void calculateReportsABadPriceAndChangesNothing()
     {
@@ -236,8 +239,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("finalText");
         QTest::addColumn<QString>("finalBase");
         // 4.5 + (pages - 100) * 0.012
-        QTest::newRow("2, 25, 250") << "250" << QStringList{"$03.32", "$03.60", "$06.30"} << "250" << "$06.30";
-        QTest::newRow("6, 60, 600 then 500") << "600" << QStringList{"$03.37", "$04.02", "$10.50"} << "500" << "$09.30";
+        QTest::newRow("2, 25, 250") << "250" << QStringList{"$03.32", "$03.60", "$06.30"} << "250"
+                                    << "$06.30";
+        QTest::newRow("6, 60, 600 then 500") << "600" << QStringList{"$03.37", "$04.02", "$10.50"} << "500"
+                                             << "$09.30";
     }
     void typingAPageCountRecomputesAtEveryKey()
     {

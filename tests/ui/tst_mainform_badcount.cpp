@@ -25,7 +25,8 @@ private Q_SLOTS:
         QCOMPARE(Catalogue.PriceDate, QStringLiteral("x"));
         QVERIFY(Catalogue.Books.isEmpty());
         for (const char* name : {"Edit1", "Edit7", "Edit9", "Edit10", "Edit13"})
-            QCOMPARE(MainForm->findChild<QLineEdit*>(QString::fromLatin1(name))->text(), QStringLiteral("Edit1"));
+            QCOMPARE(MainForm->findChild<QLineEdit*>(QString::fromLatin1(name))->text(),
+                     QStringLiteral("Edit1"));
         QCOMPARE(MainForm->findChild<QLineEdit*>(QStringLiteral("Edit14"))->text(), QStringLiteral("$5.99"));
         QCOMPARE(MainForm->findChild<QLineEdit*>(QStringLiteral("SpinEdit1"))->text(), QStringLiteral("100"));
 

@@ -29,7 +29,8 @@ private Q_SLOTS:
         QCOMPARE(box.title, QStringLiteral("Error"));
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
-        QCOMPARE(box.text, QStringLiteral("Configuration file ") + ExeName() + QStringLiteral(".ini could not be found."));
+        QCOMPARE(box.text, QStringLiteral("Configuration file ") + ExeName()
+                               + QStringLiteral(".ini could not be found."));
         QVERIFY(!MainForm->isVisible());
         QCOMPARE(Catalogue.BookCount, 0);
         QCOMPARE(application.Forms().size(), size_t(1));

@@ -152,10 +152,10 @@ private Q_SLOTS:
 
     void tabVisitsTheControlsInDesignedOrder()
     {
-        const QStringList expected{"Button1", "Button2", "Edit1", "Edit2", "Edit3", "Edit4",
-                                   "Edit5", "Edit6", "Edit7", "Edit8", "Edit10", "SpinEdit1",
-                                   "Edit9", "Edit11", "Edit12", "Edit13", "Button3", "Button4",
-                                   "Edit14", "Button5", "Button1"};
+        const QStringList expected{"Button1", "Button2", "Edit1",  "Edit2",  "Edit3",   "Edit4",
+                                   "Edit5",   "Edit6",   "Edit7",  "Edit8",  "Edit10",  "SpinEdit1",
+                                   "Edit9",   "Edit11",  "Edit12", "Edit13", "Button3", "Button4",
+                                   "Edit14",  "Button5", "Button1"};
         QStringList chain;
         QWidget* w = form_->findChild<QWidget*>(QStringLiteral("Button1"));
         for (int i = 0; i < expected.size(); ++i) {

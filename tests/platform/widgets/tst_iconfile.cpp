@@ -52,17 +52,19 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QColor>("colour");
-        const QRgb red = qRgb(200, 0, 0), green = qRgb(0, 160, 0), blue = qRgb(0, 0, 220), grey = qRgb(90, 90, 90);
+        const QRgb red = qRgb(200, 0, 0), green = qRgb(0, 160, 0), blue = qRgb(0, 0, 220),
+                   grey = qRgb(90, 90, 90);
         QTest::newRow("the build's icon file") << ReadAll(RealIconFile) << QSize(32, 32) << QColor();
         QTest::newRow("exact size among others")
-            << IconFileBytes({{16, 32, red}, {48, 32, green}, {32, 32, blue}, {80, 32, grey}}) << QSize(32, 32)
-            << QColor(blue);
+            << IconFileBytes({{16, 32, red}, {48, 32, green}, {32, 32, blue}, {80, 32, grey}})
+            << QSize(32, 32) << QColor(blue);
         QTest::newRow("more colours at the same size")
             << IconFileBytes({{32, 32, red}, {32, 8, green}}) << QSize(32, 32) << QColor(red);
         QTest::newRow("more colours, listed last")
             << IconFileBytes({{32, 8, green}, {32, 32, red}}) << QSize(32, 32) << QColor(red);
         QTest::newRow("nearest size wins over colours")
-            << IconFileBytes({{16, 32, red}, {24, 8, green}, {48, 32, blue}}) << QSize(24, 24) << QColor(green);
+            << IconFileBytes({{16, 32, red}, {24, 8, green}, {48, 32, blue}}) << QSize(24, 24)
+            << QColor(green);
         QTest::newRow("equally near: the larger")
             << IconFileBytes({{16, 32, red}, {48, 32, blue}}) << QSize(48, 48) << QColor(blue);
         QTest::newRow("type 0 header")
