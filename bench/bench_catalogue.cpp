@@ -1,5 +1,6 @@
-// Loading time of the catalogue for growing numbers of formats. The files are written before
-// the timed part; each timed run creates a fresh reader, so the file is read and indexed anew.
+// Loading time of the catalogue for growing numbers of formats, and of the largest count with
+// three sections. The files are written before the timed part; each timed run creates a fresh
+// reader, so the file is read and indexed anew.
 
 #include "catalogue/ConfigLoader.h"
 #include "platform/IniFile.h"
@@ -8,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/resource.h>
 
 using namespace vopra;
 
@@ -80,6 +83,30 @@ private Q_SLOTS:
             QCOMPARE(catalogue.BookCount, count);
             qInfo("%6d formats: %8.2f ms, %6.0f ns per format", count, double(ns) / 1e6, double(ns) / count);
         }
+    }
+
+    // The count alone costs nothing: time and the growth of the peak resident memory.
+    void largestCount()
+    {
+        const QString path = dir_.filePath(QStringLiteral("largest.ini"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[General]\nBookCount=2147483647\n[Book0]\nQuality=Zero\n"
+                   "[Book1000000]\nQuality=Million\n[Book2147483646]\nQuality=Last\n");
+        file.close();
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
+        QElapsedTimer timer;
+        timer.start();
+        TCatalogue catalogue;
+        TIniFile IniFile(path);
+        ReadCatalogue(IniFile, catalogue);
+        const qint64 ns = timer.nsecsElapsed();
+        rusage after{};
+        getrusage(RUSAGE_SELF, &after);
+        QCOMPARE(catalogue.Books.size(), 3);
+        qInfo("BookCount=2147483647, 3 sections: %8.3f ms, peak RSS grew by %ld kB", double(ns) / 1e6,
+              after.ru_maxrss - before.ru_maxrss);
     }
 };
 

@@ -6,22 +6,36 @@ namespace vopra {
 
 namespace {
 
-// The number of formats that may be shown: never more than Books holds, whatever BookCount says.
-qint64 ShownCount(const TCatalogue& catalogue)
-{
-    return std::clamp<qint64>(catalogue.BookCount, 0, catalogue.Books.size());
-}
-
 // Widened so that stepping from either end of the 32-bit range cannot overflow.
 qint32 Clamped(qint64 index, const TCatalogue& catalogue)
 {
-    const qint64 last = ShownCount(catalogue) - 1;
+    const qint64 last = qint64(ShownCount(catalogue)) - 1;
     if (last < 0)
         return 0;
     return static_cast<qint32>(std::clamp<qint64>(index, 0, last));
 }
 
 } // namespace
+
+qint32 ShownCount(const TCatalogue& catalogue)
+{
+    return std::max(catalogue.FormatCount, 0);
+}
+
+const TBook* BookAt(const TCatalogue& catalogue, qint32 index)
+{
+    static const TBook DefaultBook;
+    if (index < 0 || index >= ShownCount(catalogue))
+        return nullptr;
+    // Books and BookNumbers are kept the same length; a catalogue built otherwise reads only
+    // what both hold.
+    const qsizetype held = std::min(catalogue.Books.size(), catalogue.BookNumbers.size());
+    const auto numbers = catalogue.BookNumbers.cbegin();
+    const auto found = std::lower_bound(numbers, numbers + held, index);
+    if (found == numbers + held || *found != index)
+        return &DefaultBook;
+    return &catalogue.Books.at(found - numbers);
+}
 
 void PreviousBook(TCatalogue& catalogue)
 {
@@ -35,9 +49,7 @@ void NextBook(TCatalogue& catalogue)
 
 const TBook* CurrentBook(const TCatalogue& catalogue)
 {
-    if (catalogue.BookIndex < 0 || catalogue.BookIndex >= ShownCount(catalogue))
-        return nullptr;
-    return &catalogue.Books.at(catalogue.BookIndex);
+    return BookAt(catalogue, catalogue.BookIndex);
 }
 
 } // namespace vopra

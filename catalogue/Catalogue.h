@@ -1,7 +1,11 @@
 #pragma once
-// The run's catalogue and its position operations. The formats that can be shown are the first
-// min(BookCount, Books.size()) elements of Books, so a catalogue whose loading ended before
-// Books was filled has none. With none, BookIndex is held at 0 and there is no current format.
+// The run's catalogue and its position operations.
+//
+// Formats 0 to BookCount - 1 can be shown once the loading has sized the catalogue. Only the
+// formats whose sections the file holds are kept, in Books; every other index is a format with
+// the default values (empty texts, both prices 0), so a count costs nothing by itself. A
+// catalogue whose loading ended before it was sized (a negative count) has no format to show;
+// then BookIndex is held at 0 and there is no current format.
 
 #include "catalogue/Book.h"
 
@@ -10,13 +14,23 @@
 
 namespace vopra {
 
-// The run's catalogue and the position of the format shown.
 struct TCatalogue {
+    // The formats whose sections the file holds, in index order, and the index of each.
     QList<TBook> Books;
+    QList<qint32> BookNumbers;
     qint32 BookCount = 0;
     qint32 BookIndex = 0;
     QString PriceDate;
+    // How many formats can be shown: BookCount once the loading has sized the catalogue.
+    qint32 FormatCount = 0;
 };
+
+// The number of formats that can be shown, 0 when there is none.
+qint32 ShownCount(const TCatalogue& catalogue);
+
+// Format `index`: the one read from its section, the default format for an index without a
+// section, or nullptr outside 0 to ShownCount - 1.
+const TBook* BookAt(const TCatalogue& catalogue, qint32 index);
 
 // One format back; stays at the first format (no wrap-around).
 void PreviousBook(TCatalogue& catalogue);

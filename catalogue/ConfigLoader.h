@@ -7,13 +7,15 @@
 
 namespace vopra {
 
-// Reads BookCount and PriceDate from section "General", sizes Books to BookCount new
-// formats and fills format N from section "Book<N>". BookIndex is not touched.
+// Reads BookCount and PriceDate from section "General", then format N from section "Book<N>"
+// for each such section below the count: only those are kept, so time and memory follow the
+// file, not the count. Prices may use the locale's decimal separator, the full stop or the comma.
+// BookIndex is not touched.
 //
-// A negative count raises ERangeError "Range check error", and a count whose formats would
-// not fit in this machine's physical memory raises EOutOfMemory "Out of memory"; both leave
-// BookCount and PriceDate read and Books empty. An EOverflow from a price passes on, leaving
-// that price and everything read after it at their defaults.
+// A negative count raises ERangeError "Range check error" and a catalogue that does not fit
+// in memory EOutOfMemory "Out of memory"; both leave BookCount and PriceDate read and no
+// format to show. An EOverflow from a price passes on, leaving that price and every format
+// after it at their defaults.
 void ReadCatalogue(TIniFile& IniFile, TCatalogue& catalogue);
 
 } // namespace vopra

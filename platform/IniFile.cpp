@@ -277,4 +277,14 @@ bool TIniFile::SectionExists(const QString& section)
     return Loaded().Sections.contains(QStringView(section));
 }
 
+QList<QStringView> TIniFile::SectionNames()
+{
+    const Index& index = Loaded();
+    QList<QStringView> names;
+    names.reserve(qsizetype(index.Sections.size()));
+    for (const auto& section : index.Sections)
+        names.append(section.first);
+    return names;
+}
+
 } // namespace vopra

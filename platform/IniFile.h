@@ -2,7 +2,9 @@
 // A read-only INI file. Creating it touches no file; the first read loads and indexes the
 // whole file once. The rules it follows are written down in IniFile.cpp.
 
+#include <QList>
 #include <QString>
+#include <QStringView>
 
 #include <memory>
 
@@ -28,6 +30,10 @@ public:
     // Whether the file has a section of that name. Lets a reader skip the keys of a section
     // that is not there, since each of them would give its default anyway.
     bool SectionExists(const QString& section);
+
+    // The names of the file's sections, each spelt as its first header has it, in no order;
+    // the views stay valid while the reader lives.
+    QList<QStringView> SectionNames();
 
 private:
     struct Index;

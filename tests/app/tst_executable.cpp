@@ -73,11 +73,11 @@ private Q_SLOTS:
         QTest::newRow("full stop") << "C.UTF-8"
                                    << QStringList{"0",      "Standard", "$4.50",   "$0.012",  "100",
                                                   "$04.50", "$03.00",   "-$00.30", "-$01.20", "$05.99"};
-        // The sample catalogue writes its prices with a full stop, which a comma locale does
-        // not read: its prices count as 0.
+        // The sample catalogue writes its prices with a full stop, which a comma locale reads
+        // in the catalogue as well; every amount is shown with the comma.
         QTest::newRow("comma") << "de_DE.UTF-8"
-                               << QStringList{"0",      "Standard", "$0,00",  "$0,000", "100",
-                                              "$00,00", "$03,00",   "$00,60", "$02,40", "$05,99"};
+                               << QStringList{"0",      "Standard", "$4,50",   "$0,012",  "100",
+                                              "$04,50", "$03,00",   "-$00,30", "-$01,20", "$05,99"};
     }
     void showsTheFirstFormatAndEndsWithZeroWhenClosed()
     {

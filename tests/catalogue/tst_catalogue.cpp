@@ -4,14 +4,11 @@
 #include "platform/FormatSettings.h"
 #include "platform/IniFile.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <unistd.h>
 
 #include <limits>
 
@@ -26,14 +23,17 @@ bool IsNew(const TBook& book)
            && book.PricePerPage == 0.0;
 }
 
-TCatalogue CatalogueOf(qint32 count, qsizetype books)
+// A catalogue as a loading leaves it: `count` formats, the first `books` of them with sections.
+TCatalogue CatalogueOf(qint32 count, qint32 books)
 {
     TCatalogue catalogue;
     catalogue.BookCount = count;
-    for (qsizetype i = 0; i < books; ++i) {
+    catalogue.FormatCount = count;
+    for (qint32 i = 0; i < books; ++i) {
         TBook book;
         book.Quality = QStringLiteral("Format %1").arg(i);
         catalogue.Books.append(book);
+        catalogue.BookNumbers.append(i);
     }
     return catalogue;
 }
@@ -73,13 +73,15 @@ private Q_SLOTS:
     void sectionsOutsideTheCountAreIgnored();
     void bookCountFollowsTheIntegerRule_data();
     void bookCountFollowsTheIntegerRule();
-    void pricesReadWithTheCurrentSeparator_data();
-    void pricesReadWithTheCurrentSeparator();
+    void pricesReadWithEitherSeparator_data();
+    void pricesReadWithEitherSeparator();
     void withoutFormatsTheCatalogueIsEmpty_data();
     void withoutFormatsTheCatalogueIsEmpty();
     void negativeCountIsARangeError_data();
     void negativeCountIsARangeError();
-    void hugeCountIsRefusedBeforeAllocating();
+    void theLargestCountKeepsOnlyItsSections();
+    void sectionsCountWhenNamedBookAndTheirIndex_data();
+    void sectionsCountWhenNamedBookAndTheirIndex();
     void longTextIsCut();
     void priceOverflowEndsTheLoading_data();
     void priceOverflowEndsTheLoading();
@@ -98,10 +100,12 @@ void TestCatalogue::positionsStayInsideTheFormatsHeld_data()
     constexpr int minInt = std::numeric_limits<int>::min();
     QTest::newRow("one format") << 1 << 1 << 0 << "NPNP" << QList<int>{0, 0, 0, 0};
     QTest::newRow("three formats") << 3 << 3 << 0 << "NNNPPP" << QList<int>{1, 2, 2, 1, 0, 0};
-    QTest::newRow("count above the formats held") << 5 << 2 << 0 << "NNNP" << QList<int>{1, 1, 1, 0};
+    QTest::newRow("count above the sections held") << 5 << 2 << 0 << "NNNNNP" << QList<int>{1, 2, 3, 4, 4, 3};
     QTest::newRow("no format") << 0 << 0 << 0 << "NPN" << QList<int>{0, 0, 0};
     QTest::newRow("negative count, nothing held") << -1 << 0 << 0 << "NNPP" << QList<int>{0, 0, 0, 0};
-    QTest::newRow("huge count, nothing held") << 2000000000 << 0 << 0 << "NP" << QList<int>{0, 0};
+    QTest::newRow("huge count, no section") << 2000000000 << 0 << 0 << "NP" << QList<int>{1, 0};
+    QTest::newRow("from the last of the largest count")
+        << maxInt << 1 << maxInt - 1 << "NPN" << QList<int>{maxInt - 1, maxInt - 2, maxInt - 1};
     QTest::newRow("from the top of the range") << 3 << 3 << maxInt << "N" << QList<int>{2};
     QTest::newRow("from the bottom of the range") << 3 << 3 << minInt << "P" << QList<int>{0};
 }
@@ -116,7 +120,6 @@ void TestCatalogue::positionsStayInsideTheFormatsHeld()
 
     TCatalogue catalogue = CatalogueOf(count, books);
     catalogue.BookIndex = start;
-    const bool anyFormat = count > 0 && books > 0;
     for (qsizetype i = 0; i < steps.size(); ++i) {
         if (steps[i] == u'N')
             NextBook(catalogue);
@@ -124,10 +127,12 @@ void TestCatalogue::positionsStayInsideTheFormatsHeld()
             PreviousBook(catalogue);
         QCOMPARE(catalogue.BookIndex, expected[i]);
         const TBook* current = CurrentBook(catalogue);
-        if (anyFormat)
+        if (count <= 0)
+            QCOMPARE(current, nullptr);
+        else if (catalogue.BookIndex < books)
             QCOMPARE(current, &catalogue.Books.at(catalogue.BookIndex));
         else
-            QCOMPARE(current, nullptr);
+            QVERIFY(current && IsNew(*current));
     }
     QCOMPARE(catalogue.BookCount, count);
     QCOMPARE(catalogue.Books.size(), books);
@@ -142,9 +147,9 @@ void TestCatalogue::missingSectionGivesANewFormat()
     QCOMPARE(catalogue.BookCount, 2);
     QCOMPARE(catalogue.PriceDate, QStringLiteral("2026-12-01"));
     QCOMPARE(catalogue.BookIndex, 1);
-    QCOMPARE(catalogue.Books.size(), 2);
-    QVERIFY(IsNew(catalogue.Books[0]));
-    const TBook& book = catalogue.Books[1];
+    QCOMPARE(ShownCount(catalogue), 2);
+    QVERIFY(IsNew(*BookAt(catalogue, 0)));
+    const TBook& book = *BookAt(catalogue, 1);
     QCOMPARE(book.Quality, QStringLiteral("Premium"));
     QCOMPARE(book.Style, QStringLiteral("Hardcover"));
     QCOMPARE(book.Color, QStringLiteral("Full Color"));
@@ -156,7 +161,8 @@ void TestCatalogue::missingSectionGivesANewFormat()
 
     // The missing format is an ordinary one: it can be stepped to and shown.
     PreviousBook(catalogue);
-    QCOMPARE(CurrentBook(catalogue), &catalogue.Books.at(0));
+    QCOMPARE(CurrentBook(catalogue), BookAt(catalogue, 0));
+    QCOMPARE(catalogue.BookIndex, 0);
 }
 
 void TestCatalogue::sectionsOutsideTheCountAreIgnored()
@@ -166,10 +172,12 @@ void TestCatalogue::sectionsOutsideTheCountAreIgnored()
          "[Book2]\nQuality=Two\n[Book-1]\nQuality=Minus\n",
          catalogue);
 
-    QCOMPARE(catalogue.Books.size(), 2);
-    QCOMPARE(catalogue.Books[0].Quality, QStringLiteral("Zero"));
+    QCOMPARE(ShownCount(catalogue), 2);
+    QCOMPARE(BookAt(catalogue, 0)->Quality, QStringLiteral("Zero"));
     // "Book01" is not the section of format 1: numbers have no leading zeros.
-    QVERIFY(IsNew(catalogue.Books[1]));
+    QVERIFY(IsNew(*BookAt(catalogue, 1)));
+    QCOMPARE(BookAt(catalogue, 2), nullptr);
+    QCOMPARE(catalogue.Books.size(), 1);
 }
 
 void TestCatalogue::bookCountFollowsTheIntegerRule_data()
@@ -203,15 +211,15 @@ void TestCatalogue::bookCountFollowsTheIntegerRule()
     Load("[General]\n" + line + "\nPriceDate=June\n[Book0]\nQuality=Zero\n" + FullBook1, catalogue);
 
     QCOMPARE(catalogue.BookCount, expected);
-    QCOMPARE(catalogue.Books.size(), expected);
+    QCOMPARE(ShownCount(catalogue), expected);
     QCOMPARE(catalogue.PriceDate, QStringLiteral("June"));
     if (expected >= 2) {
-        QCOMPARE(catalogue.Books[0].Quality, QStringLiteral("Zero"));
-        QCOMPARE(catalogue.Books[1].BasePrice, 16.5);
+        QCOMPARE(BookAt(catalogue, 0)->Quality, QStringLiteral("Zero"));
+        QCOMPARE(BookAt(catalogue, 1)->BasePrice, 16.5);
     }
 }
 
-void TestCatalogue::pricesReadWithTheCurrentSeparator_data()
+void TestCatalogue::pricesReadWithEitherSeparator_data()
 {
     QTest::addColumn<QChar>("separator");
     QTest::addColumn<QByteArray>("basePrice");
@@ -225,9 +233,20 @@ void TestCatalogue::pricesReadWithTheCurrentSeparator_data()
     QTest::newRow("comma where it separates")
         << comma << QByteArray("4,5") << QByteArray("0,012") << 4.5 << 0.012;
     QTest::newRow("full stop where comma separates")
-        << comma << QByteArray("4.5") << QByteArray("0,012") << 0.0 << 0.012;
+        << comma << QByteArray("4.5") << QByteArray("0,012") << 4.5 << 0.012;
     QTest::newRow("comma where full stop separates")
-        << stop << QByteArray("4.5") << QByteArray("0,012") << 4.5 << 0.0;
+        << stop << QByteArray("4.5") << QByteArray("0,012") << 4.5 << 0.012;
+    QTest::newRow("other separator with exponent")
+        << stop << QByteArray("1,5e1") << QByteArray("-2,0E-2") << 15.0 << -0.02;
+    QTest::newRow("both separators: no grouping")
+        << stop << QByteArray("1,234.5") << QByteArray("1.234,5") << 0.0 << 0.0;
+    QTest::newRow("two of the other separator")
+        << comma << QByteArray("1.2.3") << QByteArray("0.5") << 0.0 << 0.5;
+    QTest::newRow("other locale separator") << QChar(u'\u066B')
+                                            << QByteArray("4\xD9\xAB"
+                                                          "5")
+                                            << QByteArray("0.012") << 4.5 << 0.012;
+
     QTest::newRow("exponent") << stop << QByteArray("1.5e1") << QByteArray("2E-2") << 15.0 << 0.02;
     QTest::newRow("lone separator") << stop << QByteArray(".") << QByteArray("-.") << 0.0 << 0.0;
     QTest::newRow("negative and whole") << stop << QByteArray("-3") << QByteArray("+7") << -3.0 << 7.0;
@@ -237,7 +256,7 @@ void TestCatalogue::pricesReadWithTheCurrentSeparator_data()
         << stop << QByteArray("1e5000") << QByteArray("1") << 0.0 << 1.0;
 }
 
-void TestCatalogue::pricesReadWithTheCurrentSeparator()
+void TestCatalogue::pricesReadWithEitherSeparator()
 {
     QFETCH(QChar, separator);
     QFETCH(QByteArray, basePrice);
@@ -252,13 +271,13 @@ void TestCatalogue::pricesReadWithTheCurrentSeparator()
              + "\n[Book1]\nQuality=Premium\nBasePrice=16\nPricePerPage=7e-2\n",
          catalogue);
 
-    const TBook& book = catalogue.Books[0];
+    const TBook& book = *BookAt(catalogue, 0);
     QCOMPARE(book.BasePrice, expectedBase);
     QCOMPARE(book.PricePerPage, expectedPerPage);
     QCOMPARE(book.Quality, QStringLiteral("Standard"));
     QCOMPARE(book.PaperSize, QStringLiteral("5.5 x 8.5"));
-    QCOMPARE(catalogue.Books[1].BasePrice, 16.0);
-    QCOMPARE(catalogue.Books[1].PricePerPage, 0.07);
+    QCOMPARE(BookAt(catalogue, 1)->BasePrice, 16.0);
+    QCOMPARE(BookAt(catalogue, 1)->PricePerPage, 0.07);
 }
 
 void TestCatalogue::withoutFormatsTheCatalogueIsEmpty_data()
@@ -278,7 +297,7 @@ void TestCatalogue::withoutFormatsTheCatalogueIsEmpty()
     TCatalogue catalogue;
     Load(contents, catalogue);
     QCOMPARE(catalogue.BookCount, 0);
-    QVERIFY(catalogue.Books.isEmpty());
+    QCOMPARE(ShownCount(catalogue), 0);
     QVERIFY(catalogue.PriceDate.isEmpty());
     QCOMPARE(CurrentBook(catalogue), nullptr);
     NextBook(catalogue);
@@ -310,6 +329,7 @@ void TestCatalogue::negativeCountIsARangeError()
     QCOMPARE(catalogue.BookCount, expected);
     QCOMPARE(catalogue.PriceDate, QStringLiteral("2026-12-01"));
     QVERIFY(catalogue.Books.isEmpty());
+    QCOMPARE(ShownCount(catalogue), 0);
     QCOMPARE(catalogue.BookIndex, 0);
     QCOMPARE(CurrentBook(catalogue), nullptr);
     NextBook(catalogue);
@@ -318,29 +338,73 @@ void TestCatalogue::negativeCountIsARangeError()
     QCOMPARE(catalogue.BookIndex, 0);
 }
 
-void TestCatalogue::hugeCountIsRefusedBeforeAllocating()
+void TestCatalogue::theLargestCountKeepsOnlyItsSections()
 {
-    constexpr qint32 count = 2000000000;
-    const double physical = double(sysconf(_SC_PHYS_PAGES)) * double(sysconf(_SC_PAGESIZE));
-    if (physical >= double(count) * double(sizeof(TBook)))
-        QSKIP("this machine could hold the catalogue");
+    constexpr qint32 count = std::numeric_limits<qint32>::max();
+    TCatalogue catalogue;
+    Load("[General]\nBookCount=2147483647\nPriceDate=2026-12-01\n[Book0]\nQuality=Zero\n"
+         "[Book1000000]\nQuality=Million\nBasePrice=2.5\n[Book2147483646]\nQuality=Last\n",
+         catalogue);
+
+    QCOMPARE(catalogue.BookCount, count);
+    QCOMPARE(ShownCount(catalogue), count);
+    QCOMPARE(catalogue.Books.size(), 3);
+    QCOMPARE_LE(catalogue.Books.capacity(), 3);
+    QCOMPARE(catalogue.BookNumbers, (QList<qint32>{0, 1000000, 2147483646}));
+    QCOMPARE(BookAt(catalogue, 0)->Quality, QStringLiteral("Zero"));
+    QCOMPARE(BookAt(catalogue, 1000000)->BasePrice, 2.5);
+    QCOMPARE(BookAt(catalogue, count - 1)->Quality, QStringLiteral("Last"));
+    for (const qint32 index : {1, 999999, 1000001, count - 2})
+        QVERIFY2(IsNew(*BookAt(catalogue, index)), qPrintable(QString::number(index)));
+    QCOMPARE(BookAt(catalogue, count), nullptr);
+
+    catalogue.BookIndex = count - 2;
+    NextBook(catalogue);
+    QCOMPARE(CurrentBook(catalogue)->Quality, QStringLiteral("Last"));
+    NextBook(catalogue);
+    QCOMPARE(catalogue.BookIndex, count - 1);
+    PreviousBook(catalogue);
+    QVERIFY(IsNew(*CurrentBook(catalogue)));
+}
+
+void TestCatalogue::sectionsCountWhenNamedBookAndTheirIndex_data()
+{
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<int>("index"); // the format it fills, or -1 for none
+
+    QTest::newRow("as written") << "Book7" << 7;
+    QTest::newRow("lower case") << "book3" << 3;
+    QTest::newRow("upper case") << "BOOK12" << 12;
+    QTest::newRow("blanks around the name") << "  Book4\t" << 4;
+    QTest::newRow("Kelvin sign folds to k") << QStringLiteral(u"Boo\u212A5") << 5;
+    QTest::newRow("zero") << "Book0" << 0;
+    QTest::newRow("leading zeros") << "Book007" << -1;
+    QTest::newRow("sign") << "Book+7" << -1;
+    QTest::newRow("blank inside") << "Book 7" << -1;
+    QTest::newRow("no index") << "Book" << -1;
+    QTest::newRow("other prefix") << "Books7" << -1;
+    QTest::newRow("fullwidth digit") << QStringLiteral(u"Book\uFF17") << -1;
+    QTest::newRow("at the count") << "Book20" << -1;
+    QTest::newRow("another name ending in the index") << "Xook7]\nQuality=Found\n[Book7" << 7;
+    QTest::newRow("beyond 32 bits") << "Book4294967303" << -1;
+}
+
+void TestCatalogue::sectionsCountWhenNamedBookAndTheirIndex()
+{
+    QFETCH(QString, header);
+    QFETCH(int, index);
 
     TCatalogue catalogue;
-    QElapsedTimer timer;
-    timer.start();
-    try {
-        Load("[General]\nBookCount=2000000000\nPriceDate=2026-12-01\n[Book0]\nQuality=Zero\n", catalogue);
-        QFAIL("no EOutOfMemory");
-    } catch (const EOutOfMemory& e) {
-        QCOMPARE(e.Message, QStringLiteral("Out of memory"));
+    Load("[General]\nBookCount=20\n[" + header.toUtf8() + "]\nQuality=Found\n", catalogue);
+    QCOMPARE(ShownCount(catalogue), 20);
+    for (qint32 n = 0; n < 20; ++n) {
+        // The reader's own lookup of each index is what decides.
+        TIniFile reader(dir_.filePath(QStringLiteral("c%1.ini").arg(fileCount_)));
+        const bool found = reader.SectionExists(QStringLiteral("Book%1").arg(n));
+        QCOMPARE(found, n == index);
+        QCOMPARE(BookAt(catalogue, n)->Quality, n == index ? QStringLiteral("Found") : QString());
     }
-    // Trying the allocation would take far longer, or end the process.
-    QCOMPARE_LT(timer.elapsed(), 5000);
-    QCOMPARE(catalogue.BookCount, count);
-    QCOMPARE(catalogue.PriceDate, QStringLiteral("2026-12-01"));
-    QVERIFY(catalogue.Books.isEmpty());
-    QCOMPARE(catalogue.Books.capacity(), 0);
-    QCOMPARE(CurrentBook(catalogue), nullptr);
+    QCOMPARE(catalogue.Books.size(), index < 0 ? 0 : 1);
 }
 
 void TestCatalogue::longTextIsCut()
@@ -349,8 +413,8 @@ void TestCatalogue::longTextIsCut()
     Load("[General]\nBookCount=1\n[Book0]\nQuality=" + QByteArray(2047, 'q')
              + "\nStyle=" + QByteArray(2047, 's') + "!\n",
          catalogue);
-    QCOMPARE(catalogue.Books[0].Quality, QString(2047, u'q'));
-    QCOMPARE(catalogue.Books[0].Style, QString(2047, u's'));
+    QCOMPARE(BookAt(catalogue, 0)->Quality, QString(2047, u'q'));
+    QCOMPARE(BookAt(catalogue, 0)->Style, QString(2047, u's'));
 }
 
 void TestCatalogue::priceOverflowEndsTheLoading_data()
@@ -361,6 +425,7 @@ void TestCatalogue::priceOverflowEndsTheLoading_data()
 
     QTest::newRow("base price") << QByteArray("1e400") << QByteArray("0.5") << 0.0;
     QTest::newRow("price per page") << QByteArray("7.5") << QByteArray("-1e400") << 7.5;
+    QTest::newRow("with the other separator") << QByteArray("1,0e400") << QByteArray("0.5") << 0.0;
 }
 
 void TestCatalogue::priceOverflowEndsTheLoading()
@@ -384,15 +449,15 @@ void TestCatalogue::priceOverflowEndsTheLoading()
     }
     QCOMPARE(catalogue.BookCount, 3);
     QCOMPARE(catalogue.PriceDate, QStringLiteral("May"));
-    QCOMPARE(catalogue.Books.size(), 3);
-    QCOMPARE(catalogue.Books[0].BasePrice, 4.5);
-    QCOMPARE(catalogue.Books[0].PricePerPage, 0.012);
-    const TBook& book = catalogue.Books[1];
+    QCOMPARE(ShownCount(catalogue), 3);
+    QCOMPARE(BookAt(catalogue, 0)->BasePrice, 4.5);
+    QCOMPARE(BookAt(catalogue, 0)->PricePerPage, 0.012);
+    const TBook& book = *BookAt(catalogue, 1);
     QCOMPARE(book.Quality, QStringLiteral("Premium"));
     QCOMPARE(book.PaperSize, QStringLiteral("6 x 9"));
     QCOMPARE(book.BasePrice, expectedBase);
     QCOMPARE(book.PricePerPage, 0.0);
-    QVERIFY(IsNew(catalogue.Books[2]));
+    QVERIFY(IsNew(*BookAt(catalogue, 2)));
 }
 
 void TestCatalogue::sampleCatalogueHoldsEverySection()
@@ -415,13 +480,14 @@ void TestCatalogue::sampleCatalogueHoldsEverySection()
 
     QCOMPARE(catalogue.BookCount, numbers.size());
     QCOMPARE(catalogue.Books.size(), numbers.size());
+    QCOMPARE(ShownCount(catalogue), numbers.size());
     QCOMPARE_GE(catalogue.BookCount, 12);
     QCOMPARE_LE(catalogue.BookCount, 20);
     for (int n = 0; n < catalogue.BookCount; ++n)
         QVERIFY2(numbers.contains(n), qPrintable(QStringLiteral("no section Book%1").arg(n)));
     QVERIFY(!catalogue.PriceDate.isEmpty());
 
-    const TBook& first = catalogue.Books[0];
+    const TBook& first = *BookAt(catalogue, 0);
     QCOMPARE(first.Quality, QStringLiteral("Standard"));
     QCOMPARE(first.BasePrice, 4.5);
     QCOMPARE(first.PricePerPage, 0.012);

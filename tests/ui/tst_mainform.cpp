@@ -104,8 +104,9 @@ private Q_SLOTS:
         QFETCH(int, formats);
         QFETCH(QString, presses);
         QFETCH(QStringList, indexes);
-        Catalogue.Books.resize(formats);
+        Catalogue = TCatalogue{};
         Catalogue.BookCount = formats;
+        Catalogue.FormatCount = formats;
         QStringList seen;
         for (QChar press : presses) {
             // A typed price that Calculate has not taken is discarded by every refresh.
