@@ -1,7 +1,26 @@
 #!/bin/sh
-# Installs the Debian 12 packages this project needs to build, run and test, and only those
-# that are missing. Runs without a terminal (CI). Needs root, or sudo when not root.
+# Installs the Debian packages this project needs to build, run and test, and only those that
+# are missing, on Debian 12 (bookworm) and Debian 13 (trixie). Runs without a terminal (CI).
+# Needs root, or sudo when not root.
+#   scripts/install-deps.sh            what the project needs
+#   scripts/install-deps.sh --roots    what scripts/test-in-root.sh needs on the machine itself
 set -eu
+
+. /etc/os-release
+case "${VERSION_CODENAME:-}" in
+bookworm)
+    # Qt 6.4: the SVG icon engine and image-format plugins come with the library.
+    SVG_PLUGINS="libqt6svg6"
+    ;;
+trixie)
+    # Qt 6.8: they have a package of their own, which only a Recommends of libqt6gui6 names.
+    SVG_PLUGINS="libqt6svg6 qt6-svg-plugins"
+    ;;
+*)
+    echo "install-deps: ${PRETTY_NAME:-this system} is neither Debian 12 nor 13; using the Debian 13 names" >&2
+    SVG_PLUGINS="libqt6svg6 qt6-svg-plugins"
+    ;;
+esac
 
 PACKAGES="
 cmake
@@ -10,7 +29,7 @@ g++
 clang-format
 qt6-base-dev
 qt6-base-dev-tools
-libqt6svg6
+$SVG_PLUGINS
 qt6-svg-dev
 xvfb
 xauth
@@ -20,6 +39,10 @@ fonts-wine
 fontconfig
 libxcb1-dev
 "
+
+if [ "${1:-}" = "--roots" ]; then
+    PACKAGES="debootstrap"
+fi
 
 missing=""
 for p in $PACKAGES; do

@@ -4,10 +4,16 @@
 #include "XSession.h"
 #include "common/UiGeometry.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -32,7 +38,64 @@ XWindow WindowNamed(const QList<XWindow>& windows, const QString& name)
     return {};
 }
 
+// The artwork of an icon as it shows at 16 by 16 pixels.
+QImage RenderIcon(const QString& name)
+{
+    QImage icon(16, 16, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(Qt::transparent);
+    QSvgRenderer artwork(QStringLiteral(VOPRA_SOURCE_DIR "/data/icons/") + name);
+    QPainter painter(&icon);
+    artwork.render(&painter);
+    return icon;
+}
+
+// The pixels that the artwork covers fully: wherever the icon is drawn, these show exactly its
+// colours whatever lies beneath.
+QList<QPoint> SolidPixels(const QImage& icon)
+{
+    QList<QPoint> solid;
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x)
+            if (qAlpha(icon.pixel(x, y)) == 255)
+                solid << QPoint(x, y);
+    return solid;
+}
+
+bool SameColour(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) <= 2 && std::abs(qGreen(a) - qGreen(b)) <= 2
+           && std::abs(qBlue(a) - qBlue(b)) <= 2;
+}
+
+// Whether the icon shows anywhere inside `area` of a window's picture.
+bool ShowsIcon(const QImage& shot, const QRect& area, const QImage& icon)
+{
+    const QList<QPoint> solid = SolidPixels(icon);
+    const QRect inside = area & shot.rect();
+    for (int top = inside.top(); top + icon.height() <= inside.bottom() + 1; ++top)
+        for (int left = inside.left(); left + icon.width() <= inside.right() + 1; ++left)
+            if (std::all_of(solid.begin(), solid.end(), [&](const QPoint& p) {
+                    return SameColour(shot.pixel(left + p.x(), top + p.y()), icon.pixel(p));
+                }))
+                return true;
+    return false;
+}
+
+// What the X server shows of a window (its client area; there is no window manager).
+QImage WindowPicture(const XWindow& window)
+{
+    return QGuiApplication::primaryScreen()->grabWindow(window.id.toULongLong()).toImage();
+}
+
+struct IconButton {
+    QString name;
+    QRect geometry; // in the window's client area
+    QString icon;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(QList<IconButton>)
 
 // The program takes its decimal separator from the user's locale, so each run names one.
 QProcessEnvironment ProgramEnvironment(const QString& locale = QStringLiteral("C.UTF-8"))
@@ -104,6 +167,79 @@ private Q_SLOTS:
             texts << FieldText(main, field);
         QCOMPARE(texts, shown);
 
+        QVERIFY(CloseWindowAndWait(main, program));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+    }
+
+    // The icons are SVG artwork drawn through Qt's SVG icon engine, a plugin that a system can
+    // lack while the program still starts: then the buttons show their captions alone. So this
+    // looks at what the X server shows, for each button the artwork's fully covered pixels.
+    void everyButtonShowsItsIcon_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QList<IconButton>>("buttons");
+        QTest::newRow("main window") << "Vopra Calculator"
+                                     << QList<IconButton>{{"Button1", {12, 304, 75, 25}, "previous.svg"},
+                                                          {"Button2", {93, 304, 75, 25}, "next.svg"},
+                                                          {"Button5", {254, 304, 75, 25}, "calculate.svg"},
+                                                          {"Button3", {335, 304, 75, 25}, "about.svg"},
+                                                          {"Button4", {416, 304, 75, 25}, "close.svg"}};
+        QTest::newRow("About window")
+            << "About"
+            << QList<IconButton>{{"SpeedButton1", {287, 19, 23, 22}, "web.svg"},
+                                 {"SpeedButton3", {287, 39, 23, 22}, "facebook.svg"},
+                                 {"SpeedButton2", {287, 59, 23, 22}, "gplus.svg"},
+                                 {"SpeedButton4", {287, 79, 23, 22}, "linkedin.svg"},
+                                 {"Button1", {212, 114 + 8, 75, 25}, "check.svg"}};
+    }
+    void everyButtonShowsItsIcon()
+    {
+        QFETCH(QString, window);
+        QFETCH(QList<IconButton>, buttons);
+        QProcess program;
+        program.setWorkingDirectory(QStringLiteral(VOPRA_BUILD_DIR));
+        program.setProcessEnvironment(ProgramEnvironment());
+        program.start(QStringLiteral(VOPRA_BUILD_DIR "/ZozivEduvodiriz"), {});
+        QVERIFY(program.waitForStarted());
+        const auto shown = [&program](const QString& name) {
+            return WindowNamed(
+                WaitForWindows(program.processId(), [&](const QList<XWindow>& w) { return Named(w, name); }),
+                name);
+        };
+        const XWindow main = shown(QStringLiteral("Vopra Calculator"));
+        QVERIFY(!main.id.isEmpty());
+        XWindow looked = main;
+        if (window != main.name) {
+            // The About button, in the main window's client area.
+            RunTool(QStringLiteral("xdotool"),
+                    {QStringLiteral("mousemove"), QStringLiteral("--window"), main.id, QStringLiteral("372"),
+                     QStringLiteral("316"), QStringLiteral("click"), QStringLiteral("1")});
+            looked = shown(window);
+            QVERIFY(!looked.id.isEmpty());
+        }
+
+        for (const IconButton& button : buttons) {
+            const QImage icon = RenderIcon(button.icon);
+            QVERIFY2(SolidPixels(icon).size() >= 8, qPrintable(button.icon));
+            // The window may not be painted yet when it first shows.
+            QVERIFY2(QTest::qWaitFor([&] { return ShowsIcon(WindowPicture(looked), button.geometry, icon); },
+                                     5000),
+                     qPrintable(QStringLiteral("%1 shows no %2").arg(button.name, button.icon)));
+        }
+
+        // The About window is modal: its close box ends it first, then the main window's.
+        if (looked.id != main.id) {
+            bool closed = false;
+            for (int attempt = 0; attempt < 5 && !closed; ++attempt) {
+                RunTool(QStringLiteral(VOPRA_BUILD_DIR "/tests/app/wmclose"), {looked.id});
+                closed = !Named(WaitForWindows(
+                                    program.processId(),
+                                    [&](const QList<XWindow>& w) { return !Named(w, window); }, 3000),
+                                window);
+            }
+            QVERIFY(closed);
+        }
         QVERIFY(CloseWindowAndWait(main, program));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);

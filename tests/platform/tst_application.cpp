@@ -61,7 +61,7 @@ private Q_SLOTS:
         if (withActiveWindow) {
             active = std::make_unique<QWidget>();
             active->show();
-            QApplication::setActiveWindow(active.get());
+            active->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(active.get()));
         }
         ModalBoxCloser closer;

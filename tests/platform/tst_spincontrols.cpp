@@ -64,7 +64,7 @@ TFakeTimer* InstallFakeTimer(TTimerSpeedButton* arrow)
 bool ShowActive(QWidget& window)
 {
     window.show();
-    QApplication::setActiveWindow(&window);
+    window.activateWindow();
     return QTest::qWaitForWindowActive(&window);
 }
 

@@ -302,7 +302,7 @@ private Q_SLOTS:
         const QPoint origin = run.main->screen()->availableGeometry().topLeft();
         run.main->move(origin + mainAt);
         run.main->show();
-        QApplication::setActiveWindow(run.main);
+        run.main->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(run.main));
 
         QPoint shownAt;
@@ -340,7 +340,7 @@ private Q_SLOTS:
         TStartUp run;
         run.closer.reset();
         run.main->show();
-        QApplication::setActiveWindow(run.main);
+        run.main->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(run.main));
         auto* ok = run.Control<QPushButton>("Button1");
 

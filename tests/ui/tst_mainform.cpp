@@ -71,7 +71,7 @@ private Q_SLOTS:
         // the About window reports that while it is created, which is not this test's concern.
         closer_->seen.clear();
         MainForm->show();
-        QApplication::setActiveWindow(MainForm);
+        MainForm->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(MainForm));
     }
     void cleanup()
