@@ -1,6 +1,8 @@
 #!/bin/sh
 # Installs the Debian 12 packages this project needs to build, run and test, and only those
 # that are missing. Runs without a terminal (CI). Needs root, or sudo when not root.
+#   scripts/install-deps.sh             what the project needs
+#   scripts/install-deps.sh --package   what building and testing the Debian package needs
 set -eu
 
 PACKAGES="
@@ -20,6 +22,18 @@ fonts-wine
 fontconfig
 libxcb1-dev
 "
+
+if [ "${1:-}" = "--package" ]; then
+    PACKAGES="
+dpkg-dev
+file
+desktop-file-utils
+appstream
+lintian
+debootstrap
+xclip
+"
+fi
 
 missing=""
 for p in $PACKAGES; do
