@@ -1,5 +1,7 @@
-// The main block: the application object, the main window, the About window, the loop.
+// The main block: the command line, the application object, the main window, the About window,
+// the loop.
 
+#include "app/CommandLine.h"
 #include "platform/widgets/Application.h"
 #include "ui/AboutUnit.h"
 #include "ui/MainUnit.h"
@@ -8,8 +10,10 @@
 
 int main(int argc, char* argv[])
 {
-    QApplication qtApplication(argc, argv);
     using namespace vopra;
+    if (const std::optional<int> answered = AnswerCommandLine(argc, argv))
+        return *answered;
+    QApplication qtApplication(argc, argv);
     return RunMainBlock([] {
         Application->Initialize();
         Application->MainFormOnTaskBar = true;

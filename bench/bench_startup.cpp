@@ -1,7 +1,7 @@
 // Start-up of the program's windows, in process on the offscreen platform: the application
 // object, the main window with its catalogue loading and first refresh, the About window with
-// its version and picture, until the main window is exposed. Reads bench_startup.ini beside
-// this executable (the sample catalogue) and the icon file from the build folder.
+// its version and picture, until the main window is exposed. Reads bench_startup.ini (the
+// sample catalogue) and bench_startup.ico (the program's icon file) beside this executable.
 //
 //   QT_QPA_PLATFORM=offscreen ./build/dev/bench/bench_startup
 
@@ -10,7 +10,6 @@
 #include "ui/AboutUnit.h"
 #include "ui/MainUnit.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QtTest>
 
@@ -42,8 +41,6 @@ class BenchStartup : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(QDir::setCurrent(QStringLiteral(VOPRA_BUILD_DIR))); }
-
     void startUp()
     {
         const qint64 first = StartOnce();

@@ -4,6 +4,7 @@
 # Needs root, or sudo when not root.
 #   scripts/install-deps.sh            what the project needs
 #   scripts/install-deps.sh --roots    what scripts/test-in-root.sh needs on the machine itself
+#   scripts/install-deps.sh --package  what building and testing the Debian package needs
 set -eu
 
 . /etc/os-release
@@ -42,6 +43,16 @@ libxcb1-dev
 
 if [ "${1:-}" = "--roots" ]; then
     PACKAGES="debootstrap"
+elif [ "${1:-}" = "--package" ]; then
+    PACKAGES="
+dpkg-dev
+file
+desktop-file-utils
+appstream
+lintian
+debootstrap
+xclip
+"
 fi
 
 missing=""

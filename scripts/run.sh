@@ -5,6 +5,4 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 cmake --preset release
 cmake --build --preset release
-# The icon file is looked up in the current directory, so start from the program's folder.
-cd build/release
-exec ./ZozivEduvodiriz
+exec ./build/release/ZozivEduvodiriz

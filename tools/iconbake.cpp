@@ -2,6 +2,7 @@
 // together as one icon file of uncompressed 32-bit images with alpha.
 //
 //   iconbake <picture.svg> <out-dir> <file.ico> <size>...
+//   iconbake <picture.svg> <out-dir> - <size>...        (the PNG images only)
 
 #include <QDir>
 #include <QFile>
@@ -81,7 +82,7 @@ int main(int argc, char* argv[])
     QGuiApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 5) {
-        std::fputs("usage: iconbake <picture.svg> <out-dir> <file.ico> <size>...\n", stderr);
+        std::fputs("usage: iconbake <picture.svg> <out-dir> <file.ico|-> <size>...\n", stderr);
         return 2;
     }
     QSvgRenderer renderer(args[1]);
@@ -100,6 +101,8 @@ int main(int argc, char* argv[])
             return 1;
     }
 
+    if (args[3] == u"-")
+        return 0;
     QByteArray ico;
     Put<quint16>(ico, 0);
     Put<quint16>(ico, 1);

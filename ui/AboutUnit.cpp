@@ -40,7 +40,9 @@ void TAboutForm::FormCreate(QObject* /*Sender*/)
 {
     ui->Label1->setText(QStringLiteral("Vopra Calculator v") + GetAppVersionString());
     AutoSizeLabel(ui->Label1);
-    ui->Image1->setPixmap(QPixmap::fromImage(LoadIconFile(QStringLiteral("ZozivEduvodiriz.ico"))));
+    // Beside the executable, like the catalogue: never from whatever folder the program was
+    // started in.
+    ui->Image1->setPixmap(QPixmap::fromImage(LoadIconFile(ChangeFileExt(ExeName(), QStringLiteral(".ico")))));
 }
 
 void TAboutForm::Button1Click(QObject* /*Sender*/)

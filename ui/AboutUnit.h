@@ -3,7 +3,7 @@
 //
 //   layout      AboutUnit.ui (positions at 96 dpi, glyphs); fonts are set in code
 //   creation    FormCreate: the version from the executable's own file, the picture from
-//               "ZozivEduvodiriz.ico" in the current directory, both once for the whole run
+//               "ZozivEduvodiriz.ico" beside the executable, both once for the whole run
 //   showing     ShowModal from the main window; the first showing centres it over the main
 //               window, later ones keep its place; closing only hides it
 

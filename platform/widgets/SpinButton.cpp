@@ -1,12 +1,40 @@
 #include "platform/widgets/SpinButton.h"
 
+#include <QAccessibleWidget>
+
 namespace vopra {
+namespace {
+
+// An arrow as a screen reader sees it: a button whose press makes one step, as a click does.
+class TArrowAccessible : public QAccessibleWidget {
+public:
+    explicit TArrowAccessible(TTimerSpeedButton* arrow) : QAccessibleWidget(arrow, QAccessible::Button) {}
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction() && widget()->isEnabled())
+            static_cast<TTimerSpeedButton*>(widget())->Click();
+    }
+};
+
+QAccessibleInterface* ArrowAccessible(const QString& className, QObject* object)
+{
+    if (object && object->isWidgetType()
+        && className == QLatin1String(TTimerSpeedButton::staticMetaObject.className()))
+        return new TArrowAccessible(static_cast<TTimerSpeedButton*>(object));
+    return nullptr;
+}
+
+} // namespace
 
 TSpinButton::TSpinButton(QWidget* parent)
     : QWidget(parent),
       up_(new TTimerSpeedButton(TArrowGlyph::Up, this)),
       down_(new TTimerSpeedButton(TArrowGlyph::Down, this))
 {
+    static const bool accessible = (QAccessible::installFactory(ArrowAccessible), true);
+    (void)accessible;
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::ArrowCursor);
     up_->setObjectName(QStringLiteral("UpButton"));

@@ -46,6 +46,9 @@ public:
     // Shown sunk: held with the pointer over it.
     bool IsDown() const { return down_; }
 
+    // One step, as a click makes.
+    void Click() { Step(); }
+
     // Takes over the timer; the default one runs on QTimer.
     void SetRepeatTimer(std::unique_ptr<TRepeatTimer> timer);
 

@@ -146,8 +146,12 @@ private Q_SLOTS:
     {
         QFETCH(QString, locale);
         QFETCH(QStringList, shown);
+        // Started from a folder without the program's files, as from a launcher: no report of a
+        // missing icon file comes before the main window.
+        QTemporaryDir elsewhere;
+        QVERIFY(elsewhere.isValid());
         QProcess program;
-        program.setWorkingDirectory(QStringLiteral(VOPRA_BUILD_DIR));
+        program.setWorkingDirectory(elsewhere.path());
         program.setProcessEnvironment(ProgramEnvironment(locale));
         program.start(QStringLiteral(VOPRA_BUILD_DIR "/ZozivEduvodiriz"), {});
         QVERIFY(program.waitForStarted());

@@ -1,9 +1,12 @@
-// The About window: its version caption, the picture read from the icon file in the current
-// directory, the reports when the picture fails, its layout, and how it is shown, placed and
+// The About window: its version caption, the picture read from the icon file beside the
+// executable, the reports when the picture fails, its layout, and how it is shown, placed and
 // closed. The version reader and the icon-file decoder have tests of their own.
 //
 // This test executable carries a version block of its own (7.8.9.10), as the program's build
 // gives the program one, so that the window's creation gets past the version to the picture.
+// Its icon file is tst_about.ico beside it, as the program's is ZozivEduvodiriz.ico beside the
+// program; each test places what it needs there and removes it again. The tests run in an empty
+// folder of their own, which must play no part.
 
 #include "common/FileBytes.h"
 #include "common/IconFileBytes.h"
@@ -36,7 +39,18 @@ namespace {
 
 const QString OwnVersionCaption = QStringLiteral("Vopra Calculator v7.8.9.10");
 const QString RealIconFile = QStringLiteral(VOPRA_BUILD_DIR "/ZozivEduvodiriz.ico");
-const QString IconName = QStringLiteral("ZozivEduvodiriz.ico");
+
+// Where the window looks for its picture: beside this executable, named after it.
+QString IconBesideExe()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/tst_about.ico");
+}
+
+void RemoveIconBesideExe()
+{
+    QFile::remove(IconBesideExe());
+    QDir().rmdir(IconBesideExe());
+}
 
 // The application with a plain main window and the About window, created as at start-up. The
 // closer records (and dismisses) the reports of the About window's creation.
@@ -92,12 +106,10 @@ class TestAbout : public QObject {
     std::optional<QTemporaryDir> dir_;
     QString savedDir_;
 
-    QString Place(const QString& name, const QByteArray& bytes)
+    static void Place(const QString& path, const QByteArray& bytes)
     {
-        const QString path = dir_->filePath(name);
         if (!WriteAll(path, bytes))
             qFatal("cannot write %s", qPrintable(path));
-        return path;
     }
 
 private Q_SLOTS:
@@ -107,22 +119,29 @@ private Q_SLOTS:
         QVERIFY(dir_->isValid());
         savedDir_ = QDir::currentPath();
         QVERIFY(QDir::setCurrent(dir_->path()));
+        RemoveIconBesideExe();
+        QVERIFY(!QFileInfo::exists(IconBesideExe()));
     }
     void cleanup()
     {
+        RemoveIconBesideExe();
         QDir::setCurrent(savedDir_);
         dir_.reset();
     }
 
     void creationReportsAndGoesOn_data()
     {
-        QTest::addColumn<QString>("place"); // "file", "folder" or "nothing"
+        // Beside the executable: "file", "folder" or "nothing"; "current folder" puts the file,
+        // by this executable's name and by the program's, in the folder the test runs in instead.
+        QTest::addColumn<QString>("place");
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("report");
-        const QString path = QStringLiteral("<dir>/") + IconName;
+        const QString path = IconBesideExe();
         const QByteArray good = IconFileBytes({{32, 32, qRgb(10, 20, 30)}});
         QTest::newRow("missing") << "nothing" << QByteArray()
                                  << "Cannot open file \"" + path + "\". No such file or directory.";
+        QTest::newRow("only in the current folder")
+            << "current folder" << good << "Cannot open file \"" + path + "\". No such file or directory.";
         QTest::newRow("a folder") << "folder" << QByteArray()
                                   << "Cannot open file \"" + path + "\". Is a directory.";
         QTest::newRow("empty") << "file" << QByteArray() << "Stream read error.";
@@ -147,10 +166,12 @@ private Q_SLOTS:
         QFETCH(QByteArray, file);
         QFETCH(QString, report);
         if (place == u"file")
-            Place(IconName, file);
+            Place(IconBesideExe(), file);
         else if (place == u"folder")
-            QVERIFY(QDir(dir_->path()).mkdir(IconName));
-        report.replace(QStringLiteral("<dir>"), QDir::currentPath());
+            QVERIFY(QDir().mkdir(IconBesideExe()));
+        else if (place == u"current folder")
+            for (const char* name : {"tst_about.ico", "ZozivEduvodiriz.ico"})
+                Place(dir_->filePath(QString::fromLatin1(name)), file);
 
         TStartUp run;
         QCOMPARE(run.closer->seen.size(), 1);
@@ -175,14 +196,14 @@ private Q_SLOTS:
     void thePictureIsReadOnceAtCreation()
     {
         QVERIFY2(QFile::exists(RealIconFile), "build the ZozivEduvodiriz target first");
-        Place(IconName, ReadAll(RealIconFile));
+        Place(IconBesideExe(), ReadAll(RealIconFile));
         TStartUp run;
         QVERIFY(run.closer->seen.isEmpty());
         QCOMPARE(run.Control<QLabel>("Label1")->text(), OwnVersionCaption);
         QLabel* image = run.Control<QLabel>("Image1");
         QCOMPARE(image->pixmap().size(), QSize(32, 32));
 
-        QVERIFY(QFile::remove(IconName));
+        QVERIFY(QFile::remove(IconBesideExe()));
         QCOMPARE(AboutForm->ShowModal(), mrCancel);
         QCOMPARE(run.closer->seen.size(), 1);
         QCOMPARE(run.closer->seen.front().title, QStringLiteral("About"));

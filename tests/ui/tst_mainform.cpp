@@ -9,6 +9,7 @@
 #include "ui/AboutUnit.h"
 #include "ui/MainUnit.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
@@ -231,6 +232,24 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), Control<QWidget>("Edit14"));
         QCOMPARE(Text("Edit14"), QStringLiteral("$06.00"));
         QCOMPARE(CurrentTotal, 6.0);
+    }
+
+    void aScreenReaderPressesThePriceArrows()
+    {
+        QAccessibleActionInterface* up =
+            QAccessible::queryAccessibleInterface(PriceArrows()->UpButton())->actionInterface();
+        QAccessibleActionInterface* down =
+            QAccessible::queryAccessibleInterface(PriceArrows()->DownButton())->actionInterface();
+        QVERIFY(up && down);
+        QCOMPARE(up->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+        up->doAction(QAccessibleActionInterface::pressAction());
+        up->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(Text("Edit14"), QStringLiteral("$06.01"));
+        down->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(Text("Edit14"), QStringLiteral("$06.00"));
+        QCOMPARE(CurrentTotal, 6.0);
+        QVERIFY(!PriceArrows()->UpButton()->IsDown());
+        QVERIFY(closer_->seen.isEmpty());
     }
 
     void typingAPageCountRecomputesAtEveryKey_data()

@@ -4,6 +4,7 @@
 #include "platform/widgets/Application.h"
 #include "ui/MainUnit.h"
 
+#include <QAccessible>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -165,6 +166,51 @@ private Q_SLOTS:
             while (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || w == form_.get());
         }
         QCOMPARE(chain, expected);
+    }
+
+    // Each field is named by the caption beside it; the price arrows by what they do.
+    void screenReadersNameEachFieldByItsCaption_data()
+    {
+        QTest::addColumn<QString>("path"); // objectNames from the window down
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QAccessible::Role>("role");
+        auto row = [](const char* path, const char* name,
+                      QAccessible::Role role = QAccessible::EditableText) {
+            QTest::newRow(path) << QString::fromLatin1(path) << QString::fromLatin1(name) << role;
+        };
+        row("Edit10", "Index");
+        row("Edit1", "Quality*");
+        row("Edit2", "Style");
+        row("Edit3", "Color");
+        row("Edit4", "Paper Color");
+        row("Edit5", "Paper Weight");
+        row("Edit6", "Paper Size");
+        row("Edit7", "Base Price");
+        row("Edit8", "Price Per Page (> 100)");
+        row("SpinEdit1", "Number of Pages");
+        row("Edit9", "Base Price");
+        row("Edit11", "Distribution Fees");
+        row("Edit12", "Vopra Share");
+        row("Edit13", "Your Make");
+        row("Edit14", "Book Price");
+        row("SpinButton1/UpButton", "Increase price", QAccessible::Button);
+        row("SpinButton1/DownButton", "Decrease price", QAccessible::Button);
+        row("Label8", "Base Price", QAccessible::StaticText);
+        row("Button1", "Previous", QAccessible::Button);
+    }
+    void screenReadersNameEachFieldByItsCaption()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, name);
+        QFETCH(QAccessible::Role, role);
+        QObject* control = form_.get();
+        for (const QString& step : path.split(u'/'))
+            control = control ? control->findChild<QWidget*>(step) : nullptr;
+        QVERIFY2(control, qPrintable(path));
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+        QCOMPARE(accessible->role(), role);
     }
 
 private:

@@ -1,0 +1,76 @@
+#include "app/CommandLine.h"
+
+#include "platform/Exceptions.h"
+#include "platform/ExeInfo.h"
+#include "platform/VersionInfo.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace vopra {
+namespace {
+
+void Write(std::FILE* stream, const QString& text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+} // namespace
+
+std::optional<int> AnswerCommandLine(int& argc, char** argv)
+{
+    if (argc <= 1)
+        return std::nullopt;
+
+    // Only the usage line's program name needs an application object, and this one needs no
+    // display.
+    const QCoreApplication core(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Vopra Calculator shows how the sale price of a printed book divides between "
+                       "printing, distribution, the print service and the author.\n"
+                       "Book formats are read from %1.")
+            .arg(ChangeFileExt(ExeName(), QStringLiteral(".ini"))));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help and end."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Show the program's version and end."));
+    parser.addOption(help);
+    parser.addOption(version);
+
+    const QStringList arguments = QCoreApplication::arguments();
+    QString error;
+    if (!parser.parse(arguments))
+        error = parser.errorText();
+    else if (!parser.positionalArguments().isEmpty())
+        error = QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst());
+    if (!error.isEmpty()) {
+        Write(stderr, QFileInfo(arguments.constFirst()).fileName() + QStringLiteral(": ") + error
+                          + QStringLiteral("\n\n") + parser.helpText());
+        return 2;
+    }
+
+    if (parser.isSet(help)) {
+        Write(stdout, parser.helpText());
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        try {
+            // The version block the About window reads.
+            Write(stdout, QStringLiteral("Vopra Calculator ") + FileVersionText(ReadFileVersion(ExeName()))
+                              + QStringLiteral("\n"));
+        } catch (const Exception& e) {
+            Write(stderr, e.Message + QStringLiteral("\n"));
+            return 1;
+        }
+        return 0;
+    }
+    // Only "--": nothing asked.
+    return std::nullopt;
+}
+
+} // namespace vopra

@@ -1,0 +1,253 @@
+#!/bin/sh
+# Builds the Debian package with CPack (or takes the one given), checks it with lintian and the
+# desktop-entry and AppStream validators, and installs it into a fresh minimal Debian root as a
+# user of that release would:
+#   - `apt-get install ./<file>.deb` (without recommended packages, so the package's own
+#     dependencies must be enough);
+#   - starts /usr/bin/vopra-calculator as a normal user from the home folder, on a virtual X
+#     server, and sees the main window with the sample catalogue and no error box, and the About
+#     window with its picture;
+#   - edits the catalogue, sees the program read the edit, removes the package and finds nothing
+#     left but the edited catalogue; purges it and finds nothing left at all.
+#
+#   scripts/test-package.sh [file.deb]      (needs root; the root's release: $VOPRA_PACKAGE_SUITE,
+#                                            default bookworm)
+# The fresh root comes from scripts/lib/debian-root.sh (cached bare root, scratch copy), in
+# memory unless VOPRA_ROOT_TMPFS says otherwise (an empty value keeps it on disk).
+set -eu
+cd "$(dirname "$0")/.."
+PROJECT=$(pwd)
+SUITE=${VOPRA_PACKAGE_SUITE:-bookworm}
+export VOPRA_ROOT_TMPFS="${VOPRA_ROOT_TMPFS-2G}"
+
+if [ "$(id -u)" -ne 0 ]; then
+    echo "test-package: needs root (debootstrap, chroot and mounts)" >&2
+    exit 2
+fi
+./scripts/install-deps.sh
+./scripts/install-deps.sh --package
+. "$PROJECT/scripts/lib/debian-root.sh"
+say() { debian_root_say "$@"; }
+fail() {
+    echo "test-package: FAILED: $*" >&2
+    exit 1
+}
+
+WORK=$(mktemp -d /var/tmp/vopra-package.XXXXXX)
+XVFB=""
+PROGRAM=""
+debian_root_before_cleanup() {
+    if [ -n "$PROGRAM" ]; then kill "$PROGRAM" 2>/dev/null; fi
+    if [ -n "$XVFB" ]; then kill "$XVFB" 2>/dev/null; fi
+    rm -rf "$WORK"
+}
+trap debian_root_exit EXIT
+trap 'exit 130' INT TERM HUP
+
+# The package.
+if [ $# -ge 1 ]; then
+    DEB=$(realpath "$1")
+else
+    cmake --preset release
+    cmake --build --preset release
+    cpack --preset release
+    VERSION=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/release/CMakeCache.txt)
+    DEB="$PROJECT/build/release/vopra-calculator_${VERSION}_$(dpkg --print-architecture).deb"
+fi
+[ -f "$DEB" ] || fail "no package $DEB"
+say "package $(basename "$DEB"): $(stat -c %s "$DEB") bytes, installed size $(dpkg-deb -f "$DEB" Installed-Size) KiB"
+
+# What can be checked without installing it.
+CONFFILE=/etc/vopra-calculator/ZozivEduvodiriz.ini
+dpkg-deb -x "$DEB" "$WORK/contents"
+dpkg-deb -e "$DEB" "$WORK/control"
+[ "$(cat "$WORK/control/conffiles")" = "$CONFFILE" ] || fail "the conffiles are not just $CONFFILE"
+dpkg-deb -f "$DEB" Depends | grep -qw fonts-wine || fail "the package does not depend on fonts-wine"
+if readelf --dynamic --wide "$WORK/contents/usr/lib/vopra-calculator/ZozivEduvodiriz" | grep -E '\((RPATH|RUNPATH)\)'; then
+    fail "the installed executable has a library search path"
+fi
+desktop-file-validate "$WORK"/contents/usr/share/applications/*.desktop
+appstreamcli validate --no-net "$WORK"/contents/usr/share/metainfo/*.metainfo.xml
+lintian_status=0
+lintian --display-info --fail-on error,warning "$DEB" >"$WORK/lintian.log" 2>&1 || lintian_status=$?
+grep -v '^running with root privileges' "$WORK/lintian.log" || true
+[ "$lintian_status" -eq 0 ] || fail "lintian reports errors or warnings"
+say "lintian, desktop-file-validate and appstreamcli: no errors or warnings"
+
+# A fresh root with the X server's socket folder of this machine, whose virtual screen the
+# program uses.
+debian_root_new "$SUITE"
+debian_root_mount_system
+mkdir -p /tmp/.X11-unix
+debian_root_mount /tmp/.X11-unix --bind /tmp/.X11-unix
+in_root() { chroot "$ROOT" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive "$@"; }
+
+cp "$DEB" "$ROOT/tmp/package.deb"
+in_root apt-get update -q >"$WORK/apt.log" 2>&1 || { cat "$WORK/apt.log"; fail "apt-get update"; }
+in_root apt-get install -y -q --no-install-recommends /tmp/package.deb >>"$WORK/apt.log" 2>&1 \
+    || { cat "$WORK/apt.log"; fail "apt-get install ./$(basename "$DEB")"; }
+say "installed with its dependencies: $(grep -c '^Setting up' "$WORK/apt.log") packages set up; $(grep '^Fetched' "$WORK/apt.log" | tail -n 1)"
+in_root useradd --create-home --shell /bin/sh reader
+USER_ID=$(in_root id -u reader)
+GROUP_ID=$(in_root id -g reader)
+
+# The root as it stands with the dependencies but without the package, to compare with later.
+in_root apt-get purge -y -q vopra-calculator >>"$WORK/apt.log" 2>&1 || fail "first purge"
+snapshot() { # the root's files, less what apt, dpkg, logs, users and running programs change
+    (cd "$ROOT" && find . -xdev \( -path ./proc -o -path ./sys -o -path ./dev -o -path ./run -o -path ./tmp \
+        -o -path ./var/tmp -o -path ./home -o -path ./root -o -path ./var/lib/dpkg -o -path ./var/lib/apt \
+        -o -path ./var/cache -o -path ./var/log \) -prune -o -print) | sort
+}
+snapshot >"$WORK/before"
+in_root apt-get install -y -q --no-install-recommends /tmp/package.deb >>"$WORK/apt.log" 2>&1 \
+    || { cat "$WORK/apt.log"; fail "second install"; }
+[ "$(readlink "$ROOT/usr/lib/vopra-calculator/ZozivEduvodiriz.ini")" = "$CONFFILE" ] \
+    || fail "the program folder does not link the catalogue"
+
+# The virtual screen.
+export XAUTHORITY="$WORK/xauthority"
+: >"$XAUTHORITY"
+# A free display, as xvfb-run -a finds one; the next one when another server takes it first.
+N=99
+while :; do
+    while [ -e "/tmp/.X$N-lock" ]; do N=$((N + 1)); done
+    [ "$N" -lt 200 ] || fail "no free display for Xvfb"
+    export DISPLAY=":$N"
+    xauth add "$DISPLAY" . "$(mcookie)"
+    Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp -auth "$XAUTHORITY" >"$WORK/xvfb.log" 2>&1 &
+    XVFB=$!
+    for _ in $(seq 1 100); do
+        xdotool getdisplaygeometry >/dev/null 2>&1 && break 2
+        kill -0 "$XVFB" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill "$XVFB" 2>/dev/null || true
+    N=$((N + 1))
+done
+cp "$XAUTHORITY" "$ROOT/home/reader/.Xauthority"
+chown "$USER_ID:$GROUP_ID" "$ROOT/home/reader/.Xauthority"
+say "virtual screen $DISPLAY"
+
+# Positions of the main window's controls, from its layout file: the centre of NAME, inside
+# PARENT when given.
+ui_rect() { # ui_rect NAME: x y width height
+    sed -n "/name=\"$1\">/{n;p;q}" "$PROJECT/ui/MainUnit.ui" \
+        | sed -E 's|.*<x>([0-9]+)</x><y>([0-9]+)</y><width>([0-9]+)</width><height>([0-9]+)</height>.*|\1 \2 \3 \4|'
+}
+ui_centre() { # ui_centre NAME [PARENT]
+    # shellcheck disable=SC2046
+    set -- $(ui_rect "$1") $(if [ $# -gt 1 ]; then ui_rect "$2"; else echo 0 0 0 0; fi)
+    echo "$(($1 + $5 + $3 / 2)) $(($2 + $6 + $4 / 2))"
+}
+
+# shellcheck disable=SC2016
+start_program() {
+    : >"$WORK/program.log"
+    chroot --userspec="$USER_ID:$GROUP_ID" "$ROOT" /usr/bin/env -i HOME=/home/reader USER=reader LOGNAME=reader \
+        PATH=/usr/bin:/bin LANG=C.UTF-8 DISPLAY="$DISPLAY" XAUTHORITY=/home/reader/.Xauthority \
+        /bin/sh -c 'cd "$HOME" && exec /usr/bin/vopra-calculator' >"$WORK/program.log" 2>&1 &
+    PROGRAM=$!
+}
+# Waits for the first visible window of the program: it must be the main window.
+wait_main_window() {
+    for _ in $(seq 1 300); do
+        kill -0 "$PROGRAM" 2>/dev/null || fail "the program ended at start-up: $(cat "$WORK/program.log")"
+        for id in $(xdotool search --onlyvisible --pid "$PROGRAM" 2>/dev/null || true); do
+            name=$(xdotool getwindowname "$id")
+            [ "$name" = "Vopra Calculator" ] || fail "a window \"$name\" came at start-up: $(cat "$WORK/program.log")"
+            MAIN=$id
+            return 0
+        done
+        sleep 0.1
+    done
+    fail "no main window within 30 s: $(cat "$WORK/program.log")"
+}
+shown_names() { # the names of the program's visible windows, one a line
+    for id in $(xdotool search --onlyvisible --pid "$PROGRAM" 2>/dev/null || true); do
+        xdotool getwindowname "$id"
+    done
+}
+wait_window() { # wait_window NAME: prints its id
+    for _ in $(seq 1 100); do
+        for id in $(xdotool search --onlyvisible --pid "$PROGRAM" 2>/dev/null || true); do
+            if [ "$(xdotool getwindowname "$id")" = "$1" ]; then echo "$id"; return 0; fi
+        done
+        sleep 0.1
+    done
+    return 1
+}
+click() { # click WINDOW NAME [PARENT]
+    # shellcheck disable=SC2046
+    xdotool mousemove --window "$1" $(ui_centre "$2" ${3:+"$3"}) click 1
+}
+field_text() { # field_text WINDOW NAME PARENT: what the field shows, copied as a user would
+    printf '' | xclip -selection clipboard
+    click "$1" "$2" "$3"
+    xdotool key ctrl+a ctrl+c
+    for _ in $(seq 1 50); do
+        text=$(xclip -selection clipboard -o 2>/dev/null || true)
+        [ -n "$text" ] && break
+        sleep 0.1
+    done
+    echo "$text"
+}
+close_program() {
+    click "$MAIN" Button4
+    for _ in $(seq 1 100); do kill -0 "$PROGRAM" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$PROGRAM" 2>/dev/null && fail "the program did not end when closed"
+    code=0
+    wait "$PROGRAM" || code=$?
+    PROGRAM=""
+    [ "$code" -eq 0 ] || fail "the program ended with $code: $(cat "$WORK/program.log")"
+}
+
+# First start, from the home folder.
+SAMPLE_QUALITY=$(sed -n '/^\[Book0\]/,/^\[/s/^Quality=//p' "$PROJECT/data/ZozivEduvodiriz.ini")
+start_program
+wait_main_window
+xdotool windowfocus --sync "$MAIN"
+shown=$(field_text "$MAIN" Edit1 Panel1)
+[ "$shown" = "$SAMPLE_QUALITY" ] || fail "the first format's quality reads \"$shown\", not \"$SAMPLE_QUALITY\""
+say "main window with the sample catalogue (\"$shown\"), no error box"
+
+click "$MAIN" Button3
+ABOUT=$(wait_window About) || fail "no About window"
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$ABOUT")"
+# The middle of the picture box (16, 19, 49 x 45): one plain colour when it holds no picture.
+import -window root -crop "25x25+$((X + 28))+$((Y + 29))" +repage "$WORK/picture.png"
+colours=$(convert "$WORK/picture.png" -format %k info:)
+[ "$colours" -ge 8 ] || fail "the About window shows no picture ($colours colours where it should be)"
+say "About window with its picture ($colours colours)"
+xdotool key Return
+for _ in $(seq 1 50); do shown_names | grep -qx About || break; sleep 0.1; done
+shown_names | grep -qx About && fail "Enter did not close the About window"
+close_program
+say "closed with exit code 0"
+
+# The administrator edits the catalogue; the program reads the edit.
+sed -i "0,/^Quality=.*/s//Quality=Edited here/" "$ROOT$CONFFILE"
+start_program
+wait_main_window
+xdotool windowfocus --sync "$MAIN"
+shown=$(field_text "$MAIN" Edit1 Panel1)
+[ "$shown" = "Edited here" ] || fail "after the edit the first format's quality reads \"$shown\""
+close_program
+say "the edited catalogue is what the program reads"
+
+# Removing keeps the edited conffile and nothing else; purging leaves nothing.
+in_root apt-get remove -y -q vopra-calculator >>"$WORK/apt.log" 2>&1 || fail "apt-get remove"
+snapshot >"$WORK/removed"
+left=$(comm -13 "$WORK/before" "$WORK/removed" | tr '\n' ' ')
+gone=$(comm -23 "$WORK/before" "$WORK/removed" | tr '\n' ' ')
+if [ "$left" != "./etc/vopra-calculator ./etc/vopra-calculator/ZozivEduvodiriz.ini " ] || [ -n "$gone" ]; then
+    fail "after removal, left: $left; gone: $gone"
+fi
+grep -q '^Quality=Edited here$' "$ROOT$CONFFILE" || fail "removal changed the edited catalogue"
+say "removed: only the edited $CONFFILE is left"
+in_root apt-get purge -y -q vopra-calculator >>"$WORK/apt.log" 2>&1 || fail "apt-get purge"
+snapshot >"$WORK/purged"
+cmp -s "$WORK/before" "$WORK/purged" || fail "after purging: $(diff "$WORK/before" "$WORK/purged" | tr '\n' ' ')"
+! ls "$ROOT"/var/lib/dpkg/info/vopra-calculator.* >/dev/null 2>&1 || fail "dpkg still lists the package"
+say "purged: nothing left"
+say "passed"
