@@ -8,6 +8,8 @@ cmake
 ninja-build
 g++
 clang-format
+clang
+libclang-rt-dev
 qt6-base-dev
 qt6-base-dev-tools
 libqt6svg6
