@@ -18,8 +18,9 @@ TAboutForm* AboutForm = nullptr;
 
 TAboutForm::TAboutForm(QWidget* parent) : TForm(parent), ui(std::make_unique<Ui::TAboutForm>())
 {
-    ui->setupUi(this);
+    // The design font before the controls exist, so that each is laid out once, in that font.
     setFont(DesignFont(11));
+    ui->setupUi(this);
     ui->Label1->setFont(DesignFont(13, true));
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
 

@@ -23,8 +23,9 @@ double CurrentTotal = InitialTotal;
 
 TMainForm::TMainForm(QWidget* parent) : TForm(parent), ui(std::make_unique<Ui::TMainForm>())
 {
-    ui->setupUi(this);
+    // The design font before the controls exist, so that each is laid out once, in that font.
     setFont(DesignFont(11));
+    ui->setupUi(this);
     AutoSizeLabels(this);
 
     ui->SpinEdit1->MinValue = 100;
