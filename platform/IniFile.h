@@ -24,7 +24,9 @@ public:
     // The value by the integer syntax; `fallback` for anything that does not convert.
     qint32 ReadInteger(const QString& section, const QString& key, qint32 fallback);
     // The value by the decimal-number rule stored as a double; `fallback` for an empty or
-    // invalid text. A value beyond the range of a double raises EOverflow.
+    // invalid text. A value beyond the range of a double but within the extended range raises
+    // EOverflow "Floating point overflow"; one beyond the extended range (about 1.19e4932)
+    // makes the text invalid and so gives `fallback`.
     double ReadFloat(const QString& section, const QString& key, double fallback);
 
     // Whether the file has a section of that name. Lets a reader skip the keys of a section

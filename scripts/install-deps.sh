@@ -28,6 +28,8 @@ cmake
 ninja-build
 g++
 clang-format
+clang
+libclang-rt-dev
 qt6-base-dev
 qt6-base-dev-tools
 $SVG_PLUGINS

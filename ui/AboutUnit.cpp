@@ -2,6 +2,7 @@
 
 #include "platform/ExeInfo.h"
 #include "platform/VersionInfo.h"
+#include "platform/widgets/BakedIcon.h"
 #include "platform/widgets/Fonts.h"
 #include "platform/widgets/IconFile.h"
 #include "platform/widgets/Labels.h"
@@ -18,9 +19,16 @@ TAboutForm* AboutForm = nullptr;
 
 TAboutForm::TAboutForm(QWidget* parent) : TForm(parent), ui(std::make_unique<Ui::TAboutForm>())
 {
-    ui->setupUi(this);
+    // The design font before the controls exist, so that each is laid out once, in that font.
     setFont(DesignFont(11));
+    ui->setupUi(this);
     ui->Label1->setFont(DesignFont(13, true));
+    // Set here rather than in the layout file, which would load each through the SVG engine.
+    ui->SpeedButton1->setIcon(BakedIcon(QStringLiteral(":/icons/web.svg")));
+    ui->SpeedButton2->setIcon(BakedIcon(QStringLiteral(":/icons/gplus.svg")));
+    ui->SpeedButton3->setIcon(BakedIcon(QStringLiteral(":/icons/facebook.svg")));
+    ui->SpeedButton4->setIcon(BakedIcon(QStringLiteral(":/icons/linkedin.svg")));
+    ui->Button1->setIcon(BakedIcon(QStringLiteral(":/icons/check.svg")));
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
 
     // Image1 is a picture box, not a caption, so only the captions are sized.

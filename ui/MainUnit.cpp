@@ -5,6 +5,7 @@
 #include "platform/ExeInfo.h"
 #include "platform/FormatFloat.h"
 #include "platform/IniFile.h"
+#include "platform/widgets/BakedIcon.h"
 #include "platform/widgets/Fonts.h"
 #include "platform/widgets/Labels.h"
 #include "platform/widgets/MessageBox.h"
@@ -23,9 +24,16 @@ double CurrentTotal = InitialTotal;
 
 TMainForm::TMainForm(QWidget* parent) : TForm(parent), ui(std::make_unique<Ui::TMainForm>())
 {
-    ui->setupUi(this);
+    // The design font before the controls exist, so that each is laid out once, in that font.
     setFont(DesignFont(11));
+    ui->setupUi(this);
     AutoSizeLabels(this);
+    // Set here rather than in the layout file, which would load each through the SVG engine.
+    ui->Button1->setIcon(BakedIcon(QStringLiteral(":/icons/previous.svg")));
+    ui->Button2->setIcon(BakedIcon(QStringLiteral(":/icons/next.svg")));
+    ui->Button3->setIcon(BakedIcon(QStringLiteral(":/icons/about.svg")));
+    ui->Button4->setIcon(BakedIcon(QStringLiteral(":/icons/close.svg")));
+    ui->Button5->setIcon(BakedIcon(QStringLiteral(":/icons/calculate.svg")));
 
     ui->SpinEdit1->MinValue = 100;
     ui->SpinEdit1->MaxValue = 500;

@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
 
 #include <cstdio>
 #include <cstdlib>
@@ -53,8 +56,15 @@ TApplication::TApplication() : Title(ApplicationTitle(ExeName()))
     QGuiApplication::setQuitOnLastWindowClosed(false);
     QIcon icon;
     const QDir group(QStringLiteral(":/MAINICON"));
-    for (const QFileInfo& image : group.entryInfoList(QDir::Files))
-        icon.addFile(image.filePath());
+    for (const QFileInfo& file : group.entryInfoList(QDir::Files)) {
+        // Read by Qt's own PNG reader, named: QIcon::addFile, or a reader left to detect the
+        // format, loads every image-format plugin there is to ask each one.
+        QImageReader reader(file.filePath(), "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
+        if (!image.isNull())
+            icon.addPixmap(QPixmap::fromImage(image));
+    }
     if (!icon.isNull())
         QApplication::setWindowIcon(icon);
 }

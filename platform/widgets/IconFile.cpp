@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <optional>
 #include <unistd.h>
 
 namespace vopra {
@@ -122,6 +123,44 @@ qsizetype ChooseImage(const QList<TIconEntry>& entries, QSize wanted, int displa
     return best;
 }
 
+constexpr qsizetype BitmapHeaderSize = 40;
+
+// The chosen image decoded here when it is a plain 32-bit bitmap whose pixels and mask are all
+// in the file: the form the program's own icon file and most others take. The result is what
+// Qt's icon reader makes of it, pixel for pixel: the rows bottom-up in BGRA, the alpha channel
+// taken as it stands (the AND mask plays no part), premultiplied. Any other image (fewer bits,
+// compressed, PNG, odd sizes or headers, missing data) is left to Qt's reader, whose plugin is
+// then loaded, so that its results and its messages stay exactly Qt's.
+std::optional<QImage> DecodePlainImage(const QByteArray& data, qsizetype index)
+{
+    const char* entry = data.constData() + HeaderSize + index * EntrySize;
+    const int width = static_cast<quint8>(entry[0]);
+    const int height = static_cast<quint8>(entry[1]);
+    const auto offset = qFromLittleEndian<quint32>(entry + 12);
+    if (width == 0 || height == 0 || offset > quint64(data.size())
+        || quint64(data.size()) - offset < BitmapHeaderSize)
+        return std::nullopt;
+    const char* header = data.constData() + offset;
+    if (qFromLittleEndian<quint32>(header) != BitmapHeaderSize
+        || qFromLittleEndian<qint32>(header + 4) != width
+        || qFromLittleEndian<qint32>(header + 8) != 2 * height || qFromLittleEndian<quint16>(header + 12) != 1
+        || qFromLittleEndian<quint16>(header + 14) != 32 || qFromLittleEndian<quint32>(header + 16) != 0)
+        return std::nullopt;
+    const qsizetype rowBytes = qsizetype{width} * 4;
+    const qsizetype maskBytes = (qsizetype{width} + 31) / 32 * 4;
+    if (data.size() - offset - BitmapHeaderSize < (rowBytes + maskBytes) * height)
+        return std::nullopt;
+
+    QImage image(width, height, QImage::Format_ARGB32);
+    const auto* row = reinterpret_cast<const uchar*>(header + BitmapHeaderSize);
+    for (int y = height - 1; y >= 0; --y, row += rowBytes) {
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            out[x] = qRgba(row[4 * x + 2], row[4 * x + 1], row[4 * x], row[4 * x + 3]);
+    }
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
 } // namespace
 
 QImage LoadIconFile(const QString& fileName)
@@ -134,6 +173,8 @@ QImage LoadIconFile(const QString& fileName)
         throw EInvalidGraphic(QStringLiteral("Icon image is not valid"));
     const QList<TIconEntry> entries = ReadDirectory(data);
     const qsizetype chosen = ChooseImage(entries, LargeIconSize, DisplayDepth());
+    if (std::optional<QImage> plain = DecodePlainImage(data, chosen))
+        return *std::move(plain);
 
     // The reader takes only type-1 headers with a zero reserved word; type 0 is an icon too.
     qToLittleEndian<quint16>(0, data.data());
@@ -141,6 +182,8 @@ QImage LoadIconFile(const QString& fileName)
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "ico");
+    // Only the plugin named "ico" is loaded, not every one to ask whether it reads icons.
+    reader.setAutoDetectImageFormat(false);
     QImage image;
     if (reader.jumpToImage(static_cast<int>(chosen)))
         image = reader.read();
