@@ -136,8 +136,10 @@ std::optional<QImage> DecodePlainImage(const QByteArray& data, qsizetype index)
     const char* entry = data.constData() + HeaderSize + index * EntrySize;
     const int width = static_cast<quint8>(entry[0]);
     const int height = static_cast<quint8>(entry[1]);
+    const auto length = qFromLittleEndian<quint32>(entry + 8);
     const auto offset = qFromLittleEndian<quint32>(entry + 12);
-    if (width == 0 || height == 0 || offset > quint64(data.size())
+    // Qt's reader refuses an image whose stated extent reaches past the end of the file.
+    if (width == 0 || height == 0 || quint64(offset) + length > quint64(data.size())
         || quint64(data.size()) - offset < BitmapHeaderSize)
         return std::nullopt;
     const char* header = data.constData() + offset;

@@ -157,8 +157,11 @@ private Q_SLOTS:
         QTest::newRow("255 x 255") << ShadedIconFile(255, 255) << 0;
         QTest::newRow("type 0 header") << ShadedIconFile(24, 24, 0) << 0;
         QTest::newRow("8 bits, left to Qt's reader") << IconFileBytes({{32, 8, qRgb(0, 160, 0)}}) << 0;
-        // Qt's reader refuses an image without its whole mask, so the program does too.
+        // Qt's reader refuses these, so the program does too.
         QTest::newRow("mask cut off, left to Qt's reader") << ShadedIconFile(32, 32).chopped(4) << 0;
+        QByteArray pastTheEnd = ShadedIconFile(32, 32);
+        PutAt<quint32>(pastTheEnd, 14, quint32(pastTheEnd.size()));
+        QTest::newRow("stated size past the end, left to Qt's reader") << pastTheEnd << 0;
     }
     void thePictureIsWhatQtsIconReaderMakesOfTheImage()
     {
