@@ -128,6 +128,8 @@ trap 'exit 130' INT TERM HUP
 
 cp -a "$BASE/." "$ROOT/"
 rm -f "$ROOT/.vopra-inputs"
+# The cache is only read while copying: other runs may go on.
+exec 9>&-
 
 # The release's own suites, as a fresh installation lists them.
 {
