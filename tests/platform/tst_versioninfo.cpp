@@ -2,6 +2,7 @@
 // one field, the program's own build, and the system-error texts of the reports.
 
 #include "common/FileBytes.h"
+#include "common/ScratchDir.h"
 #include "platform/Exceptions.h"
 #include "platform/VersionInfo.h"
 
@@ -103,30 +104,17 @@ TElf Elf(const QByteArray& data, const QByteArray& sectionName = ".vopra_version
 class TestVersionInfo : public QObject {
     Q_OBJECT
 
-    std::optional<QTemporaryDir> dir_;
-    QString savedDir_;
+    std::optional<TScratchDir> dir_;
 
-    QString Place(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = dir_->filePath(name);
-        if (!WriteAll(path, bytes))
-            qFatal("cannot write %s", qPrintable(path));
-        return path;
-    }
+    QString Place(const QString& name, const QByteArray& bytes) { return dir_->Place(name, bytes); }
 
 private Q_SLOTS:
     void init()
     {
         dir_.emplace();
-        QVERIFY(dir_->isValid());
-        savedDir_ = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(dir_->path()));
+        QVERIFY(dir_->Entered());
     }
-    void cleanup()
-    {
-        QDir::setCurrent(savedDir_);
-        dir_.reset();
-    }
+    void cleanup() { dir_.reset(); }
 
     void readsTheFixedFileVersion_data()
     {

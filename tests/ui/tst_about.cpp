@@ -11,6 +11,7 @@
 #include "common/FileBytes.h"
 #include "common/IconFileBytes.h"
 #include "common/ModalBoxCloser.h"
+#include "common/ScratchDir.h"
 #include "platform/VersionInfo.h"
 #include "platform/widgets/Application.h"
 #include "ui/AboutUnit.h"
@@ -103,8 +104,7 @@ int ShowAbout(const std::function<void()>& whileShown)
 class TestAbout : public QObject {
     Q_OBJECT
 
-    std::optional<QTemporaryDir> dir_;
-    QString savedDir_;
+    std::optional<TScratchDir> dir_;
 
     static void Place(const QString& path, const QByteArray& bytes)
     {
@@ -116,16 +116,13 @@ private Q_SLOTS:
     void init()
     {
         dir_.emplace();
-        QVERIFY(dir_->isValid());
-        savedDir_ = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(dir_->path()));
+        QVERIFY(dir_->Entered());
         RemoveIconBesideExe();
         QVERIFY(!QFileInfo::exists(IconBesideExe()));
     }
     void cleanup()
     {
         RemoveIconBesideExe();
-        QDir::setCurrent(savedDir_);
         dir_.reset();
     }
 

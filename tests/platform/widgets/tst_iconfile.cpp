@@ -2,6 +2,7 @@
 
 #include "common/FileBytes.h"
 #include "common/IconFileBytes.h"
+#include "common/ScratchDir.h"
 #include "platform/Exceptions.h"
 #include "platform/widgets/IconFile.h"
 
@@ -74,16 +75,9 @@ bool QtIconPluginLoaded()
 class TestIconFile : public QObject {
     Q_OBJECT
 
-    std::optional<QTemporaryDir> dir_;
-    QString savedDir_;
+    std::optional<TScratchDir> dir_;
 
-    QString Place(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = dir_->filePath(name);
-        if (!WriteAll(path, bytes))
-            qFatal("cannot write %s", qPrintable(path));
-        return path;
-    }
+    QString Place(const QString& name, const QByteArray& bytes) { return dir_->Place(name, bytes); }
 
 private Q_SLOTS:
     // First, while no test has used Qt's icon reader in this process.
@@ -98,15 +92,9 @@ private Q_SLOTS:
     void init()
     {
         dir_.emplace();
-        QVERIFY(dir_->isValid());
-        savedDir_ = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(dir_->path()));
+        QVERIFY(dir_->Entered());
     }
-    void cleanup()
-    {
-        QDir::setCurrent(savedDir_);
-        dir_.reset();
-    }
+    void cleanup() { dir_.reset(); }
 
     void theImageNearestTheLargeIconSizeIsChosen_data()
     {
