@@ -12,6 +12,8 @@ qt6-base-dev
 qt6-base-dev-tools
 libqt6svg6
 qt6-svg-dev
+qt6-charts-dev
+libqt6opengl6-dev
 xvfb
 xauth
 xdotool

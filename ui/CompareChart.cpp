@@ -1,0 +1,175 @@
+#include "ui/CompareChart.h"
+
+#include "platform/Exceptions.h"
+#include "platform/ExtendedFloat.h"
+#include "platform/FormatFloat.h"
+#include "pricing/Money.h"
+#include "pricing/PriceSearch.h"
+#include "pricing/PriceSplit.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QScatterSeries>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vopra {
+
+namespace {
+
+// Enough points for a smooth line at any window size, few enough to redraw at every keystroke.
+constexpr long double PlotSteps = 300;
+
+void ShowInLegend(QChart* chart, QAbstractSeries* series, bool shown)
+{
+    for (QLegendMarker* marker : chart->legend()->markers(series))
+        marker->setVisible(shown);
+}
+
+} // namespace
+
+TPlotRange PlotRange(double price, const QList<double>& breakEvens)
+{
+    long double low = std::round(static_cast<long double>(price) * 100);
+    long double high = low;
+    for (const double breakEven : breakEvens) {
+        const long double cents = std::round(static_cast<long double>(breakEven) * 100);
+        low = std::min(low, cents);
+        high = std::max(high, cents);
+    }
+    const long double room = std::max(100.0L, std::ceil((high - low) * 0.15L));
+    low -= room;
+    high += room;
+    if (price >= 0 && low < 0)
+        low = 0;
+    return {low, high, std::max(1.0L, std::ceil((high - low) / PlotSteps))};
+}
+
+QList<QPointF> YourMakeCurve(qint32 pageCount, const TBook& book, const TPlotRange& range)
+{
+    // Counted, not accumulated: far from zero a step of a few cents may be lost in the rounding.
+    const long double steps = std::max(0.0L, std::ceil((range.HighCents - range.LowCents) / range.StepCents));
+    const int count = static_cast<int>(std::min(steps, 4 * PlotSteps)) + 1;
+    QList<QPointF> points;
+    points.reserve(count);
+    for (int k = 0; k < count; ++k) {
+        const long double cents = std::min(range.LowCents + k * range.StepCents, range.HighCents);
+        const double price = StoreDouble(cents / 100);
+        points << QPointF(price, SplitPrice(pageCount, book.BasePrice, book.PricePerPage, price).NewYou);
+    }
+    return points;
+}
+
+TCompareChart::TCompareChart(QChartView* view)
+    : chart_(new QChart),
+      breakEvens_(new QScatterSeries),
+      zero_(new QLineSeries),
+      price_(new QLineSeries),
+      axisX_(new QValueAxis),
+      axisY_(new QValueAxis)
+{
+    view->setChart(chart_);
+    view->setRenderHint(QPainter::Antialiasing);
+    chart_->legend()->setAlignment(Qt::AlignBottom);
+    chart_->setMargins(QMargins(4, 4, 4, 4));
+
+    axisX_->setTitleText(QStringLiteral("Sale price ($)"));
+    axisY_->setTitleText(QStringLiteral("Your Make ($)"));
+    axisX_->setLabelFormat(QStringLiteral("%.2f"));
+    axisY_->setLabelFormat(QStringLiteral("%.2f"));
+    chart_->addAxis(axisX_, Qt::AlignBottom);
+    chart_->addAxis(axisY_, Qt::AlignLeft);
+
+    zero_->setName(QStringLiteral("Zero"));
+    zero_->setPen(QPen(Qt::darkGray, 1));
+    price_->setPen(QPen(QColor(128, 0, 0), 1.5, Qt::DashLine));
+    breakEvens_->setName(QStringLiteral("Break-even"));
+    breakEvens_->setMarkerSize(9);
+    breakEvens_->setColor(Qt::black);
+
+    std::vector<QAbstractSeries*> all{zero_};
+    for (int i = 0; i < MaxLines; ++i) {
+        auto* line = new QLineSeries;
+        lines_.push_back(line);
+        all.push_back(line);
+    }
+    all.push_back(breakEvens_);
+    all.push_back(price_);
+    for (QAbstractSeries* series : all) {
+        chart_->addSeries(series);
+        series->attachAxis(axisX_);
+        series->attachAxis(axisY_);
+    }
+    ShowInLegend(chart_, zero_, false);
+    Plot({}, 100, 0.0);
+}
+
+void TCompareChart::Plot(const QList<TPlotFormat>& formats, qint32 pageCount, double price)
+{
+    const qsizetype count = std::min<qsizetype>(formats.size(), MaxLines);
+    std::vector<TPriceSearch> breakEven(count);
+    std::vector<bool> computable(count, false);
+    QList<double> marks;
+    for (qsizetype i = 0; i < count; ++i) {
+        try {
+            breakEven[i] = BreakEvenPrice(pageCount, formats[i].Book);
+            computable[i] = true;
+            if (breakEven[i].Found)
+                marks << breakEven[i].Price;
+        } catch (const Exception&) {
+        }
+    }
+    const TPlotRange range = PlotRange(price, marks);
+    const double xLow = StoreDouble(range.LowCents / 100);
+    const double xHigh = StoreDouble(range.HighCents / 100);
+
+    double yLow = 0;
+    double yHigh = 0;
+    QList<QPointF> breakEvenPoints;
+    for (int i = 0; i < MaxLines; ++i) {
+        QLineSeries* line = lines_[i];
+        bool shown = false;
+        if (i < count && computable[i]) {
+            const TBook& book = formats[i].Book;
+            try {
+                const QList<QPointF> points = YourMakeCurve(pageCount, book, range);
+                for (const QPointF& point : points) {
+                    yLow = std::min(yLow, point.y());
+                    yHigh = std::max(yHigh, point.y());
+                }
+                if (breakEven[i].Found) {
+                    const double you =
+                        SplitPrice(pageCount, book.BasePrice, book.PricePerPage, breakEven[i].Price).NewYou;
+                    breakEvenPoints << QPointF(breakEven[i].Price, you);
+                }
+                line->replace(points);
+                line->setName(formats[i].Name);
+                shown = true;
+            } catch (const Exception&) {
+            }
+        }
+        if (!shown)
+            line->clear();
+        line->setVisible(shown);
+        ShowInLegend(chart_, line, shown);
+    }
+    const double room = yHigh > yLow ? (yHigh - yLow) * 0.05 : 1.0;
+    yLow -= room;
+    yHigh += room;
+
+    zero_->replace(QList<QPointF>{{xLow, 0.0}, {xHigh, 0.0}});
+    breakEvens_->replace(breakEvenPoints);
+    ShowInLegend(chart_, breakEvens_, !breakEvenPoints.isEmpty());
+    price_->replace(QList<QPointF>{{price, yLow}, {price, yHigh}});
+    price_->setName(QStringLiteral("Book Price ") + FormatFloat(SplitPicture, price));
+    axisX_->setRange(xLow, xHigh);
+    axisY_->setRange(yLow, yHigh);
+    chart_->setTitle(QStringLiteral("Your Make at %1 pages").arg(pageCount));
+}
+
+} // namespace vopra
