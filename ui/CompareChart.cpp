@@ -159,16 +159,17 @@ void TCompareChart::Plot(const QList<TPlotFormat>& formats, qint32 pageCount, do
         ShowInLegend(chart_, line, shown);
     }
     const double room = yHigh > yLow ? (yHigh - yLow) * 0.05 : 1.0;
-    yLow -= room;
-    yHigh += room;
+    // Round tick values; the axes may grow a little for them.
+    axisX_->setRange(xLow, xHigh);
+    axisX_->applyNiceNumbers();
+    axisY_->setRange(yLow - room, yHigh + room);
+    axisY_->applyNiceNumbers();
 
-    zero_->replace(QList<QPointF>{{xLow, 0.0}, {xHigh, 0.0}});
+    zero_->replace(QList<QPointF>{{axisX_->min(), 0.0}, {axisX_->max(), 0.0}});
     breakEvens_->replace(breakEvenPoints);
     ShowInLegend(chart_, breakEvens_, !breakEvenPoints.isEmpty());
-    price_->replace(QList<QPointF>{{price, yLow}, {price, yHigh}});
+    price_->replace(QList<QPointF>{{price, axisY_->min()}, {price, axisY_->max()}});
     price_->setName(QStringLiteral("Book Price ") + FormatFloat(SplitPicture, price));
-    axisX_->setRange(xLow, xHigh);
-    axisY_->setRange(yLow, yHigh);
     chart_->setTitle(QStringLiteral("Your Make at %1 pages").arg(pageCount));
 }
 
