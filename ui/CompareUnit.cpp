@@ -123,20 +123,26 @@ void TCompareForm::Open()
 
 void TCompareForm::PlaceBesideMainForm()
 {
-    const QRect main = mainForm_->frameGeometry();
     const QScreen* screen = mainForm_->screen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(main.topLeft(), size());
-    const QSize wanted = size().boundedTo(area.size());
-    resize(wanted);
+    const QRect frame = mainForm_->frameGeometry();
+    const QRect placed =
+        BesideGeometry(frame, size(), screen ? screen->availableGeometry() : QRect(frame.topLeft(), size()));
+    resize(placed.size());
+    move(placed.topLeft());
+}
+
+QRect BesideGeometry(const QRect& mainFrame, const QSize& size, const QRect& area)
+{
     constexpr int Gap = 8;
-    int x = main.right() + 1 + Gap;
+    const QSize wanted = size.boundedTo(area.size());
+    int x = mainFrame.right() + 1 + Gap;
     if (x + wanted.width() > area.right() + 1)
-        x = main.left() - Gap - wanted.width();
+        x = mainFrame.left() - Gap - wanted.width();
     if (x < area.left())
         x = std::max(area.left(), area.right() + 1 - wanted.width());
     const int y =
-        std::clamp(main.top(), area.top(), std::max(area.top(), area.bottom() + 1 - wanted.height()));
-    move(x, y);
+        std::clamp(mainFrame.top(), area.top(), std::max(area.top(), area.bottom() + 1 - wanted.height()));
+    return {QPoint(x, y), wanted};
 }
 
 void TCompareForm::MainFormRefreshed(QObject* /*Sender*/)

@@ -12,6 +12,7 @@
 #include "platform/widgets/Application.h"
 
 #include <QModelIndex>
+#include <QRect>
 
 #include <functional>
 #include <memory>
@@ -67,6 +68,11 @@ private:
     bool targetEdited_ = false;
     qint32 shownIndex_ = -1;
 };
+
+// Where a window of `size` opens beside the main window's frame `mainFrame` within the screen's
+// `area`: on its right, else on its left, else as far right as the screen allows; level with
+// its top as far as the screen allows; never larger than the area.
+QRect BesideGeometry(const QRect& mainFrame, const QSize& size, const QRect& area);
 
 // The file dialog the program asks for the export file with. It writes nothing of its own.
 QString AskExportFileNameByDialog(QWidget* parent);
