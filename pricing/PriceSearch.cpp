@@ -103,7 +103,7 @@ bool ShownAtLeast(double you, double target, const TFormatSettings& settings)
 
 TPriceSearch BreakEvenPrice(qint32 pageCount, const TBook& book, const TFormatSettings& settings)
 {
-    const double newBase = SplitPrice(pageCount, book.BasePrice, book.PricePerPage, 0.0).NewBase;
+    const double newBase = PrintCost(pageCount, book.BasePrice, book.PricePerPage);
     return LowestCent(EstimateCents(newBase, 0.0), [&](qint64 cents) {
         return !FormatFloat(SplitPicture, YourMake(pageCount, book, cents), settings).startsWith(u'-');
     });
@@ -112,7 +112,7 @@ TPriceSearch BreakEvenPrice(qint32 pageCount, const TBook& book, const TFormatSe
 TPriceSearch PriceForTarget(qint32 pageCount, const TBook& book, double target,
                             const TFormatSettings& settings)
 {
-    const double newBase = SplitPrice(pageCount, book.BasePrice, book.PricePerPage, 0.0).NewBase;
+    const double newBase = PrintCost(pageCount, book.BasePrice, book.PricePerPage);
     return LowestCent(EstimateCents(newBase, target), [&](qint64 cents) {
         return ShownAtLeast(YourMake(pageCount, book, cents), target, settings);
     });

@@ -3,6 +3,7 @@
 #include "platform/Exceptions.h"
 #include "platform/ExtendedFloat.h"
 #include "platform/FormatFloat.h"
+#include "platform/FormatSettings.h"
 #include "pricing/Money.h"
 #include "pricing/PriceSearch.h"
 #include "pricing/PriceSplit.h"
@@ -65,7 +66,7 @@ QList<QPointF> YourMakeCurve(qint32 pageCount, const TBook& book, const TPlotRan
     return points;
 }
 
-TCompareChart::TCompareChart(QChartView* view)
+TCompareChart::TCompareChart(QWidget* parent)
     : chart_(new QChart),
       breakEvens_(new QScatterSeries),
       zero_(new QLineSeries),
@@ -73,8 +74,24 @@ TCompareChart::TCompareChart(QChartView* view)
       axisX_(new QValueAxis),
       axisY_(new QValueAxis)
 {
-    view->setChart(chart_);
-    view->setRenderHint(QPainter::Antialiasing);
+    // Given its chart from the start: a view made without one makes a default chart first.
+    view_ = new QChartView(chart_, parent);
+    view_->setObjectName(QStringLiteral("Chart"));
+    view_->setAccessibleName(QStringLiteral("Your Make against the sale price"));
+    view_->setFocusPolicy(Qt::NoFocus);
+    view_->setMinimumHeight(180);
+    // Straight lines drawn without antialiasing keep a redraw at every keystroke within a frame.
+    view_->setRenderHint(QPainter::Antialiasing, false);
+    // The window's font, whose glyphs are drawn already.
+    QFont font = parent->font();
+    chart_->setFont(font);
+    chart_->legend()->setFont(font);
+    axisX_->setLabelsFont(font);
+    axisY_->setLabelsFont(font);
+    font.setBold(true);
+    chart_->setTitleFont(font);
+    axisX_->setTitleFont(font);
+    axisY_->setTitleFont(font);
     chart_->legend()->setAlignment(Qt::AlignBottom);
     chart_->setMargins(QMargins(4, 4, 4, 4));
 
@@ -111,6 +128,11 @@ TCompareChart::TCompareChart(QChartView* view)
 
 void TCompareChart::Plot(const QList<TPlotFormat>& formats, qint32 pageCount, double price)
 {
+    TInputs inputs{formats.mid(0, MaxLines), pageCount, price, FormatSettings.DecimalSeparator};
+    if (plotted_ == inputs)
+        return;
+    plotted_ = std::move(inputs);
+
     const qsizetype count = std::min<qsizetype>(formats.size(), MaxLines);
     std::vector<TPriceSearch> breakEven(count);
     std::vector<bool> computable(count, false);
@@ -148,15 +170,18 @@ void TCompareChart::Plot(const QList<TPlotFormat>& formats, qint32 pageCount, do
                     breakEvenPoints << QPointF(breakEven[i].Price, you);
                 }
                 line->replace(points);
-                line->setName(formats[i].Name);
+                if (line->name() != formats[i].Name)
+                    line->setName(formats[i].Name);
                 shown = true;
             } catch (const Exception&) {
             }
         }
         if (!shown)
             line->clear();
-        line->setVisible(shown);
-        ShowInLegend(chart_, line, shown);
+        if (line->isVisible() != shown) {
+            line->setVisible(shown);
+            ShowInLegend(chart_, line, shown);
+        }
     }
     const double room = yHigh > yLow ? (yHigh - yLow) * 0.05 : 1.0;
     // Round tick values; the axes may grow a little for them.
@@ -169,8 +194,12 @@ void TCompareChart::Plot(const QList<TPlotFormat>& formats, qint32 pageCount, do
     breakEvens_->replace(breakEvenPoints);
     ShowInLegend(chart_, breakEvens_, !breakEvenPoints.isEmpty());
     price_->replace(QList<QPointF>{{price, axisY_->min()}, {price, axisY_->max()}});
-    price_->setName(QStringLiteral("Book Price ") + FormatFloat(SplitPicture, price));
-    chart_->setTitle(QStringLiteral("Your Make at %1 pages").arg(pageCount));
+    if (const QString name = QStringLiteral("Book Price ") + FormatFloat(SplitPicture, price);
+        price_->name() != name)
+        price_->setName(name);
+    if (const QString title = QStringLiteral("Your Make at %1 pages").arg(pageCount);
+        chart_->title() != title)
+        chart_->setTitle(title);
 }
 
 } // namespace vopra

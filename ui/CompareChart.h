@@ -10,6 +10,7 @@
 #include <QPointF>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 QT_BEGIN_NAMESPACE
@@ -18,6 +19,7 @@ class QChartView;
 class QLineSeries;
 class QScatterSeries;
 class QValueAxis;
+class QWidget;
 QT_END_NAMESPACE
 
 namespace vopra {
@@ -25,6 +27,11 @@ namespace vopra {
 struct TPlotFormat {
     QString Name;
     TBook Book;
+    bool operator==(const TPlotFormat& other) const
+    {
+        return Name == other.Name && Book.BasePrice == other.Book.BasePrice
+               && Book.PricePerPage == other.Book.PricePerPage;
+    }
 };
 
 // The prices plotted, in whole cents: from Low to High in steps of Step.
@@ -45,12 +52,26 @@ class TCompareChart {
 public:
     static constexpr int MaxLines = 8;
 
-    explicit TCompareChart(QChartView* view);
+    // Makes the chart view, named "Chart", as a child of `parent`.
+    explicit TCompareChart(QWidget* parent);
 
-    // Redraws for these formats (at most MaxLines are drawn), the page count and the price.
+    QChartView* View() const { return view_; }
+
+    // Redraws for these formats (at most MaxLines are drawn), the page count and the price;
+    // nothing when they are those of the last plot.
     void Plot(const QList<TPlotFormat>& formats, qint32 pageCount, double price);
 
 private:
+    QChartView* view_;
+    struct TInputs {
+        QList<TPlotFormat> formats;
+        qint32 pageCount = 0;
+        double price = 0.0;
+        QChar separator;
+        bool operator==(const TInputs&) const = default;
+    };
+    std::optional<TInputs> plotted_;
+
     QChart* chart_;
     std::vector<QLineSeries*> lines_;
     QScatterSeries* breakEvens_;

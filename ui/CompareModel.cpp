@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QBrush>
-#include <QIcon>
 #include <QStyle>
 
 #include <algorithm>
@@ -41,7 +40,6 @@ const QString& TextOf(const TBook& book, int column)
 
 // One computed row: the texts and values of its amounts, in column order from Base Price.
 struct TCompareModel::TRow {
-    quint64 Generation = 0;
     QString Error; // the message of a split that failed; then there are no amounts
     std::array<QString, AmountCount> Texts;
     std::array<double, AmountCount> Values{};
@@ -82,19 +80,16 @@ void TCompareModel::Rebuild()
             }
         }
     }
-    const int entries = EntryCount();
+    entries_ = held_ + (MissingCount() > 0 ? 1 : 0);
     rows_.clear();
-    rows_.resize(entries);
-    order_.resize(entries);
-    rowOf_.resize(entries);
-    std::iota(order_.begin(), order_.end(), 0);
-    std::iota(rowOf_.begin(), rowOf_.end(), 0);
-    ++generation_;
+    prices_.clear();
+    order_.clear();
+    rowOf_.clear();
 }
 
 int TCompareModel::EntryCount() const
 {
-    return held_ + (MissingCount() > 0 ? 1 : 0);
+    return entries_;
 }
 
 qint32 TCompareModel::MissingCount() const
@@ -116,15 +111,13 @@ void TCompareModel::SetInputs(qint32 pageCount, double price, double target)
         endResetModel();
         Resort();
     }
-    const bool pagesChanged = pageCount != pageCount_;
-    const bool priceChanged = !SameDouble(price, price_);
-    if (pagesChanged || priceChanged || !SameDouble(target, target_)
+    if (pageCount != pageCount_ || !SameDouble(price, price_) || !SameDouble(target, target_)
         || separator_ != FormatSettings.DecimalSeparator) {
         pageCount_ = pageCount;
         price_ = price;
         target_ = target;
         separator_ = FormatSettings.DecimalSeparator;
-        ++generation_;
+        rows_.clear();
     }
 
     const qint32 bookIndex = catalogue_.BookIndex;
@@ -136,12 +129,9 @@ void TCompareModel::SetInputs(qint32 pageCount, double price, double target)
             found != numbers + held_ && *found == bookIndex ? static_cast<int>(found - numbers) : held_;
     }
 
-    // The order by a price-dependent column changes only with what that column depends on.
-    if (IsAmountColumn(sortColumn_)) {
-        const bool priceSorts = sortColumn_ == VopraColumn || sortColumn_ == YouColumn;
-        if (sortedPageCount_ != pageCount_ || (priceSorts && !SameDouble(sortedPrice_, price_)))
-            Resort();
-    }
+    // The order by an amount changes with the page count only (see Resort).
+    if (IsAmountColumn(sortColumn_) && sortedPageCount_ != pageCount_)
+        Resort();
     if (const int rows = rowCount(); rows > 0)
         Q_EMIT dataChanged(index(0, 0), index(rows - 1, ColumnCount - 1));
 }
@@ -176,14 +166,14 @@ QString TCompareModel::ColumnTitle(int column)
 
 int TCompareModel::CurrentRow() const
 {
-    return currentEntry_ < 0 ? -1 : rowOf_[currentEntry_];
+    return currentEntry_ < 0 ? -1 : RowOfEntry(currentEntry_);
 }
 
 qint32 TCompareModel::FormatAt(int row) const
 {
     if (row < 0 || row >= rowCount())
         return -1;
-    const int entry = order_[row];
+    const int entry = EntryAt(row);
     return IsMissingEntry(entry) ? firstMissing_ : catalogue_.BookNumbers.at(entry);
 }
 
@@ -191,14 +181,14 @@ TBook TCompareModel::BookAt(int row) const
 {
     if (row < 0 || row >= rowCount())
         return {};
-    return EntryBook(order_[row]);
+    return EntryBook(EntryAt(row));
 }
 
 QString TCompareModel::RowName(int row) const
 {
     if (row < 0 || row >= rowCount())
         return {};
-    const int entry = order_[row];
+    const int entry = EntryAt(row);
     if (IsMissingEntry(entry))
         return QStringLiteral("formats without a section");
     QStringList parts;
@@ -213,7 +203,7 @@ QString TCompareModel::RowName(int row) const
 
 int TCompareModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(order_.size());
+    return parent.isValid() ? 0 : entries_;
 }
 
 int TCompareModel::columnCount(const QModelIndex& parent) const
@@ -223,14 +213,10 @@ int TCompareModel::columnCount(const QModelIndex& parent) const
 
 const TCompareModel::TRow& TCompareModel::Row(int entry) const
 {
-    std::unique_ptr<TRow>& slot = rows_[entry];
-    if (!slot)
-        slot = std::make_unique<TRow>();
-    TRow& row = *slot;
-    if (row.Generation == generation_)
+    const auto [found, added] = rows_.try_emplace(entry);
+    TRow& row = found->second;
+    if (!added)
         return row;
-    row = TRow{};
-    row.Generation = generation_;
     // Called while the view paints: nothing may be thrown from here into the toolkit.
     try {
         const TBook& book = EntryBook(entry);
@@ -260,13 +246,8 @@ QVariant TCompareModel::SortKey(int entry, int column) const
     if (!IsAmountColumn(column))
         return IsMissingEntry(entry) ? QString() : TextOf(EntryBook(entry), column);
     const TRow& row = Row(entry);
-    if (!row.Error.isEmpty())
+    if (!row.Error.isEmpty() || !row.Valid[column - BaseColumn])
         return {};
-    // The break-even price and the price for a target never fall as the print cost rises
-    // (see PriceSearch.h), so the print cost orders them: ties in those prices keep the order
-    // of their print costs.
-    if (column == BreakEvenColumn || column == TargetColumn)
-        return row.Values[0];
     return row.Values[column - BaseColumn];
 }
 
@@ -297,50 +278,71 @@ void TCompareModel::Resort()
             return descending ? compared > 0 : compared < 0;
         });
     } else if (IsAmountColumn(column)) {
-        // The split alone gives every key; the searches are left to the rows shown. A split
-        // that fails sorts after every amount.
-        struct TKey {
-            bool failed;
-            double value;
-        };
-        std::vector<TKey> keys(entries);
-        for (int entry = 0; entry < entries; ++entry) {
-            const TBook& book = EntryBook(entry);
-            try {
-                const TPriceSplit split = SplitPrice(pageCount_, book.BasePrice, book.PricePerPage, price_);
-                switch (column) {
-                case DistColumn: keys[entry] = {false, split.NewDist}; break;
-                case VopraColumn: keys[entry] = {false, split.NewVopra}; break;
-                case YouColumn: keys[entry] = {false, split.NewYou}; break;
-                default: keys[entry] = {false, split.NewBase}; break;
-                }
-            } catch (const Exception&) {
-                keys[entry] = {true, 0.0};
+        // Every amount of a row moves with its print cost alone: the Base Price, the break-even
+        // price and the price for a target rise with it, the Vopra Share and Your Make fall with
+        // it (PriceSearch.h), the Distribution Fees are the same in every row. So the print cost
+        // orders each of these columns by its value, equal values going by print cost, then by
+        // catalogue order, and the order changes with the page count only. A print cost beyond
+        // a double sorts after every amount.
+        if (static_cast<int>(prices_.size()) != entries) {
+            prices_.resize(entries);
+            for (int entry = 0; entry < entries; ++entry) {
+                const TBook& book = EntryBook(entry);
+                prices_[entry] = {book.BasePrice, book.PricePerPage};
             }
         }
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            const TKey& left = keys[descending ? b : a];
-            const TKey& right = keys[descending ? a : b];
-            if (left.failed != right.failed)
-                return right.failed;
-            return left.value < right.value;
-        });
+        const bool falling = column == VopraColumn || column == YouColumn;
+        const bool same = column == DistColumn;
+        std::vector<quint64> keys(entries);
+        for (int entry = 0; entry < entries; ++entry) {
+            quint64 key = ~quint64{0};
+            try {
+                const double printCost = PrintCost(pageCount_, prices_[entry][0], prices_[entry][1]);
+                // The double's bits, turned so that they order as the doubles do.
+                const quint64 bits = std::bit_cast<quint64>(printCost == 0 ? 0.0 : printCost);
+                constexpr quint64 Sign = quint64{1} << 63;
+                key = same ? 0 : (bits & Sign) != 0 ? ~bits : bits | Sign;
+                if (falling)
+                    key = ~key;
+            } catch (const Exception&) {
+            }
+            keys[entry] = descending ? ~key : key;
+        }
+        // A stable radix sort from catalogue order: ties keep it.
+        std::vector<int> spare(entries);
+        for (int shift = 0; shift < 64; shift += 8) {
+            std::array<int, 257> starts{};
+            for (const int entry : order)
+                ++starts[((keys[entry] >> shift) & 0xFF) + 1];
+            if (std::find(starts.begin(), starts.end(), entries) != starts.end())
+                continue;
+            for (int digit = 1; digit <= 256; ++digit)
+                starts[digit] += starts[digit - 1];
+            for (const int entry : order)
+                spare[starts[(keys[entry] >> shift) & 0xFF]++] = entry;
+            order.swap(spare);
+        }
     }
     sortedPageCount_ = pageCount_;
-    sortedPrice_ = price_;
+    if (std::is_sorted(order.begin(), order.end()))
+        order.clear();
     if (order == order_)
         return;
 
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const std::vector<int> oldOrder = std::move(order_);
-    order_ = std::move(order);
-    for (int row = 0; row < entries; ++row)
-        rowOf_[order_[row]] = row;
     const QModelIndexList before = persistentIndexList();
+    std::vector<int> oldEntries;
+    oldEntries.reserve(before.size());
+    for (const QModelIndex& old : before)
+        oldEntries.push_back(EntryAt(old.row()));
+    order_ = std::move(order);
+    rowOf_.assign(order_.empty() ? 0 : entries, 0);
+    for (int row = 0; row < static_cast<int>(order_.size()); ++row)
+        rowOf_[order_[row]] = row;
     QModelIndexList after;
     after.reserve(before.size());
-    for (const QModelIndex& old : before)
-        after << index(rowOf_[oldOrder[old.row()]], old.column());
+    for (qsizetype i = 0; i < before.size(); ++i)
+        after << index(RowOfEntry(oldEntries[i]), before[i].column());
     changePersistentIndexList(before, after);
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
@@ -349,7 +351,7 @@ QVariant TCompareModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= ColumnCount)
         return {};
-    const int entry = order_[index.row()];
+    const int entry = EntryAt(index.row());
     const int column = index.column();
     const bool amount = IsAmountColumn(column);
     const bool current = entry == currentEntry_;
@@ -384,9 +386,11 @@ QVariant TCompareModel::data(const QModelIndex& index, int role) const
         return column == IndexColumn || amount ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                                                : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::DecorationRole:
-        if (column == IndexColumn && current)
-            return QApplication::style()->standardIcon(QStyle::SP_ArrowRight);
-        return {};
+        if (column != IndexColumn || !current)
+            return {};
+        if (currentMark_.isNull())
+            currentMark_ = QApplication::style()->standardIcon(QStyle::SP_ArrowRight);
+        return currentMark_;
     case Qt::ToolTipRole: {
         if (amount && !Row(entry).Error.isEmpty())
             return Row(entry).Error;

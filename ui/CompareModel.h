@@ -10,16 +10,18 @@
 //   amounts     the texts come from SplitTexts, so a row reads exactly as the main window would
 //               for that format; ValueRole gives the double behind each amount
 //   sorting     by the value behind a column, ties in catalogue order; the table stays sorted
-//               while the inputs change
+//               while the inputs change, and an order by an amount changes with the page count
+//               only, so a price step never sorts again
 
 #include "catalogue/Catalogue.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 
 #include <array>
-#include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace vopra {
@@ -45,7 +47,8 @@ public:
     };
     // The amount behind a cell as a double, or an invalid QVariant when there is none.
     static constexpr int ValueRole = Qt::UserRole;
-    // What the column sorts by.
+    // The value a column sorts by: the text, the index, or the amount (none for a price that
+    // was not found or a row whose split failed). Equal amounts go by print cost, then index.
     static constexpr int SortRole = Qt::UserRole + 1;
 
     explicit TCompareModel(const TCatalogue& catalogue, QObject* parent = nullptr);
@@ -92,6 +95,8 @@ private:
     TShape CurrentShape() const;
     void Rebuild();
     int EntryCount() const;
+    int EntryAt(int row) const { return order_.empty() ? row : order_[row]; }
+    int RowOfEntry(int entry) const { return rowOf_.empty() ? entry : rowOf_[entry]; }
     bool IsMissingEntry(int entry) const { return entry == held_; }
     qint32 MissingCount() const;
     qint32 FirstMissingFormat() const;
@@ -110,18 +115,22 @@ private:
     double price_ = 0.0;
     double target_ = 0.0;
     QChar separator_;
-    quint64 generation_ = 1;
+    int entries_ = 0;
 
-    std::vector<int> order_; // row -> entry
-    std::vector<int> rowOf_; // entry -> row
-    mutable std::vector<std::unique_ptr<TRow>> rows_;
+    // Row to entry and back; both empty while the rows are in catalogue order.
+    std::vector<int> order_;
+    std::vector<int> rowOf_;
+    // The rows computed for the present inputs, by entry.
+    mutable std::unordered_map<int, TRow> rows_;
+    // Each entry's base price and price per page, gathered for sorting.
+    std::vector<std::array<double, 2>> prices_;
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     qint32 sortedPageCount_ = 0;
-    double sortedPrice_ = 0.0;
 
     std::array<QColor, ColumnCount> colors_;
     QFont currentFont_;
+    mutable QIcon currentMark_;
 };
 
 } // namespace vopra

@@ -10,6 +10,7 @@
 #include "ui/MainUnit.h"
 #include "ui_CompareUnit.h"
 
+#include <QChartView>
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -55,11 +56,12 @@ TCompareForm::TCompareForm(TMainForm* mainForm)
     ui->TargetEdit->setText(FormatFloat(SplitPicture, target_));
 
     QTableView* table = ui->FormatTable;
-    table->setModel(model_);
-    // Fixed row heights and column widths: nothing is measured over all rows.
+    // Fixed row heights and column widths: nothing is measured over all rows. Set before the
+    // model comes, so that no setting walks through every row.
     table->verticalHeader()->hide();
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+    table->setModel(model_);
     QHeaderView* header = table->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setHighlightSections(false);
@@ -82,7 +84,9 @@ TCompareForm::TCompareForm(TMainForm* mainForm)
     }
     model_->SetColumnColors(colours);
 
-    chart_ = std::make_unique<TCompareChart>(ui->Chart);
+    // The plot below the table; its view is made in code, with its chart.
+    chart_ = std::make_unique<TCompareChart>(ui->Splitter);
+    ui->Splitter->addWidget(chart_->View());
     ui->Splitter->setStretchFactor(0, 3);
     ui->Splitter->setStretchFactor(1, 2);
 
