@@ -146,9 +146,16 @@ void TCompareChart::Plot(const QList<TPlotFormat>& formats, qint32 pageCount, do
         } catch (const Exception&) {
         }
     }
-    const TPlotRange range = PlotRange(price, marks);
-    const double xLow = StoreDouble(range.LowCents / 100);
-    const double xHigh = StoreDouble(range.HighCents / 100);
+    // Round tick values on the price axis, which may grow a little for them; the lines then
+    // run across all of it (from $0.00 on for a price that is not negative).
+    TPlotRange range = PlotRange(price, marks);
+    axisX_->setRange(StoreDouble(range.LowCents / 100), StoreDouble(range.HighCents / 100));
+    axisX_->applyNiceNumbers();
+    range.LowCents = std::ceil(static_cast<long double>(axisX_->min()) * 100);
+    if (price >= 0)
+        range.LowCents = std::max(range.LowCents, 0.0L);
+    range.HighCents = std::max(range.LowCents, std::floor(static_cast<long double>(axisX_->max()) * 100));
+    range.StepCents = std::max(1.0L, std::ceil((range.HighCents - range.LowCents) / PlotSteps));
 
     double yLow = 0;
     double yHigh = 0;
@@ -184,9 +191,6 @@ void TCompareChart::Plot(const QList<TPlotFormat>& formats, qint32 pageCount, do
         }
     }
     const double room = yHigh > yLow ? (yHigh - yLow) * 0.05 : 1.0;
-    // Round tick values; the axes may grow a little for them.
-    axisX_->setRange(xLow, xHigh);
-    axisX_->applyNiceNumbers();
     axisY_->setRange(yLow - room, yHigh + room);
     axisY_->applyNiceNumbers();
 

@@ -68,15 +68,19 @@ TCompareForm::TCompareForm(TMainForm* mainForm)
     header->setSortIndicatorShown(true);
     header->setSortIndicator(-1, Qt::AscendingOrder);
     table->setSortingEnabled(true);
-    const QFontMetrics metrics(font());
+    // Wide enough for the title and a typical entry in the bold of the current row.
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const std::array<const char*, TCompareModel::ColumnCount> samples = {
+        "0000000",   "Standard",  "Coil-Bound", "Black & White", "Cream",     "80#",      "5.5 x 8.5",
+        "-$0000.00", "-$0000.00", "-$0000.00",  "-$0000.00",     "$00000.00", "$00000.00"};
     std::array<QColor, TCompareModel::ColumnCount> colours;
     for (int column = 0; column < TCompareModel::ColumnCount; ++column) {
-        const QString sample = column == TCompareModel::IndexColumn    ? QStringLiteral("0000000")
-                               : TCompareModel::IsAmountColumn(column) ? QStringLiteral("-$0000.00")
-                                                                       : QStringLiteral("Black & White");
         table->setColumnWidth(column,
-                              std::max(metrics.horizontalAdvance(TCompareModel::ColumnTitle(column)) + 28,
-                                       metrics.horizontalAdvance(sample) + 16));
+                              std::max(metrics.horizontalAdvance(TCompareModel::ColumnTitle(column)),
+                                       metrics.horizontalAdvance(QString::fromLatin1(samples[column])))
+                                  + 16);
         if (const char* field = ColourField(column)) {
             if (const auto* edit = mainForm->findChild<QLineEdit*>(QString::fromLatin1(field)))
                 colours[column] = edit->palette().color(QPalette::Text);
@@ -87,8 +91,7 @@ TCompareForm::TCompareForm(TMainForm* mainForm)
     // The plot below the table; its view is made in code, with its chart.
     chart_ = std::make_unique<TCompareChart>(ui->Splitter);
     ui->Splitter->addWidget(chart_->View());
-    ui->Splitter->setStretchFactor(0, 3);
-    ui->Splitter->setStretchFactor(1, 2);
+    ui->Splitter->setSizes({1000, 1000});
 
     Bind(this, mainForm, &TMainForm::Refreshed, &TCompareForm::MainFormRefreshed);
     Bind(this, ui->TargetEdit, &QLineEdit::returnPressed, &TCompareForm::TargetEditEnter);
