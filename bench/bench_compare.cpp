@@ -5,6 +5,9 @@
 // catalogue) and then replaces the catalogue in memory.
 //
 //   QT_QPA_PLATFORM=offscreen ./build/dev/bench/bench_compare
+//
+// Each figure is given twice: the processor time of this thread, and the time on the clock,
+// which on a shared machine also holds whatever else ran meanwhile.
 
 #include "platform/widgets/Application.h"
 #include "platform/widgets/SpinButton.h"
@@ -138,23 +141,11 @@ class BenchCompare : public QObject {
         }
     }
 
-private Q_SLOTS:
-    void initTestCase()
+    // Opens a new Compare window (the old one, if any, destroyed), then opens it again, types
+    // page counts and steps the price; each a frame.
+    void OpenAndFollow(const char* catalogue)
     {
-        Catalogue = TCatalogue{};
-        CurrentTotal = InitialTotal;
-        application_ = std::make_unique<TApplication>();
-        application_->MainFormOnTaskBar = true;
-        application_->CreateForm(MainForm);
-        Catalogue = LargeCatalogue();
-        MainForm->RefreshBook();
-        MainForm->show();
-        QVERIFY(QTest::qWaitForWindowExposed(MainForm));
-    }
-    void cleanupTestCase() { application_.reset(); }
-
-    void openAndFollow()
-    {
+        delete Compare();
         TFigures open;
         Frame(open, [&] {
             MainForm->CompareFormatsClick(MainForm);
@@ -164,60 +155,84 @@ private Q_SLOTS:
                 ->viewport()
                 ->installEventFilter(&counter_);
         });
-        QVERIFY(Compare());
-        QCOMPARE(Compare()->Model()->rowCount(), FormatCount);
-        qInfo("first opening, window built: %s", qPrintable(open.Text()));
+        QCOMPARE(Compare()->Model()->rowCount(), Catalogue.Books.size());
+        qInfo("%s: opening a new window: %s", catalogue, qPrintable(open.Text()));
 
         TFigures reopen;
         for (int i = 0; i < 10; ++i) {
             Compare()->close();
             Frame(reopen, [&] { MainForm->CompareFormatsClick(MainForm); });
         }
-        qInfo("opening again: %s", qPrintable(reopen.Text()));
+        qInfo("%s: opening it again: %s", catalogue, qPrintable(reopen.Text()));
 
         TFigures keys;
         TypePages(keys);
-        qInfo("keystroke in the page count, catalogue order: %s", qPrintable(keys.Text()));
+        qInfo("%s: keystroke in the page count: %s", catalogue, qPrintable(keys.Text()));
 
         TFigures steps;
-        TTimerSpeedButton* up = MainForm->findChild<TSpinButton*>(QStringLiteral("SpinButton1"))->UpButton();
         for (int i = 0; i < 40; ++i)
-            Frame(steps, [&] { QTest::mouseClick(up, Qt::LeftButton); });
-        qInfo("price step: %s", qPrintable(steps.Text()));
-        {
-            TFigures f;
-            mustPaint_ = false;
-            for (int i = 0; i < 40; ++i)
-                Frame(f, [&] { MainForm->RefreshPrice(); });
-            qInfo("refresh, nothing changed: %s", qPrintable(f.Text()));
-            TFigures g;
-            for (int i = 0; i < 40; ++i)
-                Frame(g, [&] { Compare()->Model()->SetInputs(100 + i, 5.99, 1.0); });
-            qInfo("model only: %s", qPrintable(g.Text()));
-            TFigures h;
-            for (int i = 0; i < 40; ++i)
-                Frame(h, [&] { Table()->viewport()->update(); });
-            qInfo("table paint only: %s", qPrintable(h.Text()));
-            TFigures k;
-            auto* chart = Compare()->findChild<QGraphicsView*>(QStringLiteral("Chart"));
-            for (int i = 0; i < 40; ++i)
-                Frame(k, [&] { chart->viewport()->update(); });
-            qInfo("chart paint only: %s", qPrintable(k.Text()));
-            TFigures m;
-            for (int i = 0; i < 40; ++i)
-                Frame(m, [&] { Compare()->update(); });
-            qInfo("window paint: %s", qPrintable(m.Text()));
-            mustPaint_ = true;
-        }
+            Frame(steps, [&] { QTest::mouseClick(UpArrow(), Qt::LeftButton); });
+        qInfo("%s: price step: %s", catalogue, qPrintable(steps.Text()));
+    }
+
+    TTimerSpeedButton* UpArrow()
+    {
+        return MainForm->findChild<TSpinButton*>(QStringLiteral("SpinButton1"))->UpButton();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        Catalogue = TCatalogue{};
+        CurrentTotal = InitialTotal;
+        application_ = std::make_unique<TApplication>();
+        application_->MainFormOnTaskBar = true;
+        application_->CreateForm(MainForm);
+        MainForm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(MainForm));
+    }
+    void cleanupTestCase() { application_.reset(); }
+
+    // The first window of the process also pays for what Qt sets up once (fonts, styles, the
+    // chart module); the second shows what a window costs by itself.
+    void sampleCatalogue()
+    {
+        QCOMPARE(Catalogue.Books.size(), 16);
+        OpenAndFollow("16 formats, first window of the process");
+        OpenAndFollow("16 formats");
+    }
+
+    void largeCatalogue()
+    {
+        Catalogue = LargeCatalogue();
+        MainForm->RefreshBook();
+        OpenAndFollow("100,000 formats");
+
+        // What a refresh is made of.
+        mustPaint_ = false;
+        TFigures unchanged;
+        for (int i = 0; i < 40; ++i)
+            Frame(unchanged, [&] { MainForm->RefreshPrice(); });
+        qInfo("refresh with nothing changed (main window, table cells, no new plot): %s",
+              qPrintable(unchanged.Text()));
+        TFigures table;
+        for (int i = 0; i < 40; ++i)
+            Frame(table, [&] { Table()->viewport()->update(); });
+        qInfo("painting the table alone: %s", qPrintable(table.Text()));
+        TFigures rows;
+        for (int i = 0; i < 40; ++i)
+            Frame(rows, [&] { Compare()->Model()->SetInputs(100 + i, 5.99, 1.0); });
+        qInfo("computing the rows shown and painting them: %s", qPrintable(rows.Text()));
+        mustPaint_ = true;
 
         TFigures scrolled;
         for (int i = 0; i < 20; ++i) {
             Frame(scrolled, [&] {
                 Table()->scrollTo(Compare()->Model()->index((i * 4999) % FormatCount, 0));
-                QTest::mouseClick(up, Qt::LeftButton);
+                QTest::mouseClick(UpArrow(), Qt::LeftButton);
             });
         }
-        qInfo("scroll anywhere and price step: %s", qPrintable(scrolled.Text()));
+        qInfo("scrolling anywhere, then a price step: %s", qPrintable(scrolled.Text()));
     }
 
     void sortAndFollow_data()
@@ -244,9 +259,8 @@ private Q_SLOTS:
         TypePages(keys);
         qInfo("keystroke in the page count while sorted: %s", qPrintable(keys.Text()));
         TFigures steps;
-        TTimerSpeedButton* up = MainForm->findChild<TSpinButton*>(QStringLiteral("SpinButton1"))->UpButton();
         for (int i = 0; i < 20; ++i)
-            Frame(steps, [&] { QTest::mouseClick(up, Qt::LeftButton); });
+            Frame(steps, [&] { QTest::mouseClick(UpArrow(), Qt::LeftButton); });
         qInfo("price step while sorted: %s", qPrintable(steps.Text()));
     }
 

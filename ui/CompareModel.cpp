@@ -17,8 +17,6 @@ namespace vopra {
 
 namespace {
 
-constexpr int AmountCount = TCompareModel::ColumnCount - TCompareModel::BaseColumn;
-
 bool SameDouble(double a, double b)
 {
     return std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b);
@@ -37,14 +35,6 @@ const QString& TextOf(const TBook& book, int column)
 }
 
 } // namespace
-
-// One computed row: the texts and values of its amounts, in column order from Base Price.
-struct TCompareModel::TRow {
-    QString Error; // the message of a split that failed; then there are no amounts
-    std::array<QString, AmountCount> Texts;
-    std::array<double, AmountCount> Values{};
-    std::array<bool, AmountCount> Valid{};
-};
 
 TCompareModel::TCompareModel(const TCatalogue& catalogue, QObject* parent)
     : QAbstractTableModel(parent),

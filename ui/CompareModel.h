@@ -84,7 +84,14 @@ public:
     int SortColumn() const { return sortColumn_; }
 
 private:
-    struct TRow;
+    static constexpr int AmountCount = ColumnCount - BaseColumn;
+    // One computed row: the texts and values of its amounts, in column order from Base Price.
+    struct TRow {
+        QString Error; // the message of a split that failed; then there are no amounts
+        std::array<QString, AmountCount> Texts;
+        std::array<double, AmountCount> Values{};
+        std::array<bool, AmountCount> Valid{};
+    };
     struct TShape {
         const TBook* books = nullptr;
         qsizetype held = 0;
