@@ -21,14 +21,18 @@ double HalfPrice(double currentTotal)
 
 } // namespace
 
-TPriceSplit SplitPrice(qint32 pageCount, double basePrice, double pricePerPage, double currentTotal)
+double PrintCost(qint32 pageCount, double basePrice, double pricePerPage)
 {
     // In 64 bits: a page count near INT_MIN, possible while typing, must not wrap.
     const qint64 extraPages = qint64{pageCount} - PageOffset;
+    const long double pagesCost = static_cast<long double>(extraPages) * pricePerPage;
+    return StoreDouble(pagesCost + basePrice);
+}
 
+TPriceSplit SplitPrice(qint32 pageCount, double basePrice, double pricePerPage, double currentTotal)
+{
     TPriceSplit split;
-    const long double printCost = static_cast<long double>(extraPages) * pricePerPage;
-    split.NewBase = StoreDouble(printCost + basePrice);
+    split.NewBase = PrintCost(pageCount, basePrice, pricePerPage);
     split.NewDist = HalfPrice(currentTotal);
     // Formed from the stored doubles, not from their extended intermediates.
     const long double remainder = static_cast<long double>(currentTotal) - split.NewDist - split.NewBase;

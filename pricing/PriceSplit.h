@@ -23,6 +23,9 @@ struct TPriceSplit {
     double NewYou = 0.0;   // the author's 80 % of the remainder
 };
 
+// NewBase alone: the print cost of one copy. EOverflow beyond the range of a double.
+double PrintCost(qint32 pageCount, double basePrice, double pricePerPage);
+
 // Any 32-bit page count is taken, also one outside the page-count field's range while it is
 // being typed. A result beyond the range of a double raises EOverflow.
 TPriceSplit SplitPrice(qint32 pageCount, double basePrice, double pricePerPage, double currentTotal);

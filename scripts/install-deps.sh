@@ -34,6 +34,8 @@ qt6-base-dev
 qt6-base-dev-tools
 $SVG_PLUGINS
 qt6-svg-dev
+qt6-charts-dev
+libqt6opengl6-dev
 xvfb
 xauth
 xdotool

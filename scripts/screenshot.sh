@@ -1,12 +1,13 @@
 #!/bin/sh
-# Takes the README's screenshots of the main window and the About window on a virtual X server.
+# Takes the README's screenshots of the main window, the Compare Formats window and the About
+# window on a virtual X server.
 #   scripts/screenshot.sh [build-folder]      (default: build/dev; build it first)
 set -eu
 cd "$(dirname "$0")/.."
 BUILD=${1:-build/dev}
 if [ -z "${VOPRA_SCREENSHOT_DISPLAY:-}" ]; then
     export VOPRA_SCREENSHOT_DISPLAY=1
-    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+    exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
 fi
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 mkdir -p docs
@@ -31,13 +32,33 @@ wait_window() {
 MAIN=$(wait_window "Vopra Calculator")
 sleep 0.5
 import -window "$MAIN" "$ROOT/docs/main-window.png"
+
+# Without a window manager a window has no frame of its own to capture: cut its area out of the
+# screen.
+capture_area() {
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$2"
+}
+
+# Compare Formats from the context menu of the "Your Make" caption, where the layout file puts it;
+# then formats 0, 5 and 10 selected for the plot (Ctrl+Space selects, Ctrl+Down moves on).
+# shellcheck disable=SC2046
+xdotool mousemove --window "$MAIN" $("$BUILD/tests/app/uicentre" "$ROOT/ui/MainUnit.ui" Label15) click 3
+sleep 0.5
+xdotool key Down Return
+COMPARE=$(wait_window "Compare Formats")
+sleep 0.5
+xdotool key --window "$COMPARE" ctrl+space ctrl+Down ctrl+Down ctrl+Down ctrl+Down ctrl+Down ctrl+space \
+    ctrl+Down ctrl+Down ctrl+Down ctrl+Down ctrl+Down ctrl+space
+sleep 1
+capture_area "$COMPARE" "$ROOT/docs/compare-window.png"
+# Escape closes the window before the key's release reaches it, which xdotool reports.
+xdotool key --window "$COMPARE" Escape 2>/dev/null || true
+sleep 0.5
 # The About button, where the window's layout file puts it.
 # shellcheck disable=SC2046
 xdotool mousemove --window "$MAIN" $("$BUILD/tests/app/uicentre" "$ROOT/ui/MainUnit.ui" Button3) click 1
 ABOUT=$(wait_window "About")
 sleep 1
-# Without a window manager the About window has no frame of its own to capture: cut its area
-# out of the screen.
-eval "$(xdotool getwindowgeometry --shell "$ABOUT")"
-import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$ROOT/docs/about-window.png"
-echo "wrote docs/main-window.png and docs/about-window.png"
+capture_area "$ABOUT" "$ROOT/docs/about-window.png"
+echo "wrote docs/main-window.png, docs/compare-window.png and docs/about-window.png"

@@ -10,10 +10,13 @@
 #include "platform/widgets/Labels.h"
 #include "platform/widgets/MessageBox.h"
 #include "pricing/Money.h"
+#include "pricing/PriceSearch.h"
 #include "pricing/PriceSplit.h"
 #include "ui/AboutUnit.h"
+#include "ui/CompareUnit.h"
 #include "ui_MainUnit.h"
 
+#include <QAction>
 #include <QFileInfo>
 
 namespace vopra {
@@ -49,6 +52,15 @@ TMainForm::TMainForm(QWidget* parent) : TForm(parent), ui(std::make_unique<Ui::T
     ui->SpinButton1->OnUpClick = [this](QObject* Sender) { SpinButton1UpClick(Sender); };
     ui->SpinButton1->OnDownClick = [this](QObject* Sender) { SpinButton1DownClick(Sender); };
     OnCreate = [this](QObject* Sender) { FormCreate(Sender); };
+
+    // The edit fields keep their own context menus; the background, the panels, the captions
+    // and the buttons show this one.
+    auto* compareFormats = new QAction(QStringLiteral("Compare Formats\u2026"), this);
+    compareFormats->setObjectName(QStringLiteral("CompareFormatsAction"));
+    compareFormats->setShortcut(QKeySequence(Qt::Key_F3));
+    addAction(compareFormats);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    Bind(this, compareFormats, &QAction::triggered, &TMainForm::CompareFormatsClick);
 
     ui->Button1->setFocus();
 }
@@ -103,6 +115,33 @@ void TMainForm::RefreshPrice()
     ui->Edit12->setText(texts.Edit12);
     ui->Edit13->setText(texts.Edit13);
     ui->Edit14->setText(texts.Edit14);
+    ShowBreakEvenTips();
+    Q_EMIT Refreshed();
+}
+
+void TMainForm::ShowBreakEvenTips()
+{
+    QString tip;
+    if (const TBook* book = CurrentBook(Catalogue)) {
+        const qint32 pages = PageCount();
+        tip = QStringLiteral("Break-even price at %1 pages: %2")
+                  .arg(pages)
+                  .arg(PriceSearchText(BreakEvenPrice(pages, *book)));
+    }
+    ui->Edit12->setToolTip(tip);
+    ui->Edit13->setToolTip(tip);
+}
+
+qint32 TMainForm::PageCount() const
+{
+    return ui->SpinEdit1->Value();
+}
+
+void TMainForm::CompareFormatsClick(QObject* /*Sender*/)
+{
+    if (!compareForm_)
+        compareForm_ = new TCompareForm(this);
+    compareForm_->Open();
 }
 
 void TMainForm::Button1Click(QObject* /*Sender*/)

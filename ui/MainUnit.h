@@ -6,9 +6,13 @@
 //               the page count lives only in SpinEdit1's text
 //   handlers    one per control event, each entered through Application->Dispatch
 //   work        LoadConfig, RefreshBook, RefreshPrice
+//   beside      the Compare Formats window (F3, or the context menu of the window's background
+//               and captions), which follows Refreshed; break-even tooltips on Edit12 and Edit13
 
 #include "catalogue/Catalogue.h"
 #include "platform/widgets/Application.h"
+
+#include <QPointer>
 
 #include <memory>
 
@@ -17,6 +21,8 @@ class TMainForm;
 }
 
 namespace vopra {
+
+class TCompareForm;
 
 class TMainForm : public TForm {
     Q_OBJECT
@@ -38,8 +44,20 @@ public:
     void RefreshBook();
     void RefreshPrice();
 
+    // The page count as the split reads it.
+    qint32 PageCount() const;
+    // Opens the Compare Formats window beside this one, or brings it to the front.
+    void CompareFormatsClick(QObject* Sender);
+
+Q_SIGNALS:
+    // At the end of every RefreshPrice, once the fields show the new split.
+    void Refreshed();
+
 private:
+    void ShowBreakEvenTips();
+
     std::unique_ptr<Ui::TMainForm> ui;
+    QPointer<TCompareForm> compareForm_;
 };
 
 extern TMainForm* MainForm;

@@ -1,0 +1,283 @@
+// The Compare Formats window with a catalogue of 100,000 formats, in process on the offscreen
+// platform: opening it, and each refresh after a keystroke or a price step in the main window,
+// each until the window has been painted; sorting by a column; the CSV of the whole table. A
+// frame at 60 Hz is 16.7 ms. Reads bench_compare.ini beside this executable (the sample
+// catalogue) and then replaces the catalogue in memory.
+//
+//   QT_QPA_PLATFORM=offscreen ./build/dev/bench/bench_compare
+//
+// Each figure is given twice: the processor time of this thread, and the time on the clock,
+// which on a shared machine also holds whatever else ran meanwhile.
+
+#include "platform/widgets/Application.h"
+#include "platform/widgets/SpinButton.h"
+#include "platform/widgets/SpinEdit.h"
+#include "pricing/PriceSplit.h"
+#include "ui/AboutUnit.h"
+#include "ui/CompareCsv.h"
+#include "ui/CompareModel.h"
+#include "ui/CompareUnit.h"
+#include "ui/MainUnit.h"
+
+#include <QElapsedTimer>
+#include <QGraphicsView>
+#include <QHeaderView>
+#include <QTableView>
+#include <QtTest>
+
+#include <algorithm>
+#include <ctime>
+#include <random>
+
+using namespace vopra;
+
+namespace {
+
+constexpr qint32 FormatCount = 100'000;
+
+TCatalogue LargeCatalogue()
+{
+    const QStringList qualities{"Standard", "Premium"};
+    const QStringList styles{"Paperback", "Hardcover", "Coil-Bound"};
+    const QStringList colors{"Black & White", "Full Color"};
+    const QStringList papers{"White", "Cream"};
+    const QStringList weights{"50#", "60#", "70#", "80#"};
+    const QStringList sizes{"6 x 9", "5.5 x 8.5", "5 x 8", "8.5 x 11"};
+    std::mt19937 random(5);
+    TCatalogue catalogue;
+    catalogue.BookCount = catalogue.FormatCount = FormatCount;
+    catalogue.Books.reserve(FormatCount);
+    catalogue.BookNumbers.reserve(FormatCount);
+    for (qint32 i = 0; i < FormatCount; ++i) {
+        TBook book;
+        book.Quality = qualities[random() % 2];
+        book.Style = styles[random() % 3];
+        book.Color = colors[random() % 2];
+        book.PaperColor = papers[random() % 2];
+        book.PaperWeight = weights[random() % 4];
+        book.PaperSize = sizes[random() % 4];
+        book.BasePrice = static_cast<double>(300 + random() % 1500) / 100;
+        book.PricePerPage = static_cast<double>(5 + random() % 30) / 1000;
+        catalogue.Books << book;
+        catalogue.BookNumbers << i;
+    }
+    return catalogue;
+}
+
+// The processor time of this thread: the machine is shared, so the time on the clock also
+// holds whatever else ran meanwhile.
+double ThreadMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+struct TFigures {
+    QList<double> wall;
+    QList<double> cpu;
+    static QString Summary(QList<double> ms)
+    {
+        std::sort(ms.begin(), ms.end());
+        return QStringLiteral("median %1, max %2")
+            .arg(ms[ms.size() / 2], 0, 'f', 2)
+            .arg(ms.back(), 0, 'f', 2);
+    }
+    QString Text() const
+    {
+        return QStringLiteral("processor %1 ms; clock %2 ms; %3 runs")
+            .arg(Summary(cpu), Summary(wall))
+            .arg(wall.size());
+    }
+};
+
+// Counts the paintings of a widget, so that every frame measured is known to have painted.
+class TPaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+class BenchCompare : public QObject {
+    Q_OBJECT
+
+    TCompareForm* Compare() { return MainForm->findChild<TCompareForm*>(); }
+    TSpinEdit* Pages() { return MainForm->findChild<TSpinEdit*>(QStringLiteral("SpinEdit1")); }
+    QTableView* Table() { return Compare()->findChild<QTableView*>(QStringLiteral("FormatTable")); }
+
+    // Runs `step` and paints the Compare window, as one frame would.
+    template <class TStep>
+    void Frame(TFigures& figures, const TStep& step)
+    {
+        const int paintsBefore = counter_.paints;
+        QElapsedTimer clock;
+        clock.start();
+        const double cpu = ThreadMs();
+        step();
+        // What the step changed is painted as the event loop would, the plot's scene included.
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        figures.cpu << ThreadMs() - cpu;
+        figures.wall << double(clock.nsecsElapsed()) / 1e6;
+        if (mustPaint_)
+            QVERIFY(counter_.paints > paintsBefore);
+    }
+
+    void TypePages(TFigures& figures)
+    {
+        Pages()->setFocus();
+        for (int round = 0; round < 20; ++round) {
+            for (const char key : {'2', '5', '0'}) {
+                Frame(figures, [&] { QTest::keyClick(Pages(), key); });
+            }
+            Pages()->selectAll();
+        }
+    }
+
+    // Opens a new Compare window (the old one, if any, destroyed), then opens it again, types
+    // page counts and steps the price; each a frame.
+    void OpenAndFollow(const char* catalogue)
+    {
+        delete Compare();
+        TFigures open;
+        Frame(open, [&] {
+            MainForm->CompareFormatsClick(MainForm);
+            Table()->viewport()->installEventFilter(&counter_);
+            Compare()
+                ->findChild<QGraphicsView*>(QStringLiteral("Chart"))
+                ->viewport()
+                ->installEventFilter(&counter_);
+        });
+        QCOMPARE(Compare()->Model()->rowCount(), Catalogue.Books.size());
+        qInfo("%s: opening a new window: %s", catalogue, qPrintable(open.Text()));
+
+        TFigures reopen;
+        for (int i = 0; i < 10; ++i) {
+            Compare()->close();
+            Frame(reopen, [&] { MainForm->CompareFormatsClick(MainForm); });
+        }
+        qInfo("%s: opening it again: %s", catalogue, qPrintable(reopen.Text()));
+
+        TFigures keys;
+        TypePages(keys);
+        qInfo("%s: keystroke in the page count: %s", catalogue, qPrintable(keys.Text()));
+
+        TFigures steps;
+        for (int i = 0; i < 40; ++i)
+            Frame(steps, [&] { QTest::mouseClick(UpArrow(), Qt::LeftButton); });
+        qInfo("%s: price step: %s", catalogue, qPrintable(steps.Text()));
+    }
+
+    TTimerSpeedButton* UpArrow()
+    {
+        return MainForm->findChild<TSpinButton*>(QStringLiteral("SpinButton1"))->UpButton();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        Catalogue = TCatalogue{};
+        CurrentTotal = InitialTotal;
+        application_ = std::make_unique<TApplication>();
+        application_->MainFormOnTaskBar = true;
+        application_->CreateForm(MainForm);
+        MainForm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(MainForm));
+    }
+    void cleanupTestCase() { application_.reset(); }
+
+    // The first window of the process also pays for what Qt sets up once (fonts, styles, the
+    // chart module); the second shows what a window costs by itself.
+    void sampleCatalogue()
+    {
+        QCOMPARE(Catalogue.Books.size(), 16);
+        OpenAndFollow("16 formats, first window of the process");
+        OpenAndFollow("16 formats");
+    }
+
+    void largeCatalogue()
+    {
+        Catalogue = LargeCatalogue();
+        MainForm->RefreshBook();
+        OpenAndFollow("100,000 formats");
+
+        // What a refresh is made of.
+        mustPaint_ = false;
+        TFigures unchanged;
+        for (int i = 0; i < 40; ++i)
+            Frame(unchanged, [&] { MainForm->RefreshPrice(); });
+        qInfo("refresh with nothing changed (main window, table cells, no new plot): %s",
+              qPrintable(unchanged.Text()));
+        TFigures table;
+        for (int i = 0; i < 40; ++i)
+            Frame(table, [&] { Table()->viewport()->update(); });
+        qInfo("painting the table alone: %s", qPrintable(table.Text()));
+        TFigures rows;
+        for (int i = 0; i < 40; ++i)
+            Frame(rows, [&] { Compare()->Model()->SetInputs(100 + i, 5.99, 1.0); });
+        qInfo("computing the rows shown and painting them: %s", qPrintable(rows.Text()));
+        mustPaint_ = true;
+
+        TFigures scrolled;
+        for (int i = 0; i < 20; ++i) {
+            Frame(scrolled, [&] {
+                Table()->scrollTo(Compare()->Model()->index((i * 4999) % FormatCount, 0));
+                QTest::mouseClick(UpArrow(), Qt::LeftButton);
+            });
+        }
+        qInfo("scrolling anywhere, then a price step: %s", qPrintable(scrolled.Text()));
+    }
+
+    void sortAndFollow_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::newRow("Index") << int(TCompareModel::IndexColumn);
+        QTest::newRow("Quality") << int(TCompareModel::QualityColumn);
+        QTest::newRow("Base Price") << int(TCompareModel::BaseColumn);
+        QTest::newRow("Your Make") << int(TCompareModel::YouColumn);
+        QTest::newRow("Break-even Price") << int(TCompareModel::BreakEvenColumn);
+    }
+    void sortAndFollow()
+    {
+        QFETCH(int, column);
+        QVERIFY(Compare() && Compare()->isVisible());
+        TFigures sort;
+        // Catalogue order changes nothing and so paints nothing.
+        mustPaint_ = false;
+        for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder})
+            Frame(sort, [&] { Table()->sortByColumn(column, order); });
+        mustPaint_ = true;
+        qInfo("sorting: %s", qPrintable(sort.Text()));
+        TFigures keys;
+        TypePages(keys);
+        qInfo("keystroke in the page count while sorted: %s", qPrintable(keys.Text()));
+        TFigures steps;
+        for (int i = 0; i < 20; ++i)
+            Frame(steps, [&] { QTest::mouseClick(UpArrow(), Qt::LeftButton); });
+        qInfo("price step while sorted: %s", qPrintable(steps.Text()));
+    }
+
+    void exportWholeTable()
+    {
+        const double cpu = ThreadMs();
+        const QByteArray csv = CompareCsv(*Compare()->Model());
+        qInfo("CSV of %d rows (%lld bytes), every row computed: processor %.1f ms", FormatCount,
+              static_cast<long long>(csv.size()), ThreadMs() - cpu);
+        QVERIFY(csv.count('\n') == FormatCount + 1);
+    }
+
+private:
+    std::unique_ptr<TApplication> application_;
+    TPaintCounter counter_;
+    bool mustPaint_ = true;
+};
+
+QTEST_MAIN(BenchCompare)
+#include "bench_compare.moc"

@@ -1,0 +1,810 @@
+// The Compare Formats window, opened from the real main window and driven through its controls.
+// The main window reads tst_compareform.ini beside this executable: formats 0, 1 and 3 have
+// sections (format 1's style holds a comma and quotes), formats 2, 4 and 5 have none.
+
+#include "common/ModalBoxCloser.h"
+#include "platform/ExtendedFloat.h"
+#include "platform/FormatFloat.h"
+#include "platform/FormatSettings.h"
+#include "platform/widgets/Application.h"
+#include "platform/widgets/SpinEdit.h"
+#include "pricing/Money.h"
+#include "pricing/PriceSearch.h"
+#include "pricing/PriceSplit.h"
+#include "ui/AboutUnit.h"
+#include "ui/CompareChart.h"
+#include "ui/CompareModel.h"
+#include "ui/CompareUnit.h"
+#include "ui/MainUnit.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QDirIterator>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QMenu>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+
+using namespace vopra;
+
+namespace {
+
+// A repeat timer the test fires by hand, so that an arrow is held without waiting.
+class TManualTimer : public TRepeatTimer {
+public:
+    void Start(int /*msec*/) override { active = true; }
+    void SetInterval(int /*msec*/) override {}
+    void Stop() override { active = false; }
+    void Fire()
+    {
+        if (active && OnTimer)
+            OnTimer();
+    }
+    bool active = false;
+};
+
+TBook Book(const QString& quality, double basePrice, double pricePerPage)
+{
+    TBook book;
+    book.Quality = quality;
+    book.BasePrice = basePrice;
+    book.PricePerPage = pricePerPage;
+    return book;
+}
+
+} // namespace
+
+class TestCompareForm : public QObject {
+    Q_OBJECT
+
+    template <class T = QLineEdit>
+    T* Control(const char* name)
+    {
+        auto* control = MainForm->findChild<T*>(QString::fromLatin1(name));
+        Q_ASSERT(control);
+        return control;
+    }
+    QString Text(const char* name) { return Control(name)->text(); }
+    template <class T = QWidget>
+    T* CompareControl(const char* name)
+    {
+        auto* control = Compare()->findChild<T*>(QString::fromLatin1(name));
+        Q_ASSERT(control);
+        return control;
+    }
+    TCompareForm* Compare() { return MainForm->findChild<TCompareForm*>(); }
+    TCompareModel* Model() { return Compare()->Model(); }
+    QTableView* Table() { return CompareControl<QTableView>("FormatTable"); }
+    QString Cell(int row, int column) { return Model()->index(row, column).data().toString(); }
+    QVariant Value(int row, int column) { return Model()->index(row, column).data(TCompareModel::ValueRole); }
+    int RowOf(qint32 format)
+    {
+        for (int row = 0; row < Model()->rowCount(); ++row) {
+            if (Model()->FormatAt(row) == format)
+                return row;
+        }
+        return -1;
+    }
+    QList<qint32> FormatOrder()
+    {
+        QList<qint32> formats;
+        for (int row = 0; row < Model()->rowCount(); ++row)
+            formats << Model()->FormatAt(row);
+        return formats;
+    }
+    void Click(const char* name) { QTest::mouseClick(Control<QWidget>(name), Qt::LeftButton); }
+    void TypePrice(const QString& text)
+    {
+        QLineEdit* price = Control("Edit14");
+        price->setFocus();
+        price->selectAll();
+        QTest::keyClicks(price, text);
+        Click("Button5");
+    }
+    void ShowFormat(qint32 format)
+    {
+        Catalogue.BookIndex = format;
+        MainForm->RefreshBook();
+    }
+    bool Open()
+    {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+        return Compare() && QTest::qWaitForWindowExposed(Compare());
+    }
+    void ClickHeader(int column)
+    {
+        QHeaderView* header = Table()->horizontalHeader();
+        const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+    }
+    QList<QLineSeries*> PlottedLines()
+    {
+        QList<QLineSeries*> lines;
+        for (QAbstractSeries* series : CompareControl<QChartView>("Chart")->chart()->series()) {
+            auto* line = qobject_cast<QLineSeries*>(series);
+            if (line && line->type() == QAbstractSeries::SeriesTypeLine && line->isVisible()
+                && line->name() != QStringLiteral("Zero")
+                && !line->name().startsWith(QStringLiteral("Book Price")))
+                lines << line;
+        }
+        return lines;
+    }
+    QStringList PlottedNames()
+    {
+        QStringList names;
+        for (QLineSeries* line : PlottedLines())
+            names << line->name();
+        return names;
+    }
+    template <class T>
+    T* Series(const QString& namePrefix)
+    {
+        for (QAbstractSeries* series : CompareControl<QChartView>("Chart")->chart()->series()) {
+            if (auto* typed = qobject_cast<T*>(series); typed && series->name().startsWith(namePrefix))
+                return typed;
+        }
+        return nullptr;
+    }
+
+    // Opens the context menu of `widget` at `position` and returns its items with their
+    // shortcuts; chooses "Compare Formats…" when asked to.
+    QStringList ContextMenu(QWidget* widget, QPoint position, bool choose)
+    {
+        QStringList items;
+        bool handled = false;
+        QTimer poll;
+        poll.setInterval(5);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || handled)
+                return;
+            handled = true;
+            QAction* compare = nullptr;
+            for (QAction* action : menu->actions()) {
+                if (action->isSeparator())
+                    continue;
+                items << action->text() + u'\t' + action->shortcut().toString();
+                if (action->text() == QStringLiteral("Compare Formats\u2026"))
+                    compare = action;
+            }
+            if (choose && compare) {
+                menu->setActiveAction(compare);
+                QTest::keyClick(menu, Qt::Key_Return);
+            } else {
+                menu->close();
+            }
+        });
+        poll.start();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, position, widget->mapToGlobal(position));
+        QApplication::sendEvent(widget, &event);
+        // A field's own menu pops up without blocking.
+        if (!QTest::qWaitFor([&] { return handled; }, 2000))
+            items << QStringLiteral("no menu");
+        return items;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // Where Qt would keep a settings file, were one written.
+        QVERIFY(configHome_.isValid());
+        qputenv("XDG_CONFIG_HOME", configHome_.path().toLocal8Bit());
+    }
+
+    void init()
+    {
+        Catalogue = TCatalogue{};
+        CurrentTotal = InitialTotal;
+        FormatSettings = TFormatSettings{};
+        application_ = std::make_unique<TApplication>();
+        closer_ = std::make_unique<ModalBoxCloser>();
+        application_->MainFormOnTaskBar = true;
+        application_->CreateForm(MainForm);
+        application_->CreateForm(AboutForm);
+        closer_->seen.clear();
+        MainForm->show();
+        QApplication::setActiveWindow(MainForm);
+        QVERIFY(QTest::qWaitForWindowActive(MainForm));
+    }
+    void cleanup()
+    {
+        closer_.reset();
+        application_.reset();
+    }
+
+    void openedByF3AndFromTheContextMenu_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("F3") << "F3";
+        QTest::newRow("F3 in the price field") << "F3 Edit14";
+        QTest::newRow("menu on the background") << "menu MainForm";
+        QTest::newRow("menu on a caption") << "menu Label15";
+        QTest::newRow("menu on a panel") << "menu Panel3";
+        QTest::newRow("menu on a button") << "menu Button1";
+    }
+    void openedByF3AndFromTheContextMenu()
+    {
+        QFETCH(QString, where);
+        const QStringList parts = where.split(u' ');
+        if (parts[0] == QStringLiteral("F3")) {
+            if (parts.size() > 1)
+                Control<QWidget>(qPrintable(parts[1]))->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+        } else {
+            QWidget* target =
+                parts[1] == QStringLiteral("MainForm") ? MainForm : Control<QWidget>(qPrintable(parts[1]));
+            // On the window itself, a spot of background above the panels.
+            const QPoint at = target == MainForm ? QPoint(200, 12) : QPoint(2, 2);
+            QCOMPARE(ContextMenu(target, at, true), QStringList{QStringLiteral("Compare Formats\u2026\tF3")});
+        }
+        QVERIFY(Compare());
+        QVERIFY(QTest::qWaitForWindowExposed(Compare()));
+        QCOMPARE(Compare()->windowTitle(), QStringLiteral("Compare Formats"));
+        QCOMPARE(Compare()->parentWidget(), MainForm);
+        QVERIFY(Compare()->isWindow());
+        QCOMPARE(Compare()->windowModality(), Qt::NonModal);
+        QVERIFY(closer_->seen.isEmpty());
+        // Opening again brings the same window back.
+        TCompareForm* first = Compare();
+        QApplication::setActiveWindow(MainForm);
+        QVERIFY(QTest::qWaitForWindowActive(MainForm));
+        QTest::keyClick(MainForm, Qt::Key_F3);
+        QCOMPARE(MainForm->findChildren<TCompareForm*>().size(), 1);
+        QCOMPARE(Compare(), first);
+    }
+
+    void theEditFieldsKeepTheirOwnMenus()
+    {
+        const QStringList items = ContextMenu(Control("Edit13"), QPoint(2, 2), false);
+        QVERIFY(!items.isEmpty());
+        QVERIFY(!items.contains(QStringLiteral("no menu")));
+        for (const QString& item : items)
+            QVERIFY2(!item.startsWith(QStringLiteral("Compare Formats")), qPrintable(item));
+        QVERIFY(!Compare());
+    }
+
+    void besideTheMainWindowWhereTheScreenAllows_data()
+    {
+        QTest::addColumn<QRect>("main");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QRect>("placed");
+        QTest::newRow("room on the right")
+            << QRect(0, 0, 511, 345) << QSize(400, 300) << QRect(0, 0, 1280, 1024) << QRect(519, 0, 400, 300);
+        QTest::newRow("room on the left only") << QRect(800, 100, 511, 345) << QSize(400, 300)
+                                               << QRect(0, 0, 1400, 900) << QRect(392, 100, 400, 300);
+        QTest::newRow("room on neither side") << QRect(300, 0, 511, 345) << QSize(600, 300)
+                                              << QRect(0, 0, 1000, 800) << QRect(400, 0, 600, 300);
+        QTest::newRow("main window low on the screen") << QRect(0, 700, 511, 345) << QSize(400, 300)
+                                                       << QRect(0, 0, 1280, 800) << QRect(519, 500, 400, 300);
+        QTest::newRow("larger than the screen") << QRect(100, 100, 511, 345) << QSize(2000, 1200)
+                                                << QRect(0, 30, 1280, 800) << QRect(0, 30, 1280, 800);
+    }
+    void besideTheMainWindowWhereTheScreenAllows()
+    {
+        QFETCH(QRect, main);
+        QFETCH(QSize, size);
+        QFETCH(QRect, area);
+        QFETCH(QRect, placed);
+        QCOMPARE(BesideGeometry(main, size, area), placed);
+    }
+
+    void opensBesideTheMainWindowAndTakesTheKeyboard()
+    {
+        QVERIFY(Open());
+        QCOMPARE(Compare()->frameGeometry().topLeft(),
+                 BesideGeometry(MainForm->frameGeometry(), Compare()->size(),
+                                MainForm->screen()->availableGeometry())
+                     .topLeft());
+
+        QVERIFY(QTest::qWaitForWindowActive(Compare()));
+        QCOMPARE(QApplication::focusWidget(), Table());
+        CompareControl("TargetEdit")->setFocus();
+        QStringList order;
+        for (int i = 0; i < 4; ++i) {
+            order << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(order, (QStringList{"TargetEdit", "FormatTable", "ExportButton", "CloseButton"}));
+        QTest::keyClick(Table(), Qt::Key_Escape);
+        QVERIFY(!Compare()->isVisible());
+        QVERIFY(MainForm->isVisible());
+    }
+
+    void aRowReadsAsTheMainWindowDoes_data()
+    {
+        QTest::addColumn<QChar>("separator");
+        QTest::addColumn<QString>("pages");
+        QTest::addColumn<QString>("price");
+        QTest::newRow("100 pages, $5.99") << QChar(u'.') << "100"
+                                          << "5.99";
+        QTest::newRow("250 pages, $19.99") << QChar(u'.') << "250"
+                                           << "19.99";
+        QTest::newRow("comma, 333 pages, $24,99") << QChar(u',') << "333"
+                                                  << "24,99";
+        QTest::newRow("7 pages while typing, $0") << QChar(u'.') << "7"
+                                                  << "0";
+        QTest::newRow("comma, 500 pages, -$3") << QChar(u',') << "500"
+                                               << "-3";
+        QTest::newRow("18 digits decide: half of 2000.01") << QChar(u'.') << "100"
+                                                           << "2000.01";
+    }
+    void aRowReadsAsTheMainWindowDoes()
+    {
+        QFETCH(QChar, separator);
+        QFETCH(QString, pages);
+        QFETCH(QString, price);
+        FormatSettings.DecimalSeparator = separator;
+        QVERIFY(Open());
+        Control("SpinEdit1")->setText(pages);
+        TypePrice(price);
+        QVERIFY(closer_->seen.isEmpty());
+        for (const qint32 format : {0, 1, 3, 2, 4}) {
+            ShowFormat(format);
+            const int row = format == 2 || format == 4 ? Model()->rowCount() - 1 : RowOf(format);
+            QVERIFY(row >= 0);
+            QCOMPARE(Model()->CurrentRow(), row);
+            const QStringList shown{
+                Cell(row, TCompareModel::BaseColumn), Cell(row, TCompareModel::DistColumn),
+                Cell(row, TCompareModel::VopraColumn), Cell(row, TCompareModel::YouColumn)};
+            QCOMPARE(shown, (QStringList{Text("Edit9"), Text("Edit11"), Text("Edit12"), Text("Edit13")}));
+            QStringList names;
+            for (int column = TCompareModel::QualityColumn; column <= TCompareModel::PaperSizeColumn;
+                 ++column)
+                names << Cell(row, column);
+            if (format == 2 || format == 4) {
+                QCOMPARE(Cell(row, TCompareModel::IndexColumn), QString());
+                QCOMPARE(names.first(), QStringLiteral("3 formats without a section"));
+            } else {
+                QCOMPARE(Cell(row, TCompareModel::IndexColumn), Text("Edit10"));
+                QCOMPARE(names, (QStringList{Text("Edit1"), Text("Edit2"), Text("Edit3"), Text("Edit4"),
+                                             Text("Edit5"), Text("Edit6")}));
+            }
+            // The values behind the texts are the main window's split.
+            const TBook* book = CurrentBook(Catalogue);
+            const TPriceSplit split = SplitPrice(Control<TSpinEdit>("SpinEdit1")->Value(), book->BasePrice,
+                                                 book->PricePerPage, CurrentTotal);
+            QCOMPARE(Value(row, TCompareModel::YouColumn).toDouble(), split.NewYou);
+        }
+    }
+
+    void followsTheMainWindowLive()
+    {
+        QVERIFY(Open());
+        QApplication::setActiveWindow(MainForm);
+        QVERIFY(QTest::qWaitForWindowActive(MainForm));
+        const auto currentYou = [this] { return Cell(Model()->CurrentRow(), TCompareModel::YouColumn); };
+        const auto currentBase = [this] { return Cell(Model()->CurrentRow(), TCompareModel::BaseColumn); };
+        auto* label = CompareControl<QLabel>("InputsLabel");
+
+        // Typing a page count: every keystroke.
+        Control("Edit10")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QList<qint32> seenPages;
+        for (const char key : {'2', '5', '0'}) {
+            QTest::keyClick(Control("SpinEdit1"), key);
+            seenPages << Model()->PageCount();
+            QCOMPARE(currentBase(), Text("Edit9"));
+        }
+        QCOMPARE(seenPages, (QList<qint32>{2, 25, 250}));
+        QCOMPARE(label->text(), QStringLiteral("At 250 pages and a Book Price of $05.99"));
+
+        // The price arrows, clicked and held.
+        QTest::mouseClick(Control<TSpinButton>("SpinButton1")->UpButton(), Qt::LeftButton);
+        QCOMPARE(Model()->Price(), 6.0);
+        QCOMPARE(currentYou(), Text("Edit13"));
+        TTimerSpeedButton* up = Control<TSpinButton>("SpinButton1")->UpButton();
+        auto timer = std::make_unique<TManualTimer>();
+        TManualTimer* clock = timer.get();
+        up->SetRepeatTimer(std::move(timer));
+        QTest::mousePress(up, Qt::LeftButton);
+        for (int i = 0; i < 3; ++i) {
+            clock->Fire();
+            QCOMPARE(Model()->Price(), CurrentTotal);
+            QCOMPARE(currentYou(), Text("Edit13"));
+        }
+        QTest::mouseRelease(up, Qt::LeftButton);
+        QCOMPARE(Model()->Price(), CurrentTotal);
+        QVERIFY(std::fabs(CurrentTotal - 6.04) < 1e-9);
+
+        // Calculate.
+        TypePrice(QStringLiteral("12.5"));
+        QCOMPARE(Model()->Price(), 12.5);
+        QCOMPARE(currentYou(), Text("Edit13"));
+        QCOMPARE(label->text(), QStringLiteral("At 250 pages and a Book Price of $12.50"));
+
+        // Previous and Next move the mark, and the plot follows the current format.
+        Click("Button2");
+        const int row = Model()->CurrentRow();
+        QCOMPARE(Model()->FormatAt(row), 1);
+        QVERIFY(Model()->index(row, 0).data(Qt::FontRole).value<QFont>().bold());
+        QVERIFY(!Model()->index(row, 0).data(Qt::DecorationRole).isNull());
+        QVERIFY(Model()->index(RowOf(0), 0).data(Qt::FontRole).isNull());
+        QVERIFY(Model()->index(RowOf(0), 0).data(Qt::DecorationRole).isNull());
+        QCOMPARE(PlottedNames(), QStringList{QStringLiteral(
+                                     "1: Premium, Coil, \"Wire-O\", Full Color, Cream, 70#, 8.5 x 11")});
+        Click("Button1");
+        QCOMPARE(Model()->FormatAt(Model()->CurrentRow()), 0);
+        QVERIFY(closer_->seen.isEmpty());
+    }
+
+    void activatingARowMakesItCurrent_data()
+    {
+        QTest::addColumn<bool>("byEnter");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("quality");
+        QTest::newRow("double-click") << false << 3 << "Standard";
+        QTest::newRow("Enter") << true << 1 << "Premium";
+        QTest::newRow("formats without a section: the first of them") << true << 2 << "";
+    }
+    void activatingARowMakesItCurrent()
+    {
+        QFETCH(bool, byEnter);
+        QFETCH(int, format);
+        QFETCH(QString, quality);
+        QVERIFY(Open());
+        const int row = format == 2 ? Model()->rowCount() - 1 : RowOf(format);
+        const QModelIndex index = Model()->index(row, TCompareModel::QualityColumn);
+        if (byEnter) {
+            Table()->setFocus();
+            Table()->setCurrentIndex(index);
+            QTest::keyClick(Table(), Qt::Key_Return);
+        } else {
+            // A double-click as the system delivers it: press, release, double-click, release.
+            const QPoint at = Table()->visualRect(index).center();
+            QTest::mouseClick(Table()->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(Table()->viewport(), Qt::LeftButton, {}, at);
+        }
+        QCOMPARE(Catalogue.BookIndex, format);
+        QCOMPARE(Text("Edit10"), QString::number(format));
+        QCOMPARE(Text("Edit1"), quality);
+        QCOMPARE(Model()->CurrentRow(), row);
+        QVERIFY(closer_->seen.isEmpty());
+    }
+
+    void anEmptyCatalogueShowsAnEmptyTable()
+    {
+        ShowFormat(0);
+        Catalogue = TCatalogue{};
+        MainForm->RefreshBook();
+        QVERIFY(Open());
+        QCOMPARE(Model()->rowCount(), 0);
+        QCOMPARE(Model()->CurrentRow(), -1);
+        QVERIFY(PlottedLines().isEmpty());
+        Click("Button2");
+        QTest::mouseClick(Control<TSpinButton>("SpinButton1")->UpButton(), Qt::LeftButton);
+        QCOMPARE(Model()->Price(), 6.0);
+        QCOMPARE(Control("Edit13")->toolTip(), QString());
+        QVERIFY(closer_->seen.isEmpty());
+    }
+
+    // Formats without a section share one last row, however many there are.
+    void aHugeCountWithFewSectionsKeepsTheTableSmall()
+    {
+        Catalogue = TCatalogue{};
+        Catalogue.BookCount = Catalogue.FormatCount = 2147483647;
+        Catalogue.Books = {Book(QStringLiteral("a"), 4.5, 0.012), Book(QStringLiteral("b"), 8.25, 0.02)};
+        Catalogue.BookNumbers = {0, 2147483646};
+        ShowFormat(5);
+        QVERIFY(Open());
+        QCOMPARE(Model()->rowCount(), 3);
+        QCOMPARE(Cell(2, TCompareModel::QualityColumn),
+                 QStringLiteral("2147483645 formats without a section"));
+        QCOMPARE(Model()->CurrentRow(), 2);
+        QCOMPARE(Model()->FormatAt(2), 1);
+        QCOMPARE(Cell(2, TCompareModel::BaseColumn), QStringLiteral("$00.00"));
+        QCOMPARE(Cell(1, TCompareModel::IndexColumn), QStringLiteral("2147483646"));
+    }
+
+    void theTargetIsTakenAsAPrice_data()
+    {
+        QTest::addColumn<QChar>("separator");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("byTab");
+        QTest::addColumn<double>("target");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("dollars allowed") << QChar(u'.') << "$2.50" << false << 2.5 << "$02.50";
+        QTest::newRow("comma") << QChar(u',') << "2,5" << false << 2.5 << "$02,50";
+        QTest::newRow("leaving the field") << QChar(u'.') << "3" << true << 3.0 << "$03.00";
+        QTest::newRow("negative") << QChar(u'.') << "-1" << false << -1.0 << "-$01.00";
+    }
+    void theTargetIsTakenAsAPrice()
+    {
+        QFETCH(QChar, separator);
+        QFETCH(QString, typed);
+        QFETCH(bool, byTab);
+        QFETCH(double, target);
+        QFETCH(QString, shown);
+        FormatSettings.DecimalSeparator = separator;
+        QVERIFY(Open());
+        auto* field = CompareControl<QLineEdit>("TargetEdit");
+        QCOMPARE(field->text(), QStringLiteral("$01") + separator + QStringLiteral("00"));
+        QCOMPARE(Compare()->Target(), 1.0);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, typed);
+        QTest::keyClick(field, byTab ? Qt::Key_Tab : Qt::Key_Return);
+        QCOMPARE(Compare()->Target(), target);
+        QCOMPARE(field->text(), shown);
+        const TBook format0 = *BookAt(Catalogue, 0);
+        QCOMPARE(Cell(RowOf(0), TCompareModel::TargetColumn),
+                 PriceSearchText(PriceForTarget(100, format0, target)));
+        QVERIFY(closer_->seen.isEmpty());
+    }
+
+    void aBadTargetIsReportedAndKeepsTheLastOne_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not a number") << "abc"
+                                      << "'abc' is not a valid floating point value.";
+        QTest::newRow("only dollars") << "$"
+                                      << "'' is not a valid floating point value.";
+        QTest::newRow("beyond a double") << "1e400"
+                                         << "Floating point overflow.";
+    }
+    void aBadTargetIsReportedAndKeepsTheLastOne()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QVERIFY(Open());
+        const QString before = Cell(RowOf(0), TCompareModel::TargetColumn);
+        auto* field = CompareControl<QLineEdit>("TargetEdit");
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, typed);
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(closer_->seen.size(), 1);
+        QCOMPARE(closer_->seen.front().text, message);
+        QCOMPARE(closer_->seen.front().title, application_->Title);
+        QCOMPARE(Compare()->Target(), 1.0);
+        QCOMPARE(field->text(), typed);
+        QCOMPARE(Cell(RowOf(0), TCompareModel::TargetColumn), before);
+        // Leaving the field does not report the same text again.
+        Table()->setFocus();
+        QCOMPARE(closer_->seen.size(), 1);
+    }
+
+    void sortingIsByValue_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<QList<qint32>>("order");
+        // Bases 10, 9, 100, -5, -1, 0.5, 20, 3, 7.25, 11, 2, 1000; qualities as below.
+        QTest::newRow("Index, descending")
+            << int(TCompareModel::IndexColumn) << 2 << QList<qint32>{11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
+        QTest::newRow("Base Price") << int(TCompareModel::BaseColumn) << 1
+                                    << QList<qint32>{3, 4, 5, 10, 7, 8, 1, 0, 9, 6, 2, 11};
+        QTest::newRow("Your Make, descending")
+            << int(TCompareModel::YouColumn) << 2 << QList<qint32>{3, 4, 5, 10, 7, 8, 1, 0, 9, 6, 2, 11};
+        QTest::newRow("Break-even Price") << int(TCompareModel::BreakEvenColumn) << 1
+                                          << QList<qint32>{3, 4, 5, 10, 7, 8, 1, 0, 9, 6, 2, 11};
+        QTest::newRow("Quality, case aside")
+            << int(TCompareModel::QualityColumn) << 1 << QList<qint32>{1, 5, 7, 9, 11, 0, 2, 4, 6, 8, 10, 3};
+    }
+    void sortingIsByValue()
+    {
+        QFETCH(int, column);
+        QFETCH(int, clicks);
+        QFETCH(QList<qint32>, order);
+        const double bases[] = {10, 9, 100, -5, -1, 0.5, 20, 3, 7.25, 11, 2, 1000};
+        const char* qualities[] = {"b", "A", "b", "d", "C", "a", "c", "A", "c", "a", "C", "a"};
+        Catalogue = TCatalogue{};
+        Catalogue.BookCount = Catalogue.FormatCount = 12;
+        for (qint32 i = 0; i < 12; ++i) {
+            Catalogue.Books << Book(QString::fromLatin1(qualities[i]), bases[i], 0.0);
+            Catalogue.BookNumbers << i;
+        }
+        ShowFormat(0);
+        QVERIFY(Open());
+        for (int i = 0; i < clicks; ++i)
+            ClickHeader(column);
+        QCOMPARE(FormatOrder(), order);
+    }
+
+    void aSortedTableStaysSortedAndKeepsItsSelection()
+    {
+        // At 100 pages format 1 costs less to print than format 0; from 126 pages on, more.
+        Catalogue = TCatalogue{};
+        Catalogue.BookCount = Catalogue.FormatCount = 4;
+        Catalogue.Books = {Book(QStringLiteral("flat"), 6.0, 0.0), Book(QStringLiteral("steep"), 1.0, 0.2),
+                           Book(QStringLiteral("mid"), 5.0, 0.011), Book(QStringLiteral("free"), 0.0, 0.0)};
+        Catalogue.BookNumbers = {0, 1, 2, 3};
+        ShowFormat(0);
+        QVERIFY(Open());
+        ClickHeader(TCompareModel::YouColumn);
+        QCOMPARE(FormatOrder(), (QList<qint32>{0, 2, 1, 3}));
+        Table()->selectionModel()->select(Model()->index(RowOf(1), 0),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        Control("SpinEdit1")->setText(QStringLiteral("200"));
+        QCOMPARE(FormatOrder(), (QList<qint32>{1, 2, 0, 3}));
+        const QModelIndexList selected = Table()->selectionModel()->selectedRows();
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(Model()->FormatAt(selected.front().row()), 1);
+        for (int row = 1; row < Model()->rowCount(); ++row)
+            QVERIFY(Value(row - 1, TCompareModel::YouColumn).toDouble()
+                    <= Value(row, TCompareModel::YouColumn).toDouble());
+    }
+
+    void thePlotShowsTheSelectedFormatsOrTheCurrentOne()
+    {
+        QVERIFY(Open());
+        const QString format0 = QStringLiteral("0: Standard, Paperback, Black & White, White, 50#, 6 x 9");
+        QCOMPARE(PlottedNames(), QStringList{format0});
+        // Whole-cent prices, each with the real split, over a range holding the price and the
+        // break-even price ($08.99: at $08.99 Your Make is -0.004, shown $00.00).
+        const QList<QPointF> points = PlottedLines().front()->points();
+        QVERIFY(points.size() > 10);
+        for (qsizetype i = 0; i < points.size(); ++i) {
+            const double price = points[i].x();
+            QCOMPARE(CentPrice(std::llround(price * 100)), price);
+            QCOMPARE(points[i].y(), SplitPrice(100, 4.5, 0.012, price).NewYou);
+            QVERIFY(i == 0 || points[i - 1].x() < price);
+        }
+        QVERIFY(points.front().x() < 5.99 && points.back().x() > 8.99);
+        auto* breakEvens = Series<QScatterSeries>(QStringLiteral("Break-even"));
+        QVERIFY(breakEvens);
+        QCOMPARE(breakEvens->points(),
+                 (QList<QPointF>{{CentPrice(899), SplitPrice(100, 4.5, 0.012, 8.99).NewYou}}));
+        auto* price = Series<QLineSeries>(QStringLiteral("Book Price $05.99"));
+        QVERIFY(price);
+        QCOMPARE(price->points().front().x(), 5.99);
+        QCOMPARE(price->points().back().x(), 5.99);
+        auto* zero = Series<QLineSeries>(QStringLiteral("Zero"));
+        QVERIFY(zero);
+        QCOMPARE(zero->points().front().y(), 0.0);
+
+        QItemSelection selection;
+        for (const qint32 format : {3, 1}) {
+            const QModelIndex index = Model()->index(RowOf(format), 0);
+            selection.select(index, index);
+        }
+        Table()->selectionModel()->select(selection,
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QCOMPARE(
+            PlottedNames(),
+            (QStringList{QStringLiteral("1: Premium, Coil, \"Wire-O\", Full Color, Cream, 70#, 8.5 x 11"),
+                         QStringLiteral("3: Standard, Hardcover, Black & White, White, 60#, 5.5 x 8.5")}));
+        QCOMPARE(breakEvens->count(), 2);
+        Table()->selectionModel()->clearSelection();
+        QCOMPARE(PlottedNames(), QStringList{format0});
+    }
+
+    void breakEvenTipsOnTheMainWindow()
+    {
+        // At $08.99 Your Make is 0.8 * (4.495 - 4.5) = -0.004, shown $00.00; a cent less shows -$00.01.
+        QCOMPARE(Control("Edit12")->toolTip(), QStringLiteral("Break-even price at 100 pages: $08.99"));
+        QCOMPARE(Control("Edit13")->toolTip(), QStringLiteral("Break-even price at 100 pages: $08.99"));
+        Control("SpinEdit1")->setText(QStringLiteral("250"));
+        QCOMPARE(Control("Edit13")->toolTip(), QStringLiteral("Break-even price at 250 pages: $12.59"));
+        QCOMPARE(Text("Edit13"), QStringLiteral("-$02.64"));
+    }
+
+    void exportWritesTheTableAsSorted_data()
+    {
+        QTest::addColumn<QChar>("separator");
+        QTest::addColumn<QByteArray>("csv");
+        const QByteArray header = "Index,Quality,Style,Color,Paper Color,Paper Weight,Paper Size,"
+                                  "Base Price,Base Price (value),Distribution Fees,Distribution Fees (value),"
+                                  "Vopra Share,Vopra Share (value),Your Make,Your Make (value),"
+                                  "Break-even Price,Break-even Price (value),"
+                                  "Price for Target,Price for Target (value)\r\n";
+        QTest::newRow("full stop")
+            << QChar(u'.')
+            << header
+                   + "1,Premium,\"Coil, \"\"Wire-O\"\"\",Full Color,Cream,70#,8.5 x 11,"
+                     "$08.25,8.25,$03.00,2.995,-$01.05,-1.051,-$04.20,-4.204,$16.49,16.49,$18.99,18.99\r\n"
+                     "3,Standard,Hardcover,Black & White,White,60#,5.5 x 8.5,"
+                     "$06.00,6,$03.00,2.995,-$00.60,-0.601,-$02.40,-2.404,$11.99,11.99,$14.49,14.49\r\n"
+                     "0,Standard,Paperback,Black & White,White,50#,6 x 9,"
+                     "$04.50,4.5,$03.00,2.995,-$00.30,-0.301,-$01.20,-1.204,$08.99,8.99,$11.49,11.49\r\n"
+                     ",3 formats without a section,,,,,,"
+                     "$00.00,0,$03.00,2.995,$00.60,0.599,$02.40,2.396,$00.00,0,$02.49,2.49\r\n";
+        QTest::newRow("comma")
+            << QChar(u',')
+            << header
+                   + "1,Premium,\"Coil, \"\"Wire-O\"\"\",Full Color,Cream,70#,8.5 x 11,"
+                     "\"$08,25\",8.25,\"$03,00\",2.995,\"-$01,05\",-1.051,\"-$04,20\",-4.204,"
+                     "\"$16,49\",16.49,\"$18,99\",18.99\r\n"
+                     "3,Standard,Hardcover,Black & White,White,60#,5.5 x 8.5,"
+                     "\"$06,00\",6,\"$03,00\",2.995,\"-$00,60\",-0.601,\"-$02,40\",-2.404,"
+                     "\"$11,99\",11.99,\"$14,49\",14.49\r\n"
+                     "0,Standard,Paperback,Black & White,White,50#,6 x 9,"
+                     "\"$04,50\",4.5,\"$03,00\",2.995,\"-$00,30\",-0.301,\"-$01,20\",-1.204,"
+                     "\"$08,99\",8.99,\"$11,49\",11.49\r\n"
+                     ",3 formats without a section,,,,,,"
+                     "\"$00,00\",0,\"$03,00\",2.995,\"$00,60\",0.599,\"$02,40\",2.396,"
+                     "\"$00,00\",0,\"$02,49\",2.49\r\n";
+    }
+    void exportWritesTheTableAsSorted()
+    {
+        QFETCH(QChar, separator);
+        QFETCH(QByteArray, csv);
+        FormatSettings.DecimalSeparator = separator;
+        MainForm->RefreshBook();
+        QVERIFY(Open());
+        ClickHeader(TCompareModel::BaseColumn);
+        ClickHeader(TCompareModel::BaseColumn);
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("formats.csv"));
+        Compare()->AskExportFileName = [&](QWidget*) { return file; };
+        QTest::mouseClick(CompareControl("ExportButton"), Qt::LeftButton);
+        QVERIFY(closer_->seen.isEmpty());
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray bytes = written.readAll();
+        if (bytes != csv) {
+            qWarning().noquote() << bytes;
+            QCOMPARE(bytes, csv);
+        }
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"formats.csv"});
+    }
+
+    void aCancelledExportIsNoError()
+    {
+        QVERIFY(Open());
+        bool asked = false;
+        Compare()->AskExportFileName = [&](QWidget*) {
+            asked = true;
+            return QString();
+        };
+        QTest::mouseClick(CompareControl("ExportButton"), Qt::LeftButton);
+        QVERIFY(asked);
+        QVERIFY(closer_->seen.isEmpty());
+    }
+
+    void aFailedExportLeavesNoFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("missing folder") << "missing/formats.csv";
+        QTest::newRow("a folder") << "folder";
+    }
+    void aFailedExportLeavesNoFile()
+    {
+        QFETCH(QString, name);
+        QVERIFY(Open());
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("folder")));
+        const QString file = folder.filePath(name);
+        Compare()->AskExportFileName = [&](QWidget*) { return file; };
+        QTest::mouseClick(CompareControl("ExportButton"), Qt::LeftButton);
+        QCOMPARE(closer_->seen.size(), 1);
+        QCOMPARE(closer_->seen.front().title, application_->Title);
+        QVERIFY(!closer_->seen.front().text.isEmpty());
+        QVERIFY(!QFileInfo(file).isFile());
+        QDirIterator left(folder.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                          QDirIterator::Subdirectories);
+        QStringList entries;
+        while (left.hasNext())
+            entries << QDir(folder.path()).relativeFilePath(left.next());
+        QCOMPARE(entries, QStringList{"folder"});
+    }
+
+    void theFileDialogWritesNothing()
+    {
+        QVERIFY(Open());
+        const QString chosen = AskExportFileNameByDialog(Compare());
+        QCOMPARE(chosen, QString());
+        QCOMPARE(closer_->seen.size(), 1);
+        QCOMPARE(closer_->seen.front().title, QStringLiteral("Export CSV"));
+        QDirIterator written(configHome_.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+        QVERIFY2(!written.hasNext(), qPrintable(written.hasNext() ? written.next() : QString()));
+    }
+
+private:
+    QTemporaryDir configHome_;
+    std::unique_ptr<TApplication> application_;
+    std::unique_ptr<ModalBoxCloser> closer_;
+};
+
+QTEST_MAIN(TestCompareForm)
+#include "tst_compareform.moc"

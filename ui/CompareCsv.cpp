@@ -1,0 +1,70 @@
+#include "ui/CompareCsv.h"
+
+#include "platform/Exceptions.h"
+#include "ui/CompareModel.h"
+
+#include <QSaveFile>
+#include <QStringList>
+
+#include <charconv>
+
+namespace vopra {
+
+QString CsvField(const QString& text)
+{
+    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
+        return text;
+    QString quoted = text;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+QString ShortestDouble(double value)
+{
+    char buffer[32];
+    const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return QString::fromLatin1(buffer, result.ptr - buffer);
+}
+
+QByteArray CompareCsv(const TCompareModel& model)
+{
+    const auto line = [](const QStringList& fields) {
+        QStringList quoted;
+        for (const QString& field : fields)
+            quoted << CsvField(field);
+        return quoted.join(u',') + QStringLiteral("\r\n");
+    };
+
+    QStringList header;
+    for (int column = 0; column < TCompareModel::ColumnCount; ++column) {
+        header << TCompareModel::ColumnTitle(column);
+        if (TCompareModel::IsAmountColumn(column))
+            header << TCompareModel::ColumnTitle(column) + QStringLiteral(" (value)");
+    }
+    QString text = line(header);
+    for (int row = 0; row < model.rowCount(); ++row) {
+        QStringList fields;
+        for (int column = 0; column < TCompareModel::ColumnCount; ++column) {
+            const QModelIndex index = model.index(row, column);
+            fields << model.data(index).toString();
+            if (TCompareModel::IsAmountColumn(column)) {
+                const QVariant value = model.data(index, TCompareModel::ValueRole);
+                fields << (value.isValid() ? ShortestDouble(value.toDouble()) : QString());
+            }
+        }
+        text += line(fields);
+    }
+    return text.toUtf8();
+}
+
+void SaveWholeFile(const QString& fileName, const QByteArray& bytes)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        const QString message = file.errorString();
+        file.cancelWriting();
+        throw EOSError(message);
+    }
+}
+
+} // namespace vopra

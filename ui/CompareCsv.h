@@ -1,0 +1,27 @@
+#pragma once
+// Export of the Compare Formats table as CSV: UTF-8, CRLF line ends, one header row, then the
+// rows in the order the table shows them. Each amount column gives its money text as shown and,
+// in the column after it, the double behind it in the shortest text that reads back to the
+// same double (empty where the cell has no amount). Fields holding a comma, a quote or a line
+// break are quoted, their quotes doubled.
+
+#include <QByteArray>
+#include <QString>
+
+namespace vopra {
+
+class TCompareModel;
+
+// The field as CSV writes it.
+QString CsvField(const QString& text);
+
+// The shortest decimal text that reads back to `value`, with "." whatever the locale.
+QString ShortestDouble(double value);
+
+QByteArray CompareCsv(const TCompareModel& model);
+
+// Writes `bytes` as the whole of `fileName` through QSaveFile: the file appears complete or not
+// at all. A failure raises EOSError with the system's message.
+void SaveWholeFile(const QString& fileName, const QByteArray& bytes);
+
+} // namespace vopra

@@ -1,0 +1,255 @@
+#include "ui/CompareUnit.h"
+
+#include "platform/FormatFloat.h"
+#include "platform/widgets/Fonts.h"
+#include "pricing/Money.h"
+#include "pricing/PriceSplit.h"
+#include "ui/CompareChart.h"
+#include "ui/CompareCsv.h"
+#include "ui/CompareModel.h"
+#include "ui/MainUnit.h"
+#include "ui_CompareUnit.h"
+
+#include <QChartView>
+#include <QDir>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScreen>
+#include <QSettings>
+#include <QShortcut>
+
+#include <algorithm>
+
+namespace vopra {
+
+namespace {
+
+// The main window's field each amount column takes its colour from: the split's own fields,
+// and the Book Price field for the two prices.
+const char* ColourField(int column)
+{
+    switch (column) {
+    case TCompareModel::BaseColumn: return "Edit9";
+    case TCompareModel::DistColumn: return "Edit11";
+    case TCompareModel::VopraColumn: return "Edit12";
+    case TCompareModel::YouColumn: return "Edit13";
+    case TCompareModel::BreakEvenColumn:
+    case TCompareModel::TargetColumn: return "Edit14";
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+TCompareForm::TCompareForm(TMainForm* mainForm)
+    : TForm(mainForm),
+      AskExportFileName(AskExportFileNameByDialog),
+      ui(std::make_unique<Ui::TCompareForm>()),
+      mainForm_(mainForm),
+      model_(new TCompareModel(Catalogue, this))
+{
+    ui->setupUi(this);
+    setFont(DesignFont(11));
+    ui->TargetEdit->setText(FormatFloat(SplitPicture, target_));
+
+    QTableView* table = ui->FormatTable;
+    // Fixed row heights and column widths: nothing is measured over all rows. Set before the
+    // model comes, so that no setting walks through every row.
+    table->verticalHeader()->hide();
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+    table->setModel(model_);
+    QHeaderView* header = table->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setHighlightSections(false);
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    table->setSortingEnabled(true);
+    // Wide enough for the title and a typical entry in the bold of the current row.
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const std::array<const char*, TCompareModel::ColumnCount> samples = {
+        "0000000",   "Standard",  "Coil-Bound", "Black & White", "Cream",     "80#",      "5.5 x 8.5",
+        "-$0000.00", "-$0000.00", "-$0000.00",  "-$0000.00",     "$00000.00", "$00000.00"};
+    std::array<QColor, TCompareModel::ColumnCount> colours;
+    for (int column = 0; column < TCompareModel::ColumnCount; ++column) {
+        table->setColumnWidth(column,
+                              std::max(metrics.horizontalAdvance(TCompareModel::ColumnTitle(column)),
+                                       metrics.horizontalAdvance(QString::fromLatin1(samples[column])))
+                                  + 16);
+        if (const char* field = ColourField(column)) {
+            if (const auto* edit = mainForm->findChild<QLineEdit*>(QString::fromLatin1(field)))
+                colours[column] = edit->palette().color(QPalette::Text);
+        }
+    }
+    model_->SetColumnColors(colours);
+
+    // The plot below the table; its view is made in code, with its chart.
+    chart_ = std::make_unique<TCompareChart>(ui->Splitter);
+    ui->Splitter->addWidget(chart_->View());
+    ui->Splitter->setSizes({1000, 1000});
+
+    Bind(this, mainForm, &TMainForm::Refreshed, &TCompareForm::MainFormRefreshed);
+    Bind(this, ui->TargetEdit, &QLineEdit::returnPressed, &TCompareForm::TargetEditEnter);
+    Bind(this, ui->ExportButton, &QPushButton::clicked, &TCompareForm::ExportButtonClick);
+    Bind(this, ui->CloseButton, &QPushButton::clicked, &TCompareForm::CloseButtonClick);
+    connect(ui->TargetEdit, &QLineEdit::textEdited, this, [this] { targetEdited_ = true; });
+    ui->TargetEdit->installEventFilter(this);
+    connect(table, &QAbstractItemView::activated, this, [this, table](const QModelIndex& index) {
+        Application->Dispatch(table, [this, index] { ActivateRow(index.row()); });
+    });
+    connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this, table] { Application->Dispatch(table, [this] { Replot(); }); });
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] { close(); });
+}
+
+TCompareForm::~TCompareForm() = default;
+
+void TCompareForm::Open()
+{
+    if (!isVisible()) {
+        Refresh();
+        PlaceBesideMainForm();
+        show();
+        if (const int row = model_->CurrentRow(); row >= 0) {
+            const QModelIndex current = model_->index(row, 0);
+            // The current format is not selected, so that the plot keeps following it.
+            ui->FormatTable->selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+            ui->FormatTable->scrollTo(current, QAbstractItemView::PositionAtCenter);
+        }
+        ui->FormatTable->setFocus();
+    }
+    raise();
+    activateWindow();
+}
+
+void TCompareForm::PlaceBesideMainForm()
+{
+    const QScreen* screen = mainForm_->screen();
+    const QRect frame = mainForm_->frameGeometry();
+    const QRect placed =
+        BesideGeometry(frame, size(), screen ? screen->availableGeometry() : QRect(frame.topLeft(), size()));
+    resize(placed.size());
+    move(placed.topLeft());
+}
+
+QRect BesideGeometry(const QRect& mainFrame, const QSize& size, const QRect& area)
+{
+    constexpr int Gap = 8;
+    const QSize wanted = size.boundedTo(area.size());
+    int x = mainFrame.right() + 1 + Gap;
+    if (x + wanted.width() > area.right() + 1)
+        x = mainFrame.left() - Gap - wanted.width();
+    if (x < area.left())
+        x = std::max(area.left(), area.right() + 1 - wanted.width());
+    const int y =
+        std::clamp(mainFrame.top(), area.top(), std::max(area.top(), area.bottom() + 1 - wanted.height()));
+    return {QPoint(x, y), wanted};
+}
+
+void TCompareForm::MainFormRefreshed(QObject* /*Sender*/)
+{
+    if (isVisible())
+        Refresh();
+}
+
+void TCompareForm::Refresh()
+{
+    const qint32 pages = mainForm_->PageCount();
+    model_->SetInputs(pages, CurrentTotal, target_);
+    ui->InputsLabel->setText(QStringLiteral("At %1 pages and a Book Price of %2")
+                                 .arg(pages)
+                                 .arg(FormatFloat(SplitPicture, CurrentTotal)));
+    if (Catalogue.BookIndex != shownIndex_) {
+        shownIndex_ = Catalogue.BookIndex;
+        if (const int row = model_->CurrentRow(); row >= 0)
+            ui->FormatTable->scrollTo(model_->index(row, 0));
+    }
+    Replot();
+}
+
+void TCompareForm::Replot()
+{
+    // The selected rows in table order, at most as many as the plot draws.
+    QList<QItemSelectionRange> ranges = ui->FormatTable->selectionModel()->selection();
+    std::sort(ranges.begin(), ranges.end(),
+              [](const QItemSelectionRange& a, const QItemSelectionRange& b) { return a.top() < b.top(); });
+    QList<int> rows;
+    for (const QItemSelectionRange& range : ranges) {
+        for (int row = range.top(); row <= range.bottom() && rows.size() < TCompareChart::MaxLines; ++row) {
+            if (!rows.contains(row))
+                rows << row;
+        }
+    }
+    if (rows.isEmpty() && model_->CurrentRow() >= 0)
+        rows << model_->CurrentRow();
+    QList<TPlotFormat> formats;
+    for (const int row : rows)
+        formats << TPlotFormat{model_->RowName(row), model_->BookAt(row)};
+    chart_->Plot(formats, model_->PageCount(), model_->Price());
+}
+
+void TCompareForm::ActivateRow(int row)
+{
+    const qint32 format = model_->FormatAt(row);
+    if (format < 0)
+        return;
+    Catalogue.BookIndex = format;
+    mainForm_->RefreshBook();
+}
+
+void TCompareForm::TakeTarget()
+{
+    targetEdited_ = false;
+    // As Calculate takes a price: an invalid text is reported and the last target stays.
+    target_ = TakeTypedPrice(ui->TargetEdit->text());
+    ui->TargetEdit->setText(FormatFloat(SplitPicture, target_));
+    Refresh();
+}
+
+void TCompareForm::TargetEditEnter(QObject* /*Sender*/)
+{
+    TakeTarget();
+}
+
+bool TCompareForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // Leaving the field after typing in it takes the target, as Enter does.
+    if (watched == ui->TargetEdit && event->type() == QEvent::FocusOut && targetEdited_)
+        Application->Dispatch(watched, [this] { TakeTarget(); });
+    return TForm::eventFilter(watched, event);
+}
+
+void TCompareForm::ExportButtonClick(QObject* /*Sender*/)
+{
+    const QString fileName = AskExportFileName ? AskExportFileName(this) : QString();
+    if (fileName.isEmpty())
+        return;
+    SaveWholeFile(fileName, CompareCsv(*model_));
+}
+
+void TCompareForm::CloseButtonClick(QObject* /*Sender*/)
+{
+    close();
+}
+
+QString AskExportFileNameByDialog(QWidget* parent)
+{
+    // Qt's file dialog keeps its recent folders and view settings in a settings file of its
+    // own. This program writes nothing but the export, so that file is sent where it cannot be
+    // created; the program has no settings of its own. The native dialogs of some desktops keep
+    // a list of recent files, so Qt's own dialog is used.
+    const QString nowhere = QStringLiteral("/dev/null");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, nowhere);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, nowhere);
+    return QFileDialog::getSaveFileName(
+        parent, QStringLiteral("Export CSV"), QDir::home().filePath(QStringLiteral("formats.csv")),
+        QStringLiteral("CSV files (*.csv);;All files (*)"), nullptr, QFileDialog::DontUseNativeDialog);
+}
+
+} // namespace vopra

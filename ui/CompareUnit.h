@@ -1,0 +1,80 @@
+#pragma once
+// The Compare Formats window: every format of the catalogue side by side at the main window's
+// page count and price, with the break-even price, the price for a target, a plot and a CSV
+// export. It belongs to the main window, opens beside it, is not modal, and follows it live.
+//
+//   layout      CompareUnit.ui
+//   state       the target (starts at $1.00); everything else is read from the main window
+//   table       TCompareModel (what is computed and when), sorted by the header
+//   plot        TCompareChart, for the selected formats or the current one
+//   handlers    each entered through Application->Dispatch, so errors reach the error report
+
+#include "platform/widgets/Application.h"
+
+#include <QModelIndex>
+#include <QRect>
+
+#include <functional>
+#include <memory>
+
+namespace Ui {
+class TCompareForm;
+}
+
+namespace vopra {
+
+class TCompareChart;
+class TCompareModel;
+class TMainForm;
+
+class TCompareForm : public TForm {
+    Q_OBJECT
+public:
+    explicit TCompareForm(TMainForm* mainForm);
+    ~TCompareForm() override;
+
+    // Shows the window beside the main window with the current inputs, or brings it to the front.
+    void Open();
+
+    void MainFormRefreshed(QObject* Sender);
+    void TargetEditEnter(QObject* Sender);
+    void ExportButtonClick(QObject* Sender);
+    void CloseButtonClick(QObject* Sender);
+
+    // Makes the format of a table row the main window's current format.
+    void ActivateRow(int row);
+
+    // The file the table is exported to, or an empty text when the user cancels. Tests replace
+    // it; the program asks with a file dialog.
+    std::function<QString(QWidget* parent)> AskExportFileName;
+
+    double Target() const { return target_; }
+    TCompareModel* Model() const { return model_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Refresh();
+    void Replot();
+    void TakeTarget();
+    void PlaceBesideMainForm();
+
+    std::unique_ptr<Ui::TCompareForm> ui;
+    TMainForm* mainForm_;
+    TCompareModel* model_;
+    std::unique_ptr<TCompareChart> chart_;
+    double target_ = 1.0;
+    bool targetEdited_ = false;
+    qint32 shownIndex_ = -1;
+};
+
+// Where a window of `size` opens beside the main window's frame `mainFrame` within the screen's
+// `area`: on its right, else on its left, else as far right as the screen allows; level with
+// its top as far as the screen allows; never larger than the area.
+QRect BesideGeometry(const QRect& mainFrame, const QSize& size, const QRect& area);
+
+// The file dialog the program asks for the export file with. It writes nothing of its own.
+QString AskExportFileNameByDialog(QWidget* parent);
+
+} // namespace vopra
