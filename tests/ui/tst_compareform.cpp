@@ -211,8 +211,9 @@ private Q_SLOTS:
         application_->CreateForm(AboutForm);
         closer_->seen.clear();
         MainForm->show();
-        QApplication::setActiveWindow(MainForm);
+        MainForm->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(MainForm));
+        QTRY_COMPARE(QApplication::activeWindow(), MainForm);
     }
     void cleanup()
     {
@@ -254,8 +255,9 @@ private Q_SLOTS:
         QVERIFY(closer_->seen.isEmpty());
         // Opening again brings the same window back.
         TCompareForm* first = Compare();
-        QApplication::setActiveWindow(MainForm);
+        MainForm->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(MainForm));
+        QTRY_COMPARE(QApplication::activeWindow(), MainForm);
         QTest::keyClick(MainForm, Qt::Key_F3);
         QCOMPARE(MainForm->findChildren<TCompareForm*>().size(), 1);
         QCOMPARE(Compare(), first);
@@ -379,8 +381,9 @@ private Q_SLOTS:
     void followsTheMainWindowLive()
     {
         QVERIFY(Open());
-        QApplication::setActiveWindow(MainForm);
+        MainForm->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(MainForm));
+        QTRY_COMPARE(QApplication::activeWindow(), MainForm);
         const auto currentYou = [this] { return Cell(Model()->CurrentRow(), TCompareModel::YouColumn); };
         const auto currentBase = [this] { return Cell(Model()->CurrentRow(), TCompareModel::BaseColumn); };
         auto* label = CompareControl<QLabel>("InputsLabel");
