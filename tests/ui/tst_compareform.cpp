@@ -213,7 +213,7 @@ private Q_SLOTS:
         MainForm->show();
         MainForm->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(MainForm));
-        QTRY_COMPARE(QApplication::activeWindow(), MainForm);
+        QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == MainForm; }));
     }
     void cleanup()
     {
@@ -257,7 +257,7 @@ private Q_SLOTS:
         TCompareForm* first = Compare();
         MainForm->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(MainForm));
-        QTRY_COMPARE(QApplication::activeWindow(), MainForm);
+        QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == MainForm; }));
         QTest::keyClick(MainForm, Qt::Key_F3);
         QCOMPARE(MainForm->findChildren<TCompareForm*>().size(), 1);
         QCOMPARE(Compare(), first);
@@ -383,7 +383,7 @@ private Q_SLOTS:
         QVERIFY(Open());
         MainForm->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(MainForm));
-        QTRY_COMPARE(QApplication::activeWindow(), MainForm);
+        QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == MainForm; }));
         const auto currentYou = [this] { return Cell(Model()->CurrentRow(), TCompareModel::YouColumn); };
         const auto currentBase = [this] { return Cell(Model()->CurrentRow(), TCompareModel::BaseColumn); };
         auto* label = CompareControl<QLabel>("InputsLabel");
