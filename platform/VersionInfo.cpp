@@ -62,6 +62,11 @@ public:
             ::close(fd_);
             RaiseLastOSError(code);
         }
+        // A folder reads as EISDIR whatever size its file system gives it.
+        if (S_ISDIR(info.st_mode)) {
+            ::close(fd_);
+            RaiseLastOSError(EISDIR);
+        }
         size_ = info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
     }
     ~TFileReader() { ::close(fd_); }
