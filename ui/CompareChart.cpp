@@ -51,6 +51,51 @@ TPlotRange PlotRange(double price, const QList<double>& breakEvens)
     return {low, high, std::max(1.0L, std::ceil((high - low) / PlotSteps))};
 }
 
+namespace {
+
+// 1, 2, 5 or 10 times the power of ten at or below x (x > 0): the nearest such number when
+// `nearest`, else the smallest one that is not below x.
+double RoundNumber(double x, bool nearest)
+{
+    const double power = std::pow(10.0, std::floor(std::log10(x)));
+    const double fraction = x / power;
+    double round = 10;
+    if (nearest)
+        round = fraction < 1.5 ? 1 : fraction < 3 ? 2 : fraction < 7 ? 5 : 10;
+    else
+        round = fraction <= 1 ? 1 : fraction <= 2 ? 2 : fraction <= 5 ? 5 : 10;
+    return round * power;
+}
+
+} // namespace
+
+TAxisScale RoundAxis(double low, double high, int ticks)
+{
+    if (!std::isfinite(low) || !std::isfinite(high))
+        return {};
+    if (high < low)
+        std::swap(low, high);
+    if (!(high > low)) {
+        low -= 1;
+        high += 1;
+    }
+    const double step = RoundNumber(RoundNumber(high - low, false) / std::max(1, ticks - 1), true);
+    const double first = std::floor(low / step);
+    const double last = std::ceil(high / step);
+    const TAxisScale scale{first * step, last * step, static_cast<int>(last - first) + 1};
+    // Near the ends of the doubles the round numbers overflow: the range as it is then.
+    if (!std::isfinite(scale.Min) || !std::isfinite(scale.Max) || !(step > 0) || scale.Ticks > 100)
+        return {low, high, 2};
+    return scale;
+}
+
+TAxisScale SteadyAxis(const TAxisScale& shown, double low, double high)
+{
+    const TAxisScale fresh = RoundAxis(low, high);
+    const bool holds = shown.Min <= low && high <= shown.Max && (low < 0 || shown.Min >= 0);
+    return holds && shown.Max - shown.Min <= 2 * (fresh.Max - fresh.Min) ? shown : fresh;
+}
+
 QList<QPointF> YourMakeCurve(qint32 pageCount, const TBook& book, const TPlotRange& range)
 {
     // Counted, not accumulated: far from zero a step of a few cents may be lost in the rounding.
@@ -126,6 +171,19 @@ TCompareChart::TCompareChart(QWidget* parent)
     Plot({}, 100, 0.0);
 }
 
+TAxisScale TCompareChart::Scale(const QValueAxis* axis)
+{
+    return {axis->min(), axis->max(), axis->tickCount()};
+}
+
+void TCompareChart::SetScale(QValueAxis* axis, const TAxisScale& scale)
+{
+    if (axis->min() != scale.Min || axis->max() != scale.Max)
+        axis->setRange(scale.Min, scale.Max);
+    if (axis->tickCount() != scale.Ticks)
+        axis->setTickCount(scale.Ticks);
+}
+
 void TCompareChart::Plot(const QList<TPlotFormat>& formats, qint32 pageCount, double price)
 {
     TInputs inputs{formats.mid(0, MaxLines), pageCount, price, FormatSettings.DecimalSeparator};
@@ -149,8 +207,8 @@ void TCompareChart::Plot(const QList<TPlotFormat>& formats, qint32 pageCount, do
     // Round tick values on the price axis, which may grow a little for them; the lines then
     // run across all of it (from $0.00 on for a price that is not negative).
     TPlotRange range = PlotRange(price, marks);
-    axisX_->setRange(StoreDouble(range.LowCents / 100), StoreDouble(range.HighCents / 100));
-    axisX_->applyNiceNumbers();
+    SetScale(axisX_, SteadyAxis(Scale(axisX_), StoreDouble(range.LowCents / 100),
+                                StoreDouble(range.HighCents / 100)));
     range.LowCents = std::ceil(static_cast<long double>(axisX_->min()) * 100);
     if (price >= 0)
         range.LowCents = std::max(range.LowCents, 0.0L);
@@ -191,8 +249,7 @@ void TCompareChart::Plot(const QList<TPlotFormat>& formats, qint32 pageCount, do
         }
     }
     const double room = yHigh > yLow ? (yHigh - yLow) * 0.05 : 1.0;
-    axisY_->setRange(yLow - room, yHigh + room);
-    axisY_->applyNiceNumbers();
+    SetScale(axisY_, SteadyAxis(Scale(axisY_), yLow - room, yHigh + room));
 
     zero_->replace(QList<QPointF>{{axisX_->min(), 0.0}, {axisX_->max(), 0.0}});
     breakEvens_->replace(breakEvenPoints);

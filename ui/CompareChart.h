@@ -45,6 +45,22 @@ struct TPlotRange {
 // starting at $0.00 for a price that is not negative, in at most about 300 steps.
 TPlotRange PlotRange(double price, const QList<double>& breakEvens);
 
+// An axis with round ends and round steps covering low..high: the step is 1, 2 or 5 times a
+// power of ten, chosen for about `ticks` ticks, and both ends are multiples of it.
+struct TAxisScale {
+    double Min = 0;
+    double Max = 1;
+    int Ticks = 2;
+    bool operator==(const TAxisScale&) const = default;
+};
+TAxisScale RoundAxis(double low, double high, int ticks = 5);
+
+// The scale for low..high given the one shown: the shown one while it still holds low..high, is
+// at most twice as long as a new one would be and starts at zero or above when low does; else
+// a new RoundAxis. A plot that keeps its axes while it moves a little is easier to follow, and
+// a change of axes is the costliest part of a redraw.
+TAxisScale SteadyAxis(const TAxisScale& shown, double low, double high);
+
 // "Your Make" at every price of the range, the last price included. EOverflow as the split.
 QList<QPointF> YourMakeCurve(qint32 pageCount, const TBook& book, const TPlotRange& range);
 
@@ -79,6 +95,9 @@ private:
     QLineSeries* price_;
     QValueAxis* axisX_;
     QValueAxis* axisY_;
+    // Sets an axis only when its scale changes: every change lays out the whole chart again.
+    static TAxisScale Scale(const QValueAxis* axis);
+    static void SetScale(QValueAxis* axis, const TAxisScale& scale);
 };
 
 } // namespace vopra

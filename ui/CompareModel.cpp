@@ -251,7 +251,10 @@ void TCompareModel::sort(int column, Qt::SortOrder order)
 void TCompareModel::Resort()
 {
     const int entries = EntryCount();
-    std::vector<int> order(entries);
+    // The buffers are kept from one sort to the next: fresh ones would cost more in page
+    // faults than the sort itself.
+    std::vector<int>& order = sortedOrder_;
+    order.resize(entries);
     std::iota(order.begin(), order.end(), 0);
     const int column = sortColumn_;
     const bool descending = sortOrder_ == Qt::DescendingOrder;
@@ -283,7 +286,8 @@ void TCompareModel::Resort()
         }
         const bool falling = column == VopraColumn || column == YouColumn;
         const bool same = column == DistColumn;
-        std::vector<quint64> keys(entries);
+        std::vector<TKeyed>& keyed = sortKeys_;
+        keyed.resize(entries);
         for (int entry = 0; entry < entries; ++entry) {
             quint64 key = ~quint64{0};
             try {
@@ -296,22 +300,32 @@ void TCompareModel::Resort()
                     key = ~key;
             } catch (const Exception&) {
             }
-            keys[entry] = descending ? ~key : key;
+            keyed[entry] = {descending ? ~key : key, entry};
         }
-        // A stable radix sort from catalogue order: ties keep it.
-        std::vector<int> spare(entries);
-        for (int shift = 0; shift < 64; shift += 8) {
-            std::array<int, 257> starts{};
-            for (const int entry : order)
-                ++starts[((keys[entry] >> shift) & 0xFF) + 1];
-            if (std::find(starts.begin(), starts.end(), entries) != starts.end())
+        // A stable radix sort from catalogue order, so ties keep it: 11 bits a pass, the counts
+        // of every pass taken in one sweep, a pass skipped where all keys share its digit.
+        constexpr int DigitBits = 11;
+        constexpr int Passes = (64 + DigitBits - 1) / DigitBits;
+        constexpr quint64 DigitMask = (quint64{1} << DigitBits) - 1;
+        std::vector<std::array<int, (1 << DigitBits) + 1>> starts(Passes);
+        for (const TKeyed& item : keyed) {
+            for (int pass = 0; pass < Passes; ++pass)
+                ++starts[pass][((item.key >> (pass * DigitBits)) & DigitMask) + 1];
+        }
+        std::vector<TKeyed>& spare = sortSpare_;
+        spare.resize(entries);
+        for (int pass = 0; pass < Passes; ++pass) {
+            auto& start = starts[pass];
+            if (std::find(start.begin(), start.end(), entries) != start.end())
                 continue;
-            for (int digit = 1; digit <= 256; ++digit)
-                starts[digit] += starts[digit - 1];
-            for (const int entry : order)
-                spare[starts[(keys[entry] >> shift) & 0xFF]++] = entry;
-            order.swap(spare);
+            for (std::size_t digit = 1; digit < start.size(); ++digit)
+                start[digit] += start[digit - 1];
+            for (const TKeyed& item : keyed)
+                spare[start[(item.key >> (pass * DigitBits)) & DigitMask]++] = item;
+            keyed.swap(spare);
         }
+        for (int row = 0; row < entries; ++row)
+            order[row] = keyed[row].entry;
     }
     sortedPageCount_ = pageCount_;
     if (std::is_sorted(order.begin(), order.end()))
@@ -325,7 +339,7 @@ void TCompareModel::Resort()
     oldEntries.reserve(before.size());
     for (const QModelIndex& old : before)
         oldEntries.push_back(EntryAt(old.row()));
-    order_ = std::move(order);
+    order_.swap(order);
     rowOf_.assign(order_.empty() ? 0 : entries, 0);
     for (int row = 0; row < static_cast<int>(order_.size()); ++row)
         rowOf_[order_[row]] = row;

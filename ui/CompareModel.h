@@ -131,6 +131,14 @@ private:
     mutable std::unordered_map<int, TRow> rows_;
     // Each entry's base price and price per page, gathered for sorting.
     std::vector<std::array<double, 2>> prices_;
+    // A sort's buffers, kept for the next one.
+    struct TKeyed {
+        quint64 key;
+        int entry;
+    };
+    std::vector<TKeyed> sortKeys_;
+    std::vector<TKeyed> sortSpare_;
+    std::vector<int> sortedOrder_;
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     qint32 sortedPageCount_ = 0;

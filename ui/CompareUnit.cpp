@@ -10,6 +10,7 @@
 #include "ui/MainUnit.h"
 #include "ui_CompareUnit.h"
 
+#include <QBackingStore>
 #include <QChartView>
 #include <QDir>
 #include <QFileDialog>
@@ -126,6 +127,26 @@ void TCompareForm::Open()
     }
     raise();
     activateWindow();
+}
+
+void TCompareForm::Prepare()
+{
+    if (isVisible())
+        return;
+    Refresh();
+    PlaceBesideMainForm();
+    // Drawing the hidden window once, into the backing store its showing will draw into,
+    // polishes and lays out every control, fills the caches that drawing needs (the chart's
+    // texts, the glyphs of its fonts) and touches the store's memory. Nothing is flushed to
+    // the screen; showing the window draws it all again.
+    create();
+    if (QBackingStore* store = backingStore()) {
+        store->resize(size());
+        store->beginPaint(rect());
+        if (QPaintDevice* device = store->paintDevice())
+            render(device);
+        store->endPaint();
+    }
 }
 
 void TCompareForm::PlaceBesideMainForm()

@@ -35,6 +35,10 @@ public:
 
     // Shows the window beside the main window with the current inputs, or brings it to the front.
     void Open();
+    // Does the work of a first showing without showing anything: the rows and the plot for the
+    // current inputs, the place beside the main window, the layout and one drawing, so that a
+    // first Open costs what a later one does. For an idle moment; nothing while it is shown.
+    void Prepare();
 
     void MainFormRefreshed(QObject* Sender);
     void TargetEditEnter(QObject* Sender);

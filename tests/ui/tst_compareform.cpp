@@ -29,6 +29,7 @@
 #include <QScatterSeries>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QValueAxis>
 #include <QtTest>
 
 #include <cmath>
@@ -263,6 +264,31 @@ private Q_SLOTS:
         QCOMPARE(Compare(), first);
     }
 
+    void theWindowIsBuiltHiddenOnceTheMainWindowIsDrawn()
+    {
+        // Built at the first idle moment after the main window's first drawing, and not shown.
+        QVERIFY(QTest::qWaitFor([this] { return Compare() != nullptr; }));
+        TCompareForm* built = Compare();
+        QVERIFY(!built->isVisible());
+        QCOMPARE(QApplication::activeWindow(), MainForm);
+        // A window that was never shown has not been drawn yet.
+        auto* fresh = new TMainForm;
+        QCoreApplication::processEvents();
+        QVERIFY(!fresh->findChild<TCompareForm*>());
+        delete fresh;
+
+        // What changed meanwhile is shown when it opens, in that same window.
+        TypePrice(QStringLiteral("12.34"));
+        QVERIFY(Open());
+        QCOMPARE(Compare(), built);
+        QCOMPARE(MainForm->findChildren<TCompareForm*>().size(), 1);
+        const int row = RowOf(0);
+        QCOMPARE(Cell(row, TCompareModel::YouColumn), Text("Edit13"));
+        QCOMPARE(Cell(row, TCompareModel::DistColumn), Text("Edit11"));
+        QCOMPARE(Compare()->findChild<QLabel*>(QStringLiteral("InputsLabel"))->text(),
+                 QStringLiteral("At 100 pages and a Book Price of $12.34"));
+    }
+
     void theEditFieldsKeepTheirOwnMenus()
     {
         const QStringList items = ContextMenu(Control("Edit13"), QPoint(2, 2), false);
@@ -270,7 +296,7 @@ private Q_SLOTS:
         QVERIFY(!items.contains(QStringLiteral("no menu")));
         for (const QString& item : items)
             QVERIFY2(!item.startsWith(QStringLiteral("Compare Formats")), qPrintable(item));
-        QVERIFY(!Compare());
+        QVERIFY(!Compare() || !Compare()->isVisible());
     }
 
     void besideTheMainWindowWhereTheScreenAllows_data()
@@ -635,6 +661,77 @@ private Q_SLOTS:
         for (int row = 1; row < Model()->rowCount(); ++row)
             QVERIFY(Value(row - 1, TCompareModel::YouColumn).toDouble()
                     <= Value(row, TCompareModel::YouColumn).toDouble());
+    }
+
+    void roundAxesCoverTheirRange_data()
+    {
+        QTest::addColumn<double>("low");
+        QTest::addColumn<double>("high");
+        QTest::addColumn<double>("min"); // NaN: only the rules are checked
+        QTest::addColumn<double>("max");
+        const double any = std::nan("");
+        QTest::newRow("prices from zero") << 0.0 << 8.99 << 0.0 << 10.0;
+        QTest::newRow("a loss and a make") << -2.64 << 1.3 << -3.0 << 2.0;
+        QTest::newRow("one value") << 5.0 << 5.0 << 4.0 << 6.0;
+        QTest::newRow("reversed") << 8.99 << 0.0 << 0.0 << 10.0;
+        QTest::newRow("thousandths") << 0.0012 << 0.0041 << any << any;
+        QTest::newRow("a million") << 999'990.0 << 1'000'010.0 << any << any;
+        QTest::newRow("far below zero") << -123'456.78 << -0.01 << any << any;
+        QTest::newRow("beyond round numbers") << -1e308 << 1e308 << -1e308 << 1e308;
+    }
+    void roundAxesCoverTheirRange()
+    {
+        QFETCH(double, low);
+        QFETCH(double, high);
+        QFETCH(double, min);
+        QFETCH(double, max);
+        const TAxisScale scale = RoundAxis(low, high);
+        if (!std::isnan(min)) {
+            QCOMPARE(scale.Min, min);
+            QCOMPARE(scale.Max, max);
+        }
+        QVERIFY(scale.Min <= std::min(low, high) && std::max(low, high) <= scale.Max);
+        QVERIFY(scale.Ticks >= 2 && scale.Ticks <= 11);
+        if (scale.Ticks == 2)
+            return; // the ends as given
+        // A step of 1, 2 or 5 times a power of ten, both ends whole steps.
+        const double step = (scale.Max - scale.Min) / (scale.Ticks - 1);
+        const double mantissa = step / std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+        QVERIFY2(std::abs(mantissa - 1) < 1e-9 || std::abs(mantissa - 2) < 1e-9
+                     || std::abs(mantissa - 5) < 1e-9,
+                 qPrintable(QString::number(step)));
+        for (const double end : {scale.Min, scale.Max})
+            QVERIFY(std::abs(end / step - std::round(end / step)) < 1e-6);
+        QVERIFY(scale.Max - scale.Min <= 4 * std::max(std::abs(high - low), 1.0));
+    }
+
+    void theAxesStayWhileThePlotMovesALittle()
+    {
+        QVERIFY(Open());
+        QChart* chart = CompareControl<QChartView>("Chart")->chart();
+        auto* x = qobject_cast<QValueAxis*>(chart->axes(Qt::Horizontal).value(0));
+        auto* y = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).value(0));
+        QVERIFY(x && y);
+        const TAxisScale shownX{x->min(), x->max(), x->tickCount()};
+        const TAxisScale shownY{y->min(), y->max(), y->tickCount()};
+        QVERIFY(shownX.Min <= 5.99 && 8.99 <= shownX.Max);
+        // A cent up: the same axes.
+        QTest::mouseClick(Control<TSpinButton>("SpinButton1")->UpButton(), Qt::LeftButton);
+        QCOMPARE(Series<QLineSeries>(QStringLiteral("Book Price "))->name(),
+                 QStringLiteral("Book Price $06.00"));
+        QCOMPARE((TAxisScale{x->min(), x->max(), x->tickCount()}), shownX);
+        QCOMPARE((TAxisScale{y->min(), y->max(), y->tickCount()}), shownY);
+        // Far away: new axes that hold the price and every point drawn.
+        TypePrice(QStringLiteral("500"));
+        QVERIFY(x->min() <= 500 && 500 <= x->max());
+        QVERIFY(x->max() - x->min() < 2 * 500);
+        for (const QPointF& point : PlottedLines().front()->points()) {
+            QVERIFY(x->min() <= point.x() && point.x() <= x->max());
+            QVERIFY(y->min() <= point.y() && point.y() <= y->max());
+        }
+        // Back again: the first axes.
+        TypePrice(QStringLiteral("5.99"));
+        QCOMPARE((TAxisScale{x->min(), x->max(), x->tickCount()}), shownX);
     }
 
     void thePlotShowsTheSelectedFormatsOrTheCurrentOne()
