@@ -6,6 +6,8 @@
 // so far (ns) and the peak resident size (VmHWM, kB) to the descriptor in STARTUP_PROBE_FD and
 // ends the process.
 
+#include "PeakResident.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,20 +17,6 @@
 #include <unistd.h>
 
 namespace {
-
-long PeakResidentKb()
-{
-    FILE* status = std::fopen("/proc/self/status", "r");
-    if (!status)
-        return -1;
-    char line[256];
-    long kb = -1;
-    while (std::fgets(line, sizeof line, status))
-        if (std::strncmp(line, "VmHWM:", 6) == 0)
-            kb = std::strtol(line + 6, nullptr, 10);
-    std::fclose(status);
-    return kb;
-}
 
 void Report()
 {
@@ -42,7 +30,7 @@ void Report()
     char text[64];
     const int n = std::snprintf(
         text, sizeof text, "%lld %lld %ld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
-        static_cast<long long>(cpu.tv_sec) * 1000000000LL + cpu.tv_nsec, PeakResidentKb());
+        static_cast<long long>(cpu.tv_sec) * 1000000000LL + cpu.tv_nsec, PeakResidentKb("/proc/self/status"));
     if (write(std::atoi(fdText), text, static_cast<size_t>(n)) != n)
         _exit(3);
     _exit(0);

@@ -13,6 +13,8 @@
 //   a second later, when the program has gone idle, and the program is then killed. The CPU time
 //   is the sum over its threads of the time on a CPU (/proc/<pid>/task/*/schedstat) at the frame.
 
+#include "PeakResident.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -43,21 +45,6 @@ std::int64_t Now()
 {
     std::fprintf(stderr, "startup_watch: %s: %s\n", what, std::strerror(errno));
     std::exit(2);
-}
-
-long PeakResidentKb(pid_t pid)
-{
-    const std::string path = "/proc/" + std::to_string(pid) + "/status";
-    FILE* status = std::fopen(path.c_str(), "r");
-    if (!status)
-        return -1;
-    char line[256];
-    long kb = -1;
-    while (std::fgets(line, sizeof line, status))
-        if (std::strncmp(line, "VmHWM:", 6) == 0)
-            kb = std::strtol(line + 6, nullptr, 10);
-    std::fclose(status);
-    return kb;
 }
 
 long long CpuNs(pid_t pid)
@@ -205,7 +192,7 @@ int Xvfb(const char* screenFile, char** program)
     }
     const timespec settle{0, 500000000};
     nanosleep(&settle, nullptr);
-    const long kb = PeakResidentKb(pid);
+    const long kb = PeakResidentKb(("/proc/" + std::to_string(pid) + "/status").c_str());
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);

@@ -18,18 +18,9 @@ cd "$BUILD"
 PID=$!
 trap 'kill $PID 2>/dev/null || true' EXIT
 
-wait_window() {
-    for _ in $(seq 1 100); do
-        for id in $(xdotool search --onlyvisible --pid "$PID" 2>/dev/null || true); do
-            if [ "$(xdotool getwindowname "$id")" = "$1" ]; then echo "$id"; return 0; fi
-        done
-        sleep 0.1
-    done
-    echo "no window named $1" >&2
-    return 1
-}
+. "$ROOT/scripts/lib/x-windows.sh"
 
-MAIN=$(wait_window "Vopra Calculator")
+MAIN=$(wait_window "$PID" "Vopra Calculator")
 sleep 0.5
 import -window "$MAIN" "$ROOT/docs/main-window.png"
 
@@ -46,7 +37,7 @@ capture_area() {
 xdotool mousemove --window "$MAIN" $("$BUILD/tests/app/uicentre" "$ROOT/ui/MainUnit.ui" Label15) click 3
 sleep 0.5
 xdotool key Down Return
-COMPARE=$(wait_window "Compare Formats")
+COMPARE=$(wait_window "$PID" "Compare Formats")
 sleep 0.5
 xdotool key --window "$COMPARE" ctrl+space ctrl+Down ctrl+Down ctrl+Down ctrl+Down ctrl+Down ctrl+space \
     ctrl+Down ctrl+Down ctrl+Down ctrl+Down ctrl+Down ctrl+space
@@ -58,7 +49,7 @@ sleep 0.5
 # The About button, where the window's layout file puts it.
 # shellcheck disable=SC2046
 xdotool mousemove --window "$MAIN" $("$BUILD/tests/app/uicentre" "$ROOT/ui/MainUnit.ui" Button3) click 1
-ABOUT=$(wait_window "About")
+ABOUT=$(wait_window "$PID" "About")
 sleep 1
 capture_area "$ABOUT" "$ROOT/docs/about-window.png"
 echo "wrote docs/main-window.png, docs/compare-window.png and docs/about-window.png"

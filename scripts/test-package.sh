@@ -27,6 +27,7 @@ fi
 ./scripts/install-deps.sh
 ./scripts/install-deps.sh --package
 . "$PROJECT/scripts/lib/debian-root.sh"
+. "$PROJECT/scripts/lib/x-windows.sh"
 say() { debian_root_say "$@"; }
 fail() {
     echo "test-package: FAILED: $*" >&2
@@ -162,20 +163,6 @@ wait_main_window() {
     done
     fail "no main window within 30 s: $(cat "$WORK/program.log")"
 }
-shown_names() { # the names of the program's visible windows, one a line
-    for id in $(xdotool search --onlyvisible --pid "$PROGRAM" 2>/dev/null || true); do
-        xdotool getwindowname "$id"
-    done
-}
-wait_window() { # wait_window NAME: prints its id
-    for _ in $(seq 1 100); do
-        for id in $(xdotool search --onlyvisible --pid "$PROGRAM" 2>/dev/null || true); do
-            if [ "$(xdotool getwindowname "$id")" = "$1" ]; then echo "$id"; return 0; fi
-        done
-        sleep 0.1
-    done
-    return 1
-}
 click() { # click WINDOW NAME [PARENT]
     # shellcheck disable=SC2046
     xdotool mousemove --window "$1" $(ui_centre "$2" ${3:+"$3"}) click 1
@@ -211,7 +198,7 @@ shown=$(field_text "$MAIN" Edit1 Panel1)
 say "main window with the sample catalogue (\"$shown\"), no error box"
 
 click "$MAIN" Button3
-ABOUT=$(wait_window About) || fail "no About window"
+ABOUT=$(wait_window "$PROGRAM" About) || fail "no About window"
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$ABOUT")"
 # The middle of the picture box (16, 19, 49 x 45): one plain colour when it holds no picture.
@@ -220,8 +207,8 @@ colours=$(convert "$WORK/picture.png" -format %k info:)
 [ "$colours" -ge 8 ] || fail "the About window shows no picture ($colours colours where it should be)"
 say "About window with its picture ($colours colours)"
 xdotool key Return
-for _ in $(seq 1 50); do shown_names | grep -qx About || break; sleep 0.1; done
-shown_names | grep -qx About && fail "Enter did not close the About window"
+for _ in $(seq 1 50); do shown_names "$PROGRAM" | grep -qx About || break; sleep 0.1; done
+shown_names "$PROGRAM" | grep -qx About && fail "Enter did not close the About window"
 close_program
 say "closed with exit code 0"
 

@@ -229,18 +229,6 @@ const TCompareModel::TRow& TCompareModel::Row(int entry) const
     return row;
 }
 
-QVariant TCompareModel::SortKey(int entry, int column) const
-{
-    if (column == IndexColumn)
-        return IsMissingEntry(entry) ? shape_.shown : catalogue_.BookNumbers.at(entry);
-    if (!IsAmountColumn(column))
-        return IsMissingEntry(entry) ? QString() : TextOf(EntryBook(entry), column);
-    const TRow& row = Row(entry);
-    if (!row.Error.isEmpty() || !row.Valid[column - BaseColumn])
-        return {};
-    return row.Values[column - BaseColumn];
-}
-
 void TCompareModel::sort(int column, Qt::SortOrder order)
 {
     sortColumn_ = column >= 0 && column < ColumnCount ? column : -1;
@@ -382,7 +370,6 @@ QVariant TCompareModel::data(const QModelIndex& index, int role) const
             return {};
         return row.Values[column - BaseColumn];
     }
-    case SortRole: return SortKey(entry, column);
     case Qt::FontRole: return current ? QVariant(currentFont_) : QVariant();
     case Qt::ForegroundRole:
         return amount && colors_[column].isValid() ? QVariant(QBrush(colors_[column])) : QVariant();

@@ -47,9 +47,6 @@ public:
     };
     // The amount behind a cell as a double, or an invalid QVariant when there is none.
     static constexpr int ValueRole = Qt::UserRole;
-    // The value a column sorts by: the text, the index, or the amount (none for a price that
-    // was not found or a row whose split failed). Equal amounts go by print cost, then index.
-    static constexpr int SortRole = Qt::UserRole + 1;
 
     explicit TCompareModel(const TCatalogue& catalogue, QObject* parent = nullptr);
     ~TCompareModel() override;
@@ -109,7 +106,6 @@ private:
     qint32 FirstMissingFormat() const;
     const TBook& EntryBook(int entry) const;
     const TRow& Row(int entry) const;
-    QVariant SortKey(int entry, int column) const;
     void Resort();
 
     const TCatalogue& catalogue_;

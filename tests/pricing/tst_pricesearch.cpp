@@ -1,6 +1,7 @@
 // The break-even price and the price for a target, checked against a scan of every cent with the
 // real split and the money text, and on formats where the extended rounding decides the cent.
 
+#include "common/DecimalSettings.h"
 #include "platform/Exceptions.h"
 #include "platform/ExtendedFloat.h"
 #include "platform/FormatFloat.h"
@@ -19,13 +20,6 @@
 using namespace vopra;
 
 namespace {
-
-TFormatSettings Settings(char16_t separator)
-{
-    TFormatSettings settings;
-    settings.DecimalSeparator = separator;
-    return settings;
-}
 
 TBook Format(const char* basePrice, const char* pricePerPage)
 {
@@ -340,10 +334,8 @@ private Q_SLOTS:
         QFETCH(qint64, cents);
         QFETCH(QChar, separator);
         QFETCH(QString, text);
-        TFormatSettings settings;
-        settings.DecimalSeparator = separator;
         const TPriceSearch result{found, cents, CentPrice(cents)};
-        QCOMPARE(PriceSearchText(result, settings), text);
+        QCOMPARE(PriceSearchText(result, Settings(separator)), text);
     }
 };
 

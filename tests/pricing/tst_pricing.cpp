@@ -1,3 +1,4 @@
+#include "common/DecimalSettings.h"
 #include "platform/Exceptions.h"
 #include "platform/FormatFloat.h"
 #include "pricing/Money.h"
@@ -15,13 +16,6 @@
 using namespace vopra;
 
 namespace {
-
-TFormatSettings Settings(char16_t separator)
-{
-    TFormatSettings settings;
-    settings.DecimalSeparator = separator;
-    return settings;
-}
 
 TBook Format(double basePrice, double pricePerPage)
 {
@@ -380,9 +374,7 @@ void TestPricing::typedPriceIsReadWithoutDollars()
     QFETCH(QString, text);
     QFETCH(QChar, separator);
     QFETCH(double, expected);
-    TFormatSettings settings;
-    settings.DecimalSeparator = separator;
-    QCOMPARE(Hex(TakeTypedPrice(text, settings)), Hex(expected));
+    QCOMPARE(Hex(TakeTypedPrice(text, Settings(separator))), Hex(expected));
 }
 
 void TestPricing::typedPriceErrorsNameTheText_data()
