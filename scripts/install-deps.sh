@@ -44,10 +44,11 @@ $OPENGL_DEV
 xvfb
 xauth
 xdotool
+openbox
+wmctrl
 imagemagick
 fonts-wine
 fontconfig
-libxcb1-dev
 "
 
 if [ "${1:-}" = "--roots" ]; then

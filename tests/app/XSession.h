@@ -1,11 +1,16 @@
 #pragma once
-// Drives the real executable on the virtual X server the test runs under: starts it, finds
-// its windows with xdotool, closes them as a title bar's close box does.
+// Drives the real executable on the virtual X server the test runs under, as a desktop would: a
+// window manager (openbox) manages the windows, xdotool finds them and types and clicks into
+// them, and a window is closed by asking the window manager to close it, which sends the
+// program the request that a title bar's close box sends.
 
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 struct XWindow {
     QString id;
@@ -24,6 +29,70 @@ inline QString RunTool(const QString& program, const QStringList& args, int time
     return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
 }
 
+// The window manager of the test's X server, from start() until it is destroyed. Its settings
+// are the ones Debian installs; what it writes of its own (a log) goes to a scratch home.
+class TWindowManager {
+public:
+    TWindowManager() = default;
+    TWindowManager(const TWindowManager&) = delete;
+    TWindowManager& operator=(const TWindowManager&) = delete;
+    ~TWindowManager() { Stop(); }
+
+    // Starts it and waits until it manages the screen: until it has announced itself on the root
+    // window, which `wmctrl -m` reads. Says why when it cannot.
+    bool Start(QString* why)
+    {
+        if (!home_.isValid()) {
+            *why = QStringLiteral("no scratch folder for the window manager");
+            return false;
+        }
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home_.path());
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), home_.filePath(QStringLiteral("cache")));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.filePath(QStringLiteral("config")));
+        process_.setProcessEnvironment(environment);
+        process_.setProcessChannelMode(QProcess::MergedChannels);
+        process_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        if (!process_.waitForStarted()) {
+            *why = QStringLiteral("openbox did not start: ") + process_.errorString();
+            return false;
+        }
+        QProcess check;
+        const bool managing = QTest::qWaitFor(
+            [&] {
+                if (process_.state() != QProcess::Running)
+                    return true;
+                check.start(QStringLiteral("wmctrl"), {QStringLiteral("-m")});
+                return check.waitForFinished(5000) && check.exitCode() == 0;
+            },
+            20000);
+        if (process_.state() != QProcess::Running) {
+            *why = QStringLiteral("openbox ended at start: ") + QString::fromLocal8Bit(process_.readAll());
+            return false;
+        }
+        if (!managing) {
+            *why = QStringLiteral("openbox did not manage the screen within 20 s");
+            return false;
+        }
+        return true;
+    }
+
+    void Stop()
+    {
+        if (process_.state() == QProcess::NotRunning)
+            return;
+        process_.terminate();
+        if (!process_.waitForFinished(5000)) {
+            process_.kill();
+            process_.waitForFinished();
+        }
+    }
+
+private:
+    QTemporaryDir home_;
+    QProcess process_;
+};
+
 // The visible titled windows of a process, polled until `wanted` matches or time runs out.
 inline QList<XWindow> WaitForWindows(qint64 pid, const std::function<bool(const QList<XWindow>&)>& wanted,
                                      int timeoutMs = 20000)
@@ -34,9 +103,8 @@ inline QList<XWindow> WaitForWindows(qint64 pid, const std::function<bool(const 
     do {
         windows.clear();
         const QString ids =
-            RunTool(QStringLiteral("xdotool"),
-                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                     QString::number(pid), QStringLiteral("--name"), QStringLiteral(".*")});
+            RunTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                QStringLiteral("--pid"), QString::number(pid)});
         for (const QString& id : ids.split(u'\n', Qt::SkipEmptyParts)) {
             // Qt keeps an unnamed helper window of its own; only titled windows count.
             const QString name = RunTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id});
@@ -50,16 +118,16 @@ inline QList<XWindow> WaitForWindows(qint64 pid, const std::function<bool(const 
     return windows;
 }
 
-// Closes the window and waits for the process to end. On the bare X server a close request
-// that arrives right after synthetic input is now and then not acted on (seen about once in
-// ten runs, with or without this program's windows involved); a user would click again, and
-// so does this, up to five times.
-inline bool CloseWindowAndWait(const XWindow& window, QProcess& process)
+// Asks the window manager to close the window, as its close box in the title bar does. wmctrl
+// waits until the X server has taken the request before it disconnects.
+inline void AskToClose(const XWindow& window)
 {
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        RunTool(QStringLiteral(VOPRA_BUILD_DIR "/tests/app/wmclose"), {window.id});
-        if (process.waitForFinished(3000))
-            return true;
-    }
-    return false;
+    RunTool(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-c"), window.id});
+}
+
+// Closes the window once and waits for the process to end.
+inline bool CloseWindowAndWait(const XWindow& window, QProcess& process, int timeoutMs = 10000)
+{
+    AskToClose(window);
+    return process.waitForFinished(timeoutMs);
 }

@@ -1,5 +1,5 @@
-// Starts the real executable on a virtual X server and works it as a user would: clicks,
-// keys, and the clipboard to read what a field shows.
+// Starts the real executable on a virtual X server with a window manager and works it as a user
+// would: clicks, keys, the clipboard to read what a field shows, and the windows' close boxes.
 
 #include "XSession.h"
 #include "common/UiGeometry.h"
@@ -36,6 +36,13 @@ XWindow WindowNamed(const QList<XWindow>& windows, const QString& name)
         if (w.name == name)
             return w;
     return {};
+}
+
+// The program's window `name` once it shows, or an empty id when it does not.
+XWindow ShownWindow(const QProcess& program, const QString& name)
+{
+    return WindowNamed(
+        WaitForWindows(program.processId(), [&](const QList<XWindow>& w) { return Named(w, name); }), name);
 }
 
 // The artwork of an icon as it shows at 16 by 16 pixels.
@@ -81,7 +88,7 @@ bool ShowsIcon(const QImage& shot, const QRect& area, const QImage& icon)
     return false;
 }
 
-// What the X server shows of a window (its client area; there is no window manager).
+// What the X server shows of a window's client area.
 QImage WindowPicture(const XWindow& window)
 {
     return QGuiApplication::primaryScreen()->grabWindow(window.id.toULongLong()).toImage();
@@ -108,6 +115,8 @@ QProcessEnvironment ProgramEnvironment(const QString& locale = QStringLiteral("C
 class TestExecutable : public QObject {
     Q_OBJECT
 
+    TWindowManager windowManager_;
+
     // What a field shows, copied from it the way a user would.
     QString FieldText(const XWindow& window, const QString& field)
     {
@@ -129,6 +138,13 @@ class TestExecutable : public QObject {
     }
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        QString why;
+        QVERIFY2(windowManager_.Start(&why), qPrintable(why));
+    }
+    void cleanupTestCase() { windowManager_.Stop(); }
+
     void showsTheFirstFormatAndEndsWithZeroWhenClosed_data()
     {
         QTest::addColumn<QString>("locale");
@@ -162,7 +178,7 @@ private Q_SLOTS:
         const XWindow main = windows.front();
         QCOMPARE(main.name, QStringLiteral("Vopra Calculator"));
         RunTool(QStringLiteral("xdotool"),
-                {QStringLiteral("windowfocus"), QStringLiteral("--sync"), main.id});
+                {QStringLiteral("windowactivate"), QStringLiteral("--sync"), main.id});
 
         const QStringList fields{"Edit10", "Edit1",  "Edit7",  "Edit8",  "SpinEdit1",
                                  "Edit9",  "Edit11", "Edit12", "Edit13", "Edit14"};
@@ -206,20 +222,16 @@ private Q_SLOTS:
         program.setProcessEnvironment(ProgramEnvironment());
         program.start(QStringLiteral(VOPRA_BUILD_DIR "/ZozivEduvodiriz"), {});
         QVERIFY(program.waitForStarted());
-        const auto shown = [&program](const QString& name) {
-            return WindowNamed(
-                WaitForWindows(program.processId(), [&](const QList<XWindow>& w) { return Named(w, name); }),
-                name);
-        };
-        const XWindow main = shown(QStringLiteral("Vopra Calculator"));
+        const XWindow main = ShownWindow(program, QStringLiteral("Vopra Calculator"));
         QVERIFY(!main.id.isEmpty());
         XWindow looked = main;
         if (window != main.name) {
-            // The About button, in the main window's client area.
+            const QPoint about = FieldRect(QStringLiteral("Button3")).center();
             RunTool(QStringLiteral("xdotool"),
-                    {QStringLiteral("mousemove"), QStringLiteral("--window"), main.id, QStringLiteral("372"),
-                     QStringLiteral("316"), QStringLiteral("click"), QStringLiteral("1")});
-            looked = shown(window);
+                    {QStringLiteral("mousemove"), QStringLiteral("--window"), main.id,
+                     QString::number(about.x()), QString::number(about.y()), QStringLiteral("click"),
+                     QStringLiteral("1")});
+            looked = ShownWindow(program, window);
             QVERIFY(!looked.id.isEmpty());
         }
 
@@ -234,16 +246,26 @@ private Q_SLOTS:
 
         // The About window is modal: its close box ends it first, then the main window's.
         if (looked.id != main.id) {
-            bool closed = false;
-            for (int attempt = 0; attempt < 5 && !closed; ++attempt) {
-                RunTool(QStringLiteral(VOPRA_BUILD_DIR "/tests/app/wmclose"), {looked.id});
-                closed = !Named(WaitForWindows(
-                                    program.processId(),
-                                    [&](const QList<XWindow>& w) { return !Named(w, window); }, 3000),
-                                window);
-            }
-            QVERIFY(closed);
+            AskToClose(looked);
+            QVERIFY(!Named(WaitForWindows(program.processId(),
+                                          [&](const QList<XWindow>& w) { return !Named(w, window); }),
+                           window));
         }
+        QVERIFY(CloseWindowAndWait(main, program));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+    }
+
+    // The close box of a window that has only just shown, before any input reached it.
+    void endsAtTheFirstCloseRequestAsSoonAsItShows()
+    {
+        QProcess program;
+        program.setWorkingDirectory(QStringLiteral(VOPRA_BUILD_DIR));
+        program.setProcessEnvironment(ProgramEnvironment());
+        program.start(QStringLiteral(VOPRA_BUILD_DIR "/ZozivEduvodiriz"), {});
+        QVERIFY(program.waitForStarted());
+        const XWindow main = ShownWindow(program, QStringLiteral("Vopra Calculator"));
+        QVERIFY(!main.id.isEmpty());
         QVERIFY(CloseWindowAndWait(main, program));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
