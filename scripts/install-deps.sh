@@ -2,7 +2,9 @@
 # Installs the Debian packages this project needs to build, run and test, and only those that
 # are missing, on Debian 12 (bookworm) and Debian 13 (trixie). Runs without a terminal (CI).
 # Needs root, or sudo when not root.
-#   scripts/install-deps.sh            what the project needs
+#   scripts/install-deps.sh            what the project needs: every build and every test
+#   scripts/install-deps.sh --dev      what the dev preset needs to build and run its tests (no
+#                                      format check, no fuzzing)
 #   scripts/install-deps.sh --roots    what scripts/test-in-root.sh needs on the machine itself
 #   scripts/install-deps.sh --package  what building and testing the Debian package needs
 set -eu
@@ -28,13 +30,13 @@ trixie)
     ;;
 esac
 
-PACKAGES="
+# The dev preset: the build, the tests on the offscreen platform, and the real executable on a
+# virtual X server under a window manager.
+DEV_PACKAGES="
 cmake
 ninja-build
 g++
-clang-format
-clang
-libclang-rt-dev
+ccache
 qt6-base-dev
 qt6-base-dev-tools
 $SVG_PLUGINS
@@ -46,12 +48,21 @@ xauth
 xdotool
 openbox
 wmctrl
-imagemagick
 fonts-wine
 fontconfig
 "
+# Beside it, the format check, the fuzz preset, and the screenshots' grabs.
+PACKAGES="
+$DEV_PACKAGES
+clang-format
+clang
+libclang-rt-dev
+imagemagick
+"
 
-if [ "${1:-}" = "--roots" ]; then
+if [ "${1:-}" = "--dev" ]; then
+    PACKAGES="$DEV_PACKAGES"
+elif [ "${1:-}" = "--roots" ]; then
     PACKAGES="debootstrap"
 elif [ "${1:-}" = "--package" ]; then
     PACKAGES="
@@ -62,6 +73,7 @@ appstream
 lintian
 debootstrap
 xclip
+imagemagick
 "
 fi
 

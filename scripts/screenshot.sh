@@ -1,6 +1,7 @@
 #!/bin/sh
 # Takes the README's screenshots of the main window, the Compare Formats window and the About
-# window on a virtual X server.
+# window on a virtual X server. Each picture is taken once its window is drawn and settled
+# (scripts/lib/x-windows.sh); controls are found where their layout files put them.
 #   scripts/screenshot.sh [build-folder]      (default: build/dev; build it first)
 set -eu
 cd "$(dirname "$0")/.."
@@ -13,15 +14,15 @@ export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 mkdir -p docs
 ROOT=$(pwd)
 BUILD=$(cd "$BUILD" && pwd)
+. "$ROOT/scripts/lib/x-windows.sh"
+. "$ROOT/scripts/lib/ui-geometry.sh"
 cd "$BUILD"
 ./ZozivEduvodiriz &
 PID=$!
 trap 'kill $PID 2>/dev/null || true' EXIT
 
-. "$ROOT/scripts/lib/x-windows.sh"
-
 MAIN=$(wait_window "$PID" "Vopra Calculator")
-sleep 0.5
+wait_drawn "$MAIN" >/dev/null
 import -window "$MAIN" "$ROOT/docs/main-window.png"
 
 # Without a window manager a window has no frame of its own to capture: cut its area out of the
@@ -31,25 +32,29 @@ capture_area() {
     import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$2"
 }
 
-# Compare Formats from the context menu of the "Your Make" caption, where the layout file puts it;
-# then formats 0, 5 and 10 selected for the plot (Ctrl+Space selects, Ctrl+Down moves on).
+# Compare Formats from the context menu of the "Your Make" caption, where the layout file puts it
+# (the menu's first entry); then formats 0, 5 and 10 selected for the plot (Ctrl+Space selects,
+# Ctrl+Down moves on), each key once the window shows the last one's effect.
+windows=$(visible_ids "$PID")
 # shellcheck disable=SC2046
-xdotool mousemove --window "$MAIN" $("$BUILD/tests/app/uicentre" "$ROOT/ui/MainUnit.ui" Label15) click 3
-sleep 0.5
+xdotool mousemove --window "$MAIN" $(ui_centre "$ROOT/ui/MainUnit.ui" Label15) click 3
+MENU=$(wait_another_window "$PID" "$windows")
+wait_drawn "$MENU" >/dev/null
 xdotool key Down Return
 COMPARE=$(wait_window "$PID" "Compare Formats")
-sleep 0.5
-xdotool key --window "$COMPARE" ctrl+space ctrl+Down ctrl+Down ctrl+Down ctrl+Down ctrl+Down ctrl+space \
-    ctrl+Down ctrl+Down ctrl+Down ctrl+Down ctrl+Down ctrl+space
-sleep 1
+shown=$(wait_drawn "$COMPARE")
+for key in ctrl+space ctrl+Down ctrl+Down ctrl+Down ctrl+Down ctrl+Down ctrl+space \
+    ctrl+Down ctrl+Down ctrl+Down ctrl+Down ctrl+Down ctrl+space; do
+    xdotool key --window "$COMPARE" "$key"
+    shown=$(wait_drawn "$COMPARE" "$shown")
+done
 capture_area "$COMPARE" "$ROOT/docs/compare-window.png"
 # Escape closes the window before the key's release reaches it, which xdotool reports.
 xdotool key --window "$COMPARE" Escape 2>/dev/null || true
-sleep 0.5
-# The About button, where the window's layout file puts it.
+wait_gone "$PID" "Compare Formats"
 # shellcheck disable=SC2046
-xdotool mousemove --window "$MAIN" $("$BUILD/tests/app/uicentre" "$ROOT/ui/MainUnit.ui" Button3) click 1
+xdotool mousemove --window "$MAIN" $(ui_centre "$ROOT/ui/MainUnit.ui" Button3) click 1
 ABOUT=$(wait_window "$PID" "About")
-sleep 1
+wait_drawn "$ABOUT" >/dev/null
 capture_area "$ABOUT" "$ROOT/docs/about-window.png"
 echo "wrote docs/main-window.png, docs/compare-window.png and docs/about-window.png"

@@ -2,15 +2,24 @@
 # Runs the README's test command (./scripts/test.sh) in a fresh minimal root of a Debian release,
 # as a new user of that release would: the root starts as a bare `debootstrap --variant=minbase`
 # and the test command itself installs every package it needs.
-#   scripts/test-in-root.sh SUITE        (SUITE: trixie, bookworm)
+#   scripts/test-in-root.sh SUITE [--dev]    (SUITE: trixie, bookworm; --dev is test.sh's)
 #
 # Needs root (debootstrap, chroot, mounts). The roots come from scripts/lib/debian-root.sh: the
 # mirror this machine's apt sources name, a cached bare root, a scratch copy per run that is
 # deleted afterwards (VOPRA_ROOT_KEEP=1 keeps it). The root's build happens in its own copy of
-# the project (the tracked and unignored files of this work tree).
+# the project (the tracked and unignored files of this work tree). Its compiler cache is kept
+# beside the cached bare root, in $VOPRA_ROOT_CACHE/ccache-SUITE, for the runs after the first.
 set -eu
 
-SUITE=${1:?usage: scripts/test-in-root.sh SUITE}
+SUITE=${1:?usage: scripts/test-in-root.sh SUITE [--dev]}
+shift
+case "${1:-}" in
+"" | --dev) ;;
+*)
+    echo "usage: scripts/test-in-root.sh SUITE [--dev]" >&2
+    exit 2
+    ;;
+esac
 cd "$(dirname "$0")/.."
 
 if [ "$(id -u)" -ne 0 ]; then
@@ -23,6 +32,8 @@ fi
 . scripts/lib/debian-root.sh
 debian_root_new "$SUITE"
 debian_root_mount_system
+mkdir -p "$DEBIAN_ROOT_CACHE/ccache-$SUITE"
+debian_root_mount /root/.cache/ccache --bind "$DEBIAN_ROOT_CACHE/ccache-$SUITE"
 
 # The project: the files git tracks or would track, as they are in the work tree.
 mkdir -p "$ROOT/src"
@@ -34,10 +45,10 @@ debian_root_say "project copied into $ROOT/src"
 
 status=0
 chroot "$ROOT" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    LANG=C.UTF-8 ${CI:+CI=$CI} /bin/sh -c 'cd /src && ./scripts/test.sh' || status=$?
+    LANG=C.UTF-8 ${CI:+CI=$CI} /bin/sh -c 'cd /src && ./scripts/test.sh "$@"' test.sh "$@" || status=$?
 if [ "$status" -eq 0 ]; then
-    debian_root_say "$SUITE: ./scripts/test.sh passed"
+    debian_root_say "$SUITE: ./scripts/test.sh $* passed"
 else
-    debian_root_say "$SUITE: ./scripts/test.sh failed with $status"
+    debian_root_say "$SUITE: ./scripts/test.sh $* failed with $status"
 fi
 exit "$status"

@@ -24,10 +24,11 @@ if [ "$(id -u)" -ne 0 ]; then
     echo "test-package: needs root (debootstrap, chroot and mounts)" >&2
     exit 2
 fi
-./scripts/install-deps.sh
+./scripts/install-deps.sh --dev
 ./scripts/install-deps.sh --package
 . "$PROJECT/scripts/lib/debian-root.sh"
 . "$PROJECT/scripts/lib/x-windows.sh"
+. "$PROJECT/scripts/lib/ui-geometry.sh"
 say() { debian_root_say "$@"; }
 fail() {
     echo "test-package: FAILED: $*" >&2
@@ -52,7 +53,8 @@ else
     cmake --preset release
     cmake --build --preset release
     cpack --preset release
-    VERSION=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/release/CMakeCache.txt)
+    # The version, where the project defines it.
+    VERSION=$(sed -n 's/^project(VopraCalculator VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
     DEB="$PROJECT/build/release/vopra-calculator_${VERSION}_$(dpkg --print-architecture).deb"
 fi
 [ -f "$DEB" ] || fail "no package $DEB"
@@ -129,18 +131,6 @@ cp "$XAUTHORITY" "$ROOT/home/reader/.Xauthority"
 chown "$USER_ID:$GROUP_ID" "$ROOT/home/reader/.Xauthority"
 say "virtual screen $DISPLAY"
 
-# Positions of the main window's controls, from its layout file: the centre of NAME, inside
-# PARENT when given.
-ui_rect() { # ui_rect NAME: x y width height
-    sed -n "/name=\"$1\">/{n;p;q}" "$PROJECT/ui/MainUnit.ui" \
-        | sed -E 's|.*<x>([0-9]+)</x><y>([0-9]+)</y><width>([0-9]+)</width><height>([0-9]+)</height>.*|\1 \2 \3 \4|'
-}
-ui_centre() { # ui_centre NAME [PARENT]
-    # shellcheck disable=SC2046
-    set -- $(ui_rect "$1") $(if [ $# -gt 1 ]; then ui_rect "$2"; else echo 0 0 0 0; fi)
-    echo "$(($1 + $5 + $3 / 2)) $(($2 + $6 + $4 / 2))"
-}
-
 # shellcheck disable=SC2016
 start_program() {
     : >"$WORK/program.log"
@@ -163,13 +153,13 @@ wait_main_window() {
     done
     fail "no main window within 30 s: $(cat "$WORK/program.log")"
 }
-click() { # click WINDOW NAME [PARENT]
+click() { # click WINDOW NAME: the main window's control NAME, where its layout file puts it
     # shellcheck disable=SC2046
-    xdotool mousemove --window "$1" $(ui_centre "$2" ${3:+"$3"}) click 1
+    xdotool mousemove --window "$1" $(ui_centre "$PROJECT/ui/MainUnit.ui" "$2") click 1
 }
-field_text() { # field_text WINDOW NAME PARENT: what the field shows, copied as a user would
+field_text() { # field_text WINDOW NAME: what the field shows, copied as a user would
     printf '' | xclip -selection clipboard
-    click "$1" "$2" "$3"
+    click "$1" "$2"
     xdotool key ctrl+a ctrl+c
     for _ in $(seq 1 50); do
         text=$(xclip -selection clipboard -o 2>/dev/null || true)
@@ -193,22 +183,24 @@ SAMPLE_QUALITY=$(sed -n '/^\[Book0\]/,/^\[/s/^Quality=//p' "$PROJECT/data/ZozivE
 start_program
 wait_main_window
 xdotool windowfocus --sync "$MAIN"
-shown=$(field_text "$MAIN" Edit1 Panel1)
+shown=$(field_text "$MAIN" Edit1)
 [ "$shown" = "$SAMPLE_QUALITY" ] || fail "the first format's quality reads \"$shown\", not \"$SAMPLE_QUALITY\""
 say "main window with the sample catalogue (\"$shown\"), no error box"
 
 click "$MAIN" Button3
 ABOUT=$(wait_window "$PROGRAM" About) || fail "no About window"
-sleep 0.5
+wait_drawn "$ABOUT" >/dev/null || fail "the About window was not drawn"
+# The middle 25 by 25 pixels of the picture box, where its layout file puts it: one plain colour
+# when it holds no picture.
 eval "$(xdotool getwindowgeometry --shell "$ABOUT")"
-# The middle of the picture box (16, 19, 49 x 45): one plain colour when it holds no picture.
-import -window root -crop "25x25+$((X + 28))+$((Y + 29))" +repage "$WORK/picture.png"
+# shellcheck disable=SC2046
+set -- $(ui_rect "$PROJECT/ui/AboutUnit.ui" Image1)
+import -window root -crop "25x25+$((X + $1 + ($3 - 25) / 2))+$((Y + $2 + ($4 - 25) / 2))" +repage "$WORK/picture.png"
 colours=$(convert "$WORK/picture.png" -format %k info:)
 [ "$colours" -ge 8 ] || fail "the About window shows no picture ($colours colours where it should be)"
 say "About window with its picture ($colours colours)"
 xdotool key Return
-for _ in $(seq 1 50); do shown_names "$PROGRAM" | grep -qx About || break; sleep 0.1; done
-shown_names "$PROGRAM" | grep -qx About && fail "Enter did not close the About window"
+wait_gone "$PROGRAM" About || fail "Enter did not close the About window"
 close_program
 say "closed with exit code 0"
 
@@ -217,7 +209,7 @@ sed -i "0,/^Quality=.*/s//Quality=Edited here/" "$ROOT$CONFFILE"
 start_program
 wait_main_window
 xdotool windowfocus --sync "$MAIN"
-shown=$(field_text "$MAIN" Edit1 Panel1)
+shown=$(field_text "$MAIN" Edit1)
 [ "$shown" = "Edited here" ] || fail "after the edit the first format's quality reads \"$shown\""
 close_program
 say "the edited catalogue is what the program reads"

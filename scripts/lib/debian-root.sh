@@ -3,6 +3,7 @@
 #
 #   . scripts/lib/debian-root.sh
 #   debian_root_new SUITE                 a scratch copy of the cached bare root: sets ROOT
+#   debian_root_prepare SUITE             only makes the cached bare root when it is not there
 #   debian_root_mount /proc -t proc proc  mounts inside it, undone at the end
 #   debian_root_mount_system              /proc, /sys, /dev, /dev/pts and /dev/shm
 #   debian_root_say TEXT                  a line with the seconds since the library was sourced
@@ -103,6 +104,18 @@ debian_root_base() {
         debian_root_say "bare $suite root made" >&2
     fi
     echo "$base"
+}
+
+# The cached bare root of SUITE, made now so that a later debian_root_new finds it (a run that
+# starts meanwhile waits for it on the suite's lock).
+debian_root_prepare() {
+    debian_root_find_mirror || return $?
+    mkdir -p "$DEBIAN_ROOT_CACHE"
+    (
+        exec 9>"$DEBIAN_ROOT_CACHE/$1.lock"
+        flock 9
+        debian_root_base "$1" >/dev/null
+    )
 }
 
 debian_root_new() {
