@@ -7,8 +7,8 @@
 #   ./scripts/test.sh --dev    the normal build and its tests alone (what the run on the other
 #                              Debian release does; see the README)
 # Compilations go through ccache when it is installed, with its cache outside the project
-# (ccache's own default, ~/.cache/ccache, unless CCACHE_DIR says otherwise) and paths taken
-# relative to the project, so that another clone finds what this one compiled.
+# (ccache's own default, ~/.cache/ccache, unless CCACHE_DIR says otherwise), so that a later run
+# in the same folder, with fresh build folders, compiles only what changed.
 set -eu
 cd "$(dirname "$0")/.."
 case "${1:-}" in
@@ -28,7 +28,6 @@ fi
 if command -v ccache >/dev/null 2>&1; then
     # Read by CMake when it first configures a build folder.
     export CMAKE_CXX_COMPILER_LAUNCHER="${CMAKE_CXX_COMPILER_LAUNCHER:-ccache}"
-    export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(pwd)}"
 fi
 cmake --preset dev
 cmake --build --preset dev
