@@ -1,8 +1,7 @@
-// The Compare Formats window with a catalogue of 100,000 formats, in process on the offscreen
-// platform: building it hidden (which the program does once the main window has been drawn),
-// opening it, and each refresh after a keystroke or a price step in the main window, each until
-// the window has been painted; opening it before it was built; sorting by a column; the CSV of
-// the whole table. A frame at 60 Hz is 16.7 ms. Reads bench_compare.ini beside this executable (the sample
+// The Compare Formats window with the sample catalogue and with 100,000 formats, in process on the
+// offscreen platform: opening it the first time (built on the spot), opening it again, and each
+// refresh after a keystroke or a price step in the main window, each until the window has been
+// painted; sorting by a column; the CSV of the whole table. A frame at 60 Hz is 16.7 ms. Reads bench_compare.ini beside this executable (the sample
 // catalogue) and then replaces the catalogue in memory.
 //
 //   QT_QPA_PLATFORM=offscreen ./build/dev/bench/bench_compare
@@ -17,11 +16,11 @@
 #include "ui/AboutUnit.h"
 #include "ui/CompareCsv.h"
 #include "ui/CompareModel.h"
+#include "ui/ComparePlot.h"
 #include "ui/CompareUnit.h"
 #include "ui/MainUnit.h"
 
 #include <QElapsedTimer>
-#include <QGraphicsView>
 #include <QHeaderView>
 #include <QTableView>
 #include <QtTest>
@@ -142,25 +141,18 @@ class BenchCompare : public QObject {
         }
     }
 
-    // Builds a new Compare window hidden (the old one, if any, destroyed) unless `built` has the
-    // figures of building it, opens it, opens it again, types page counts and steps the price,
-    // each a frame; last opens a new one that was not built beforehand.
-    void OpenAndFollow(const char* catalogue, const TFigures* built = nullptr)
+    // Opens a new Compare window (the old one, if any, destroyed), opens it again, types page
+    // counts and steps the price, each a frame.
+    void OpenAndFollow(const char* catalogue)
     {
-        TFigures prepare;
-        if (!built) {
-            delete Compare();
-            mustPaint_ = false;
-            Frame(prepare, [&] { MainForm->PrepareCompareForm(); });
-            mustPaint_ = true;
-            built = &prepare;
-        }
-        qInfo("%s: building it hidden: %s", catalogue, qPrintable(built->Text()));
-        WatchPaints();
+        delete Compare();
         TFigures open;
-        Frame(open, [&] { MainForm->CompareFormatsClick(MainForm); });
+        Frame(open, [&] {
+            MainForm->CompareFormatsClick(MainForm);
+            WatchPaints();
+        });
         QCOMPARE(Compare()->Model()->rowCount(), Catalogue.Books.size());
-        qInfo("%s: opening it the first time: %s", catalogue, qPrintable(open.Text()));
+        qInfo("%s: opening it the first time (built then): %s", catalogue, qPrintable(open.Text()));
 
         TFigures reopen;
         for (int i = 0; i < 10; ++i) {
@@ -177,24 +169,12 @@ class BenchCompare : public QObject {
         for (int i = 0; i < 40; ++i)
             Frame(steps, [&] { QTest::mouseClick(UpArrow(), Qt::LeftButton); });
         qInfo("%s: price step: %s", catalogue, qPrintable(steps.Text()));
-
-        // Asked for before the idle moment came.
-        delete Compare();
-        TFigures unbuilt;
-        Frame(unbuilt, [&] {
-            MainForm->CompareFormatsClick(MainForm);
-            WatchPaints();
-        });
-        qInfo("%s: opening it when it was not built: %s", catalogue, qPrintable(unbuilt.Text()));
     }
 
     void WatchPaints()
     {
         Table()->viewport()->installEventFilter(&counter_);
-        Compare()
-            ->findChild<QGraphicsView*>(QStringLiteral("Chart"))
-            ->viewport()
-            ->installEventFilter(&counter_);
+        Compare()->findChild<TComparePlot*>(QStringLiteral("Chart"))->installEventFilter(&counter_);
     }
 
     TTimerSpeedButton* UpArrow()
@@ -210,21 +190,17 @@ private Q_SLOTS:
         application_ = std::make_unique<TApplication>();
         application_->MainFormOnTaskBar = true;
         application_->CreateForm(MainForm);
-        // Built here, as the main window would once drawn, to measure the first of the process.
-        mustPaint_ = false;
-        Frame(firstBuilt_, [&] { MainForm->PrepareCompareForm(); });
-        mustPaint_ = true;
         MainForm->show();
         QVERIFY(QTest::qWaitForWindowExposed(MainForm));
     }
     void cleanupTestCase() { application_.reset(); }
 
-    // The first window of the process also pays for what Qt sets up once (fonts, styles, the
-    // chart module); the second shows what a window costs by itself.
+    // The first window of the process also pays for what Qt sets up once (the table's and the
+    // plot's fonts and styles); the second shows what a window costs by itself.
     void sampleCatalogue()
     {
         QCOMPARE(Catalogue.Books.size(), 16);
-        OpenAndFollow("16 formats, first window of the process", &firstBuilt_);
+        OpenAndFollow("16 formats, first window of the process");
         OpenAndFollow("16 formats");
     }
 
@@ -302,7 +278,6 @@ private Q_SLOTS:
 private:
     std::unique_ptr<TApplication> application_;
     TPaintCounter counter_;
-    TFigures firstBuilt_;
     bool mustPaint_ = true;
 };
 

@@ -14,19 +14,14 @@ case "${VERSION_CODENAME:-}" in
 bookworm)
     # Qt 6.4: the SVG icon engine and image-format plugins come with the library.
     SVG_PLUGINS="libqt6svg6"
-    # Qt Charts' CMake files need Qt's OpenGL ones, which qt6-charts-dev does not bring here.
-    OPENGL_DEV="libqt6opengl6-dev"
     ;;
 trixie)
     # Qt 6.8: they have a package of their own, which only a Recommends of libqt6gui6 names.
     SVG_PLUGINS="libqt6svg6 qt6-svg-plugins"
-    # Qt's OpenGL development files are part of qt6-base-dev.
-    OPENGL_DEV=""
     ;;
 *)
     echo "install-deps: ${PRETTY_NAME:-this system} is neither Debian 12 nor 13; using the Debian 13 names" >&2
     SVG_PLUGINS="libqt6svg6 qt6-svg-plugins"
-    OPENGL_DEV=""
     ;;
 esac
 
@@ -41,8 +36,6 @@ qt6-base-dev
 qt6-base-dev-tools
 $SVG_PLUGINS
 qt6-svg-dev
-qt6-charts-dev
-$OPENGL_DEV
 xvfb
 xauth
 xdotool

@@ -4,14 +4,12 @@
 #include "platform/widgets/Fonts.h"
 #include "pricing/Money.h"
 #include "pricing/PriceSplit.h"
-#include "ui/CompareChart.h"
 #include "ui/CompareCsv.h"
 #include "ui/CompareModel.h"
+#include "ui/ComparePlot.h"
 #include "ui/MainUnit.h"
 #include "ui_CompareUnit.h"
 
-#include <QBackingStore>
-#include <QChartView>
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -89,9 +87,9 @@ TCompareForm::TCompareForm(TMainForm* mainForm)
     }
     model_->SetColumnColors(colours);
 
-    // The plot below the table; its view is made in code, with its chart.
-    chart_ = std::make_unique<TCompareChart>(ui->Splitter);
-    ui->Splitter->addWidget(chart_->View());
+    // The plot below the table.
+    plot_ = new TComparePlot(ui->Splitter);
+    ui->Splitter->addWidget(plot_);
     ui->Splitter->setSizes({1000, 1000});
 
     Bind(this, mainForm, &TMainForm::Refreshed, &TCompareForm::MainFormRefreshed);
@@ -127,26 +125,6 @@ void TCompareForm::Open()
     }
     raise();
     activateWindow();
-}
-
-void TCompareForm::Prepare()
-{
-    if (isVisible())
-        return;
-    Refresh();
-    PlaceBesideMainForm();
-    // Drawing the hidden window once, into the backing store its showing will draw into,
-    // polishes and lays out every control, fills the caches that drawing needs (the chart's
-    // texts, the glyphs of its fonts) and touches the store's memory. Nothing is flushed to
-    // the screen; showing the window draws it all again.
-    create();
-    if (QBackingStore* store = backingStore()) {
-        store->resize(size());
-        store->beginPaint(rect());
-        if (QPaintDevice* device = store->paintDevice())
-            render(device);
-        store->endPaint();
-    }
 }
 
 void TCompareForm::PlaceBesideMainForm()
@@ -202,7 +180,7 @@ void TCompareForm::Replot()
               [](const QItemSelectionRange& a, const QItemSelectionRange& b) { return a.top() < b.top(); });
     QList<int> rows;
     for (const QItemSelectionRange& range : ranges) {
-        for (int row = range.top(); row <= range.bottom() && rows.size() < TCompareChart::MaxLines; ++row) {
+        for (int row = range.top(); row <= range.bottom() && rows.size() < TComparePlot::MaxLines; ++row) {
             if (!rows.contains(row))
                 rows << row;
         }
@@ -212,7 +190,7 @@ void TCompareForm::Replot()
     QList<TPlotFormat> formats;
     for (const int row : rows)
         formats << TPlotFormat{model_->RowName(row), model_->BookAt(row)};
-    chart_->Plot(formats, model_->PageCount(), model_->Price());
+    plot_->Plot(formats, model_->PageCount(), model_->Price());
 }
 
 void TCompareForm::ActivateRow(int row)

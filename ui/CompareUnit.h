@@ -6,7 +6,7 @@
 //   layout      CompareUnit.ui
 //   state       the target (starts at $1.00); everything else is read from the main window
 //   table       TCompareModel (what is computed and when), sorted by the header
-//   plot        TCompareChart, for the selected formats or the current one
+//   plot        TComparePlot, for the selected formats or the current one
 //   handlers    each entered through Application->Dispatch, so errors reach the error report
 
 #include "platform/widgets/Application.h"
@@ -23,7 +23,7 @@ class TCompareForm;
 
 namespace vopra {
 
-class TCompareChart;
+class TComparePlot;
 class TCompareModel;
 class TMainForm;
 
@@ -35,10 +35,6 @@ public:
 
     // Shows the window beside the main window with the current inputs, or brings it to the front.
     void Open();
-    // Does the work of a first showing without showing anything: the rows and the plot for the
-    // current inputs, the place beside the main window, the layout and one drawing, so that a
-    // first Open costs what a later one does. For an idle moment; nothing while it is shown.
-    void Prepare();
 
     void MainFormRefreshed(QObject* Sender);
     void TargetEditEnter(QObject* Sender);
@@ -67,7 +63,7 @@ private:
     std::unique_ptr<Ui::TCompareForm> ui;
     TMainForm* mainForm_;
     TCompareModel* model_;
-    std::unique_ptr<TCompareChart> chart_;
+    TComparePlot* plot_;
     double target_ = 1.0;
     bool targetEdited_ = false;
     qint32 shownIndex_ = -1;

@@ -19,7 +19,6 @@
 #include <QAction>
 #include <QEvent>
 #include <QFileInfo>
-#include <QTimer>
 
 namespace vopra {
 
@@ -144,28 +143,6 @@ void TMainForm::CompareFormatsClick(QObject* /*Sender*/)
     if (!compareForm_)
         compareForm_ = new TCompareForm(this);
     compareForm_->Open();
-}
-
-bool TMainForm::event(QEvent* event)
-{
-    // The Compare Formats window costs a few frames to build. Built a moment after this window
-    // has first been drawn, when the start-up is over and nothing else is waiting, it opens
-    // within a frame when asked for; asked for sooner, it is built then.
-    constexpr int SettleMs = 250;
-    if (event->type() == QEvent::Paint && !compareFormQueued_) {
-        compareFormQueued_ = true;
-        QTimer::singleShot(SettleMs, this,
-                           [this] { Application->Dispatch(this, [this] { PrepareCompareForm(); }); });
-    }
-    return TForm::event(event);
-}
-
-void TMainForm::PrepareCompareForm()
-{
-    if (compareForm_)
-        return;
-    compareForm_ = new TCompareForm(this);
-    compareForm_->Prepare();
 }
 
 void TMainForm::Button1Click(QObject* /*Sender*/)

@@ -48,23 +48,16 @@ public:
     qint32 PageCount() const;
     // Opens the Compare Formats window beside this one, or brings it to the front.
     void CompareFormatsClick(QObject* Sender);
-    // Builds the Compare Formats window hidden and ready to open, unless it exists. Called a
-    // moment after this window has first been drawn, when nothing else is waiting.
-    void PrepareCompareForm();
 
 Q_SIGNALS:
     // At the end of every RefreshPrice, once the fields show the new split.
     void Refreshed();
-
-protected:
-    bool event(QEvent* event) override;
 
 private:
     void ShowBreakEvenTips();
 
     std::unique_ptr<Ui::TMainForm> ui;
     QPointer<TCompareForm> compareForm_;
-    bool compareFormQueued_ = false;
 };
 
 extern TMainForm* MainForm;

@@ -1,12 +1,16 @@
 // The installed program: `cmake --install` of this build into a scratch folder, with the layout
-// a desktop installs, and the library search paths of every executable built or installed.
+// a desktop installs, the library search paths of every executable built or installed, and the
+// licences of every library the program and its Qt plugins need, held to the README's table.
 
 #include "common/FileBytes.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -79,6 +83,99 @@ QStringList SearchPathEntries(const QString& path, bool* ok)
     for (QRegularExpressionMatchIterator it = line.globalMatch(run.out); it.hasNext();)
         entries += it.next().captured(1).split(u':');
     return entries;
+}
+
+// The files of every library an ELF file needs, as the loader resolves them: ldd lists the whole
+// closure. A library that is not found is named as "not found: NAME".
+QStringList NeededLibraries(const QString& path, bool* ok)
+{
+    const TRun run = Run(QStringLiteral("ldd"), {path});
+    *ok = run.exitCode == 0;
+    QStringList libraries;
+    static const QRegularExpression resolved(QStringLiteral("^\\s*(\\S+) => (\\S+) \\("));
+    static const QRegularExpression loader(QStringLiteral("^\\s*(/\\S+) \\("));
+    static const QRegularExpression missing(QStringLiteral("^\\s*(\\S+) => not found"));
+    for (const QString& line : run.out.split(u'\n', Qt::SkipEmptyParts)) {
+        if (const QRegularExpressionMatch m = resolved.match(line); m.hasMatch())
+            libraries << m.captured(2);
+        else if (const QRegularExpressionMatch l = loader.match(line); l.hasMatch())
+            libraries << l.captured(1);
+        else if (const QRegularExpressionMatch n = missing.match(line); n.hasMatch())
+            libraries << QStringLiteral("not found: ") + n.captured(1);
+    }
+    return libraries;
+}
+
+// The Debian package that installed each file, asked of dpkg once for all of them; a file no
+// package holds is left out. On a merged /usr the loader may name /lib/... for a file the package
+// lists as /usr/lib/..., or the other way round, so both are asked for.
+QMap<QString, QString> PackagesOf(const QStringList& files)
+{
+    QMap<QString, QStringList> candidates;
+    QStringList asked;
+    for (const QString& file : files) {
+        QStringList names{file, QFileInfo(file).canonicalFilePath()};
+        for (const QString& name : QStringList(names))
+            names << (name.startsWith(QStringLiteral("/usr/")) ? name.mid(4) : QStringLiteral("/usr") + name);
+        names.removeDuplicates();
+        candidates.insert(file, names);
+        asked << names;
+    }
+    asked.removeDuplicates();
+    // "libc6:amd64: /lib/x86_64-linux-gnu/libc.so.6"; a diverted file has a line of its own.
+    const TRun run = Run(QStringLiteral("dpkg-query"), QStringList{QStringLiteral("--search")} + asked);
+    QMap<QString, QString> owners;
+    for (const QString& line : run.out.split(u'\n', Qt::SkipEmptyParts)) {
+        const qsizetype colon = line.lastIndexOf(QStringLiteral(": /"));
+        if (colon < 0 || line.startsWith(QStringLiteral("diversion")))
+            continue;
+        owners.insert(line.mid(colon + 2),
+                      line.left(colon).section(u',', 0, 0).section(u':', 0, 0).trimmed());
+    }
+    QMap<QString, QString> packages;
+    for (auto it = candidates.cbegin(); it != candidates.cend(); ++it) {
+        for (const QString& name : it.value()) {
+            if (owners.contains(name)) {
+                packages.insert(it.key(), owners.value(name));
+                break;
+            }
+        }
+    }
+    return packages;
+}
+
+// The README's licence table: each package it names (Debian 12's and Debian 13's names, each in
+// backquotes in the first cell) with the licence written beside it.
+QMap<QString, QString> LicenceTable()
+{
+    const QString readme = QString::fromUtf8(ReadAll(QStringLiteral(VOPRA_SOURCE_DIR "/README.md")));
+    const qsizetype start = readme.indexOf(QStringLiteral("\n## Licences\n"));
+    if (start < 0)
+        return {};
+    const qsizetype end = readme.indexOf(QStringLiteral("\n## "), start + 1);
+    QMap<QString, QString> table;
+    static const QRegularExpression package(QStringLiteral("`([^`]+)`"));
+    for (const QString& line : readme.mid(start, end < 0 ? -1 : end - start).split(u'\n')) {
+        const QStringList cells = line.split(u'|');
+        if (!line.startsWith(u'|') || cells.size() < 4)
+            continue;
+        for (QRegularExpressionMatchIterator it = package.globalMatch(cells[1]); it.hasNext();)
+            table.insert(it.next().captured(1), cells[2].trimmed());
+    }
+    return table;
+}
+
+// Whether a licence cell names a licence under which the package may ship the program as it
+// does: the LGPL, a permissive licence, or the GPL with a library exception. A cell naming the
+// GPL alone names none.
+bool MayShip(const QString& licence)
+{
+    static const QRegularExpression allowed(
+        QStringLiteral(
+            "LGPL|MIT|Expat|BSD|ISC|Zlib|Apache|X11|FTL|Unicode|public domain|CC0|AFL|libpng|Boost|"
+            "MPL|HPND|exception"),
+        QRegularExpression::CaseInsensitiveOption);
+    return allowed.match(licence).hasMatch();
 }
 
 } // namespace
@@ -171,6 +268,59 @@ private Q_SLOTS:
         QVERIFY2(run.out.contains(QStringLiteral("Book formats are read from ") + prefix
                                   + QStringLiteral("/lib/vopra-calculator/ZozivEduvodiriz.ini.")),
                  qPrintable(run.out));
+    }
+
+    // Every library the installed program loads, and those of the Qt plugins it loads (the X11
+    // platform, the input contexts, the icon image reader, the SVG icon engine), comes from a
+    // package that the README's licence table names with a licence that allows shipping it.
+    void everyLibraryItNeedsMayBeShipped()
+    {
+        const QMap<QString, QString> table = LicenceTable();
+        QVERIFY2(table.size() > 10, "no licence table in the README");
+        QVERIFY(scratch_.isValid());
+        const QString prefix = scratch_.filePath(QStringLiteral("licences"));
+        QVERIFY(Install(prefix));
+        QStringList files{prefix + QStringLiteral("/lib/vopra-calculator/") + Exe};
+        const QDir plugins(QStringLiteral(VOPRA_QT_PLUGIN_DIR));
+        for (const char* plugin :
+             {"platforms/libqxcb.so", "imageformats/libqico.so", "iconengines/libqsvgicon.so"}) {
+            QVERIFY2(plugins.exists(QString::fromLatin1(plugin)), plugin);
+            files << plugins.filePath(QString::fromLatin1(plugin));
+        }
+        QDirIterator contexts(plugins.filePath(QStringLiteral("platforminputcontexts")),
+                              {QStringLiteral("*.so")}, QDir::Files);
+        while (contexts.hasNext())
+            files << contexts.next();
+
+        QStringList libraries;
+        for (const QString& file : files) {
+            bool ok = false;
+            const QStringList needed = NeededLibraries(file, &ok);
+            QVERIFY2(ok && !needed.isEmpty(), qPrintable(file));
+            for (const QString& library : needed)
+                QVERIFY2(!library.startsWith(QStringLiteral("not found")), qPrintable(file + u' ' + library));
+            libraries << needed;
+        }
+        libraries.removeDuplicates();
+        const QMap<QString, QString> packages = PackagesOf(libraries);
+        QStringList unnamed;
+        QStringList forbidden;
+        QSet<QString> seen;
+        for (const QString& library : libraries) {
+            const QString package = packages.value(library);
+            QVERIFY2(!package.isEmpty(), qPrintable(QStringLiteral("no package holds ") + library));
+            if (seen.contains(package))
+                continue;
+            seen.insert(package);
+            if (!table.contains(package))
+                unnamed << QStringLiteral("%1 (%2)").arg(package, library);
+            else if (!MayShip(table.value(package)))
+                forbidden << QStringLiteral("%1: %2").arg(package, table.value(package));
+        }
+        QVERIFY2(unnamed.isEmpty(),
+                 qPrintable(QStringLiteral("not in the README's licence table: ") + unnamed.join(", ")));
+        QVERIFY2(forbidden.isEmpty(),
+                 qPrintable(QStringLiteral("may not be shipped with the program: ") + forbidden.join("; ")));
     }
 
     // An empty entry, or one relative to the current folder or to $ORIGIN, would let a library

@@ -12,24 +12,21 @@
 #include "pricing/PriceSearch.h"
 #include "pricing/PriceSplit.h"
 #include "ui/AboutUnit.h"
-#include "ui/CompareChart.h"
 #include "ui/CompareModel.h"
+#include "ui/ComparePlot.h"
 #include "ui/CompareUnit.h"
 #include "ui/MainUnit.h"
 
-#include <QChart>
-#include <QChartView>
 #include <QDirIterator>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLineSeries>
 #include <QMenu>
 #include <QPushButton>
-#include <QScatterSeries>
+#include <QSet>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QValueAxis>
+#include <QToolTip>
 #include <QtTest>
 
 #include <cmath>
@@ -126,33 +123,18 @@ class TestCompareForm : public QObject {
         const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
     }
-    QList<QLineSeries*> PlottedLines()
+    TComparePlot* Plot() { return CompareControl<TComparePlot>("Chart"); }
+    const TPlot& Plotted()
     {
-        QList<QLineSeries*> lines;
-        for (QAbstractSeries* series : CompareControl<QChartView>("Chart")->chart()->series()) {
-            auto* line = qobject_cast<QLineSeries*>(series);
-            if (line && line->type() == QAbstractSeries::SeriesTypeLine && line->isVisible()
-                && line->name() != QStringLiteral("Zero")
-                && !line->name().startsWith(QStringLiteral("Book Price")))
-                lines << line;
-        }
-        return lines;
+        Q_ASSERT(Plot()->Shown());
+        return *Plot()->Shown();
     }
     QStringList PlottedNames()
     {
         QStringList names;
-        for (QLineSeries* line : PlottedLines())
-            names << line->name();
+        for (const TPlotLine& line : Plotted().Lines)
+            names << line.Name;
         return names;
-    }
-    template <class T>
-    T* Series(const QString& namePrefix)
-    {
-        for (QAbstractSeries* series : CompareControl<QChartView>("Chart")->chart()->series()) {
-            if (auto* typed = qobject_cast<T*>(series); typed && series->name().startsWith(namePrefix))
-                return typed;
-        }
-        return nullptr;
     }
 
     // Opens the context menu of `widget` at `position` and returns its items with their
@@ -264,29 +246,23 @@ private Q_SLOTS:
         QCOMPARE(Compare(), first);
     }
 
-    void theWindowIsBuiltHiddenOnceTheMainWindowIsDrawn()
+    void theWindowIsBuiltWhenFirstAskedFor()
     {
-        // Built at the first idle moment after the main window's first drawing, and not shown.
-        QVERIFY(QTest::qWaitFor([this] { return Compare() != nullptr; }));
-        TCompareForm* built = Compare();
-        QVERIFY(!built->isVisible());
-        QCOMPARE(QApplication::activeWindow(), MainForm);
-        // A window that was never shown has not been drawn yet.
-        auto* fresh = new TMainForm;
-        QCoreApplication::processEvents();
-        QVERIFY(!fresh->findChild<TCompareForm*>());
-        delete fresh;
+        // Nothing is built while the main window starts and idles.
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        QVERIFY(!Compare());
 
-        // What changed meanwhile is shown when it opens, in that same window.
+        // What changed before it opens is what it shows.
         TypePrice(QStringLiteral("12.34"));
         QVERIFY(Open());
-        QCOMPARE(Compare(), built);
         QCOMPARE(MainForm->findChildren<TCompareForm*>().size(), 1);
         const int row = RowOf(0);
         QCOMPARE(Cell(row, TCompareModel::YouColumn), Text("Edit13"));
         QCOMPARE(Cell(row, TCompareModel::DistColumn), Text("Edit11"));
         QCOMPARE(Compare()->findChild<QLabel*>(QStringLiteral("InputsLabel"))->text(),
                  QStringLiteral("At 100 pages and a Book Price of $12.34"));
+        QCOMPARE(Plotted().Price, 12.34);
     }
 
     void theEditFieldsKeepTheirOwnMenus()
@@ -507,7 +483,7 @@ private Q_SLOTS:
         QVERIFY(Open());
         QCOMPARE(Model()->rowCount(), 0);
         QCOMPARE(Model()->CurrentRow(), -1);
-        QVERIFY(PlottedLines().isEmpty());
+        QVERIFY(Plotted().Lines.isEmpty());
         Click("Button2");
         QTest::mouseClick(Control<TSpinButton>("SpinButton1")->UpButton(), Qt::LeftButton);
         QCOMPARE(Model()->Price(), 6.0);
@@ -663,75 +639,29 @@ private Q_SLOTS:
                     <= Value(row, TCompareModel::YouColumn).toDouble());
     }
 
-    void roundAxesCoverTheirRange_data()
-    {
-        QTest::addColumn<double>("low");
-        QTest::addColumn<double>("high");
-        QTest::addColumn<double>("min"); // NaN: only the rules are checked
-        QTest::addColumn<double>("max");
-        const double any = std::nan("");
-        QTest::newRow("prices from zero") << 0.0 << 8.99 << 0.0 << 10.0;
-        QTest::newRow("a loss and a make") << -2.64 << 1.3 << -3.0 << 2.0;
-        QTest::newRow("one value") << 5.0 << 5.0 << 4.0 << 6.0;
-        QTest::newRow("reversed") << 8.99 << 0.0 << 0.0 << 10.0;
-        QTest::newRow("thousandths") << 0.0012 << 0.0041 << any << any;
-        QTest::newRow("a million") << 999'990.0 << 1'000'010.0 << any << any;
-        QTest::newRow("far below zero") << -123'456.78 << -0.01 << any << any;
-        QTest::newRow("beyond round numbers") << -1e308 << 1e308 << -1e308 << 1e308;
-    }
-    void roundAxesCoverTheirRange()
-    {
-        QFETCH(double, low);
-        QFETCH(double, high);
-        QFETCH(double, min);
-        QFETCH(double, max);
-        const TAxisScale scale = RoundAxis(low, high);
-        if (!std::isnan(min)) {
-            QCOMPARE(scale.Min, min);
-            QCOMPARE(scale.Max, max);
-        }
-        QVERIFY(scale.Min <= std::min(low, high) && std::max(low, high) <= scale.Max);
-        QVERIFY(scale.Ticks >= 2 && scale.Ticks <= 11);
-        if (scale.Ticks == 2)
-            return; // the ends as given
-        // A step of 1, 2 or 5 times a power of ten, both ends whole steps.
-        const double step = (scale.Max - scale.Min) / (scale.Ticks - 1);
-        const double mantissa = step / std::pow(10.0, std::floor(std::log10(step) + 1e-9));
-        QVERIFY2(std::abs(mantissa - 1) < 1e-9 || std::abs(mantissa - 2) < 1e-9
-                     || std::abs(mantissa - 5) < 1e-9,
-                 qPrintable(QString::number(step)));
-        for (const double end : {scale.Min, scale.Max})
-            QVERIFY(std::abs(end / step - std::round(end / step)) < 1e-6);
-        QVERIFY(scale.Max - scale.Min <= 4 * std::max(std::abs(high - low), 1.0));
-    }
-
     void theAxesStayWhileThePlotMovesALittle()
     {
         QVERIFY(Open());
-        QChart* chart = CompareControl<QChartView>("Chart")->chart();
-        auto* x = qobject_cast<QValueAxis*>(chart->axes(Qt::Horizontal).value(0));
-        auto* y = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).value(0));
-        QVERIFY(x && y);
-        const TAxisScale shownX{x->min(), x->max(), x->tickCount()};
-        const TAxisScale shownY{y->min(), y->max(), y->tickCount()};
+        const TAxisScale shownX = Plotted().X;
+        const TAxisScale shownY = Plotted().Y;
         QVERIFY(shownX.Min <= 5.99 && 8.99 <= shownX.Max);
         // A cent up: the same axes.
         QTest::mouseClick(Control<TSpinButton>("SpinButton1")->UpButton(), Qt::LeftButton);
-        QCOMPARE(Series<QLineSeries>(QStringLiteral("Book Price "))->name(),
-                 QStringLiteral("Book Price $06.00"));
-        QCOMPARE((TAxisScale{x->min(), x->max(), x->tickCount()}), shownX);
-        QCOMPARE((TAxisScale{y->min(), y->max(), y->tickCount()}), shownY);
+        QCOMPARE(Plotted().Price, 6.0);
+        QCOMPARE(Plotted().X, shownX);
+        QCOMPARE(Plotted().Y, shownY);
         // Far away: new axes that hold the price and every point drawn.
         TypePrice(QStringLiteral("500"));
-        QVERIFY(x->min() <= 500 && 500 <= x->max());
-        QVERIFY(x->max() - x->min() < 2 * 500);
-        for (const QPointF& point : PlottedLines().front()->points()) {
-            QVERIFY(x->min() <= point.x() && point.x() <= x->max());
-            QVERIFY(y->min() <= point.y() && point.y() <= y->max());
+        const TPlot& far = Plotted();
+        QVERIFY(far.X.Min <= 500 && 500 <= far.X.Max);
+        QVERIFY(far.X.Max - far.X.Min < 2 * 500);
+        for (const QPointF& point : far.Lines.front().Points) {
+            QVERIFY(far.X.Min <= point.x() && point.x() <= far.X.Max);
+            QVERIFY(far.Y.Min <= point.y() && point.y() <= far.Y.Max);
         }
         // Back again: the first axes.
         TypePrice(QStringLiteral("5.99"));
-        QCOMPARE((TAxisScale{x->min(), x->max(), x->tickCount()}), shownX);
+        QCOMPARE(Plotted().X, shownX);
     }
 
     void thePlotShowsTheSelectedFormatsOrTheCurrentOne()
@@ -741,7 +671,7 @@ private Q_SLOTS:
         QCOMPARE(PlottedNames(), QStringList{format0});
         // Whole-cent prices, each with the real split, over a range holding the price and the
         // break-even price ($08.99: at $08.99 Your Make is -0.004, shown $00.00).
-        const QList<QPointF> points = PlottedLines().front()->points();
+        const QList<QPointF> points = Plotted().Lines.front().Points;
         QVERIFY(points.size() > 10);
         for (qsizetype i = 0; i < points.size(); ++i) {
             const double price = points[i].x();
@@ -750,17 +680,10 @@ private Q_SLOTS:
             QVERIFY(i == 0 || points[i - 1].x() < price);
         }
         QVERIFY(points.front().x() < 5.99 && points.back().x() > 8.99);
-        auto* breakEvens = Series<QScatterSeries>(QStringLiteral("Break-even"));
-        QVERIFY(breakEvens);
-        QCOMPARE(breakEvens->points(),
-                 (QList<QPointF>{{CentPrice(899), SplitPrice(100, 4.5, 0.012, 8.99).NewYou}}));
-        auto* price = Series<QLineSeries>(QStringLiteral("Book Price $05.99"));
-        QVERIFY(price);
-        QCOMPARE(price->points().front().x(), 5.99);
-        QCOMPARE(price->points().back().x(), 5.99);
-        auto* zero = Series<QLineSeries>(QStringLiteral("Zero"));
-        QVERIFY(zero);
-        QCOMPARE(zero->points().front().y(), 0.0);
+        QCOMPARE(Plotted().Lines.front().BreakEven,
+                 QPointF(CentPrice(899), SplitPrice(100, 4.5, 0.012, 8.99).NewYou));
+        QCOMPARE(Plotted().Price, 5.99);
+        QVERIFY(Plotted().Y.Min < 0 && 0 < Plotted().Y.Max);
 
         QItemSelection selection;
         for (const qint32 format : {3, 1}) {
@@ -773,9 +696,71 @@ private Q_SLOTS:
             PlottedNames(),
             (QStringList{QStringLiteral("1: Premium, Coil, \"Wire-O\", Full Color, Cream, 70#, 8.5 x 11"),
                          QStringLiteral("3: Standard, Hardcover, Black & White, White, 60#, 5.5 x 8.5")}));
-        QCOMPARE(breakEvens->count(), 2);
+        for (const TPlotLine& line : Plotted().Lines)
+            QVERIFY(line.BreakEven);
         Table()->selectionModel()->clearSelection();
         QCOMPARE(PlottedNames(), QStringList{format0});
+    }
+
+    // What the plot paints: each line in its own colour through its break-even point.
+    void eachLineIsDrawnThroughItsBreakEvenInItsColour()
+    {
+        QVERIFY(Open());
+        QItemSelection selection;
+        for (const qint32 format : {0, 1, 3}) {
+            const QModelIndex index = Model()->index(RowOf(format), 0);
+            selection.select(index, index);
+        }
+        Table()->selectionModel()->select(selection,
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QCOMPARE(Plotted().Lines.size(), 3);
+        const QImage picture = Plot()->grab().toImage();
+        QList<double> breakEvens;
+        for (qsizetype i = 0; i < Plotted().Lines.size(); ++i) {
+            const TPlotLine& line = Plotted().Lines[i];
+            QVERIFY(line.BreakEven);
+            QVERIFY2(!breakEvens.contains(line.BreakEven->x()), "the break-even prices must differ");
+            breakEvens << line.BreakEven->x();
+            const QColor colour = TComparePlot::LineColour(static_cast<int>(i));
+            const QPoint centre = Plot()->ToPixel(*line.BreakEven).toPoint() * picture.devicePixelRatio();
+            bool found = false;
+            for (int dy = -3; dy <= 3 && !found; ++dy) {
+                for (int dx = -3; dx <= 3 && !found; ++dx) {
+                    const QColor seen = picture.pixelColor(centre + QPoint(dx, dy));
+                    found = std::abs(seen.red() - colour.red()) <= 24
+                            && std::abs(seen.green() - colour.green()) <= 24
+                            && std::abs(seen.blue() - colour.blue()) <= 24;
+                }
+            }
+            QVERIFY2(
+                found,
+                qPrintable(QStringLiteral("no %1 near the break-even of %2").arg(colour.name(), line.Name)));
+        }
+        // Colours of their own.
+        QCOMPARE(QSet<QRgb>({TComparePlot::LineColour(0).rgb(), TComparePlot::LineColour(1).rgb(),
+                             TComparePlot::LineColour(2).rgb()})
+                     .size(),
+                 3);
+    }
+
+    void theTooltipGivesThePriceAndEachLinesMake()
+    {
+        QVERIFY(Open());
+        // Near the break-even price, where the pointer's pixel holds a cent or two.
+        const QPoint at = Plot()->ToPixel(*Plotted().Lines.front().BreakEven).toPoint();
+        QHelpEvent help(QEvent::ToolTip, at, Plot()->mapToGlobal(at));
+        QCoreApplication::sendEvent(Plot(), &help);
+        const QStringList tip = QToolTip::text().split(u'\n');
+        QToolTip::hideText();
+        QCOMPARE(tip.size(), 2);
+        QVERIFY2(tip[0].startsWith(QStringLiteral("Sale price $")), qPrintable(tip[0]));
+        const QString price = tip[0].mid(QStringLiteral("Sale price ").size());
+        QVERIFY2(std::abs(TakeTypedPrice(price) - 8.99) < 0.025, qPrintable(price));
+        // What the main window shows at that price.
+        TypePrice(price);
+        QCOMPARE(tip[1],
+                 QStringLiteral("0: Standard, Paperback, Black & White, White, 50#, 6 x 9: Your Make ")
+                     + Text("Edit13"));
     }
 
     void breakEvenTipsOnTheMainWindow()

@@ -1,0 +1,87 @@
+#pragma once
+// What the Compare Formats plot shows, in prices and amounts: "Your Make" against the sale price
+// for a few formats over a range around the current price, one line each, with each format's
+// break-even point, on axes with round ticks. Every point is a real split at a whole-cent price
+// (or at a coarser step of whole cents over a wide range), never an interpolation formula. The
+// window maps it to pixels.
+
+#include "catalogue/Book.h"
+
+#include <QList>
+#include <QPointF>
+#include <QString>
+
+#include <optional>
+
+namespace vopra {
+
+struct TPlotFormat {
+    QString Name;
+    TBook Book;
+    bool operator==(const TPlotFormat& other) const
+    {
+        return Name == other.Name && Book.BasePrice == other.Book.BasePrice
+               && Book.PricePerPage == other.Book.PricePerPage;
+    }
+};
+
+// The prices plotted, in whole cents: from Low to High in steps of Step.
+struct TPlotRange {
+    long double LowCents = 0;
+    long double HighCents = 0;
+    long double StepCents = 1;
+};
+
+// A range holding the current price and every break-even price given, with room on both sides,
+// starting at $0.00 for a price that is not negative, in at most about 300 steps.
+TPlotRange PlotRange(double price, const QList<double>& breakEvens);
+
+// An axis with round ends and round steps covering low..high: the step is 1, 2 or 5 times a
+// power of ten, chosen for about `ticks` ticks, and both ends are multiples of it.
+struct TAxisScale {
+    double Min = 0;
+    double Max = 1;
+    int Ticks = 2;
+    bool operator==(const TAxisScale&) const = default;
+};
+TAxisScale RoundAxis(double low, double high, int ticks = 5);
+
+// The scale for low..high given the one shown: the shown one while it still holds low..high, is
+// at most twice as long as a new one would be and starts at zero or above when low does; else
+// a new RoundAxis. A plot that keeps its axes while it moves a little is easier to follow.
+TAxisScale SteadyAxis(const TAxisScale& shown, double low, double high);
+
+// The values of the scale's ticks, Min first and Max last, each a whole number of steps from
+// Min (counted, not accumulated, so that no rounding creeps in along the axis).
+QList<double> AxisTicks(const TAxisScale& scale);
+
+// "Your Make" at every price of the range, the last price included. EOverflow as the split.
+QList<QPointF> YourMakeCurve(qint32 pageCount, const TBook& book, const TPlotRange& range);
+
+struct TPlotLine {
+    qsizetype Format = 0; // its format's place among those given
+    QString Name;
+    QList<QPointF> Points;            // (sale price, Your Make), prices rising
+    std::optional<QPointF> BreakEven; // the break-even price and Your Make there, when found
+    bool operator==(const TPlotLine&) const = default;
+};
+
+struct TPlot {
+    static constexpr int MaxLines = 8;
+
+    qint32 PageCount = 0;
+    double Price = 0.0;
+    // One line per format given, at most MaxLines; a format whose split overflows has none.
+    QList<TPlotLine> Lines;
+    TAxisScale X; // sale price
+    TAxisScale Y; // Your Make, zero always included
+    bool operator==(const TPlot&) const = default;
+};
+
+// The plot of the first MaxLines formats at the page count and price. `shown` is the plot on
+// screen: its axes stay while they still fit (SteadyAxis). The lines run across the whole price
+// axis, from $0.00 on for a price that is not negative.
+TPlot ComparePlot(const QList<TPlotFormat>& formats, qint32 pageCount, double price,
+                  const std::optional<TPlot>& shown = std::nullopt);
+
+} // namespace vopra

@@ -1,0 +1,345 @@
+#include "ui/ComparePlot.h"
+
+#include "platform/Exceptions.h"
+#include "platform/FormatFloat.h"
+#include "platform/FormatSettings.h"
+#include "pricing/Money.h"
+#include "pricing/PriceSearch.h"
+#include "pricing/PriceSplit.h"
+
+#include <QHelpEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolTip>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace vopra {
+
+namespace {
+
+constexpr qreal Margin = 6;
+constexpr qreal Gap = 4;
+constexpr qreal SwatchWidth = 18;
+constexpr qreal MarkerRadius = 4;
+
+// Colours that stay apart for most kinds of colour vision, on a light and on a dark background.
+constexpr std::array<QRgb, TPlot::MaxLines> LineColours = {0x0072b2, 0xd55e00, 0x009e73, 0xcc79a7,
+                                                           0xe69f00, 0x56b4e9, 0x882255, 0x999933};
+
+// The legend's entries: each format's line, then the break-even points and the current price.
+enum class TSwatch { Line, Marker, Price };
+struct TLegendItem {
+    QString text;
+    TSwatch swatch;
+    QColor colour;
+};
+
+QList<TLegendItem> LegendItems(const TPlot& plot)
+{
+    QList<TLegendItem> items;
+    bool breakEvens = false;
+    for (qsizetype i = 0; i < plot.Lines.size(); ++i) {
+        items << TLegendItem{plot.Lines[i].Name, TSwatch::Line,
+                             TComparePlot::LineColour(static_cast<int>(i))};
+        breakEvens = breakEvens || plot.Lines[i].BreakEven.has_value();
+    }
+    if (breakEvens)
+        items << TLegendItem{QStringLiteral("Break-even"), TSwatch::Marker, QColor()};
+    items << TLegendItem{QStringLiteral("Book Price ") + FormatFloat(SplitPicture, plot.Price),
+                         TSwatch::Price, QColor()};
+    return items;
+}
+
+// The legend's entries placed in rows across `width`, each row as high as a line of text.
+struct TPlacedItem {
+    TLegendItem item;
+    QRectF rect;
+};
+QList<TPlacedItem> PlaceLegend(const QList<TLegendItem>& items, const QFontMetricsF& metrics, qreal width)
+{
+    QList<TPlacedItem> placed;
+    qreal x = 0;
+    qreal y = 0;
+    const qreal height = metrics.height();
+    for (const TLegendItem& item : items) {
+        const qreal itemWidth = std::min(width, SwatchWidth + Gap + metrics.horizontalAdvance(item.text));
+        if (x > 0 && x + itemWidth > width) {
+            x = 0;
+            y += height;
+        }
+        placed << TPlacedItem{item, QRectF(x, y, itemWidth, height)};
+        x += itemWidth + 3 * Gap;
+    }
+    return placed;
+}
+
+QPen PricePen(const QPalette& palette)
+{
+    QPen pen(palette.color(QPalette::Highlight), 1.5, Qt::DashLine);
+    pen.setCosmetic(true);
+    return pen;
+}
+
+} // namespace
+
+TComparePlot::TComparePlot(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Chart"));
+    setAccessibleName(QStringLiteral("Your Make against the sale price"));
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setBackgroundRole(QPalette::Base);
+}
+
+QColor TComparePlot::LineColour(int index)
+{
+    return QColor::fromRgb(LineColours[static_cast<std::size_t>(index) % LineColours.size()]);
+}
+
+QSize TComparePlot::sizeHint() const
+{
+    return {520, 280};
+}
+
+QSize TComparePlot::minimumSizeHint() const
+{
+    return {240, 180};
+}
+
+void TComparePlot::Plot(const QList<TPlotFormat>& formats, qint32 pageCount, double price)
+{
+    TInputs inputs{formats.mid(0, MaxLines), pageCount, price, FormatSettings.DecimalSeparator};
+    if (inputs_ == inputs)
+        return;
+    plot_ = ComparePlot(inputs.formats, pageCount, price, plot_);
+    inputs_ = std::move(inputs);
+    update();
+}
+
+QString TComparePlot::TickText(double value) const
+{
+    // Two decimals as every amount, more when the ticks are closer than a cent.
+    int decimals = 2;
+    if (plot_) {
+        for (const TAxisScale& scale : {plot_->X, plot_->Y}) {
+            const double step = (scale.Max - scale.Min) / std::max(1, scale.Ticks - 1);
+            if (step > 0 && step < 0.01)
+                decimals =
+                    std::max(decimals, std::min(9, static_cast<int>(std::ceil(-std::log10(step) - 1e-9))));
+        }
+    }
+    return FormatFloat(QStringLiteral("0.") + QString(decimals, u'0'), value);
+}
+
+TComparePlot::TLayout TComparePlot::Layout() const
+{
+    TLayout layout;
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetricsF titleMetrics(bold);
+    const QFontMetricsF metrics(font());
+    const QRectF inside = QRectF(rect()).adjusted(Margin, Margin, -Margin, -Margin);
+    layout.title = QRectF(inside.left(), inside.top(), inside.width(), titleMetrics.height());
+
+    qreal legendHeight = 0;
+    if (plot_) {
+        for (const TPlacedItem& placed : PlaceLegend(LegendItems(*plot_), metrics, inside.width()))
+            legendHeight = std::max(legendHeight, placed.rect.bottom());
+    }
+    layout.legend = QRectF(inside.left(), inside.bottom() - legendHeight, inside.width(), legendHeight);
+
+    qreal tickWidth = 0;
+    if (plot_) {
+        for (const double tick : AxisTicks(plot_->Y))
+            tickWidth = std::max(tickWidth, metrics.horizontalAdvance(TickText(tick)));
+    }
+    // The axes' titles in bold beside and below their tick numbers; half a tick text to spare on
+    // the right for the last price.
+    const qreal left = inside.left() + titleMetrics.height() + Gap + tickWidth + Gap;
+    const qreal top = layout.title.bottom() + Gap + metrics.height() / 2;
+    const qreal bottom = layout.legend.top() - Gap - titleMetrics.height() - Gap - metrics.height() - Gap;
+    const qreal right = inside.right() - metrics.horizontalAdvance(QStringLiteral("0000.00")) / 2;
+    layout.area = QRectF(QPointF(left, top), QPointF(std::max(left + 1, right), std::max(top + 1, bottom)));
+    return layout;
+}
+
+QPointF TComparePlot::ToPixel(const QPointF& point) const
+{
+    return plot_ ? Map(Layout().area, point) : QPointF();
+}
+
+QPointF TComparePlot::Map(const QRectF& area, const QPointF& point) const
+{
+    const TAxisScale& x = plot_->X;
+    const TAxisScale& y = plot_->Y;
+    return {area.left() + (point.x() - x.Min) / (x.Max - x.Min) * area.width(),
+            area.bottom() - (point.y() - y.Min) / (y.Max - y.Min) * area.height()};
+}
+
+void TComparePlot::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    const QPalette& colours = palette();
+    painter.fillRect(rect(), colours.color(QPalette::Base));
+    if (!plot_)
+        return;
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const TLayout layout = Layout();
+    const QRectF area = layout.area;
+    const QFontMetricsF metrics(font());
+    QFont bold = font();
+    bold.setBold(true);
+    const QColor text = colours.color(QPalette::Text);
+
+    // Title and axis titles.
+    painter.setPen(text);
+    painter.setFont(bold);
+    painter.drawText(layout.title, Qt::AlignCenter,
+                     QStringLiteral("Your Make at %1 pages").arg(plot_->PageCount));
+    const qreal xTitleTop = area.bottom() + Gap + metrics.height() + Gap;
+    painter.drawText(QRectF(area.left(), xTitleTop, area.width(), QFontMetricsF(bold).height()),
+                     Qt::AlignCenter, QStringLiteral("Sale price ($)"));
+    painter.save();
+    painter.translate(Margin, area.center().y());
+    painter.rotate(-90);
+    painter.drawText(QRectF(-area.height() / 2, 0, area.height(), QFontMetricsF(bold).height()),
+                     Qt::AlignCenter, QStringLiteral("Your Make ($)"));
+    painter.restore();
+
+    // Grid and tick numbers.
+    painter.setFont(font());
+    QColor grid = colours.color(QPalette::Mid);
+    grid.setAlpha(96);
+    for (const double tick : AxisTicks(plot_->X)) {
+        const qreal x = Map(area, {tick, 0}).x();
+        painter.setPen(QPen(grid, 0));
+        painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
+        painter.setPen(text);
+        const QString label = TickText(tick);
+        const qreal width = metrics.horizontalAdvance(label);
+        painter.drawText(QRectF(x - width / 2 - 1, area.bottom() + Gap, width + 2, metrics.height()),
+                         Qt::AlignCenter, label);
+    }
+    for (const double tick : AxisTicks(plot_->Y)) {
+        const qreal y = Map(area, {0, tick}).y();
+        painter.setPen(QPen(grid, 0));
+        painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+        painter.setPen(text);
+        painter.drawText(
+            QRectF(Margin, y - metrics.height() / 2, area.left() - Gap - Margin, metrics.height()),
+            Qt::AlignRight | Qt::AlignVCenter, TickText(tick));
+    }
+    painter.setPen(QPen(text, 0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(area);
+
+    // Inside the axes: the zero line, the lines, the break-even points, the current price.
+    painter.save();
+    painter.setClipRect(
+        area.adjusted(-MarkerRadius - 1, -MarkerRadius - 1, MarkerRadius + 1, MarkerRadius + 1));
+    if (plot_->Y.Min < 0 && 0 < plot_->Y.Max) {
+        painter.setPen(QPen(text, 1));
+        const qreal y = Map(area, {0, 0}).y();
+        painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+    }
+    for (qsizetype i = 0; i < plot_->Lines.size(); ++i) {
+        const TPlotLine& line = plot_->Lines[i];
+        QPolygonF pixels;
+        pixels.reserve(line.Points.size());
+        for (const QPointF& point : line.Points)
+            pixels << Map(area, point);
+        painter.setPen(QPen(LineColour(static_cast<int>(i)), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPolyline(pixels);
+    }
+    for (qsizetype i = 0; i < plot_->Lines.size(); ++i) {
+        if (const auto& breakEven = plot_->Lines[i].BreakEven) {
+            painter.setPen(QPen(text, 1));
+            painter.setBrush(LineColour(static_cast<int>(i)));
+            painter.drawEllipse(Map(area, *breakEven), MarkerRadius, MarkerRadius);
+        }
+    }
+    painter.setBrush(Qt::NoBrush);
+    if (plot_->X.Min <= plot_->Price && plot_->Price <= plot_->X.Max) {
+        painter.setPen(PricePen(colours));
+        const qreal x = Map(area, {plot_->Price, 0}).x();
+        painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
+    }
+    painter.restore();
+
+    // The legend.
+    for (const TPlacedItem& placed : PlaceLegend(LegendItems(*plot_), metrics, layout.legend.width())) {
+        const QRectF item = placed.rect.translated(layout.legend.topLeft());
+        const qreal middle = item.center().y();
+        const QPointF swatchLeft(item.left(), middle);
+        const QPointF swatchRight(item.left() + SwatchWidth, middle);
+        switch (placed.item.swatch) {
+        case TSwatch::Line:
+            painter.setPen(QPen(placed.item.colour, 2, Qt::SolidLine, Qt::RoundCap));
+            painter.drawLine(swatchLeft, swatchRight);
+            break;
+        case TSwatch::Marker:
+            painter.setPen(QPen(text, 1));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawEllipse((swatchLeft + swatchRight) / 2, MarkerRadius, MarkerRadius);
+            break;
+        case TSwatch::Price:
+            painter.setPen(PricePen(colours));
+            painter.drawLine(swatchLeft, swatchRight);
+            break;
+        }
+        painter.setPen(text);
+        painter.drawText(
+            item.adjusted(SwatchWidth + Gap, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+            metrics.elidedText(placed.item.text, Qt::ElideRight, item.width() - SwatchWidth - Gap));
+    }
+}
+
+QString TComparePlot::ToolTipAt(const QPointF& position) const
+{
+    if (!plot_ || plot_->Lines.isEmpty())
+        return {};
+    const QRectF area = Layout().area;
+    if (!area.contains(position))
+        return {};
+    // The whole-cent price under the pointer, and each line's Your Make there, as the main window
+    // would show them.
+    const double price =
+        plot_->X.Min + (position.x() - area.left()) / area.width() * (plot_->X.Max - plot_->X.Min);
+    const auto cents = static_cast<qint64>(std::llround(price * 100));
+    if (cents < 0 && plot_->Price >= 0)
+        return {};
+    const double salePrice = CentPrice(cents);
+    QStringList lines{QStringLiteral("Sale price ") + FormatFloat(SplitPicture, salePrice)};
+    for (const TPlotLine& line : plot_->Lines) {
+        const TBook& book = inputs_->formats[line.Format].Book;
+        QString you;
+        try {
+            you = FormatFloat(
+                SplitPicture,
+                SplitPrice(plot_->PageCount, book.BasePrice, book.PricePerPage, salePrice).NewYou);
+        } catch (const Exception&) {
+            continue;
+        }
+        lines << QStringLiteral("%1: Your Make %2").arg(line.Name, you);
+    }
+    return lines.join(u'\n');
+}
+
+bool TComparePlot::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QString tip = ToolTipAt(help->pos());
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, this);
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+} // namespace vopra
