@@ -41,6 +41,31 @@ const char* ColourField(int column)
     }
 }
 
+// A table header that works out its size hint once for its titles and font. Qt's own measures
+// every title again after each change of the table's geometry, which came to a fifth of the
+// cost of opening the window; the titles never change.
+class TTableHeader : public QHeaderView {
+public:
+    using QHeaderView::QHeaderView;
+    QSize sizeHint() const override
+    {
+        if (!hint_.isValid() && count() > 0)
+            hint_ = QHeaderView::sizeHint();
+        return hint_.isValid() ? hint_ : QHeaderView::sizeHint();
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            hint_ = QSize();
+        return QHeaderView::event(event);
+    }
+
+private:
+    mutable QSize hint_;
+};
+
 } // namespace
 
 TCompareForm::TCompareForm(TMainForm* mainForm)
@@ -55,6 +80,9 @@ TCompareForm::TCompareForm(TMainForm* mainForm)
     ui->TargetEdit->setText(FormatFloat(SplitPicture, target_));
 
     QTableView* table = ui->FormatTable;
+    auto* titles = new TTableHeader(Qt::Horizontal, table);
+    titles->setSectionsClickable(true); // as the header a table makes for itself
+    table->setHorizontalHeader(titles);
     // Fixed row heights and column widths: nothing is measured over all rows. Set before the
     // model comes, so that no setting walks through every row.
     table->verticalHeader()->hide();
