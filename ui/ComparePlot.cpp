@@ -25,6 +25,13 @@ constexpr qreal Gap = 4;
 constexpr qreal SwatchWidth = 18;
 constexpr qreal MarkerRadius = 4;
 
+// The middle of the pixel a coordinate falls in: a straight line of one pixel drawn there is
+// crisp, not spread over two pixels at half strength.
+qreal Crisp(qreal coordinate)
+{
+    return std::floor(coordinate) + 0.5;
+}
+
 // Colours that stay apart for most kinds of colour vision, on a light and on a dark background.
 constexpr std::array<QRgb, TPlot::MaxLines> LineColours = {0x0072b2, 0xd55e00, 0x009e73, 0xcc79a7,
                                                            0xe69f00, 0x56b4e9, 0x882255, 0x999933};
@@ -214,7 +221,7 @@ void TComparePlot::paintEvent(QPaintEvent* /*event*/)
     QColor grid = colours.color(QPalette::Mid);
     grid.setAlpha(96);
     for (const double tick : AxisTicks(plot_->X)) {
-        const qreal x = Map(area, {tick, 0}).x();
+        const qreal x = Crisp(Map(area, {tick, 0}).x());
         painter.setPen(QPen(grid, 0));
         painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
         painter.setPen(text);
@@ -224,7 +231,7 @@ void TComparePlot::paintEvent(QPaintEvent* /*event*/)
                          Qt::AlignCenter, label);
     }
     for (const double tick : AxisTicks(plot_->Y)) {
-        const qreal y = Map(area, {0, tick}).y();
+        const qreal y = Crisp(Map(area, {0, tick}).y());
         painter.setPen(QPen(grid, 0));
         painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
         painter.setPen(text);
@@ -242,7 +249,7 @@ void TComparePlot::paintEvent(QPaintEvent* /*event*/)
         area.adjusted(-MarkerRadius - 1, -MarkerRadius - 1, MarkerRadius + 1, MarkerRadius + 1));
     if (plot_->Y.Min < 0 && 0 < plot_->Y.Max) {
         painter.setPen(QPen(text, 1));
-        const qreal y = Map(area, {0, 0}).y();
+        const qreal y = Crisp(Map(area, {0, 0}).y());
         painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
     }
     for (qsizetype i = 0; i < plot_->Lines.size(); ++i) {
@@ -264,7 +271,7 @@ void TComparePlot::paintEvent(QPaintEvent* /*event*/)
     painter.setBrush(Qt::NoBrush);
     if (plot_->X.Min <= plot_->Price && plot_->Price <= plot_->X.Max) {
         painter.setPen(PricePen(colours));
-        const qreal x = Map(area, {plot_->Price, 0}).x();
+        const qreal x = Crisp(Map(area, {plot_->Price, 0}).x());
         painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
     }
     painter.restore();

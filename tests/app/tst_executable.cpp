@@ -112,6 +112,15 @@ QProcessEnvironment ProgramEnvironment(const QString& locale = QStringLiteral("C
     return environment;
 }
 
+// Starts the built program from the build folder, as from a terminal there.
+bool StartProgram(QProcess& program)
+{
+    program.setWorkingDirectory(QStringLiteral(VOPRA_BUILD_DIR));
+    program.setProcessEnvironment(ProgramEnvironment());
+    program.start(QStringLiteral(VOPRA_BUILD_DIR "/ZozivEduvodiriz"), {});
+    return program.waitForStarted();
+}
+
 class TestExecutable : public QObject {
     Q_OBJECT
 
@@ -218,10 +227,7 @@ private Q_SLOTS:
         QFETCH(QString, window);
         QFETCH(QList<IconButton>, buttons);
         QProcess program;
-        program.setWorkingDirectory(QStringLiteral(VOPRA_BUILD_DIR));
-        program.setProcessEnvironment(ProgramEnvironment());
-        program.start(QStringLiteral(VOPRA_BUILD_DIR "/ZozivEduvodiriz"), {});
-        QVERIFY(program.waitForStarted());
+        QVERIFY(StartProgram(program));
         const XWindow main = ShownWindow(program, QStringLiteral("Vopra Calculator"));
         QVERIFY(!main.id.isEmpty());
         XWindow looked = main;
@@ -260,10 +266,7 @@ private Q_SLOTS:
     void endsAtTheFirstCloseRequestAsSoonAsItShows()
     {
         QProcess program;
-        program.setWorkingDirectory(QStringLiteral(VOPRA_BUILD_DIR));
-        program.setProcessEnvironment(ProgramEnvironment());
-        program.start(QStringLiteral(VOPRA_BUILD_DIR "/ZozivEduvodiriz"), {});
-        QVERIFY(program.waitForStarted());
+        QVERIFY(StartProgram(program));
         const XWindow main = ShownWindow(program, QStringLiteral("Vopra Calculator"));
         QVERIFY(!main.id.isEmpty());
         QVERIFY(CloseWindowAndWait(main, program));

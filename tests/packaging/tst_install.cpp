@@ -275,6 +275,9 @@ private Q_SLOTS:
     // package that the README's licence table names with a licence that allows shipping it.
     void everyLibraryItNeedsMayBeShipped()
     {
+#ifdef VOPRA_SANITIZED
+        QSKIP("a sanitizer build links the sanitizers' run-time libraries, which the package never ships");
+#endif
         const QMap<QString, QString> table = LicenceTable();
         QVERIFY2(table.size() > 10, "no licence table in the README");
         QVERIFY(scratch_.isValid());

@@ -2,6 +2,7 @@
 // prices, round axes and their ticks, axes that stay while the plot moves a little, and the
 // curve's points, each a real split (values worked out by hand in the comments).
 
+#include "common/BookPrices.h"
 #include "pricing/PlotGeometry.h"
 
 #include <QtTest>
@@ -12,16 +13,8 @@ using namespace vopra;
 
 namespace {
 
-TBook Book(double basePrice, double pricePerPage)
-{
-    TBook book;
-    book.BasePrice = basePrice;
-    book.PricePerPage = pricePerPage;
-    return book;
-}
-
 // The first format of the sample catalogue: $4.50 for 100 pages, $0.012 a page above.
-const TBook Standard = Book(4.5, 0.012);
+const TBook Standard = BookPrices(4.5, 0.012);
 
 } // namespace
 
@@ -153,7 +146,7 @@ private Q_SLOTS:
         // At $2.00 for 100 pages Your Make is 0.8 * (price / 2 - 2); at $3.99 it is -0.004,
         // shown $00.00, and a cent less shows -$00.01.
         const QList<TPlotFormat> formats{{QStringLiteral("standard"), Standard},
-                                         {QStringLiteral("cheap"), Book(2.0, 0.01)}};
+                                         {QStringLiteral("cheap"), BookPrices(2.0, 0.01)}};
         const TPlot plot = ComparePlot(formats, 100, 5.99);
         QCOMPARE(plot.PageCount, 100);
         QCOMPARE(plot.Price, 5.99);
@@ -184,8 +177,8 @@ private Q_SLOTS:
     {
         QList<TPlotFormat> formats;
         for (int i = 0; i < 10; ++i)
-            formats << TPlotFormat{QString::number(i), Book(1.0 + i, 0.01)};
-        formats[2].Book = Book(1e308, 1e308); // its split overflows at 500 pages
+            formats << TPlotFormat{QString::number(i), BookPrices(1.0 + i, 0.01)};
+        formats[2].Book = BookPrices(1e308, 1e308); // its split overflows at 500 pages
         const TPlot plot = ComparePlot(formats, 500, 5.99);
         QCOMPARE(plot.Lines.size(), 7);
         QStringList names;

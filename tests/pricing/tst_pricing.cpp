@@ -1,3 +1,4 @@
+#include "common/BookPrices.h"
 #include "common/DecimalSettings.h"
 #include "platform/Exceptions.h"
 #include "platform/FormatFloat.h"
@@ -16,14 +17,6 @@
 using namespace vopra;
 
 namespace {
-
-TBook Format(double basePrice, double pricePerPage)
-{
-    TBook book;
-    book.BasePrice = basePrice;
-    book.PricePerPage = pricePerPage;
-    return book;
-}
 
 std::uint64_t Bits(double value)
 {
@@ -150,7 +143,7 @@ void TestPricing::splitGivesTheShownTexts()
 {
     QFETCH(double, total);
     QFETCH(qint32, pages);
-    const TBook book = Format(4.5, 0.012);
+    const TBook book = BookPrices(4.5, 0.012);
     const TSplitTexts texts = SplitTexts(pages, &book, total, Settings(u'.'));
     QTEST(texts.Edit9, "edit9");
     QTEST(texts.Edit11, "edit11");
@@ -171,7 +164,7 @@ void TestPricing::withoutAFormatTheFormatTextsAreEmpty()
 
 void TestPricing::splitUsesTheCommaWhenSet()
 {
-    const TBook book = Format(4.5, 0.012);
+    const TBook book = BookPrices(4.5, 0.012);
     const TSplitTexts texts = SplitTexts(100, &book, 5.99, Settings(u','));
     QCOMPARE(texts.Edit9, QStringLiteral("$04,50"));
     QCOMPARE(texts.Edit12, QStringLiteral("-$00,30"));
@@ -204,7 +197,7 @@ void TestPricing::overflowingSplitRaises()
     } catch (const EOverflow& e) {
         QCOMPARE(e.Message, QStringLiteral("Floating point overflow"));
     }
-    const TBook book = Format(basePrice, pricePerPage);
+    const TBook book = BookPrices(basePrice, pricePerPage);
     QVERIFY_THROWS_EXCEPTION(EOverflow, SplitTexts(pages, &book, total));
 }
 

@@ -743,6 +743,36 @@ private Q_SLOTS:
                  3);
     }
 
+    // Under a dark palette the background, the zero line and the current price take the palette's
+    // colours, so that they stay apart from each other.
+    void thePlotTakesItsOtherColoursFromThePalette()
+    {
+        QVERIFY(Open());
+        QPalette dark = Plot()->palette();
+        dark.setColor(QPalette::Base, Qt::black);
+        dark.setColor(QPalette::Text, Qt::white);
+        dark.setColor(QPalette::Highlight, QColor(255, 200, 0));
+        Plot()->setPalette(dark);
+        const QImage picture = Plot()->grab().toImage();
+        QCOMPARE(picture.pixelColor(1, 1), QColor(Qt::black));
+        // Looked for a few pixels around where each line runs: the zero line at a tenth of the
+        // price axis, the current price (a dashed line) half way up.
+        const auto near = [&](const QPointF& point, const QColor& colour) {
+            const QPoint centre = Plot()->ToPixel(point).toPoint();
+            for (int dy = -4; dy <= 4; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (const QColor seen = picture.pixelColor(centre + QPoint(dx, dy));
+                        std::abs(seen.red() - colour.red()) <= 40
+                        && std::abs(seen.green() - colour.green()) <= 40
+                        && std::abs(seen.blue() - colour.blue()) <= 40)
+                        return true;
+            return false;
+        };
+        const TPlot& plot = Plotted();
+        QVERIFY(near({plot.X.Min + (plot.X.Max - plot.X.Min) / 10, 0.0}, Qt::white));
+        QVERIFY(near({plot.Price, (plot.Y.Min + plot.Y.Max) / 2}, QColor(255, 200, 0)));
+    }
+
     void theTooltipGivesThePriceAndEachLinesMake()
     {
         QVERIFY(Open());
