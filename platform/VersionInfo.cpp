@@ -6,9 +6,11 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <elf.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,29 +18,20 @@
 namespace vopra {
 namespace {
 
-// The ELF64 header and section header fields the reader needs, by byte offset.
-constexpr std::uint64_t ElfHeaderSize = 64;
-constexpr qsizetype EiClass = 4;
-constexpr qsizetype EiData = 5;
-constexpr char ElfClass64 = 2;
-constexpr char ElfDataLittle = 1;
-constexpr qsizetype EShoff = 0x28;
-constexpr qsizetype EShentsize = 0x3A;
-constexpr qsizetype EShnum = 0x3C;
-constexpr qsizetype EShstrndx = 0x3E;
-constexpr std::uint64_t SectionHeaderSize = 64;
-constexpr qsizetype ShName = 0x00;
-constexpr qsizetype ShType = 0x04;
-constexpr qsizetype ShOffset = 0x18;
-constexpr qsizetype ShSize = 0x20;
-constexpr qsizetype ShLink = 0x28;
-constexpr std::uint32_t ShtNobits = 8;
-constexpr std::uint16_t ShnXindex = 0xFFFF;
-
 template <class T>
 T Get(const QByteArray& bytes, qsizetype at)
 {
     return qFromLittleEndian<T>(bytes.constData() + at);
+}
+
+// An ELF structure as the file holds it: the build is for little-endian x86-64 alone, and only
+// little-endian files are read.
+template <class TStruct>
+TStruct As(const QByteArray& bytes)
+{
+    TStruct value{};
+    std::memcpy(&value, bytes.constData(), std::min(sizeof value, static_cast<std::size_t>(bytes.size())));
+    return value;
 }
 
 [[noreturn]] void NoVersionData()
@@ -115,43 +108,42 @@ QByteArray SectionName(const QByteArray& names, std::uint32_t at)
 // The fixed part of the version block, its signature checked.
 QByteArray ReadFixedPart(const TFileReader& file)
 {
-    const QByteArray header = file.Read(0, ElfHeaderSize);
-    if (!header.startsWith("\177ELF") || header[EiClass] != ElfClass64 || header[EiData] != ElfDataLittle)
+    const auto header = As<Elf64_Ehdr>(file.Read(0, sizeof(Elf64_Ehdr)));
+    if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64
+        || header.e_ident[EI_DATA] != ELFDATA2LSB)
         NoVersionData();
-    const auto tableOffset = Get<std::uint64_t>(header, EShoff);
-    const std::uint64_t entrySize = Get<std::uint16_t>(header, EShentsize);
-    std::uint64_t count = Get<std::uint16_t>(header, EShnum);
-    std::uint64_t namesIndex = Get<std::uint16_t>(header, EShstrndx);
-    if (tableOffset == 0 || entrySize < SectionHeaderSize)
+    const std::uint64_t tableOffset = header.e_shoff;
+    const std::uint64_t entrySize = header.e_shentsize;
+    std::uint64_t count = header.e_shnum;
+    std::uint64_t namesIndex = header.e_shstrndx;
+    if (tableOffset == 0 || entrySize < sizeof(Elf64_Shdr))
         NoVersionData();
 
     // Files with very many sections keep the real count and name-table index in section 0.
-    const QByteArray first = file.Read(tableOffset, SectionHeaderSize);
+    const auto first = As<Elf64_Shdr>(file.Read(tableOffset, sizeof(Elf64_Shdr)));
     if (count == 0)
-        count = Get<std::uint64_t>(first, ShSize);
-    if (namesIndex == ShnXindex)
-        namesIndex = Get<std::uint32_t>(first, ShLink);
+        count = first.sh_size;
+    if (namesIndex == SHN_XINDEX)
+        namesIndex = first.sh_link;
     if (count == 0 || namesIndex >= count || count > file.Size() / entrySize)
         NoVersionData();
 
     const QByteArray table = file.Read(tableOffset, count * entrySize);
     auto section = [&](std::uint64_t index) {
-        return table.mid(static_cast<qsizetype>(index * entrySize), SectionHeaderSize);
+        return As<Elf64_Shdr>(table.mid(static_cast<qsizetype>(index * entrySize), sizeof(Elf64_Shdr)));
     };
-    const QByteArray namesHeader = section(namesIndex);
-    if (Get<std::uint32_t>(namesHeader, ShType) == ShtNobits)
+    const Elf64_Shdr namesHeader = section(namesIndex);
+    if (namesHeader.sh_type == SHT_NOBITS)
         NoVersionData();
-    const QByteArray names =
-        file.Read(Get<std::uint64_t>(namesHeader, ShOffset), Get<std::uint64_t>(namesHeader, ShSize));
+    const QByteArray names = file.Read(namesHeader.sh_offset, namesHeader.sh_size);
 
     for (std::uint64_t i = 1; i < count; ++i) {
-        const QByteArray entry = section(i);
-        if (SectionName(names, Get<std::uint32_t>(entry, ShName)) != VersionSectionName
-            || Get<std::uint32_t>(entry, ShType) == ShtNobits)
+        const Elf64_Shdr entry = section(i);
+        if (SectionName(names, entry.sh_name) != VersionSectionName || entry.sh_type == SHT_NOBITS)
             continue;
-        if (Get<std::uint64_t>(entry, ShSize) < sizeof(TFixedFileInfo))
+        if (entry.sh_size < sizeof(TFixedFileInfo))
             NoVersionData();
-        const QByteArray fixed = file.Read(Get<std::uint64_t>(entry, ShOffset), sizeof(TFixedFileInfo));
+        const QByteArray fixed = file.Read(entry.sh_offset, sizeof(TFixedFileInfo));
         if (Get<std::uint32_t>(fixed, offsetof(TFixedFileInfo, dwSignature)) != VersionSignature)
             NoVersionData();
         return fixed;
