@@ -78,7 +78,6 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
-    int SortColumn() const { return sortColumn_; }
 
 private:
     static constexpr int AmountCount = ColumnCount - BaseColumn;

@@ -516,10 +516,17 @@ private Q_SLOTS:
         QTest::addColumn<bool>("byTab");
         QTest::addColumn<double>("target");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("dollars allowed") << QChar(u'.') << "$2.50" << false << 2.5 << "$02.50";
-        QTest::newRow("comma") << QChar(u',') << "2,5" << false << 2.5 << "$02,50";
-        QTest::newRow("leaving the field") << QChar(u'.') << "3" << true << 3.0 << "$03.00";
-        QTest::newRow("negative") << QChar(u'.') << "-1" << false << -1.0 << "-$01.00";
+        QTest::addColumn<QString>("price"); // format 0's price for the target at 100 pages
+        // Your Make is 0.8 * (price / 2 - 4.50): 2.496 at $15.24 shows $02.50, 2.492 a cent
+        // below shows $02.49; 2.996 at $16.49 shows $03.00; -1.004 at $06.49 shows -$01.00.
+        QTest::newRow("dollars allowed") << QChar(u'.') << "$2.50" << false << 2.5 << "$02.50"
+                                         << "$15.24";
+        QTest::newRow("comma") << QChar(u',') << "2,5" << false << 2.5 << "$02,50"
+                               << "$15,24";
+        QTest::newRow("leaving the field") << QChar(u'.') << "3" << true << 3.0 << "$03.00"
+                                           << "$16.49";
+        QTest::newRow("negative") << QChar(u'.') << "-1" << false << -1.0 << "-$01.00"
+                                  << "$06.49";
     }
     void theTargetIsTakenAsAPrice()
     {
@@ -528,6 +535,7 @@ private Q_SLOTS:
         QFETCH(bool, byTab);
         QFETCH(double, target);
         QFETCH(QString, shown);
+        QFETCH(QString, price);
         FormatSettings.DecimalSeparator = separator;
         QVERIFY(Open());
         auto* field = CompareControl<QLineEdit>("TargetEdit");
@@ -539,9 +547,7 @@ private Q_SLOTS:
         QTest::keyClick(field, byTab ? Qt::Key_Tab : Qt::Key_Return);
         QCOMPARE(Compare()->Target(), target);
         QCOMPARE(field->text(), shown);
-        const TBook format0 = *BookAt(Catalogue, 0);
-        QCOMPARE(Cell(RowOf(0), TCompareModel::TargetColumn),
-                 PriceSearchText(PriceForTarget(100, format0, target)));
+        QCOMPARE(Cell(RowOf(0), TCompareModel::TargetColumn), price);
         QVERIFY(closer_->seen.isEmpty());
     }
 
