@@ -47,7 +47,7 @@ void BenchPricing::wholeSplit()
     QBENCHMARK {
         texts = SplitTexts(250, &book, 19.99, settings);
     }
-    QCOMPARE(texts.Edit13, QStringLiteral("$02.96"));
+    QCOMPARE(texts.YourMake, QStringLiteral("$02.96"));
 }
 
 QTEST_GUILESS_MAIN(BenchPricing)

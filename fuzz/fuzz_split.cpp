@@ -65,11 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 
     // Halving is exact but for the last bit of a subnormal, which rounds to even either way.
     const double half = total / 2;
-    CheckText(texts.Edit14, total, settings);
+    CheckText(texts.SalePrice, total, settings);
     if (!format) {
-        FUZZ_CHECK(texts.Edit9.isEmpty() && texts.Edit12.isEmpty() && texts.Edit13.isEmpty(),
+        FUZZ_CHECK(texts.PrintCost.isEmpty() && texts.ServiceShare.isEmpty() && texts.YourMake.isEmpty(),
                    "a split shown without a format");
-        CheckText(texts.Edit11, half, settings);
+        CheckText(texts.DistributionFees, half, settings);
         return 0;
     }
 
@@ -86,9 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     const long double slack = (std::fabs(you) + 4 * std::fabs(vopra)) * 0x1p-50L + 0x1p-1070L;
     FUZZ_CHECK(std::fabs(you - 4 * vopra) <= slack, "shares %a and %a are not 80 to 20", split.NewYou,
                split.NewVopra);
-    CheckText(texts.Edit9, split.NewBase, settings);
-    CheckText(texts.Edit11, split.NewDist, settings);
-    CheckText(texts.Edit12, split.NewVopra, settings);
-    CheckText(texts.Edit13, split.NewYou, settings);
+    CheckText(texts.PrintCost, split.NewBase, settings);
+    CheckText(texts.DistributionFees, split.NewDist, settings);
+    CheckText(texts.ServiceShare, split.NewVopra, settings);
+    CheckText(texts.YourMake, split.NewYou, settings);
     return 0;
 }

@@ -63,14 +63,14 @@ TSplitTexts SplitTexts(qint32 pageCount, const TBook* book, double currentTotal,
     TSplitTexts texts;
     if (book != nullptr) {
         const TPriceSplit split = SplitPrice(pageCount, book->BasePrice, book->PricePerPage, currentTotal);
-        texts.Edit9 = FormatFloat(SplitPicture, split.NewBase, settings);
-        texts.Edit11 = FormatFloat(SplitPicture, split.NewDist, settings);
-        texts.Edit12 = FormatFloat(SplitPicture, split.NewVopra, settings);
-        texts.Edit13 = FormatFloat(SplitPicture, split.NewYou, settings);
+        texts.PrintCost = FormatFloat(SplitPicture, split.NewBase, settings);
+        texts.DistributionFees = FormatFloat(SplitPicture, split.NewDist, settings);
+        texts.ServiceShare = FormatFloat(SplitPicture, split.NewVopra, settings);
+        texts.YourMake = FormatFloat(SplitPicture, split.NewYou, settings);
     } else {
-        texts.Edit11 = FormatFloat(SplitPicture, HalfPrice(currentTotal), settings);
+        texts.DistributionFees = FormatFloat(SplitPicture, HalfPrice(currentTotal), settings);
     }
-    texts.Edit14 = FormatFloat(SplitPicture, currentTotal, settings);
+    texts.SalePrice = FormatFloat(SplitPicture, currentTotal, settings);
     return texts;
 }
 

@@ -38,13 +38,14 @@ double StepDown(double currentTotal);
 // for one beyond the range of a double. Nothing is returned then, so the caller keeps its price.
 double TakeTypedPrice(const QString& text, const TFormatSettings& settings = FormatSettings);
 
-// The money texts of one refresh, named after the fields they go to.
+// The money texts of one refresh, by what each amount is; the main window puts them in its
+// fields Edit9, Edit11, Edit12, Edit13 and Edit14.
 struct TSplitTexts {
-    QString Edit9;  // NewBase
-    QString Edit11; // NewDist
-    QString Edit12; // NewVopra
-    QString Edit13; // NewYou
-    QString Edit14; // the sale price
+    QString PrintCost;        // NewBase
+    QString DistributionFees; // NewDist
+    QString ServiceShare;     // NewVopra
+    QString YourMake;         // NewYou
+    QString SalePrice;        // the sale price
 };
 
 // The texts for the current format `book`. With no format (an empty catalogue) there is no

@@ -214,12 +214,8 @@ const TCompareModel::TRow& TCompareModel::Row(int entry) const
         const TSplitTexts texts = SplitTexts(pageCount_, &book, price_);
         const TPriceSearch breakEven = BreakEvenPrice(pageCount_, book);
         const TPriceSearch forTarget = PriceForTarget(pageCount_, book, target_);
-        row.Texts = {texts.Edit9,
-                     texts.Edit11,
-                     texts.Edit12,
-                     texts.Edit13,
-                     PriceSearchText(breakEven),
-                     PriceSearchText(forTarget)};
+        row.Texts = {texts.PrintCost, texts.DistributionFees,     texts.ServiceShare,
+                     texts.YourMake,  PriceSearchText(breakEven), PriceSearchText(forTarget)};
         row.Values = {split.NewBase, split.NewDist,   split.NewVopra,
                       split.NewYou,  breakEven.Price, forTarget.Price};
         row.Valid = {true, true, true, true, breakEven.Found, forTarget.Found};

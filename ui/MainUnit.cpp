@@ -111,11 +111,11 @@ void TMainForm::RefreshBook()
 void TMainForm::RefreshPrice()
 {
     const TSplitTexts texts = SplitTexts(ui->SpinEdit1->Value(), CurrentBook(Catalogue), CurrentTotal);
-    ui->Edit9->setText(texts.Edit9);
-    ui->Edit11->setText(texts.Edit11);
-    ui->Edit12->setText(texts.Edit12);
-    ui->Edit13->setText(texts.Edit13);
-    ui->Edit14->setText(texts.Edit14);
+    ui->Edit9->setText(texts.PrintCost);
+    ui->Edit11->setText(texts.DistributionFees);
+    ui->Edit12->setText(texts.ServiceShare);
+    ui->Edit13->setText(texts.YourMake);
+    ui->Edit14->setText(texts.SalePrice);
     ShowBreakEvenTips();
     Q_EMIT Refreshed();
 }

@@ -96,11 +96,11 @@ void TestPricing::splitGivesTheShownTexts_data()
 {
     QTest::addColumn<double>("total");
     QTest::addColumn<qint32>("pages");
-    QTest::addColumn<QString>("edit9");
-    QTest::addColumn<QString>("edit11");
-    QTest::addColumn<QString>("edit12");
-    QTest::addColumn<QString>("edit13");
-    QTest::addColumn<QString>("edit14");
+    QTest::addColumn<QString>("printCost");
+    QTest::addColumn<QString>("distributionFees");
+    QTest::addColumn<QString>("serviceShare");
+    QTest::addColumn<QString>("yourMake");
+    QTest::addColumn<QString>("salePrice");
 
     QTest::newRow("5.99 at 100") << 5.99 << 100 << "$04.50"
                                  << "$03.00"
@@ -145,30 +145,30 @@ void TestPricing::splitGivesTheShownTexts()
     QFETCH(qint32, pages);
     const TBook book = BookPrices(4.5, 0.012);
     const TSplitTexts texts = SplitTexts(pages, &book, total, Settings(u'.'));
-    QTEST(texts.Edit9, "edit9");
-    QTEST(texts.Edit11, "edit11");
-    QTEST(texts.Edit12, "edit12");
-    QTEST(texts.Edit13, "edit13");
-    QTEST(texts.Edit14, "edit14");
+    QTEST(texts.PrintCost, "printCost");
+    QTEST(texts.DistributionFees, "distributionFees");
+    QTEST(texts.ServiceShare, "serviceShare");
+    QTEST(texts.YourMake, "yourMake");
+    QTEST(texts.SalePrice, "salePrice");
 }
 
 void TestPricing::withoutAFormatTheFormatTextsAreEmpty()
 {
     const TSplitTexts texts = SplitTexts(100, nullptr, 5.99, Settings(u'.'));
-    QVERIFY(texts.Edit9.isEmpty());
-    QCOMPARE(texts.Edit11, QStringLiteral("$03.00"));
-    QVERIFY(texts.Edit12.isEmpty());
-    QVERIFY(texts.Edit13.isEmpty());
-    QCOMPARE(texts.Edit14, QStringLiteral("$05.99"));
+    QVERIFY(texts.PrintCost.isEmpty());
+    QCOMPARE(texts.DistributionFees, QStringLiteral("$03.00"));
+    QVERIFY(texts.ServiceShare.isEmpty());
+    QVERIFY(texts.YourMake.isEmpty());
+    QCOMPARE(texts.SalePrice, QStringLiteral("$05.99"));
 }
 
 void TestPricing::splitUsesTheCommaWhenSet()
 {
     const TBook book = BookPrices(4.5, 0.012);
     const TSplitTexts texts = SplitTexts(100, &book, 5.99, Settings(u','));
-    QCOMPARE(texts.Edit9, QStringLiteral("$04,50"));
-    QCOMPARE(texts.Edit12, QStringLiteral("-$00,30"));
-    QCOMPARE(texts.Edit14, QStringLiteral("$05,99"));
+    QCOMPARE(texts.PrintCost, QStringLiteral("$04,50"));
+    QCOMPARE(texts.ServiceShare, QStringLiteral("-$00,30"));
+    QCOMPARE(texts.SalePrice, QStringLiteral("$05,99"));
 }
 
 void TestPricing::overflowingSplitRaises_data()
