@@ -126,11 +126,9 @@ TCompareForm::TCompareForm(TMainForm* mainForm)
     Bind(this, ui->CloseButton, &QPushButton::clicked, &TCompareForm::CloseButtonClick);
     connect(ui->TargetEdit, &QLineEdit::textEdited, this, [this] { targetEdited_ = true; });
     ui->TargetEdit->installEventFilter(this);
-    connect(table, &QAbstractItemView::activated, this, [this, table](const QModelIndex& index) {
-        Application->Dispatch(table, [this, index] { ActivateRow(index.row()); });
-    });
-    connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this, table] { Application->Dispatch(table, [this] { Replot(); }); });
+    Bind(this, table, &QAbstractItemView::activated, &TCompareForm::FormatTableActivated);
+    Bind(this, table->selectionModel(), &QItemSelectionModel::selectionChanged,
+         &TCompareForm::FormatTableSelectionChanged);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, [this] { close(); });
 }
@@ -219,6 +217,16 @@ void TCompareForm::Replot()
     for (const int row : rows)
         formats << TPlotFormat{model_->RowName(row), model_->BookAt(row)};
     plot_->Plot(formats, model_->PageCount(), model_->Price());
+}
+
+void TCompareForm::FormatTableActivated(QObject* /*Sender*/, const QModelIndex& index)
+{
+    ActivateRow(index.row());
+}
+
+void TCompareForm::FormatTableSelectionChanged(QObject* /*Sender*/)
+{
+    Replot();
 }
 
 void TCompareForm::ActivateRow(int row)

@@ -40,6 +40,9 @@ public:
     void TargetEditEnter(QObject* Sender);
     void ExportButtonClick(QObject* Sender);
     void CloseButtonClick(QObject* Sender);
+    // Enter or a double click on a row; the selection that the plot follows.
+    void FormatTableActivated(QObject* Sender, const QModelIndex& index);
+    void FormatTableSelectionChanged(QObject* Sender);
 
     // Makes the format of a table row the main window's current format.
     void ActivateRow(int row);

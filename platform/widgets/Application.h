@@ -106,13 +106,14 @@ int RunMainBlock(const std::function<void()>& body);
 // The box shown for an exception that escapes the main block.
 void ShowLastResortReport(const std::exception_ptr& e);
 
-// Connects a control's signal to a window's event handler `handler(control)`, entered through
-// Application->Dispatch like every other way in from the toolkit.
-template <class Form, class Control, class Signal>
-void Bind(Form* form, Control* control, Signal signal, void (Form::*handler)(QObject*))
+// Connects a control's signal to a window's event handler `handler(control, arguments...)`,
+// entered through Application->Dispatch like every other way in from the toolkit. The handler
+// takes the signal's first arguments after the control, as many as it names (none for most).
+template <class Form, class Control, class Signal, class... Arguments>
+void Bind(Form* form, Control* control, Signal signal, void (Form::*handler)(QObject*, Arguments...))
 {
-    QObject::connect(control, signal, form, [form, control, handler] {
-        Application->Dispatch(control, [form, control, handler] { (form->*handler)(control); });
+    QObject::connect(control, signal, form, [form, control, handler](Arguments... arguments) {
+        Application->Dispatch(control, [=] { (form->*handler)(control, arguments...); });
     });
 }
 
