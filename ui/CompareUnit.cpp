@@ -1,6 +1,7 @@
 #include "ui/CompareUnit.h"
 
 #include "platform/FormatFloat.h"
+#include "platform/widgets/BakedIcon.h"
 #include "platform/widgets/Fonts.h"
 #include "pricing/Money.h"
 #include "pricing/PriceSplit.h"
@@ -17,7 +18,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
-#include <QSettings>
 #include <QShortcut>
 
 #include <algorithm>
@@ -78,6 +78,7 @@ TCompareForm::TCompareForm(TMainForm* mainForm)
     ui->setupUi(this);
     setFont(DesignFont(11));
     ui->TargetEdit->setText(FormatFloat(SplitPicture, target_));
+    ui->CloseButton->setIcon(BakedIcon(QStringLiteral(":/icons/close.svg")));
 
     QTableView* table = ui->FormatTable;
     auto* titles = new TTableHeader(Qt::Horizontal, table);
@@ -244,6 +245,7 @@ void TCompareForm::TakeTarget()
     // As Calculate takes a price: an invalid text is reported and the last target stays.
     target_ = TakeTypedPrice(ui->TargetEdit->text());
     ui->TargetEdit->setText(FormatFloat(SplitPicture, target_));
+    ui->CloseButton->setIcon(BakedIcon(QStringLiteral(":/icons/close.svg")));
     Refresh();
 }
 
@@ -275,13 +277,8 @@ void TCompareForm::CloseButtonClick(QObject* /*Sender*/)
 
 QString AskExportFileNameByDialog(QWidget* parent)
 {
-    // Qt's file dialog keeps its recent folders and view settings in a settings file of its
-    // own. This program writes nothing but the export, so that file is sent where it cannot be
-    // created; the program has no settings of its own. The native dialogs of some desktops keep
-    // a list of recent files, so Qt's own dialog is used.
-    const QString nowhere = QStringLiteral("/dev/null");
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, nowhere);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, nowhere);
+    // Qt's own dialog, not a desktop's native one: some of those keep a list of recent files.
+    // Qt's keeps its recent folders in no file (TApplication sends its settings nowhere).
     return QFileDialog::getSaveFileName(
         parent, QStringLiteral("Export CSV"), QDir::home().filePath(QStringLiteral("formats.csv")),
         QStringLiteral("CSV files (*.csv);;All files (*)"), nullptr, QFileDialog::DontUseNativeDialog);

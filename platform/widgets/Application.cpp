@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPixmap>
+#include <QSettings>
 
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +55,10 @@ TApplication::TApplication() : Title(ApplicationTitle(ExeName()))
 {
     Application = this;
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    // The program keeps no settings. Qt's own dialogs would keep theirs (the file dialog its
+    // recent folders and view) in a settings file; it is sent where no file can be made.
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
     QIcon icon;
     const QDir group(QStringLiteral(":/MAINICON"));
     for (const QFileInfo& file : group.entryInfoList(QDir::Files)) {
