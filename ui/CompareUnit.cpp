@@ -21,23 +21,24 @@
 #include <QShortcut>
 
 #include <algorithm>
+#include <optional>
 
 namespace vopra {
 
 namespace {
 
-// The main window's field each amount column takes its colour from: the split's own fields,
-// and the Book Price field for the two prices.
-const char* ColourField(int column)
+// The main window's amount whose colour each amount column takes: the split's own, and the
+// sale price's for the two prices.
+std::optional<TMainForm::TAmount> ColourOf(int column)
 {
     switch (column) {
-    case TCompareModel::BaseColumn: return "Edit9";
-    case TCompareModel::DistColumn: return "Edit11";
-    case TCompareModel::VopraColumn: return "Edit12";
-    case TCompareModel::YouColumn: return "Edit13";
+    case TCompareModel::BaseColumn: return TMainForm::TAmount::PrintCost;
+    case TCompareModel::DistColumn: return TMainForm::TAmount::DistributionFees;
+    case TCompareModel::VopraColumn: return TMainForm::TAmount::ServiceShare;
+    case TCompareModel::YouColumn: return TMainForm::TAmount::YourMake;
     case TCompareModel::BreakEvenColumn:
-    case TCompareModel::TargetColumn: return "Edit14";
-    default: return nullptr;
+    case TCompareModel::TargetColumn: return TMainForm::TAmount::SalePrice;
+    default: return std::nullopt;
     }
 }
 
@@ -73,7 +74,7 @@ TCompareForm::TCompareForm(TMainForm* mainForm)
       AskExportFileName(AskExportFileNameByDialog),
       ui(std::make_unique<Ui::TCompareForm>()),
       mainForm_(mainForm),
-      model_(new TCompareModel(Catalogue, this))
+      model_(new TCompareModel(mainForm->Formats(), this))
 {
     ui->setupUi(this);
     setFont(DesignFont(11));
@@ -109,10 +110,8 @@ TCompareForm::TCompareForm(TMainForm* mainForm)
                               std::max(metrics.horizontalAdvance(TCompareModel::ColumnTitle(column)),
                                        metrics.horizontalAdvance(QString::fromLatin1(samples[column])))
                                   + 16);
-        if (const char* field = ColourField(column)) {
-            if (const auto* edit = mainForm->findChild<QLineEdit*>(QString::fromLatin1(field)))
-                colours[column] = edit->palette().color(QPalette::Text);
-        }
+        if (const std::optional<TMainForm::TAmount> amount = ColourOf(column))
+            colours[column] = mainForm->AmountColour(*amount);
     }
     model_->SetColumnColors(colours);
 
@@ -187,12 +186,13 @@ void TCompareForm::MainFormRefreshed(QObject* /*Sender*/)
 void TCompareForm::Refresh()
 {
     const qint32 pages = mainForm_->PageCount();
-    model_->SetInputs(pages, CurrentTotal, target_);
+    const double price = mainForm_->Price();
+    model_->SetInputs(pages, price, target_);
     ui->InputsLabel->setText(QStringLiteral("At %1 pages and a Book Price of %2")
                                  .arg(pages)
-                                 .arg(FormatFloat(SplitPicture, CurrentTotal)));
-    if (Catalogue.BookIndex != shownIndex_) {
-        shownIndex_ = Catalogue.BookIndex;
+                                 .arg(FormatFloat(SplitPicture, price)));
+    if (mainForm_->CurrentFormat() != shownIndex_) {
+        shownIndex_ = mainForm_->CurrentFormat();
         if (const int row = model_->CurrentRow(); row >= 0)
             ui->FormatTable->scrollTo(model_->index(row, 0));
     }
@@ -235,8 +235,7 @@ void TCompareForm::ActivateRow(int row)
     const qint32 format = model_->FormatAt(row);
     if (format < 0)
         return;
-    Catalogue.BookIndex = format;
-    mainForm_->RefreshBook();
+    mainForm_->ShowFormat(format);
 }
 
 void TCompareForm::TakeTarget()

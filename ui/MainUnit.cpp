@@ -19,6 +19,9 @@
 #include <QAction>
 #include <QEvent>
 #include <QFileInfo>
+#include <QLineEdit>
+
+#include <array>
 
 namespace vopra {
 
@@ -136,6 +139,33 @@ void TMainForm::ShowBreakEvenTips()
 qint32 TMainForm::PageCount() const
 {
     return ui->SpinEdit1->Value();
+}
+
+double TMainForm::Price() const
+{
+    return CurrentTotal;
+}
+
+const TCatalogue& TMainForm::Formats() const
+{
+    return Catalogue;
+}
+
+qint32 TMainForm::CurrentFormat() const
+{
+    return Catalogue.BookIndex;
+}
+
+void TMainForm::ShowFormat(qint32 format)
+{
+    Catalogue.BookIndex = format;
+    RefreshBook();
+}
+
+QColor TMainForm::AmountColour(TAmount amount) const
+{
+    const std::array<const QLineEdit*, 5> fields{ui->Edit9, ui->Edit11, ui->Edit12, ui->Edit13, ui->Edit14};
+    return fields[static_cast<std::size_t>(amount)]->palette().color(QPalette::Text);
 }
 
 void TMainForm::CompareFormatsClick(QObject* /*Sender*/)

@@ -12,6 +12,7 @@
 #include "catalogue/Catalogue.h"
 #include "platform/widgets/Application.h"
 
+#include <QColor>
 #include <QPointer>
 
 #include <memory>
@@ -44,8 +45,19 @@ public:
     void RefreshBook();
     void RefreshPrice();
 
+    // What other windows read of this one and ask it for.
     // The page count as the split reads it.
     qint32 PageCount() const;
+    // The sale price being worked on.
+    double Price() const;
+    // The catalogue shown, and the format shown from it.
+    const TCatalogue& Formats() const;
+    qint32 CurrentFormat() const;
+    // Makes `format` of the catalogue the one shown.
+    void ShowFormat(qint32 format);
+    // The colour this window shows an amount in, read from the amount's designed field.
+    enum class TAmount { PrintCost, DistributionFees, ServiceShare, YourMake, SalePrice };
+    QColor AmountColour(TAmount amount) const;
     // Opens the Compare Formats window beside this one, or brings it to the front.
     void CompareFormatsClick(QObject* Sender);
 
