@@ -60,14 +60,10 @@ QList<TLegendItem> LegendItems(const TPlot& plot)
     return items;
 }
 
-// The legend's entries placed in rows across `width`, each row as high as a line of text.
-struct TPlacedItem {
-    TLegendItem item;
-    QRectF rect;
-};
-QList<TPlacedItem> PlaceLegend(const QList<TLegendItem>& items, const QFontMetricsF& metrics, qreal width)
+// The places of the legend's entries in rows across `width`, each row as high as a line of text.
+QList<QRectF> PlaceLegend(const QList<TLegendItem>& items, const QFontMetricsF& metrics, qreal width)
 {
-    QList<TPlacedItem> placed;
+    QList<QRectF> placed;
     qreal x = 0;
     qreal y = 0;
     const qreal height = metrics.height();
@@ -77,7 +73,7 @@ QList<TPlacedItem> PlaceLegend(const QList<TLegendItem>& items, const QFontMetri
             x = 0;
             y += height;
         }
-        placed << TPlacedItem{item, QRectF(x, y, itemWidth, height)};
+        placed << QRectF(x, y, itemWidth, height);
         x += itemWidth + 3 * Gap;
     }
     return placed;
@@ -152,10 +148,10 @@ TComparePlot::TLayout TComparePlot::Layout() const
     layout.title = QRectF(inside.left(), inside.top(), inside.width(), titleMetrics.height());
 
     qreal legendHeight = 0;
-    if (plot_) {
-        for (const TPlacedItem& placed : PlaceLegend(LegendItems(*plot_), metrics, inside.width()))
-            legendHeight = std::max(legendHeight, placed.rect.bottom());
-    }
+    if (plot_)
+        layout.legendItems = PlaceLegend(LegendItems(*plot_), metrics, inside.width());
+    for (const QRectF& item : layout.legendItems)
+        legendHeight = std::max(legendHeight, item.bottom());
     layout.legend = QRectF(inside.left(), inside.bottom() - legendHeight, inside.width(), legendHeight);
 
     qreal tickWidth = 0;
@@ -277,14 +273,17 @@ void TComparePlot::paintEvent(QPaintEvent* /*event*/)
     painter.restore();
 
     // The legend.
-    for (const TPlacedItem& placed : PlaceLegend(LegendItems(*plot_), metrics, layout.legend.width())) {
-        const QRectF item = placed.rect.translated(layout.legend.topLeft());
+    // Placed by Layout, which measured every entry's text.
+    const QList<TLegendItem> entries = LegendItems(*plot_);
+    for (qsizetype i = 0; i < entries.size() && i < layout.legendItems.size(); ++i) {
+        const TLegendItem& entry = entries[i];
+        const QRectF item = layout.legendItems[i].translated(layout.legend.topLeft());
         const qreal middle = item.center().y();
         const QPointF swatchLeft(item.left(), middle);
         const QPointF swatchRight(item.left() + SwatchWidth, middle);
-        switch (placed.item.swatch) {
+        switch (entry.swatch) {
         case TSwatch::Line:
-            painter.setPen(QPen(placed.item.colour, 2, Qt::SolidLine, Qt::RoundCap));
+            painter.setPen(QPen(entry.colour, 2, Qt::SolidLine, Qt::RoundCap));
             painter.drawLine(swatchLeft, swatchRight);
             break;
         case TSwatch::Marker:
@@ -298,9 +297,8 @@ void TComparePlot::paintEvent(QPaintEvent* /*event*/)
             break;
         }
         painter.setPen(text);
-        painter.drawText(
-            item.adjusted(SwatchWidth + Gap, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-            metrics.elidedText(placed.item.text, Qt::ElideRight, item.width() - SwatchWidth - Gap));
+        painter.drawText(item.adjusted(SwatchWidth + Gap, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                         metrics.elidedText(entry.text, Qt::ElideRight, item.width() - SwatchWidth - Gap));
     }
 }
 

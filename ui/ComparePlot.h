@@ -59,6 +59,7 @@ private:
         QRectF title;
         QRectF area; // the plotting area inside the axes
         QRectF legend;
+        QList<QRectF> legendItems; // each legend entry's place in it, in the legend's order
     };
     TLayout Layout() const;
     // A point's pixel in the plotting area `area`.

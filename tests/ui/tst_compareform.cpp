@@ -129,6 +129,23 @@ class TestCompareForm : public QObject {
         Q_ASSERT(Plot()->Shown());
         return *Plot()->Shown();
     }
+    // Whether the plot's picture shows `colour` (each channel within `tolerance`) at a pixel
+    // no further than `reachX`, `reachY` from where the plot puts `point`.
+    bool ShowsNear(const QImage& picture, const QPointF& point, const QColor& colour, int reachX, int reachY,
+                   int tolerance)
+    {
+        const QPoint centre = Plot()->ToPixel(point).toPoint() * picture.devicePixelRatio();
+        for (int dy = -reachY; dy <= reachY; ++dy) {
+            for (int dx = -reachX; dx <= reachX; ++dx) {
+                const QColor seen = picture.pixelColor(centre + QPoint(dx, dy));
+                if (std::abs(seen.red() - colour.red()) <= tolerance
+                    && std::abs(seen.green() - colour.green()) <= tolerance
+                    && std::abs(seen.blue() - colour.blue()) <= tolerance)
+                    return true;
+            }
+        }
+        return false;
+    }
     QStringList PlottedNames()
     {
         QStringList names;
@@ -728,18 +745,8 @@ private Q_SLOTS:
             QVERIFY2(!breakEvens.contains(line.BreakEven->x()), "the break-even prices must differ");
             breakEvens << line.BreakEven->x();
             const QColor colour = TComparePlot::LineColour(static_cast<int>(i));
-            const QPoint centre = Plot()->ToPixel(*line.BreakEven).toPoint() * picture.devicePixelRatio();
-            bool found = false;
-            for (int dy = -3; dy <= 3 && !found; ++dy) {
-                for (int dx = -3; dx <= 3 && !found; ++dx) {
-                    const QColor seen = picture.pixelColor(centre + QPoint(dx, dy));
-                    found = std::abs(seen.red() - colour.red()) <= 24
-                            && std::abs(seen.green() - colour.green()) <= 24
-                            && std::abs(seen.blue() - colour.blue()) <= 24;
-                }
-            }
             QVERIFY2(
-                found,
+                ShowsNear(picture, *line.BreakEven, colour, 3, 3, 24),
                 qPrintable(QStringLiteral("no %1 near the break-even of %2").arg(colour.name(), line.Name)));
         }
         // Colours of their own.
@@ -763,20 +770,10 @@ private Q_SLOTS:
         QCOMPARE(picture.pixelColor(1, 1), QColor(Qt::black));
         // Looked for a few pixels around where each line runs: the zero line at a tenth of the
         // price axis, the current price (a dashed line) half way up.
-        const auto near = [&](const QPointF& point, const QColor& colour) {
-            const QPoint centre = Plot()->ToPixel(point).toPoint();
-            for (int dy = -4; dy <= 4; ++dy)
-                for (int dx = -1; dx <= 1; ++dx)
-                    if (const QColor seen = picture.pixelColor(centre + QPoint(dx, dy));
-                        std::abs(seen.red() - colour.red()) <= 40
-                        && std::abs(seen.green() - colour.green()) <= 40
-                        && std::abs(seen.blue() - colour.blue()) <= 40)
-                        return true;
-            return false;
-        };
         const TPlot& plot = Plotted();
-        QVERIFY(near({plot.X.Min + (plot.X.Max - plot.X.Min) / 10, 0.0}, Qt::white));
-        QVERIFY(near({plot.Price, (plot.Y.Min + plot.Y.Max) / 2}, QColor(255, 200, 0)));
+        QVERIFY(ShowsNear(picture, {plot.X.Min + (plot.X.Max - plot.X.Min) / 10, 0.0}, Qt::white, 1, 4, 40));
+        QVERIFY(
+            ShowsNear(picture, {plot.Price, (plot.Y.Min + plot.Y.Max) / 2}, QColor(255, 200, 0), 1, 4, 40));
     }
 
     void theTooltipGivesThePriceAndEachLinesMake()
