@@ -9,6 +9,7 @@
 // Each figure is given twice: the processor time of this thread, and the time on the clock,
 // which on a shared machine also holds whatever else ran meanwhile.
 
+#include "LargeCatalogue.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/SpinButton.h"
 #include "platform/widgets/SpinEdit.h"
@@ -27,42 +28,13 @@
 
 #include <algorithm>
 #include <ctime>
-#include <random>
+#include <utility>
 
 using namespace vopra;
 
 namespace {
 
 constexpr qint32 FormatCount = 100'000;
-
-TCatalogue LargeCatalogue()
-{
-    const QStringList qualities{"Standard", "Premium"};
-    const QStringList styles{"Paperback", "Hardcover", "Coil-Bound"};
-    const QStringList colors{"Black & White", "Full Color"};
-    const QStringList papers{"White", "Cream"};
-    const QStringList weights{"50#", "60#", "70#", "80#"};
-    const QStringList sizes{"6 x 9", "5.5 x 8.5", "5 x 8", "8.5 x 11"};
-    std::mt19937 random(5);
-    TCatalogue catalogue;
-    catalogue.BookCount = catalogue.FormatCount = FormatCount;
-    catalogue.Books.reserve(FormatCount);
-    catalogue.BookNumbers.reserve(FormatCount);
-    for (qint32 i = 0; i < FormatCount; ++i) {
-        TBook book;
-        book.Quality = qualities[random() % 2];
-        book.Style = styles[random() % 3];
-        book.Color = colors[random() % 2];
-        book.PaperColor = papers[random() % 2];
-        book.PaperWeight = weights[random() % 4];
-        book.PaperSize = sizes[random() % 4];
-        book.BasePrice = static_cast<double>(300 + random() % 1500) / 100;
-        book.PricePerPage = static_cast<double>(5 + random() % 30) / 1000;
-        catalogue.Books << book;
-        catalogue.BookNumbers << i;
-    }
-    return catalogue;
-}
 
 // The processor time of this thread: the machine is shared, so the time on the clock also
 // holds whatever else ran meanwhile.
@@ -206,8 +178,10 @@ private Q_SLOTS:
 
     void largeCatalogue()
     {
-        Catalogue = LargeCatalogue();
-        MainForm->RefreshBook();
+        // Each text its own, as reading a catalogue file gives them.
+        TCatalogue formats = LargeCatalogue(FormatCount);
+        SeparateTexts(formats);
+        MainForm->ReplaceFormats(std::move(formats));
         OpenAndFollow("100,000 formats");
 
         // What a refresh is made of.

@@ -60,16 +60,22 @@ double TakeTypedPrice(const QString& text, const TFormatSettings& settings)
 TSplitTexts SplitTexts(qint32 pageCount, const TBook* book, double currentTotal,
                        const TFormatSettings& settings)
 {
+    if (book != nullptr)
+        return SplitTexts(SplitPrice(pageCount, book->BasePrice, book->PricePerPage, currentTotal),
+                          currentTotal, settings);
     TSplitTexts texts;
-    if (book != nullptr) {
-        const TPriceSplit split = SplitPrice(pageCount, book->BasePrice, book->PricePerPage, currentTotal);
-        texts.PrintCost = FormatFloat(SplitPicture, split.NewBase, settings);
-        texts.DistributionFees = FormatFloat(SplitPicture, split.NewDist, settings);
-        texts.ServiceShare = FormatFloat(SplitPicture, split.NewVopra, settings);
-        texts.YourMake = FormatFloat(SplitPicture, split.NewYou, settings);
-    } else {
-        texts.DistributionFees = FormatFloat(SplitPicture, HalfPrice(currentTotal), settings);
-    }
+    texts.DistributionFees = FormatFloat(SplitPicture, HalfPrice(currentTotal), settings);
+    texts.SalePrice = FormatFloat(SplitPicture, currentTotal, settings);
+    return texts;
+}
+
+TSplitTexts SplitTexts(const TPriceSplit& split, double currentTotal, const TFormatSettings& settings)
+{
+    TSplitTexts texts;
+    texts.PrintCost = FormatFloat(SplitPicture, split.NewBase, settings);
+    texts.DistributionFees = FormatFloat(SplitPicture, split.NewDist, settings);
+    texts.ServiceShare = FormatFloat(SplitPicture, split.NewVopra, settings);
+    texts.YourMake = FormatFloat(SplitPicture, split.NewYou, settings);
     texts.SalePrice = FormatFloat(SplitPicture, currentTotal, settings);
     return texts;
 }

@@ -54,5 +54,8 @@ struct TSplitTexts {
 // text is made.
 TSplitTexts SplitTexts(qint32 pageCount, const TBook* book, double currentTotal,
                        const TFormatSettings& settings = FormatSettings);
+// The texts of a split made at the sale price `currentTotal`.
+TSplitTexts SplitTexts(const TPriceSplit& split, double currentTotal,
+                       const TFormatSettings& settings = FormatSettings);
 
 } // namespace vopra

@@ -37,9 +37,9 @@ QByteArray CompareCsv(const TCompareModel& model)
 
     QStringList header;
     for (int column = 0; column < TCompareModel::ColumnCount; ++column) {
-        header << TCompareModel::ColumnTitle(column);
-        if (TCompareModel::IsAmountColumn(column))
-            header << TCompareModel::ColumnTitle(column) + QStringLiteral(" (value)");
+        header << ColumnTitle(column);
+        if (IsAmountColumn(column))
+            header << ColumnTitle(column) + QStringLiteral(" (value)");
     }
     QString text = line(header);
     for (int row = 0; row < model.rowCount(); ++row) {
@@ -47,7 +47,7 @@ QByteArray CompareCsv(const TCompareModel& model)
         for (int column = 0; column < TCompareModel::ColumnCount; ++column) {
             const QModelIndex index = model.index(row, column);
             fields << model.data(index).toString();
-            if (TCompareModel::IsAmountColumn(column)) {
+            if (IsAmountColumn(column)) {
                 const QVariant value = model.data(index, TCompareModel::ValueRole);
                 fields << (value.isValid() ? ShortestDouble(value.toDouble()) : QString());
             }

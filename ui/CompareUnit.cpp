@@ -107,7 +107,7 @@ TCompareForm::TCompareForm(TMainForm* mainForm)
     std::array<QColor, TCompareModel::ColumnCount> colours;
     for (int column = 0; column < TCompareModel::ColumnCount; ++column) {
         table->setColumnWidth(column,
-                              std::max(metrics.horizontalAdvance(TCompareModel::ColumnTitle(column)),
+                              std::max(metrics.horizontalAdvance(ColumnTitle(column)),
                                        metrics.horizontalAdvance(QString::fromLatin1(samples[column])))
                                   + 16);
         if (const std::optional<TMainForm::TAmount> amount = ColourOf(column))
@@ -121,6 +121,7 @@ TCompareForm::TCompareForm(TMainForm* mainForm)
     ui->Splitter->setSizes({1000, 1000});
 
     Bind(this, mainForm, &TMainForm::Refreshed, &TCompareForm::MainFormRefreshed);
+    Bind(this, mainForm, &TMainForm::FormatsReplaced, &TCompareForm::MainFormFormatsReplaced);
     Bind(this, ui->TargetEdit, &QLineEdit::returnPressed, &TCompareForm::TargetEditEnter);
     Bind(this, ui->ExportButton, &QPushButton::clicked, &TCompareForm::ExportButtonClick);
     Bind(this, ui->CloseButton, &QPushButton::clicked, &TCompareForm::CloseButtonClick);
@@ -181,6 +182,12 @@ void TCompareForm::MainFormRefreshed(QObject* /*Sender*/)
 {
     if (isVisible())
         Refresh();
+}
+
+void TCompareForm::MainFormFormatsReplaced(QObject* /*Sender*/)
+{
+    model_->CatalogueReplaced();
+    shownIndex_ = -1;
 }
 
 void TCompareForm::Refresh()

@@ -37,6 +37,7 @@ public:
     void Open();
 
     void MainFormRefreshed(QObject* Sender);
+    void MainFormFormatsReplaced(QObject* Sender);
     void TargetEditEnter(QObject* Sender);
     void ExportButtonClick(QObject* Sender);
     void CloseButtonClick(QObject* Sender);

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 
 #include <array>
+#include <utility>
 
 namespace vopra {
 
@@ -149,6 +150,13 @@ double TMainForm::Price() const
 const TCatalogue& TMainForm::Formats() const
 {
     return Catalogue;
+}
+
+void TMainForm::ReplaceFormats(TCatalogue formats)
+{
+    Catalogue = std::move(formats);
+    Q_EMIT FormatsReplaced();
+    RefreshBook();
 }
 
 qint32 TMainForm::CurrentFormat() const

@@ -52,6 +52,8 @@ public:
     double Price() const;
     // The catalogue shown, and the format shown from it.
     const TCatalogue& Formats() const;
+    // Shows `formats` in place of the catalogue read at start-up.
+    void ReplaceFormats(TCatalogue formats);
     qint32 CurrentFormat() const;
     // Makes `format` of the catalogue the one shown.
     void ShowFormat(qint32 format);
@@ -64,6 +66,8 @@ public:
 Q_SIGNALS:
     // At the end of every RefreshPrice, once the fields show the new split.
     void Refreshed();
+    // When the catalogue has been replaced, before the window shows it.
+    void FormatsReplaced();
 
 private:
     void ShowBreakEvenTips();

@@ -609,12 +609,8 @@ private Q_SLOTS:
         // Bases 10, 9, 100, -5, -1, 0.5, 20, 3, 7.25, 11, 2, 1000; qualities as below.
         QTest::newRow("Index, descending")
             << int(TCompareModel::IndexColumn) << 2 << QList<qint32>{11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
-        QTest::newRow("Base Price") << int(TCompareModel::BaseColumn) << 1
-                                    << QList<qint32>{3, 4, 5, 10, 7, 8, 1, 0, 9, 6, 2, 11};
         QTest::newRow("Your Make, descending")
             << int(TCompareModel::YouColumn) << 2 << QList<qint32>{3, 4, 5, 10, 7, 8, 1, 0, 9, 6, 2, 11};
-        QTest::newRow("Break-even Price") << int(TCompareModel::BreakEvenColumn) << 1
-                                          << QList<qint32>{3, 4, 5, 10, 7, 8, 1, 0, 9, 6, 2, 11};
         QTest::newRow("Quality, case aside")
             << int(TCompareModel::QualityColumn) << 1 << QList<qint32>{1, 5, 7, 9, 11, 0, 2, 4, 6, 8, 10, 3};
     }
@@ -636,6 +632,25 @@ private Q_SLOTS:
         for (int i = 0; i < clicks; ++i)
             ClickHeader(column);
         QCOMPARE(FormatOrder(), order);
+    }
+
+    void aReplacedCatalogueIsShownAtOnce()
+    {
+        QVERIFY(Open());
+        ClickHeader(TCompareModel::QualityColumn);
+        Table()->selectionModel()->select(Model()->index(0, 0),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        TCatalogue formats;
+        formats.BookCount = formats.FormatCount = 2;
+        formats.Books = {Book(QStringLiteral("zeta"), 4.5, 0.012), Book(QStringLiteral("alpha"), 8.25, 0.02)};
+        formats.BookNumbers = {0, 1};
+        MainForm->ReplaceFormats(formats);
+        QCOMPARE(FormatOrder(), (QList<qint32>{1, 0}));
+        QCOMPARE(Cell(0, TCompareModel::QualityColumn), QStringLiteral("alpha"));
+        QCOMPARE(Cell(1, TCompareModel::BaseColumn), QStringLiteral("$04.50"));
+        QCOMPARE(Model()->FormatAt(Model()->CurrentRow()), Catalogue.BookIndex);
+        QCOMPARE(PlottedNames(), QStringList{QStringLiteral("0: zeta")});
+        QVERIFY(closer_->seen.isEmpty());
     }
 
     void aSortedTableStaysSortedAndKeepsItsSelection()

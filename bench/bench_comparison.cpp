@@ -1,0 +1,99 @@
+// The comparison of 100,000 formats without a window: each order the table can be sorted in,
+// the first time (a text column's ranks made then) and again, and what a keystroke in the page
+// count costs while sorted by an amount (the rows shown computed, the order made again).
+//
+//   ./build/dev/bench/bench_comparison
+
+#include "LargeCatalogue.h"
+#include "pricing/Comparison.h"
+
+#include <QtTest>
+
+#include <ctime>
+
+using namespace vopra;
+
+namespace {
+
+constexpr qint32 FormatCount = 100'000;
+
+double ThreadMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+QString Summary(QList<double> ms)
+{
+    std::sort(ms.begin(), ms.end());
+    return QStringLiteral("median %1, max %2 ms, %3 runs")
+        .arg(ms[ms.size() / 2], 0, 'f', 2)
+        .arg(ms.back(), 0, 'f', 2)
+        .arg(ms.size());
+}
+
+} // namespace
+
+class BenchComparison : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void order_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("distinct");
+        QTest::newRow("Index") << int(IndexColumn) << false;
+        QTest::newRow("Quality") << int(QualityColumn) << false;
+        QTest::newRow("Paper Size") << int(PaperSizeColumn) << false;
+        QTest::newRow("Quality, every one distinct") << int(QualityColumn) << true;
+        QTest::newRow("Base Price") << int(BaseColumn) << false;
+        QTest::newRow("Your Make") << int(YouColumn) << false;
+    }
+    void order()
+    {
+        QFETCH(int, column);
+        QFETCH(bool, distinct);
+        TCatalogue catalogue = LargeCatalogue(FormatCount, distinct);
+        SeparateTexts(catalogue);
+        TComparison comparison(catalogue);
+        comparison.SetInputs(250, 19.99, 1.0);
+        std::vector<int> order;
+        QList<double> first;
+        QList<double> again;
+        for (int run = 0; run < 10; ++run) {
+            comparison.Rebuild();
+            comparison.SetInputs(250, 19.99, 1.0);
+            double start = ThreadMs();
+            comparison.Order(column, false, order);
+            first << ThreadMs() - start;
+            start = ThreadMs();
+            comparison.Order(column, true, order);
+            again << ThreadMs() - start;
+        }
+        QCOMPARE(order.size(), std::size_t(FormatCount));
+        qInfo("first order (keys made): %s", qPrintable(Summary(first)));
+        qInfo("the other way: %s", qPrintable(Summary(again)));
+    }
+
+    void keystrokeWhileSortedByAnAmount()
+    {
+        TCatalogue catalogue = LargeCatalogue(FormatCount);
+        SeparateTexts(catalogue);
+        TComparison comparison(catalogue);
+        std::vector<int> order;
+        QList<double> keystrokes;
+        for (int run = 0; run < 60; ++run) {
+            const double start = ThreadMs();
+            comparison.SetInputs(100 + run, 19.99, 1.0);
+            comparison.Order(YouColumn, false, order);
+            // The rows a window shows.
+            for (int row = 0; row < 40; ++row)
+                QVERIFY(comparison.Row(order[row]).Error.isEmpty());
+            keystrokes << ThreadMs() - start;
+        }
+        qInfo("a new page count, the order by Your Make and 40 rows: %s", qPrintable(Summary(keystrokes)));
+    }
+};
+
+QTEST_GUILESS_MAIN(BenchComparison)
+#include "bench_comparison.moc"

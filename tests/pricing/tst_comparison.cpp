@@ -1,0 +1,374 @@
+// Every format side by side without a window: which entries a catalogue gives, what a row
+// holds, and the orders, checked against literal figures and, for the text columns, against
+// QString's own case-insensitive comparison.
+
+#include "common/BookPrices.h"
+#include "pricing/Comparison.h"
+
+#include <QtTest>
+
+#include <algorithm>
+#include <cfloat>
+#include <numeric>
+#include <random>
+
+using namespace vopra;
+
+namespace {
+
+TCatalogue Sections(qint32 count, const QList<qint32>& numbers)
+{
+    TCatalogue catalogue;
+    catalogue.BookCount = catalogue.FormatCount = count;
+    for (const qint32 number : numbers) {
+        TBook book;
+        book.Quality = QStringLiteral("q%1").arg(number);
+        book.Style = QStringLiteral("s%1").arg(number);
+        catalogue.Books << book;
+        catalogue.BookNumbers << number;
+    }
+    return catalogue;
+}
+
+TCatalogue Catalogue(const QList<TBook>& books)
+{
+    TCatalogue catalogue;
+    catalogue.BookCount = catalogue.FormatCount = static_cast<qint32>(books.size());
+    catalogue.Books = books;
+    for (qint32 i = 0; i < catalogue.BookCount; ++i)
+        catalogue.BookNumbers << i;
+    return catalogue;
+}
+
+TCatalogue Qualities(const QStringList& qualities)
+{
+    QList<TBook> books;
+    for (const QString& quality : qualities) {
+        TBook book;
+        book.Quality = quality;
+        books << book;
+    }
+    return Catalogue(books);
+}
+
+// The entries in an order, catalogue order when it is left empty.
+QList<int> Entries(const TComparison& comparison, int column, bool descending)
+{
+    std::vector<int> order{-1};
+    comparison.Order(column, descending, order);
+    if (order.empty()) {
+        order.resize(comparison.EntryCount());
+        std::iota(order.begin(), order.end(), 0);
+    }
+    return QList<int>(order.cbegin(), order.cend());
+}
+
+} // namespace
+
+class TestComparison : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void entriesAreTheSectionsAndOneForTheRest_data();
+    void entriesAreTheSectionsAndOneForTheRest();
+    void aRowHoldsOneSplitAndBothPrices_data();
+    void aRowHoldsOneSplitAndBothPrices();
+    void newInputsRemakeTheRows();
+    void orderByValue_data();
+    void orderByValue();
+    void anAmountOrderFollowsEveryRowsValue();
+    void textOrderIsQtsCaseInsensitiveOrder_data();
+    void textOrderIsQtsCaseInsensitiveOrder();
+};
+
+void TestComparison::entriesAreTheSectionsAndOneForTheRest_data()
+{
+    QTest::addColumn<qint32>("count");
+    QTest::addColumn<QList<qint32>>("numbers");
+    QTest::addColumn<QList<qint32>>("formats");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QString>("lastName");
+
+    QTest::newRow("every format has a section")
+        << 3 << QList<qint32>{0, 1, 2} << QList<qint32>{0, 1, 2} << "q2"
+        << "2: q2, s2";
+    QTest::newRow("gaps: the first of them stands for all")
+        << 6 << QList<qint32>{0, 1, 3} << QList<qint32>{0, 1, 3, 2} << "3 formats without a section"
+        << "formats without a section";
+    QTest::newRow("one without a section")
+        << 2 << QList<qint32>{1} << QList<qint32>{1, 0} << "1 format without a section"
+        << "formats without a section";
+    QTest::newRow("sections beyond the count are not shown")
+        << 2 << QList<qint32>{0, 5} << QList<qint32>{0, 1} << "1 format without a section"
+        << "formats without a section";
+    QTest::newRow("the largest count keeps the entries few")
+        << 2147483647 << QList<qint32>{0, 2147483646} << QList<qint32>{0, 2147483646, 1}
+        << "2147483645 formats without a section"
+        << "formats without a section";
+    QTest::newRow("no format") << 0 << QList<qint32>{} << QList<qint32>{} << ""
+                               << "";
+}
+
+void TestComparison::entriesAreTheSectionsAndOneForTheRest()
+{
+    QFETCH(qint32, count);
+    QFETCH(QList<qint32>, numbers);
+    QFETCH(QList<qint32>, formats);
+    QFETCH(QString, last);
+    QFETCH(QString, lastName);
+    const TCatalogue catalogue = Sections(count, numbers);
+    const TComparison comparison(catalogue);
+
+    QList<qint32> shown;
+    for (int entry = 0; entry < comparison.EntryCount(); ++entry) {
+        shown << comparison.FormatOf(entry);
+        QCOMPARE(comparison.EntryOf(comparison.FormatOf(entry)), entry);
+    }
+    QCOMPARE(shown, formats);
+    const int lastEntry = comparison.EntryCount() - 1;
+    QCOMPARE(lastEntry < 0 ? QString() : comparison.Text(lastEntry, QualityColumn), last);
+    QCOMPARE(lastEntry < 0 ? QString() : comparison.Name(lastEntry), lastName);
+    if (lastEntry >= 0 && comparison.IsMissing(lastEntry)) {
+        QCOMPARE(comparison.Text(lastEntry, IndexColumn), QString());
+        QCOMPARE(comparison.Text(lastEntry, StyleColumn), QString());
+        QCOMPARE(comparison.BookOf(lastEntry).BasePrice, 0.0);
+    }
+    QCOMPARE(comparison.EntryOf(-1), -1);
+    QCOMPARE(comparison.EntryOf(std::max(count, 0)), -1);
+}
+
+void TestComparison::aRowHoldsOneSplitAndBothPrices_data()
+{
+    QTest::addColumn<QChar>("separator");
+    QTest::addColumn<qint32>("pages");
+    QTest::addColumn<double>("price");
+    QTest::addColumn<double>("target");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QList<double>>("values");
+
+    // A format of $4.50 and 1.2 cents a page.
+    QTest::newRow("100 pages, $5.99")
+        << QChar(u'.') << 100 << 5.99 << 1.0
+        << QStringList{"$04.50", "$03.00", "-$00.30", "-$01.20", "$08.99", "$11.49"}
+        << QList<double>{4.5, 2.995, -0.301, -1.204, 8.99, 11.49};
+    QTest::newRow("comma, 250 pages, $19.99, a target of $5")
+        << QChar(u',') << 250 << 19.99 << 5.0
+        << QStringList{"$06,30", "$09,99", "$00,74", "$02,96", "$12,59", "$25,09"}
+        << QList<double>{6.3, 9.995, 0.739, 2.956, 12.59, 25.09};
+}
+
+void TestComparison::aRowHoldsOneSplitAndBothPrices()
+{
+    QFETCH(QChar, separator);
+    QFETCH(qint32, pages);
+    QFETCH(double, price);
+    QFETCH(double, target);
+    QFETCH(QStringList, texts);
+    QFETCH(QList<double>, values);
+    TFormatSettings settings;
+    settings.DecimalSeparator = separator;
+
+    const TCompareRow row = CompareRow(pages, BookPrices(4.5, 0.012), price, target, settings);
+    QCOMPARE(row.Error, QString());
+    QCOMPARE(QStringList(row.Texts.cbegin(), row.Texts.cend()), texts);
+    for (int i = 0; i < AmountCount; ++i) {
+        QVERIFY2(std::fabs(row.Values[i] - values[i]) < 1e-12, qPrintable(QString::number(i)));
+        QVERIFY(row.Valid[i]);
+    }
+
+    // A print cost beyond a double: the split's message and no amount.
+    const TCompareRow overflowing =
+        CompareRow(pages + 1, BookPrices(DBL_MAX, DBL_MAX), price, target, settings);
+    QCOMPARE(overflowing.Error, QStringLiteral("Floating point overflow"));
+    QCOMPARE(overflowing.Texts[0], QString());
+    QCOMPARE(std::count(overflowing.Valid.cbegin(), overflowing.Valid.cend(), true), 0);
+}
+
+void TestComparison::newInputsRemakeTheRows()
+{
+    const TCatalogue catalogue = Catalogue({BookPrices(4.5, 0.012), BookPrices(DBL_MAX, DBL_MAX)});
+    TComparison comparison(catalogue);
+    QVERIFY(comparison.SetInputs(100, 5.99, 1.0, TFormatSettings{}));
+    QCOMPARE(comparison.Row(0).Texts[0], QStringLiteral("$04.50"));
+    QVERIFY(!comparison.SetInputs(100, 5.99, 1.0, TFormatSettings{}));
+
+    TFormatSettings comma;
+    comma.DecimalSeparator = u',';
+    QVERIFY(comparison.SetInputs(100, 5.99, 1.0, comma));
+    QCOMPARE(comparison.Row(0).Texts[0], QStringLiteral("$04,50"));
+    QVERIFY(comparison.SetInputs(200, 5.99, 1.0, comma));
+    QCOMPARE(comparison.Row(0).Texts[0], QStringLiteral("$05,70"));
+    QVERIFY(comparison.SetInputs(200, 5.99, 2.0, comma));
+    QCOMPARE(comparison.Row(0).Texts[TargetColumn - BaseColumn], QStringLiteral("$16,39"));
+    QCOMPARE(comparison.Row(1).Error, QStringLiteral("Floating point overflow"));
+}
+
+void TestComparison::orderByValue_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("descending");
+    QTest::addColumn<QList<int>>("order");
+    // Bases 10, 9, 100, -5, -1, 0.5, 20, 3, 7.25, 11, 2, 1000; qualities as in the test.
+    QTest::newRow("Index, descending")
+        << int(IndexColumn) << true << QList<int>{11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
+    QTest::newRow("Base Price") << int(BaseColumn) << false
+                                << QList<int>{3, 4, 5, 10, 7, 8, 1, 0, 9, 6, 2, 11};
+    QTest::newRow("Your Make, descending")
+        << int(YouColumn) << true << QList<int>{3, 4, 5, 10, 7, 8, 1, 0, 9, 6, 2, 11};
+    QTest::newRow("Vopra Share") << int(VopraColumn) << false
+                                 << QList<int>{11, 2, 6, 9, 0, 1, 8, 7, 10, 5, 4, 3};
+    QTest::newRow("Break-even Price")
+        << int(BreakEvenColumn) << false << QList<int>{3, 4, 5, 10, 7, 8, 1, 0, 9, 6, 2, 11};
+    QTest::newRow("Distribution Fees: all equal, catalogue order")
+        << int(DistColumn) << true << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    QTest::newRow("Quality, case aside")
+        << int(QualityColumn) << false << QList<int>{1, 5, 7, 9, 11, 0, 2, 4, 6, 8, 10, 3};
+    QTest::newRow("Quality, descending, ties in catalogue order")
+        << int(QualityColumn) << true << QList<int>{3, 4, 6, 8, 10, 0, 2, 1, 5, 7, 9, 11};
+    QTest::newRow("Style, all empty")
+        << int(StyleColumn) << true << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+}
+
+void TestComparison::orderByValue()
+{
+    QFETCH(int, column);
+    QFETCH(bool, descending);
+    QFETCH(QList<int>, order);
+    const double bases[] = {10, 9, 100, -5, -1, 0.5, 20, 3, 7.25, 11, 2, 1000};
+    const char* qualities[] = {"b", "A", "b", "d", "C", "a", "c", "A", "c", "a", "C", "a"};
+    QList<TBook> books;
+    for (int i = 0; i < 12; ++i) {
+        TBook book = BookPrices(bases[i], 0.0);
+        book.Quality = QString::fromLatin1(qualities[i]);
+        books << book;
+    }
+    const TCatalogue catalogue = Catalogue(books);
+    TComparison comparison(catalogue);
+    comparison.SetInputs(250, 5.99, 1.0);
+    QCOMPARE(Entries(comparison, column, descending), order);
+}
+
+// The orders by an amount are made from the print cost alone; the values they show must still
+// run in order, at any inputs, with a row whose price search fails or whose split overflows last.
+void TestComparison::anAmountOrderFollowsEveryRowsValue()
+{
+    std::mt19937 random(7);
+    QList<TBook> books;
+    for (int i = 0; i < 60; ++i) {
+        // Whole cents and tenths of a cent, negative bases among them, and many equal costs.
+        books << BookPrices(static_cast<double>(static_cast<int>(random() % 2000) - 300) / 100,
+                            static_cast<double>(random() % 40) / 1000);
+    }
+    // No price up to the limit breaks even; the split overflows but at 100 pages; nothing to print.
+    books << BookPrices(600000.0, 0.0) << BookPrices(DBL_MAX, DBL_MAX) << BookPrices(0.0, 0.0);
+    const TCatalogue catalogue = Catalogue(books);
+    TComparison comparison(catalogue);
+    for (const qint32 pages : {1, 100, 317, 500}) {
+        for (const double price : {0.0, 5.99, 19.99, 250.0}) {
+            comparison.SetInputs(pages, price, 25.0);
+            for (int column = BaseColumn; column < ColumnCount; ++column) {
+                for (const bool descending : {false, true}) {
+                    const QList<int> order = Entries(comparison, column, descending);
+                    const QByteArray where = QStringLiteral("%1 pages, price %2, column %3%4")
+                                                 .arg(pages)
+                                                 .arg(price)
+                                                 .arg(column)
+                                                 .arg(descending ? QStringLiteral(" descending") : QString())
+                                                 .toLatin1();
+                    bool seenNone = false;
+                    double previous = descending ? HUGE_VAL : -HUGE_VAL;
+                    for (const int entry : order) {
+                        const TCompareRow& row = comparison.Row(entry);
+                        const bool valid = row.Error.isEmpty() && row.Valid[column - BaseColumn];
+                        if (!valid) {
+                            seenNone = true;
+                            continue;
+                        }
+                        // Ascending, no value after a row without one; descending, none before.
+                        QVERIFY2(descending || !seenNone, where.constData());
+                        const double value = row.Values[column - BaseColumn];
+                        QVERIFY2(descending ? value <= previous : value >= previous, where.constData());
+                        previous = value;
+                    }
+                }
+            }
+        }
+    }
+    QCOMPARE(Entries(comparison, YouColumn, false).back(), 61);
+    QCOMPARE(Entries(comparison, YouColumn, true).front(), 61);
+}
+
+void TestComparison::textOrderIsQtsCaseInsensitiveOrder_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("ASCII, case and prefixes")
+        << QStringList{"b", "", "B", "ab", "AB", "a", "Ab", "a b", "A", "_", "["};
+    QTest::newRow("folding beyond ASCII") << QStringList{QStringLiteral("stra\u00DFe"),
+                                                         "STRASSE",
+                                                         QStringLiteral("\u1E9E"),
+                                                         QStringLiteral("\u00DF"),
+                                                         "ss",
+                                                         QStringLiteral("\u212A"),
+                                                         "k",
+                                                         "K",
+                                                         QStringLiteral("\u03A3"),
+                                                         QStringLiteral("\u03C3"),
+                                                         QStringLiteral("\u03C2"),
+                                                         QStringLiteral("\u0130"),
+                                                         QStringLiteral("\u0131"),
+                                                         "i",
+                                                         "I",
+                                                         QStringLiteral("\u017F"),
+                                                         "s",
+                                                         QStringLiteral("\u13A0"),
+                                                         QStringLiteral("\uAB70"),
+                                                         QStringLiteral("e\u0301"),
+                                                         QStringLiteral("\u00E9"),
+                                                         QStringLiteral("\u00C9")};
+    QTest::newRow("surrogate pairs and lone halves")
+        << QStringList{QStringLiteral("\U00010400"),
+                       QStringLiteral("\U00010428"),
+                       QStringLiteral("\U00010401"),
+                       QStringLiteral("\U0001E900"),
+                       QStringLiteral("\U0001E922"),
+                       QString(QChar(0xD801)),
+                       QString(QChar(0xDC00)),
+                       QString(QChar(0xDC28)) + QStringLiteral("x"),
+                       QStringLiteral("a") + QChar(0xD801),
+                       QStringLiteral("\uFFFF"),
+                       QStringLiteral("\U0001F600"),
+                       QStringLiteral("\U00010400a")};
+
+    // Random texts from every kind above.
+    const QList<char16_t> units{u'a',      u'A',      u'b',      u'B',      u'z',      u' ',
+                                u'\u00DF', u'\u1E9E', u'\u212A', u'k',      u'\u03A3', u'\u03C3',
+                                u'\u03C2', u'\u0130', u'\u0131', u'\u13A0', u'\uAB70', 0xD801,
+                                0xDC00,    0xDC28,    0xD83D,    0xDE00,    u'\uFFFF'};
+    std::mt19937 random(11);
+    QStringList texts;
+    for (int i = 0; i < 600; ++i) {
+        QString text;
+        for (auto length = random() % 5; length > 0; --length)
+            text += QChar(units[random() % units.size()]);
+        texts << text;
+    }
+    QTest::newRow("600 random texts") << texts;
+}
+
+void TestComparison::textOrderIsQtsCaseInsensitiveOrder()
+{
+    QFETCH(QStringList, texts);
+    const TCatalogue catalogue = Qualities(texts);
+    const TComparison comparison(catalogue);
+    for (const bool descending : {false, true}) {
+        QList<int> expected(texts.size());
+        std::iota(expected.begin(), expected.end(), 0);
+        std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+            const int compared = QString::compare(texts[a], texts[b], Qt::CaseInsensitive);
+            return descending ? compared > 0 : compared < 0;
+        });
+        QCOMPARE(Entries(comparison, QualityColumn, descending), expected);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestComparison)
+#include "tst_comparison.moc"
