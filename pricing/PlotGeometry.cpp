@@ -2,8 +2,12 @@
 
 #include "platform/Exceptions.h"
 #include "platform/ExtendedFloat.h"
+#include "platform/FormatFloat.h"
+#include "pricing/Money.h"
 #include "pricing/PriceSearch.h"
 #include "pricing/PriceSplit.h"
+
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -166,6 +170,29 @@ TPlot ComparePlot(const QList<TPlotFormat>& formats, qint32 pageCount, double pr
     const double room = yHigh > yLow ? (yHigh - yLow) * 0.05 : 1.0;
     plot.Y = shown ? SteadyAxis(shown->Y, yLow - room, yHigh + room) : RoundAxis(yLow - room, yHigh + room);
     return plot;
+}
+
+QString PlotTip(const TPlot& plot, const QList<TPlotFormat>& formats, double price,
+                const TFormatSettings& settings)
+{
+    const auto cents = static_cast<qint64>(std::llround(price * 100));
+    if (plot.Lines.isEmpty() || (cents < 0 && plot.Price >= 0))
+        return {};
+    const double salePrice = CentPrice(cents);
+    QStringList lines{QStringLiteral("Sale price ") + FormatFloat(SplitPicture, salePrice, settings)};
+    for (const TPlotLine& line : plot.Lines) {
+        const TBook& book = formats.at(line.Format).Book;
+        QString you;
+        try {
+            you = FormatFloat(SplitPicture,
+                              SplitPrice(plot.PageCount, book.BasePrice, book.PricePerPage, salePrice).NewYou,
+                              settings);
+        } catch (const Exception&) {
+            continue;
+        }
+        lines << QStringLiteral("%1: Your Make %2").arg(line.Name, you);
+    }
+    return lines.join(u'\n');
 }
 
 } // namespace vopra

@@ -6,6 +6,7 @@
 // window maps it to pixels.
 
 #include "catalogue/Book.h"
+#include "platform/FormatSettings.h"
 
 #include <QList>
 #include <QPointF>
@@ -83,5 +84,11 @@ struct TPlot {
 // axis, from $0.00 on for a price that is not negative.
 TPlot ComparePlot(const QList<TPlotFormat>& formats, qint32 pageCount, double price,
                   const std::optional<TPlot>& shown = std::nullopt);
+
+// The tip at sale price `price` on `plot` of `formats`: the whole-cent price nearest, and each
+// line's "Your Make" there, as the main window would show them; empty left of $0.00 on a plot
+// that starts there.
+QString PlotTip(const TPlot& plot, const QList<TPlotFormat>& formats, double price,
+                const TFormatSettings& settings = FormatSettings);
 
 } // namespace vopra

@@ -1,11 +1,8 @@
 #include "ui/ComparePlot.h"
 
-#include "platform/Exceptions.h"
 #include "platform/FormatFloat.h"
 #include "platform/FormatSettings.h"
 #include "pricing/Money.h"
-#include "pricing/PriceSearch.h"
-#include "pricing/PriceSplit.h"
 
 #include <QHelpEvent>
 #include <QPainter>
@@ -309,28 +306,9 @@ QString TComparePlot::ToolTipAt(const QPointF& position) const
     const QRectF area = Layout().area;
     if (!area.contains(position))
         return {};
-    // The whole-cent price under the pointer, and each line's Your Make there, as the main window
-    // would show them.
     const double price =
         plot_->X.Min + (position.x() - area.left()) / area.width() * (plot_->X.Max - plot_->X.Min);
-    const auto cents = static_cast<qint64>(std::llround(price * 100));
-    if (cents < 0 && plot_->Price >= 0)
-        return {};
-    const double salePrice = CentPrice(cents);
-    QStringList lines{QStringLiteral("Sale price ") + FormatFloat(SplitPicture, salePrice)};
-    for (const TPlotLine& line : plot_->Lines) {
-        const TBook& book = inputs_->formats[line.Format].Book;
-        QString you;
-        try {
-            you = FormatFloat(
-                SplitPicture,
-                SplitPrice(plot_->PageCount, book.BasePrice, book.PricePerPage, salePrice).NewYou);
-        } catch (const Exception&) {
-            continue;
-        }
-        lines << QStringLiteral("%1: Your Make %2").arg(line.Name, you);
-    }
-    return lines.join(u'\n');
+    return PlotTip(*plot_, inputs_->formats, price);
 }
 
 bool TComparePlot::event(QEvent* event)

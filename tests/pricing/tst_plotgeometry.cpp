@@ -173,6 +173,37 @@ private Q_SLOTS:
         QVERIFY(far.X.Min <= 500 && 500 <= far.X.Max && far.X.Max - far.X.Min < 2 * 500);
     }
 
+    void theTipGivesTheNearestCentAndEachLinesMake_data()
+    {
+        QTest::addColumn<double>("price");
+        QTest::addColumn<QChar>("separator");
+        QTest::addColumn<QString>("tip");
+        // Your Make is 0.8 * (price / 2 - 4.5) for standard and 0.8 * (price / 2 - 2) for cheap.
+        QTest::newRow("near the break-even") << 8.994 << QChar(u'.')
+                                             << "Sale price $08.99\nstandard: Your Make $00.00\n"
+                                                "cheap: Your Make $02.00";
+        QTest::newRow("comma") << 8.994 << QChar(u',')
+                               << "Sale price $08,99\nstandard: Your Make $00,00\ncheap: Your Make $02,00";
+        QTest::newRow("rounded up to a cent") << 3.986 << QChar(u'.')
+                                              << "Sale price $03.99\nstandard: Your Make -$02.00\n"
+                                                 "cheap: Your Make $00.00";
+        QTest::newRow("at zero") << -0.004 << QChar(u'.')
+                                 << "Sale price $00.00\nstandard: Your Make -$03.60\n"
+                                    "cheap: Your Make -$01.60";
+        QTest::newRow("left of zero") << -0.3 << QChar(u'.') << "";
+    }
+    void theTipGivesTheNearestCentAndEachLinesMake()
+    {
+        QFETCH(double, price);
+        QFETCH(QChar, separator);
+        QFETCH(QString, tip);
+        TFormatSettings settings;
+        settings.DecimalSeparator = separator;
+        const QList<TPlotFormat> formats{{QStringLiteral("standard"), Standard},
+                                         {QStringLiteral("cheap"), BookPrices(2.0, 0.01)}};
+        QCOMPARE(PlotTip(ComparePlot(formats, 100, 5.99), formats, price, settings), tip);
+    }
+
     void atMostEightLinesAndNoneForAnOverflow()
     {
         QList<TPlotFormat> formats;
