@@ -10,6 +10,7 @@
 // which on a shared machine also holds whatever else ran meanwhile.
 
 #include "LargeCatalogue.h"
+#include "ThreadTime.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/SpinButton.h"
 #include "platform/widgets/SpinEdit.h"
@@ -27,7 +28,6 @@
 #include <QtTest>
 
 #include <algorithm>
-#include <ctime>
 #include <utility>
 
 using namespace vopra;
@@ -35,15 +35,6 @@ using namespace vopra;
 namespace {
 
 constexpr qint32 FormatCount = 100'000;
-
-// The processor time of this thread: the machine is shared, so the time on the clock also
-// holds whatever else ran meanwhile.
-double ThreadMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
 
 struct TFigures {
     QList<double> wall;

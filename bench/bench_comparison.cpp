@@ -5,24 +5,16 @@
 //   ./build/dev/bench/bench_comparison
 
 #include "LargeCatalogue.h"
+#include "ThreadTime.h"
 #include "pricing/Comparison.h"
 
 #include <QtTest>
-
-#include <ctime>
 
 using namespace vopra;
 
 namespace {
 
 constexpr qint32 FormatCount = 100'000;
-
-double ThreadMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
 
 QString Summary(QList<double> ms)
 {
