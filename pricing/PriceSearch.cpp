@@ -75,6 +75,23 @@ TPriceSearch LowestCent(qint64 estimate, const TMeets& meets)
     return result;
 }
 
+// The lowest price with `ending` at or above the any-cent answer `lowest`; none above the limit.
+TPriceSearch WithEnding(const TPriceSearch& lowest, TPriceEnding ending)
+{
+    if (!lowest.Found || ending == TPriceEnding::AnyCent)
+        return lowest;
+    // The endings repeat every `period` cents, at its last cent: 99 of 100, or 49 of 50.
+    const qint64 period = ending == TPriceEnding::NinetyNine ? 100 : 50;
+    const qint64 cents = lowest.Cents - lowest.Cents % period + (period - 1);
+    TPriceSearch result;
+    if (cents <= SearchLimitCents) {
+        result.Found = true;
+        result.Cents = cents;
+        result.Price = CentPrice(cents);
+    }
+    return result;
+}
+
 double YourMake(qint32 pageCount, const TBook& book, qint64 cents)
 {
     return SplitPrice(pageCount, book.BasePrice, book.PricePerPage, CentPrice(cents)).NewYou;
@@ -109,6 +126,12 @@ TPriceSearch BreakEvenPrice(qint32 pageCount, const TBook& book, const TFormatSe
     });
 }
 
+TPriceSearch BreakEvenPrice(qint32 pageCount, const TBook& book, TPriceEnding ending,
+                            const TFormatSettings& settings)
+{
+    return WithEnding(BreakEvenPrice(pageCount, book, settings), ending);
+}
+
 TPriceSearch PriceForTarget(qint32 pageCount, const TBook& book, double target,
                             const TFormatSettings& settings)
 {
@@ -116,6 +139,12 @@ TPriceSearch PriceForTarget(qint32 pageCount, const TBook& book, double target,
     return LowestCent(EstimateCents(newBase, target), [&](qint64 cents) {
         return ShownAtLeast(YourMake(pageCount, book, cents), target, settings);
     });
+}
+
+TPriceSearch PriceForTarget(qint32 pageCount, const TBook& book, double target, TPriceEnding ending,
+                            const TFormatSettings& settings)
+{
+    return WithEnding(PriceForTarget(pageCount, book, target, settings), ending);
 }
 
 QString PriceSearchText(const TPriceSearch& result, const TFormatSettings& settings)

@@ -21,6 +21,10 @@ namespace vopra {
 // The highest price searched, in cents: $1000000.00.
 inline constexpr qint64 SearchLimitCents = 100'000'000;
 
+// The cents a price may end in: any, .99 only ($0.99, $1.99, ...), or .49 and .99. The highest
+// price with either ending up to the limit is $999999.99.
+enum class TPriceEnding { AnyCent, NinetyNine, FortyNineOrNinetyNine };
+
 struct TPriceSearch {
     bool Found = false; // false: no price up to the limit reaches the goal
     qint64 Cents = 0;   // the answer in cents, when found
@@ -41,9 +45,17 @@ bool ShownAtLeast(double you, double target, const TFormatSettings& settings = F
 // does.
 TPriceSearch BreakEvenPrice(qint32 pageCount, const TBook& book,
                             const TFormatSettings& settings = FormatSettings);
+// The lowest price with the given ending that breaks even. As the goal, once met, stays met,
+// it is the any-cent answer raised to the next price with that ending; none when that lies
+// above the limit.
+TPriceSearch BreakEvenPrice(qint32 pageCount, const TBook& book, TPriceEnding ending,
+                            const TFormatSettings& settings = FormatSettings);
 
 // The lowest price at which the shown "Your Make" is at least `target` (ShownAtLeast).
 TPriceSearch PriceForTarget(qint32 pageCount, const TBook& book, double target,
+                            const TFormatSettings& settings = FormatSettings);
+// The lowest price with the given ending that reaches `target`, found as BreakEvenPrice's.
+TPriceSearch PriceForTarget(qint32 pageCount, const TBook& book, double target, TPriceEnding ending,
                             const TFormatSettings& settings = FormatSettings);
 
 // The answer as the price field would show it ("$09.01"), or "none up to $1000000.00".

@@ -1,5 +1,6 @@
-// The break-even price and the price for a target, checked against a scan of every cent with the
-// real split and the money text, and on formats where the extended rounding decides the cent.
+// The break-even price and the price for a target, checked against a scan of every cent (or of
+// every cent with the asked ending, .99 or .49/.99) with the real split and the money text, and on
+// formats where the extended rounding decides the cent.
 
 #include "common/DecimalSettings.h"
 #include "platform/Exceptions.h"
@@ -13,6 +14,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <algorithm>
 #include <bit>
 #include <climits>
 #include <random>
@@ -59,10 +61,14 @@ QString YouText(qint32 pages, const TBook& book, qint64 cents)
 }
 
 // The first cent from `from` on whose shown "Your Make" passes, cent by cent; -1 when none up
-// to `to`. For a target given in whole cents, "passes" compares the shown cents with it.
-qint64 Scan(qint32 pages, const TBook& book, bool breakEven, qint64 targetCents, qint64 from, qint64 to)
+// to `to`. For a target given in whole cents, "passes" compares the shown cents with it. With a
+// `period`, only the cents that end each period are tried: 99 of every 100, or 49 of every 50.
+qint64 Scan(qint32 pages, const TBook& book, bool breakEven, qint64 targetCents, qint64 from, qint64 to,
+            qint64 period = 1)
 {
-    for (qint64 cents = from; cents <= to; ++cents) {
+    while (from % period != period - 1)
+        ++from;
+    for (qint64 cents = from; cents <= to; cents += period) {
         const QString text = YouText(pages, book, cents);
         if (breakEven ? !text.startsWith(u'-') : ShownCents(text) >= targetCents)
             return cents;
@@ -283,11 +289,108 @@ private Q_SLOTS:
         }
     }
 
+    // The endings .99 and .49/.99 against a scan of every price with that ending, from $0.00 (or,
+    // near the limit, from $999970.00) up to $1000000.00; -1 for none. The any-cent answer is
+    // given too, to show how far each ending raised it.
+    void endingsAgreeWithAScanOfTheirCents_data()
+    {
+        QTest::addColumn<QString>("basePrice");
+        QTest::addColumn<QString>("pricePerPage");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<bool>("breakEven");
+        QTest::addColumn<qint64>("targetCents");
+        QTest::addColumn<qint64>("scanFrom");
+        QTest::addColumn<qint64>("anyCent");
+        QTest::addColumn<qint64>("ninetyNine");
+        QTest::addColumn<qint64>("fortyNine");
+        const qint64 nearLimit = SearchLimitCents - 3000;
+        // Formats where the extended rounding decides the cent (the double-precision split
+        // answers another): met exactly at a .99, at a .49, and raised to either.
+        QTest::newRow("break-even met at $10.99") << "4.36125"
+                                                  << "0.012" << 195 << true << qint64(0) << qint64(0)
+                                                  << qint64(1099) << qint64(1099) << qint64(1099);
+        QTest::newRow("$5.57 met at $26.49") << "5.66383"
+                                             << "0.00574" << 208 << false << qint64(557) << qint64(0)
+                                             << qint64(2649) << qint64(2699) << qint64(2649);
+        QTest::newRow("break-even $14.42") << "3.21125"
+                                           << "0.0125" << 420 << true << qint64(0) << qint64(0)
+                                           << qint64(1442) << qint64(1499) << qint64(1449);
+        QTest::newRow("$1.00 at $24.04") << "9.545"
+                                         << "0.00625" << 297 << false << qint64(100) << qint64(0)
+                                         << qint64(2404) << qint64(2499) << qint64(2449);
+        QTest::newRow("$5.00 at $17.80") << "2.65125"
+                                         << "0.015" << 100 << false << qint64(500) << qint64(0)
+                                         << qint64(1780) << qint64(1799) << qint64(1799);
+        // Near $0.00: with a negative print cost every price breaks even.
+        QTest::newRow("negative print cost")
+            << "-3.5"
+            << "0" << 100 << true << qint64(0) << qint64(0) << qint64(0) << qint64(99) << qint64(49);
+        QTest::newRow("free format, target $0.19")
+            << "0"
+            << "0" << 100 << false << qint64(19) << qint64(0) << qint64(47) << qint64(99) << qint64(49);
+        // At the limit the share is 0.8 * (500000 - base); the last prices with an ending are
+        // $999999.49 and $999999.99.
+        QTest::newRow("limit: met only at $1000000.00")
+            << "500000.003"
+            << "0" << 100 << true << qint64(0) << nearLimit << SearchLimitCents << qint64(-1) << qint64(-1);
+        QTest::newRow("limit: met at $999999.99") << "500000"
+                                                  << "0" << 100 << true << qint64(0) << nearLimit
+                                                  << qint64(99999999) << qint64(99999999) << qint64(99999999);
+        QTest::newRow("limit: met at $999999.49") << "499999.75"
+                                                  << "0" << 100 << true << qint64(0) << nearLimit
+                                                  << qint64(99999949) << qint64(99999999) << qint64(99999949);
+        QTest::newRow("limit: target never met")
+            << "4.5"
+            << "0" << 100 << false << qint64(40000000) << nearLimit << qint64(-1) << qint64(-1) << qint64(-1);
+    }
+    void endingsAgreeWithAScanOfTheirCents()
+    {
+        QFETCH(QString, basePrice);
+        QFETCH(QString, pricePerPage);
+        QFETCH(int, pages);
+        QFETCH(bool, breakEven);
+        QFETCH(qint64, targetCents);
+        QFETCH(qint64, scanFrom);
+        QFETCH(qint64, anyCent);
+        QFETCH(qint64, ninetyNine);
+        QFETCH(qint64, fortyNine);
+        const TBook book = Format(qPrintable(basePrice), qPrintable(pricePerPage));
+        const double target = CentPrice(targetCents);
+        const struct {
+            TPriceEnding Ending;
+            qint64 Period;
+            qint64 Expected;
+        } endings[] = {{TPriceEnding::AnyCent, 1, anyCent},
+                       {TPriceEnding::NinetyNine, 100, ninetyNine},
+                       {TPriceEnding::FortyNineOrNinetyNine, 50, fortyNine}};
+        for (const auto& e : endings) {
+            const qint64 to = std::min(scanFrom + 20000, SearchLimitCents);
+            QCOMPARE(Scan(pages, book, breakEven, targetCents, scanFrom, to, e.Period), e.Expected);
+            for (const char16_t separator : {u'.', u','}) {
+                const TPriceSearch found =
+                    breakEven ? BreakEvenPrice(pages, book, e.Ending, Settings(separator))
+                              : PriceForTarget(pages, book, target, e.Ending, Settings(separator));
+                QCOMPARE(found.Found, e.Expected >= 0);
+                if (found.Found) {
+                    QCOMPARE(found.Cents, e.Expected);
+                    QCOMPARE(found.Price, CentPrice(e.Expected));
+                }
+            }
+        }
+        // AnyCent is what the overloads without an ending give.
+        const TPriceSearch plain = breakEven ? BreakEvenPrice(pages, book, Settings(u'.'))
+                                             : PriceForTarget(pages, book, target, Settings(u'.'));
+        QCOMPARE(plain.Found ? plain.Cents : qint64(-1), anyCent);
+    }
+
     void aPrintCostBeyondADoubleOverflows()
     {
         const TBook book = Format("1e308", "1e308");
         QVERIFY_THROWS_EXCEPTION(EOverflow, BreakEvenPrice(500, book));
         QVERIFY_THROWS_EXCEPTION(EOverflow, PriceForTarget(500, book, 1.0));
+        QVERIFY_THROWS_EXCEPTION(EOverflow, BreakEvenPrice(500, book, TPriceEnding::NinetyNine));
+        QVERIFY_THROWS_EXCEPTION(EOverflow,
+                                 PriceForTarget(500, book, 1.0, TPriceEnding::FortyNineOrNinetyNine));
     }
 
     // The shown text is read back as the target was taken, so a target of 0.1 is met by a share
