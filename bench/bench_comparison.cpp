@@ -1,14 +1,19 @@
 // The comparison of 100,000 formats without a window: each order the table can be sorted in,
 // the first time (a text column's ranks made then) and again, and what a keystroke in the page
-// count costs while sorted by an amount (the rows shown computed, the order made again).
+// count costs while sorted by an amount (the rows shown computed, the order made again), and
+// the pairing of its formats with those of a new price list of as many.
 //
 //   ./build/dev/bench/bench_comparison
 
 #include "LargeCatalogue.h"
 #include "ThreadTime.h"
+#include "pricing/CatalogueMatch.h"
 #include "pricing/Comparison.h"
 
 #include <QtTest>
+
+#include <algorithm>
+#include <random>
 
 using namespace vopra;
 
@@ -23,6 +28,27 @@ QString Summary(QList<double> ms)
         .arg(ms[ms.size() / 2], 0, 'f', 2)
         .arg(ms.back(), 0, 'f', 2)
         .arg(ms.size());
+}
+
+// A new price list made from `catalogue`: every format repriced, the formats shuffled when asked,
+// `changed` of them removed and as many added under a name the catalogue does not hold. The
+// count stays, so the section numbers do too.
+TCatalogue NewPriceList(TCatalogue catalogue, bool shuffled, int changed)
+{
+    std::mt19937 random(11);
+    const auto anywhere = [&] { return static_cast<qsizetype>(random() % quint64(catalogue.Books.size())); };
+    if (shuffled)
+        std::shuffle(catalogue.Books.begin(), catalogue.Books.end(), random);
+    for (TBook& book : catalogue.Books)
+        book.BasePrice += 0.25;
+    for (int i = 0; i < changed; ++i)
+        catalogue.Books.removeAt(anywhere());
+    for (int i = 0; i < changed; ++i) {
+        TBook added = catalogue.Books.at(anywhere());
+        added.Quality = QStringLiteral("Economy");
+        catalogue.Books.insert(anywhere(), added);
+    }
+    return catalogue;
 }
 
 } // namespace
@@ -84,6 +110,35 @@ private Q_SLOTS:
             keystrokes << ThreadMs() - start;
         }
         qInfo("a new page count, the order by Your Make and 40 rows: %s", qPrintable(Summary(keystrokes)));
+    }
+
+    void match_data()
+    {
+        QTest::addColumn<bool>("distinct");
+        QTest::addColumn<bool>("shuffled");
+        QTest::newRow("few names, shuffled") << false << true;
+        QTest::newRow("every Quality distinct, in order") << true << false;
+        QTest::newRow("every Quality distinct, shuffled") << true << true;
+    }
+    void match()
+    {
+        QFETCH(bool, distinct);
+        QFETCH(bool, shuffled);
+        constexpr int Changed = 50;
+        TCatalogue current = LargeCatalogue(FormatCount, distinct);
+        TCatalogue other = NewPriceList(current, shuffled, Changed);
+        SeparateTexts(current);
+        SeparateTexts(other);
+        QList<double> ms;
+        TCatalogueMatch match;
+        for (int run = 0; run < 15; ++run) {
+            const double start = ThreadMs();
+            match = MatchCatalogues(current, other);
+            ms << ThreadMs() - start;
+        }
+        QCOMPARE(std::count(match.OtherOf.cbegin(), match.OtherOf.cend(), -1), Changed);
+        QCOMPARE(match.OnlyInOther.size(), std::size_t(Changed));
+        qInfo("100,000 formats against a new price list of as many: %s", qPrintable(Summary(ms)));
     }
 };
 
