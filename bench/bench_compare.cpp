@@ -188,7 +188,7 @@ private Q_SLOTS:
         qInfo("painting the table alone: %s", qPrintable(table.Text()));
         TFigures rows;
         for (int i = 0; i < 40; ++i)
-            Frame(rows, [&] { Compare()->Model()->SetInputs(100 + i, 5.99, 1.0); });
+            Frame(rows, [&] { Compare()->Model()->SetInputs({100 + i, 5.99, 1.0}); });
         qInfo("computing the rows shown and painting them: %s", qPrintable(rows.Text()));
         mustPaint_ = true;
 

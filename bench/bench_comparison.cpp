@@ -74,13 +74,13 @@ private Q_SLOTS:
         TCatalogue catalogue = LargeCatalogue(FormatCount, distinct);
         SeparateTexts(catalogue);
         TComparison comparison(catalogue);
-        comparison.SetInputs(250, 19.99, 1.0);
+        comparison.SetInputs({250, 19.99, 1.0});
         std::vector<int> order;
         QList<double> first;
         QList<double> again;
         for (int run = 0; run < 10; ++run) {
             comparison.Rebuild();
-            comparison.SetInputs(250, 19.99, 1.0);
+            comparison.SetInputs({250, 19.99, 1.0});
             double start = ThreadMs();
             comparison.Order(column, false, order);
             first << ThreadMs() - start;
@@ -102,7 +102,7 @@ private Q_SLOTS:
         QList<double> keystrokes;
         for (int run = 0; run < 60; ++run) {
             const double start = ThreadMs();
-            comparison.SetInputs(100 + run, 19.99, 1.0);
+            comparison.SetInputs({100 + run, 19.99, 1.0});
             comparison.Order(YouColumn, false, order);
             // The rows a window shows.
             for (int row = 0; row < 40; ++row)

@@ -1,14 +1,20 @@
 #include "pricing/Comparison.h"
 
 #include "platform/Exceptions.h"
-#include "pricing/PriceSearch.h"
+#include "platform/FormatFloat.h"
+#include "pricing/CatalogueMatch.h"
+#include "pricing/Money.h"
 #include "pricing/PriceSplit.h"
+#include "pricing/Recovery.h"
 
 #include <QStringList>
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
+#include <limits>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -56,37 +62,77 @@ QString ColumnTitle(int column)
         QStringLiteral("Your Make"),
         QStringLiteral("Break-even Price"),
         QStringLiteral("Price for Target"),
+        QStringLiteral("Copies to Recover"),
+        QStringLiteral("Other Your Make"),
+        QStringLiteral("Other Break-even Price"),
+        QStringLiteral("Change in Your Make"),
     };
     return column >= 0 && column < ColumnCount ? titles[column] : QString();
 }
 
-TCompareRow CompareRow(qint32 pageCount, const TBook& book, double price, double target,
+TCompareRow CompareRow(const TCompareInputs& inputs, const TBook* book, const TBook* other,
                        const TFormatSettings& settings)
 {
     TCompareRow row;
-    try {
-        const TPriceSplit split = SplitPrice(pageCount, book.BasePrice, book.PricePerPage, price);
-        const TSplitTexts texts = SplitTexts(split, price, settings);
-        const TPriceSearch breakEven = BreakEvenPrice(pageCount, book, settings);
-        const TPriceSearch forTarget = PriceForTarget(pageCount, book, target, settings);
-        row.Texts = {texts.PrintCost,
-                     texts.DistributionFees,
-                     texts.ServiceShare,
-                     texts.YourMake,
-                     PriceSearchText(breakEven, settings),
-                     PriceSearchText(forTarget, settings)};
-        row.Values = {split.NewBase, split.NewDist,   split.NewVopra,
-                      split.NewYou,  breakEven.Price, forTarget.Price};
-        row.Valid = {true, true, true, true, breakEven.Found, forTarget.Found};
-    } catch (const Exception& e) {
-        row = TCompareRow{};
-        row.Error = e.Message;
+    const auto set = [&row](int column, QString text, double value, bool valid) {
+        row.Texts[column - BaseColumn] = std::move(text);
+        row.Values[column - BaseColumn] = value;
+        row.Valid[column - BaseColumn] = valid;
+    };
+    std::optional<double> you;
+    if (book != nullptr) {
+        try {
+            const TPriceSplit split =
+                SplitPrice(inputs.PageCount, book->BasePrice, book->PricePerPage, inputs.Price);
+            const TSplitTexts texts = SplitTexts(split, inputs.Price, settings);
+            const TPriceSearch breakEven = BreakEvenPrice(inputs.PageCount, *book, inputs.Ending, settings);
+            const TPriceSearch forTarget =
+                PriceForTarget(inputs.PageCount, *book, inputs.Target, inputs.Ending, settings);
+            const TCopies copies = CopiesToRecover(split.NewYou, inputs.Costs, settings);
+            set(BaseColumn, texts.PrintCost, split.NewBase, true);
+            set(DistColumn, texts.DistributionFees, split.NewDist, true);
+            set(VopraColumn, texts.ServiceShare, split.NewVopra, true);
+            set(YouColumn, texts.YourMake, split.NewYou, true);
+            set(BreakEvenColumn, PriceSearchText(breakEven, settings), breakEven.Price, breakEven.Found);
+            set(TargetColumn, PriceSearchText(forTarget, settings), forTarget.Price, forTarget.Found);
+            set(CopiesColumn, CopiesText(copies), static_cast<double>(copies.Count),
+                copies.Kind == TCopies::TKind::Copies);
+            you = split.NewYou;
+        } catch (const Exception& e) {
+            for (int column = BaseColumn; column <= CopiesColumn; ++column)
+                set(column, QString(), 0.0, false);
+            row.Error = e.Message;
+        }
+    }
+    if (other != nullptr) {
+        try {
+            const double otherYou =
+                SplitPrice(inputs.PageCount, other->BasePrice, other->PricePerPage, inputs.Price).NewYou;
+            const TPriceSearch breakEven = BreakEvenPrice(inputs.PageCount, *other, inputs.Ending, settings);
+            set(OtherYouColumn, FormatFloat(SplitPicture, otherYou, settings), otherYou, true);
+            set(OtherBreakEvenColumn, PriceSearchText(breakEven, settings), breakEven.Price, breakEven.Found);
+            // The change between the two amounts as shown, in whole cents.
+            const std::optional<qint64> otherCents = ShownCents(otherYou, settings);
+            const std::optional<qint64> cents = you ? ShownCents(*you, settings) : std::nullopt;
+            if (otherCents && cents) {
+                const double change = CentPrice(*otherCents - *cents);
+                set(ChangeColumn, FormatFloat(SplitPicture, change, settings), change, true);
+            }
+        } catch (const Exception& e) {
+            row.OtherError = e.Message;
+        }
     }
     return row;
 }
 
 TComparison::TComparison(const TCatalogue& catalogue) : catalogue_(catalogue)
 {
+    Rebuild();
+}
+
+void TComparison::SetOther(const TCatalogue* other)
+{
+    other_ = other;
     Rebuild();
 }
 
@@ -107,7 +153,21 @@ void TComparison::Rebuild()
             }
         }
     }
-    entries_ = held_ + (MissingCount() > 0 ? 1 : 0);
+    missing_ = MissingCount() > 0;
+    otherOf_.clear();
+    otherOnly_.clear();
+    otherMissing_ = false;
+    if (other_ != nullptr) {
+        TCatalogueMatch match = MatchCatalogues(catalogue_, *other_);
+        otherOf_ = std::move(match.OtherOf);
+        otherOnly_ = std::move(match.OnlyInOther);
+        const qsizetype otherHeld = std::min(other_->Books.size(), other_->BookNumbers.size());
+        const auto otherNumbers = other_->BookNumbers.cbegin();
+        const qint32 otherShown = ShownCount(*other_);
+        otherMissing_ =
+            std::lower_bound(otherNumbers, otherNumbers + otherHeld, otherShown) - otherNumbers < otherShown;
+    }
+    entries_ = held_ + (missing_ ? 1 : 0) + static_cast<int>(otherOnly_.size());
     rows_.clear();
     prices_.clear();
     for (std::vector<quint32>& ranks : textRanks_)
@@ -116,9 +176,21 @@ void TComparison::Rebuild()
 
 qint32 TComparison::FormatOf(int entry) const
 {
-    if (entry < 0 || entry >= entries_)
+    if (entry < 0 || entry >= entries_ || IsOtherOnly(entry))
         return -1;
     return IsMissing(entry) ? firstMissing_ : catalogue_.BookNumbers.at(entry);
+}
+
+qint32 TComparison::OtherFormatOf(int entry) const
+{
+    if (other_ == nullptr || entry < 0 || entry >= entries_)
+        return -1;
+    if (IsOtherOnly(entry))
+        return other_->BookNumbers.at(otherOnly_[entry - held_ - (missing_ ? 1 : 0)]);
+    if (IsMissing(entry))
+        return -1;
+    const int match = otherOf_.at(entry);
+    return match < 0 ? -1 : other_->BookNumbers.at(match);
 }
 
 int TComparison::EntryOf(qint32 format) const
@@ -130,10 +202,39 @@ int TComparison::EntryOf(qint32 format) const
     return found != numbers + held_ && *found == format ? static_cast<int>(found - numbers) : held_;
 }
 
+namespace {
+const TBook DefaultBook;
+} // namespace
+
+const TBook* TComparison::CurrentBook(int entry) const
+{
+    if (entry < held_)
+        return &catalogue_.Books.at(entry);
+    return IsMissing(entry) ? &DefaultBook : nullptr;
+}
+
 const TBook& TComparison::BookOf(int entry) const
 {
-    static const TBook DefaultBook;
-    return IsMissing(entry) ? DefaultBook : catalogue_.Books.at(entry);
+    const TBook* book = CurrentBook(entry);
+    return book != nullptr ? *book : DefaultBook;
+}
+
+const TBook* TComparison::OtherBook(int entry) const
+{
+    if (other_ == nullptr)
+        return nullptr;
+    if (IsOtherOnly(entry))
+        return &other_->Books.at(otherOnly_[entry - held_ - (missing_ ? 1 : 0)]);
+    if (IsMissing(entry))
+        return otherMissing_ ? &DefaultBook : nullptr;
+    const int match = otherOf_.at(entry);
+    return match < 0 ? nullptr : &other_->Books.at(match);
+}
+
+const TBook& TComparison::TextBook(int entry) const
+{
+    const TBook* other = IsOtherOnly(entry) ? OtherBook(entry) : nullptr;
+    return other != nullptr ? *other : BookOf(entry);
 }
 
 const QString& TComparison::NameText(int entry, int column) const
@@ -141,7 +242,7 @@ const QString& TComparison::NameText(int entry, int column) const
     static const QString None;
     if (IsMissing(entry))
         return None;
-    const TBook& book = BookOf(entry);
+    const TBook& book = TextBook(entry);
     switch (column) {
     case QualityColumn: return book.Quality;
     case StyleColumn: return book.Style;
@@ -156,7 +257,8 @@ const QString& TComparison::NameText(int entry, int column) const
 QString TComparison::Text(int entry, int column) const
 {
     if (column == IndexColumn)
-        return IsMissing(entry) ? QString() : QString::number(catalogue_.BookNumbers.at(entry));
+        return IsMissing(entry) || IsOtherOnly(entry) ? QString()
+                                                      : QString::number(catalogue_.BookNumbers.at(entry));
     if (IsMissing(entry) && column == QualityColumn) {
         const qint32 count = MissingCount();
         return count == 1 ? QStringLiteral("1 format without a section")
@@ -174,19 +276,19 @@ QString TComparison::Name(int entry) const
         if (!NameText(entry, column).isEmpty())
             parts << NameText(entry, column);
     }
-    return QString::number(catalogue_.BookNumbers.at(entry)) + QStringLiteral(": ")
-           + parts.join(QStringLiteral(", "));
+    const QString index = IsOtherOnly(entry) ? QStringLiteral("other %1").arg(OtherFormatOf(entry))
+                                             : QString::number(catalogue_.BookNumbers.at(entry));
+    return index + QStringLiteral(": ") + parts.join(QStringLiteral(", "));
 }
 
-bool TComparison::SetInputs(qint32 pageCount, double price, double target, const TFormatSettings& settings)
+bool TComparison::SetInputs(const TCompareInputs& inputs, const TFormatSettings& settings)
 {
-    if (pageCount == pageCount_ && SameDouble(price, price_) && SameDouble(target, target_)
-        && settings.DecimalSeparator == settings_.DecimalSeparator
+    if (inputs.PageCount == inputs_.PageCount && SameDouble(inputs.Price, inputs_.Price)
+        && SameDouble(inputs.Target, inputs_.Target) && SameDouble(inputs.Costs, inputs_.Costs)
+        && inputs.Ending == inputs_.Ending && settings.DecimalSeparator == settings_.DecimalSeparator
         && settings.ThousandSeparator == settings_.ThousandSeparator)
         return false;
-    pageCount_ = pageCount;
-    price_ = price;
-    target_ = target;
+    inputs_ = inputs;
     settings_ = settings;
     rows_.clear();
     return true;
@@ -196,7 +298,7 @@ const TCompareRow& TComparison::Row(int entry) const
 {
     const auto [found, added] = rows_.try_emplace(entry);
     if (added)
-        found->second = CompareRow(pageCount_, BookOf(entry), price_, target_, settings_);
+        found->second = CompareRow(inputs_, CurrentBook(entry), OtherBook(entry), settings_);
     return found->second;
 }
 
@@ -211,7 +313,9 @@ void TComparison::Order(int column, bool descending, std::vector<int>& order) co
         return;
     }
     keyed_.resize(entries_);
-    if (IsAmountColumn(column))
+    if (column == ChangeColumn)
+        ChangeKeys(descending);
+    else if (column >= BaseColumn)
         AmountKeys(column, descending);
     else
         TextKeys(column, descending);
@@ -251,35 +355,87 @@ void TComparison::SortKeyed() const
     }
 }
 
+namespace {
+
+constexpr quint64 NoKey = ~quint64{0};
+
+// A double's bits turned so that they order as the doubles do.
+quint64 OrderedBits(double value)
+{
+    const quint64 bits = std::bit_cast<quint64>(value == 0 ? 0.0 : value);
+    constexpr quint64 Sign = quint64{1} << 63;
+    return (bits & Sign) != 0 ? ~bits : bits | Sign;
+}
+
+} // namespace
+
 void TComparison::AmountKeys(int column, bool descending) const
 {
     // Every amount of a row moves with its print cost alone: the Base Price, the break-even
-    // price and the price for a target rise with it, the Vopra Share and Your Make fall with it
-    // (PriceSearch.h), the Distribution Fees are the same in every row. So the print cost orders
-    // each of these columns by its value, equal values going by print cost, then by catalogue
-    // order, and the order changes with the page count only. A print cost beyond a double sorts
-    // after every amount.
+    // price and the price for a target rise with it, whatever the price ending, the Vopra Share
+    // and Your Make fall with it (PriceSearch.h), and so the copies to recover rise with it, and
+    // the Distribution Fees are the same in every row. So the print cost orders each of these
+    // columns by its value, equal values going by print cost, then by catalogue order, and the
+    // order changes with the page count only. The amounts under the other catalogue go by its
+    // print cost the same way. A row without the amount (its split overflows, or the format is
+    // not in that catalogue) sorts after every amount, either way.
     if (static_cast<int>(prices_.size()) != entries_) {
         // Gathered once: the books themselves lie far apart in memory.
+        constexpr double None = std::numeric_limits<double>::quiet_NaN();
         prices_.resize(entries_);
-        for (int entry = 0; entry < entries_; ++entry)
-            prices_[entry] = {BookOf(entry).BasePrice, BookOf(entry).PricePerPage};
-    }
-    const bool falling = column == VopraColumn || column == YouColumn;
-    const bool same = column == DistColumn;
-    for (int entry = 0; entry < entries_; ++entry) {
-        quint64 key = ~quint64{0};
-        try {
-            const double printCost = PrintCost(pageCount_, prices_[entry][0], prices_[entry][1]);
-            // The double's bits, turned so that they order as the doubles do.
-            const quint64 bits = std::bit_cast<quint64>(printCost == 0 ? 0.0 : printCost);
-            constexpr quint64 Sign = quint64{1} << 63;
-            key = same ? 0 : (bits & Sign) != 0 ? ~bits : bits | Sign;
-            if (falling)
-                key = ~key;
-        } catch (const Exception&) {
+        for (int entry = 0; entry < entries_; ++entry) {
+            const TBook* book = CurrentBook(entry);
+            const TBook* other = OtherBook(entry);
+            prices_[entry] = {book ? book->BasePrice : None, book ? book->PricePerPage : None,
+                              other ? other->BasePrice : None, other ? other->PricePerPage : None};
         }
-        keyed_[entry] = {descending ? ~key : key, entry};
+    }
+    const bool otherColumn = column == OtherYouColumn || column == OtherBreakEvenColumn;
+    const bool falling = column == VopraColumn || column == YouColumn || column == OtherYouColumn;
+    const bool same = column == DistColumn
+                      || (column == CopiesColumn
+                          && CopiesToRecover(1.0, inputs_.Costs, settings_).Kind == TCopies::TKind::NoCosts);
+    const std::size_t first = otherColumn ? 2 : 0;
+    for (int entry = 0; entry < entries_; ++entry) {
+        quint64 key = NoKey;
+        const double base = prices_[entry][first];
+        if (!std::isnan(base)) {
+            try {
+                const double printCost = PrintCost(inputs_.PageCount, base, prices_[entry][first + 1]);
+                key = same ? 0 : OrderedBits(printCost);
+                if (falling)
+                    key = ~key;
+            } catch (const Exception&) {
+            }
+        }
+        keyed_[entry] = {descending && key != NoKey ? ~key : key, entry};
+    }
+}
+
+void TComparison::ChangeKeys(bool descending) const
+{
+    // The change depends on the price too, through each amount's rounding to a shown cent, so
+    // every entry's two shares are worked out; their texts are not.
+    for (int entry = 0; entry < entries_; ++entry) {
+        quint64 key = NoKey;
+        const TBook* book = CurrentBook(entry);
+        const TBook* other = OtherBook(entry);
+        if (book != nullptr && other != nullptr) {
+            try {
+                const auto shown = [this](const TBook& format) {
+                    return ShownCents(
+                        SplitPrice(inputs_.PageCount, format.BasePrice, format.PricePerPage, inputs_.Price)
+                            .NewYou,
+                        settings_);
+                };
+                const std::optional<qint64> cents = shown(*book);
+                const std::optional<qint64> otherCents = shown(*other);
+                if (cents && otherCents)
+                    key = static_cast<quint64>(*otherCents - *cents) ^ (quint64{1} << 63);
+            } catch (const Exception&) {
+            }
+        }
+        keyed_[entry] = {descending && key != NoKey ? ~key : key, entry};
     }
 }
 

@@ -3,15 +3,19 @@
 // of the Compare Formats table, their texts and the values behind them, and their orders.
 //
 //   entries   one per format whose section the catalogue holds, in catalogue order, and one
-//             last entry standing for every format without a section (they all have no name
-//             and zero prices, so one entry shows them all, however large BookCount is)
+//             entry standing for every format without a section (they all have no name and
+//             zero prices, so one entry shows them all, however large BookCount is); while
+//             another catalogue is compared, one more for each of its formats that matches none
 //   rows      an entry's amounts from one split, as texts exactly as the main window shows
-//             them and as the doubles behind them; computed when first asked for and kept
-//             until the inputs change, so a refresh costs what is shown, not the catalogue size
+//             them and as the doubles behind them; the copies that recover the costs; under
+//             the other catalogue, Your Make, the break-even price and the change in Your Make.
+//             Computed when first asked for and kept until the inputs change, so a refresh
+//             costs what is shown, not the catalogue size
 //   orders    by the value behind a column, ties in catalogue order
 
 #include "catalogue/Catalogue.h"
 #include "platform/FormatSettings.h"
+#include "pricing/PriceSearch.h"
 
 #include <QString>
 
@@ -35,30 +39,50 @@ enum TCompareColumn : int {
     YouColumn,
     BreakEvenColumn,
     TargetColumn,
+    CopiesColumn,
+    // Shown while another catalogue is compared.
+    OtherYouColumn,
+    OtherBreakEvenColumn,
+    ChangeColumn,
     ColumnCount
 };
 
-inline constexpr int AmountCount = ColumnCount - BaseColumn;
+// The columns shown with one catalogue.
+inline constexpr int OneCatalogueColumnCount = OtherYouColumn;
+// Columns from Base Price on hold a computed value.
+inline constexpr int ComputedCount = ColumnCount - BaseColumn;
 
+// A column of money amounts: their texts as the main window shows money, and a double behind
+// each.
 constexpr bool IsAmountColumn(int column)
 {
-    return column >= BaseColumn && column < ColumnCount;
+    return column >= BaseColumn && column < ColumnCount && column != CopiesColumn;
 }
 
 // The title of a column, as the table's header and the CSV file show it.
 QString ColumnTitle(int column);
 
-// One entry's amounts, in column order from Base Price: the print cost, the distribution fees,
-// the service's share, "Your Make" (one split), the break-even price and the price for the
-// target.
-struct TCompareRow {
-    QString Error; // the message of a split that failed; then there are no amounts
-    std::array<QString, AmountCount> Texts;
-    std::array<double, AmountCount> Values{};
-    std::array<bool, AmountCount> Valid{}; // false where a price search found no price
+struct TCompareInputs {
+    qint32 PageCount = 100;
+    double Price = 0.0;
+    double Target = 0.0;
+    double Costs = 0.0;
+    TPriceEnding Ending = TPriceEnding::AnyCent;
 };
 
-TCompareRow CompareRow(qint32 pageCount, const TBook& book, double price, double target,
+// One entry's computed cells, by column from Base Price: the print cost, the distribution fees,
+// the service's share, "Your Make" (one split), the break-even price, the price for the target,
+// the copies to recover the costs, and the three amounts under the other catalogue.
+struct TCompareRow {
+    QString Error;      // the message of a split that failed; then there are no amounts of its own
+    QString OtherError; // the same for the match in the other catalogue
+    std::array<QString, ComputedCount> Texts;
+    std::array<double, ComputedCount> Values{};
+    std::array<bool, ComputedCount> Valid{}; // false where a cell has no value
+};
+
+// The cells of `book` (none for nullptr) and of its match `other` in another catalogue.
+TCompareRow CompareRow(const TCompareInputs& inputs, const TBook* book, const TBook* other,
                        const TFormatSettings& settings = FormatSettings);
 
 class TComparison {
@@ -68,60 +92,80 @@ public:
 
     // Takes the catalogue's sections and count again; every row and order is made anew.
     void Rebuild();
+    // Compares with `other` (kept by reference), or with none for nullptr; then Rebuilds.
+    void SetOther(const TCatalogue* other);
+    bool HasOther() const { return other_ != nullptr; }
 
     int EntryCount() const { return entries_; }
-    bool IsMissing(int entry) const { return entry == held_; }
-    // How many formats the last entry stands for.
+    bool IsMissing(int entry) const { return missing_ && entry == held_; }
+    // An entry for a format of the other catalogue that matches none of this one.
+    bool IsOtherOnly(int entry) const { return entry >= held_ + (missing_ ? 1 : 0) && entry < entries_; }
+    // Whether the entry has a match in the other catalogue.
+    bool HasMatch(int entry) const { return OtherBook(entry) != nullptr; }
+    // How many formats the missing entry stands for.
     qint32 MissingCount() const { return shown_ - held_; }
-    // The format an entry stands for: its index, or for the last entry the first format without
-    // a section.
+    // The format an entry stands for: its index, or for the missing entry the first format
+    // without a section; -1 for an entry only in the other catalogue.
     qint32 FormatOf(int entry) const;
+    // The format of the other catalogue an entry is matched with, -1 for none.
+    qint32 OtherFormatOf(int entry) const;
     // The entry that shows `format`, or -1 for a format the catalogue cannot show.
     int EntryOf(qint32 format) const;
+    // The format's prices; the default format for an entry only in the other catalogue.
     const TBook& BookOf(int entry) const;
-    // The text of a column that is not an amount: the index, or one of the format's names; the
-    // last entry reads "N formats without a section" under Quality and nothing elsewhere.
+    // Its match in the other catalogue, or nullptr.
+    const TBook* OtherBook(int entry) const;
+    // The text of a column that is not computed: the index, or one of the format's names; the
+    // missing entry reads "N formats without a section" under Quality and nothing elsewhere.
     QString Text(int entry, int column) const;
     // The format's index and names, as a plot legend shows them.
     QString Name(int entry) const;
 
     // Returns whether they differ from the inputs before; the rows are made again then.
-    bool SetInputs(qint32 pageCount, double price, double target,
-                   const TFormatSettings& settings = FormatSettings);
-    qint32 PageCount() const { return pageCount_; }
-    double Price() const { return price_; }
-    double Target() const { return target_; }
+    bool SetInputs(const TCompareInputs& inputs, const TFormatSettings& settings = FormatSettings);
+    const TCompareInputs& Inputs() const { return inputs_; }
     const TCompareRow& Row(int entry) const;
 
-    // The entries ordered by `column` at the present page count, ties in catalogue order, into
-    // `order`; left empty for catalogue order. An order by an amount changes with the page
-    // count only: a price or a target never reorders the rows.
+    // The entries ordered by `column`, ties in catalogue order, into `order`; left empty for
+    // catalogue order. An order by an amount or the copies changes with the page count only; an
+    // order by the change in Your Make with every input, and it computes every entry's row.
     void Order(int column, bool descending, std::vector<int>& order) const;
+    // Whether an order by `column` depends on more than the page count.
+    static bool OrderFollowsEveryInput(int column) { return column == ChangeColumn; }
 
 private:
     struct TKeyed {
         quint64 key;
         int entry;
     };
+    const TBook* CurrentBook(int entry) const;
+    const TBook& TextBook(int entry) const;
     const QString& NameText(int entry, int column) const;
     void SortKeyed() const;
     void AmountKeys(int column, bool descending) const;
+    void ChangeKeys(bool descending) const;
     void TextKeys(int column, bool descending) const;
     const std::vector<quint32>& TextRanks(int column) const;
 
     const TCatalogue& catalogue_;
-    int held_ = 0; // entries 0..held_-1 are the formats with a section; entry held_ the rest
+    const TCatalogue* other_ = nullptr;
+    int held_ = 0; // entries 0..held_-1 are the formats with a section, then the missing entry
+    bool missing_ = false;
     qint32 shown_ = 0;
     qint32 firstMissing_ = -1;
     int entries_ = 0;
+    // The other catalogue: each section's match (into other_->Books, or -1), the formats only
+    // there, and whether it has formats without a section, which match the missing entry.
+    std::vector<int> otherOf_;
+    std::vector<int> otherOnly_;
+    bool otherMissing_ = false;
 
-    qint32 pageCount_ = 100;
-    double price_ = 0.0;
-    double target_ = 0.0;
+    TCompareInputs inputs_;
     TFormatSettings settings_;
     mutable std::unordered_map<int, TCompareRow> rows_;
-    // Each entry's base price and price per page, gathered for sorting.
-    mutable std::vector<std::array<double, 2>> prices_;
+    // Each entry's base price and price per page, here and in the other catalogue, gathered
+    // for sorting; NaN where there is no format.
+    mutable std::vector<std::array<double, 4>> prices_;
 
     // Each text column's ranks, by entry, made once per catalogue when first sorted by it;
     // texts equal with case aside share a rank.

@@ -133,6 +133,13 @@ TPlot ComparePlot(const QList<TPlotFormat>& formats, qint32 pageCount, double pr
                 marks << searches[i].breakEven.Price;
         } catch (const Exception&) {
         }
+        try {
+            if (formats[i].Other) {
+                if (const TPriceSearch other = BreakEvenPrice(pageCount, *formats[i].Other); other.Found)
+                    marks << other.Price;
+            }
+        } catch (const Exception&) {
+        }
     }
 
     // Round tick values on the price axis, which may grow a little for them; the lines then
@@ -167,9 +174,36 @@ TPlot ComparePlot(const QList<TPlotFormat>& formats, qint32 pageCount, double pr
         } catch (const Exception&) {
         }
     }
+    const qsizetype ownLines = plot.Lines.size();
+    for (qsizetype line = 0; line < ownLines; ++line) {
+        const qsizetype i = plot.Lines[line].Format;
+        if (!formats[i].Other)
+            continue;
+        try {
+            TPlotLine other{i, formats[i].Name + QStringLiteral(" (other catalogue)"),
+                            YourMakeCurve(pageCount, *formats[i].Other, range), std::nullopt, true};
+            for (const QPointF& point : other.Points) {
+                yLow = std::min(yLow, point.y());
+                yHigh = std::max(yHigh, point.y());
+            }
+            plot.Lines << std::move(other);
+        } catch (const Exception&) {
+        }
+    }
     const double room = yHigh > yLow ? (yHigh - yLow) * 0.05 : 1.0;
     plot.Y = shown ? SteadyAxis(shown->Y, yLow - room, yHigh + room) : RoundAxis(yLow - room, yHigh + room);
     return plot;
+}
+
+qsizetype LineColourIndex(const TPlot& plot, qsizetype line)
+{
+    if (!plot.Lines[line].Other)
+        return line;
+    for (qsizetype own = 0; own < plot.Lines.size(); ++own) {
+        if (!plot.Lines[own].Other && plot.Lines[own].Format == plot.Lines[line].Format)
+            return own;
+    }
+    return line;
 }
 
 QString PlotTip(const TPlot& plot, const QList<TPlotFormat>& formats, double price,
@@ -181,7 +215,8 @@ QString PlotTip(const TPlot& plot, const QList<TPlotFormat>& formats, double pri
     const double salePrice = CentPrice(cents);
     QStringList lines{QStringLiteral("Sale price ") + FormatFloat(SplitPicture, salePrice, settings)};
     for (const TPlotLine& line : plot.Lines) {
-        const TBook& book = formats.at(line.Format).Book;
+        const TPlotFormat& format = formats.at(line.Format);
+        const TBook& book = line.Other && format.Other ? *format.Other : format.Book;
         QString you;
         try {
             you = FormatFloat(SplitPicture,

@@ -19,10 +19,16 @@ namespace vopra {
 struct TPlotFormat {
     QString Name;
     TBook Book;
+    // Its match in another catalogue compared with, drawn beside it.
+    std::optional<TBook> Other = std::nullopt;
     bool operator==(const TPlotFormat& other) const
     {
-        return Name == other.Name && Book.BasePrice == other.Book.BasePrice
-               && Book.PricePerPage == other.Book.PricePerPage;
+        const auto samePrices = [](const TBook& a, const TBook& b) {
+            return a.BasePrice == b.BasePrice && a.PricePerPage == b.PricePerPage;
+        };
+        return Name == other.Name && samePrices(Book, other.Book)
+               && Other.has_value() == other.Other.has_value()
+               && (!Other || samePrices(*Other, *other.Other));
     }
 };
 
@@ -64,6 +70,7 @@ struct TPlotLine {
     QString Name;
     QList<QPointF> Points;            // (sale price, Your Make), prices rising
     std::optional<QPointF> BreakEven; // the break-even price and Your Make there, when found
+    bool Other = false;               // the line of the format's match in another catalogue
     bool operator==(const TPlotLine&) const = default;
 };
 
@@ -73,11 +80,16 @@ struct TPlot {
     qint32 PageCount = 0;
     double Price = 0.0;
     // One line per format given, at most MaxLines; a format whose split overflows has none.
+    // Then one line for each of their matches in another catalogue, without a break-even point.
     QList<TPlotLine> Lines;
     TAxisScale X; // sale price
     TAxisScale Y; // Your Make, zero always included
     bool operator==(const TPlot&) const = default;
 };
+
+// The colour a line takes, by its place among the formats' own lines: a match's line takes its
+// format's.
+qsizetype LineColourIndex(const TPlot& plot, qsizetype line);
 
 // The plot of the first MaxLines formats at the page count and price. `shown` is the plot on
 // screen: its axes stay while they still fit (SteadyAxis). The lines run across the whole price

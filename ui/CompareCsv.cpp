@@ -36,7 +36,8 @@ QByteArray CompareCsv(const TCompareModel& model)
     };
 
     QStringList header;
-    for (int column = 0; column < TCompareModel::ColumnCount; ++column) {
+    const int columns = model.columnCount();
+    for (int column = 0; column < columns; ++column) {
         header << ColumnTitle(column);
         if (IsAmountColumn(column))
             header << ColumnTitle(column) + QStringLiteral(" (value)");
@@ -44,7 +45,7 @@ QByteArray CompareCsv(const TCompareModel& model)
     QString text = line(header);
     for (int row = 0; row < model.rowCount(); ++row) {
         QStringList fields;
-        for (int column = 0; column < TCompareModel::ColumnCount; ++column) {
+        for (int column = 0; column < columns; ++column) {
             const QModelIndex index = model.index(row, column);
             fields << model.data(index).toString();
             if (IsAmountColumn(column)) {
@@ -55,6 +56,30 @@ QByteArray CompareCsv(const TCompareModel& model)
         text += line(fields);
     }
     return text.toUtf8();
+}
+
+QString CompareTsv(const TCompareModel& model, const QList<int>& rows)
+{
+    const auto cell = [](QString text) {
+        for (QChar& c : text) {
+            if (c == u'\t' || c == u'\n' || c == u'\r')
+                c = u' ';
+        }
+        return text;
+    };
+    const int columns = model.columnCount();
+    QStringList lines;
+    QStringList header;
+    for (int column = 0; column < columns; ++column)
+        header << ColumnTitle(column);
+    lines << header.join(u'\t');
+    for (const int row : rows) {
+        QStringList fields;
+        for (int column = 0; column < columns; ++column)
+            fields << cell(model.data(model.index(row, column)).toString());
+        lines << fields.join(u'\t');
+    }
+    return lines.join(u'\n') + u'\n';
 }
 
 void SaveWholeFile(const QString& fileName, const QByteArray& bytes)

@@ -6,6 +6,7 @@
 // break are quoted, their quotes doubled.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace vopra {
@@ -19,6 +20,10 @@ QString CsvField(const QString& text);
 QString ShortestDouble(double value);
 
 QByteArray CompareCsv(const TCompareModel& model);
+
+// `rows` of the table as the clipboard takes them for a spreadsheet: the header row, then each
+// row's cells as shown, separated by tabs, one line each; a tab or line break in a cell is a space.
+QString CompareTsv(const TCompareModel& model, const QList<int>& rows);
 
 // Writes `bytes` as the whole of `fileName` through QSaveFile: the file appears complete or not
 // at all. A failure raises EOSError with the system's message.

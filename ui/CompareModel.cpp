@@ -12,6 +12,9 @@ TCompareModel::TCompareModel(const TCatalogue& catalogue, QObject* parent)
       comparison_(catalogue)
 {
     currentFont_.setBold(true);
+    resortTimer_.setSingleShot(true);
+    resortTimer_.setInterval(ResortDelay);
+    connect(&resortTimer_, &QTimer::timeout, this, [this] { Resort(); });
 }
 
 TCompareModel::~TCompareModel() = default;
@@ -27,23 +30,40 @@ void TCompareModel::CatalogueReplaced()
     Resort();
 }
 
-void TCompareModel::SetInputs(qint32 pageCount, double price, double target)
+void TCompareModel::SetOther(const TCatalogue* other)
 {
-    comparison_.SetInputs(pageCount, price, target);
+    beginResetModel();
+    comparison_.SetOther(other);
+    order_.clear();
+    rowOf_.clear();
+    if (sortColumn_ >= columnCount())
+        sortColumn_ = -1;
     currentEntry_ = comparison_.EntryOf(catalogue_.BookIndex);
-    // The order by an amount changes with the page count only.
-    if (IsAmountColumn(sortColumn_) && sortedPageCount_ != pageCount)
+    endResetModel();
+    Resort();
+}
+
+void TCompareModel::SetInputs(const TCompareInputs& inputs)
+{
+    const bool changed = comparison_.SetInputs(inputs);
+    currentEntry_ = comparison_.EntryOf(catalogue_.BookIndex);
+    if (TComparison::OrderFollowsEveryInput(sortColumn_)) {
+        if (changed)
+            resortTimer_.start();
+    } else if (sortColumn_ >= BaseColumn && sortedPageCount_ != inputs.PageCount) {
+        // The order by an amount changes with the page count only.
         Resort();
+    }
     if (const int rows = rowCount(); rows > 0)
-        Q_EMIT dataChanged(index(0, 0), index(rows - 1, ColumnCount - 1));
+        Q_EMIT dataChanged(index(0, 0), index(rows - 1, columnCount() - 1));
 }
 
 void TCompareModel::SetColumnColors(const std::array<QColor, ColumnCount>& colors)
 {
     colors_ = colors;
     if (const int rows = rowCount(); rows > 0)
-        Q_EMIT dataChanged(index(0, 0), index(rows - 1, ColumnCount - 1), {Qt::ForegroundRole});
-    Q_EMIT headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+        Q_EMIT dataChanged(index(0, 0), index(rows - 1, columnCount() - 1), {Qt::ForegroundRole});
+    Q_EMIT headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
 int TCompareModel::CurrentRow() const
@@ -79,20 +99,29 @@ int TCompareModel::rowCount(const QModelIndex& parent) const
 
 int TCompareModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : ColumnCount;
+    return parent.isValid() ? 0 : comparison_.HasOther() ? ColumnCount : OneCatalogueColumnCount;
+}
+
+std::optional<TBook> TCompareModel::OtherBookAt(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return std::nullopt;
+    const TBook* other = comparison_.OtherBook(EntryAt(row));
+    return other ? std::optional<TBook>(*other) : std::nullopt;
 }
 
 void TCompareModel::sort(int column, Qt::SortOrder order)
 {
-    sortColumn_ = column >= 0 && column < ColumnCount ? column : -1;
+    sortColumn_ = column >= 0 && column < columnCount() ? column : -1;
     sortOrder_ = order;
     Resort();
 }
 
 void TCompareModel::Resort()
 {
+    resortTimer_.stop();
     comparison_.Order(sortColumn_, sortOrder_ == Qt::DescendingOrder, sortedOrder_);
-    sortedPageCount_ = comparison_.PageCount();
+    sortedPageCount_ = comparison_.Inputs().PageCount;
     if (sortedOrder_ == order_)
         return;
 
@@ -116,31 +145,32 @@ void TCompareModel::Resort()
 
 QVariant TCompareModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount() || index.column() >= ColumnCount)
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
         return {};
     const int entry = EntryAt(index.row());
     const int column = index.column();
-    const bool amount = IsAmountColumn(column);
+    const bool computed = column >= BaseColumn;
+    const bool otherColumn = column >= OtherYouColumn;
     const bool current = entry == currentEntry_;
 
     switch (role) {
     case Qt::DisplayRole:
         // Called while the view paints: the row holds an error rather than throwing it.
-        return amount ? comparison_.Row(entry).Texts[column - BaseColumn] : comparison_.Text(entry, column);
+        return computed ? comparison_.Row(entry).Texts[column - BaseColumn] : comparison_.Text(entry, column);
     case ValueRole: {
-        if (!amount)
+        if (!computed)
             return {};
         const TCompareRow& row = comparison_.Row(entry);
-        if (!row.Error.isEmpty() || !row.Valid[column - BaseColumn])
+        if (!row.Valid[column - BaseColumn])
             return {};
         return row.Values[column - BaseColumn];
     }
     case Qt::FontRole: return current ? QVariant(currentFont_) : QVariant();
     case Qt::ForegroundRole:
-        return amount && colors_[column].isValid() ? QVariant(QBrush(colors_[column])) : QVariant();
+        return computed && colors_[column].isValid() ? QVariant(QBrush(colors_[column])) : QVariant();
     case Qt::TextAlignmentRole:
-        return column == IndexColumn || amount ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
-                                               : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+        return column == IndexColumn || computed ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                                                 : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::DecorationRole:
         if (column != IndexColumn || !current)
             return {};
@@ -148,8 +178,18 @@ QVariant TCompareModel::data(const QModelIndex& index, int role) const
             currentMark_ = QApplication::style()->standardIcon(QStyle::SP_ArrowRight);
         return currentMark_;
     case Qt::ToolTipRole: {
-        if (amount && !comparison_.Row(entry).Error.isEmpty())
-            return comparison_.Row(entry).Error;
+        if (comparison_.IsOtherOnly(entry))
+            return QStringLiteral("Only in the other catalogue, as format %1")
+                .arg(comparison_.OtherFormatOf(entry));
+        if (otherColumn && !comparison_.HasMatch(entry))
+            return QStringLiteral("Not in the other catalogue");
+        if (computed) {
+            const TCompareRow& row = comparison_.Row(entry);
+            if (!otherColumn && !row.Error.isEmpty())
+                return row.Error;
+            if (otherColumn && !row.OtherError.isEmpty())
+                return row.OtherError;
+        }
         if (current)
             return QStringLiteral("The main window's current format");
         if (comparison_.IsMissing(entry))
@@ -164,13 +204,12 @@ QVariant TCompareModel::data(const QModelIndex& index, int role) const
 
 QVariant TCompareModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (role) {
     case Qt::DisplayRole: return ColumnTitle(section);
     case Qt::ForegroundRole:
-        return IsAmountColumn(section) && colors_[section].isValid() ? QVariant(QBrush(colors_[section]))
-                                                                     : QVariant();
+        return colors_[section].isValid() ? QVariant(QBrush(colors_[section])) : QVariant();
     case Qt::ToolTipRole:
         if (section == BreakEvenColumn)
             return QStringLiteral("The lowest price at which Your Make is not negative");
@@ -178,6 +217,15 @@ QVariant TCompareModel::headerData(int section, Qt::Orientation orientation, int
             return QStringLiteral("The lowest price at which Your Make is at least the target");
         if (section == BaseColumn)
             return QStringLiteral("The print cost at the current page count");
+        if (section == CopiesColumn)
+            return QStringLiteral(
+                "The fewest copies whose Your Make, as shown, adds up to the Costs to Recover");
+        if (section == OtherYouColumn)
+            return QStringLiteral("Your Make under the other catalogue");
+        if (section == OtherBreakEvenColumn)
+            return QStringLiteral("The break-even price under the other catalogue");
+        if (section == ChangeColumn)
+            return QStringLiteral("Other Your Make less Your Make, each as shown");
         return {};
     default: return {};
     }

@@ -2,12 +2,16 @@
 // The Compare Formats table: TComparison's entries as rows, its texts and values as cells, its
 // orders as the sort by the header, and the current format's row in bold with a mark.
 //
-//   inputs      the page count, the sale price and the target, set by SetInputs; the current
-//               format is the catalogue's BookIndex at that moment
+//   inputs      the page count, the sale price, the target, the costs and the price ending, set by
+//               SetInputs; the current format is the catalogue's BookIndex at that moment
+//   other       SetOther compares with a second catalogue: three more columns, and rows for its
+//               formats that match none
 //   cells       each amount's text and, under ValueRole, the double behind it, computed only for
 //               the rows the view asks for; colours per amount column, as the main window's
 //   sorting     the table stays sorted while the inputs change; an order by an amount changes
-//               with the page count only, so a price step never sorts again
+//               with the page count only, so a price step never sorts again; the order by the
+//               change in Your Make, which needs every row, is made again once the inputs have
+//               rested for ResortDelay
 
 #include "catalogue/Catalogue.h"
 #include "pricing/Comparison.h"
@@ -16,8 +20,10 @@
 #include <QColor>
 #include <QFont>
 #include <QIcon>
+#include <QTimer>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace vopra {
@@ -34,23 +40,32 @@ public:
 
     // Takes the catalogue again after it has been replaced: every row anew, in the sort order.
     void CatalogueReplaced();
+    // Compares with `other` (kept by reference; nullptr for none): the columns and rows change.
+    void SetOther(const TCatalogue* other);
+    bool HasOther() const { return comparison_.HasOther(); }
     // Recomputes every row for these inputs (lazily) and keeps the table in its sort order.
-    void SetInputs(qint32 pageCount, double price, double target);
-    qint32 PageCount() const { return comparison_.PageCount(); }
-    double Price() const { return comparison_.Price(); }
-    double Target() const { return comparison_.Target(); }
+    void SetInputs(const TCompareInputs& inputs);
+    const TCompareInputs& Inputs() const { return comparison_.Inputs(); }
+    qint32 PageCount() const { return Inputs().PageCount; }
+    double Price() const { return Inputs().Price; }
+    double Target() const { return Inputs().Target; }
+    // How long the inputs rest before an order that follows them all is made again.
+    static constexpr int ResortDelay = 300;
+    void SetResortDelay(int msec) { resortTimer_.setInterval(msec); }
+    int SortColumn() const { return sortColumn_; }
 
     // Colours of the amount columns, indexed by column; an invalid colour leaves the default.
     void SetColumnColors(const std::array<QColor, ColumnCount>& colors);
 
     // The row of the catalogue's current format (the last row for one without a section), or -1.
     int CurrentRow() const;
-    // The format a row stands for: its index, or for the last row the first format without a
-    // section; -1 for no row.
+    // The format a row stands for: its index, or for the row of the formats without a section
+    // the first of them; -1 for no row and for a row only in the other catalogue.
     qint32 FormatAt(int row) const;
-    // The format's prices and its name for a plot legend.
+    // The format's prices and its name for a plot legend; its match in the other catalogue.
     TBook BookAt(int row) const;
     QString RowName(int row) const;
+    std::optional<TBook> OtherBookAt(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -65,6 +80,7 @@ private:
 
     const TCatalogue& catalogue_;
     TComparison comparison_;
+    QTimer resortTimer_;
     int currentEntry_ = -1;
 
     // Row to entry and back; both empty while the rows are in catalogue order.

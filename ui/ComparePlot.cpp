@@ -34,7 +34,7 @@ constexpr std::array<QRgb, TPlot::MaxLines> LineColours = {0x0072b2, 0xd55e00, 0
                                                            0xe69f00, 0x56b4e9, 0x882255, 0x999933};
 
 // The legend's entries: each format's line, then the break-even points and the current price.
-enum class TSwatch { Line, Marker, Price };
+enum class TSwatch { Line, Dashed, Marker, Price };
 struct TLegendItem {
     QString text;
     TSwatch swatch;
@@ -45,11 +45,17 @@ QList<TLegendItem> LegendItems(const TPlot& plot)
 {
     QList<TLegendItem> items;
     bool breakEvens = false;
+    bool others = false;
     for (qsizetype i = 0; i < plot.Lines.size(); ++i) {
+        others = others || plot.Lines[i].Other;
+        if (plot.Lines[i].Other)
+            continue;
         items << TLegendItem{plot.Lines[i].Name, TSwatch::Line,
                              TComparePlot::LineColour(static_cast<int>(i))};
         breakEvens = breakEvens || plot.Lines[i].BreakEven.has_value();
     }
+    if (others)
+        items << TLegendItem{QStringLiteral("Other catalogue"), TSwatch::Dashed, QColor()};
     if (breakEvens)
         items << TLegendItem{QStringLiteral("Break-even"), TSwatch::Marker, QColor()};
     items << TLegendItem{QStringLiteral("Book Price ") + FormatFloat(SplitPicture, plot.Price),
@@ -251,7 +257,8 @@ void TComparePlot::paintEvent(QPaintEvent* /*event*/)
         pixels.reserve(line.Points.size());
         for (const QPointF& point : line.Points)
             pixels << Map(area, point);
-        painter.setPen(QPen(LineColour(static_cast<int>(i)), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(QPen(LineColour(static_cast<int>(LineColourIndex(*plot_, i))), 2,
+                            line.Other ? Qt::DashLine : Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawPolyline(pixels);
     }
     for (qsizetype i = 0; i < plot_->Lines.size(); ++i) {
@@ -281,6 +288,10 @@ void TComparePlot::paintEvent(QPaintEvent* /*event*/)
         switch (entry.swatch) {
         case TSwatch::Line:
             painter.setPen(QPen(entry.colour, 2, Qt::SolidLine, Qt::RoundCap));
+            painter.drawLine(swatchLeft, swatchRight);
+            break;
+        case TSwatch::Dashed:
+            painter.setPen(QPen(text, 2, Qt::DashLine));
             painter.drawLine(swatchLeft, swatchRight);
             break;
         case TSwatch::Marker:

@@ -1,18 +1,27 @@
 #include "ui/CompareUnit.h"
 
+#include "catalogue/ConfigLoader.h"
 #include "platform/FormatFloat.h"
+#include "platform/IniFile.h"
 #include "platform/widgets/BakedIcon.h"
 #include "platform/widgets/Fonts.h"
+#include "platform/widgets/MessageBox.h"
 #include "pricing/Money.h"
 #include "pricing/PriceSplit.h"
+#include "pricing/Recovery.h"
 #include "ui/CompareCsv.h"
 #include "ui/CompareModel.h"
 #include "ui/ComparePlot.h"
 #include "ui/MainUnit.h"
 #include "ui_CompareUnit.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -35,9 +44,12 @@ std::optional<TMainForm::TAmount> ColourOf(int column)
     case TCompareModel::BaseColumn: return TMainForm::TAmount::PrintCost;
     case TCompareModel::DistColumn: return TMainForm::TAmount::DistributionFees;
     case TCompareModel::VopraColumn: return TMainForm::TAmount::ServiceShare;
-    case TCompareModel::YouColumn: return TMainForm::TAmount::YourMake;
+    case TCompareModel::YouColumn:
+    case TCompareModel::OtherYouColumn:
+    case TCompareModel::ChangeColumn: return TMainForm::TAmount::YourMake;
     case TCompareModel::BreakEvenColumn:
-    case TCompareModel::TargetColumn: return TMainForm::TAmount::SalePrice;
+    case TCompareModel::TargetColumn:
+    case TCompareModel::OtherBreakEvenColumn: return TMainForm::TAmount::SalePrice;
     default: return std::nullopt;
     }
 }
@@ -72,6 +84,7 @@ private:
 TCompareForm::TCompareForm(TMainForm* mainForm)
     : TForm(mainForm),
       AskExportFileName(AskExportFileNameByDialog),
+      AskCatalogueFileName(AskCatalogueFileNameByDialog),
       ui(std::make_unique<Ui::TCompareForm>()),
       mainForm_(mainForm),
       model_(new TCompareModel(mainForm->Formats(), this))
@@ -79,6 +92,7 @@ TCompareForm::TCompareForm(TMainForm* mainForm)
     ui->setupUi(this);
     setFont(DesignFont(11));
     ui->TargetEdit->setText(FormatFloat(SplitPicture, target_));
+    ui->CostsEdit->setText(FormatFloat(SplitPicture, costs_));
     ui->CloseButton->setIcon(BakedIcon(QStringLiteral(":/icons/close.svg")));
 
     QTableView* table = ui->FormatTable;
@@ -102,8 +116,9 @@ TCompareForm::TCompareForm(TMainForm* mainForm)
     bold.setBold(true);
     const QFontMetrics metrics(bold);
     const std::array<const char*, TCompareModel::ColumnCount> samples = {
-        "0000000",   "Standard",  "Coil-Bound", "Black & White", "Cream",     "80#",      "5.5 x 8.5",
-        "-$0000.00", "-$0000.00", "-$0000.00",  "-$0000.00",     "$00000.00", "$00000.00"};
+        "0000000",   "Standard",  "Coil-Bound", "Black & White", "Cream",     "80#",
+        "5.5 x 8.5", "-$0000.00", "-$0000.00",  "-$0000.00",     "-$0000.00", "$00000.00",
+        "$00000.00", "0000000",   "-$0000.00",  "$00000.00",     "-$0000.00"};
     std::array<QColor, TCompareModel::ColumnCount> colours;
     for (int column = 0; column < TCompareModel::ColumnCount; ++column) {
         table->setColumnWidth(column,
@@ -123,10 +138,24 @@ TCompareForm::TCompareForm(TMainForm* mainForm)
     Bind(this, mainForm, &TMainForm::Refreshed, &TCompareForm::MainFormRefreshed);
     Bind(this, mainForm, &TMainForm::FormatsReplaced, &TCompareForm::MainFormFormatsReplaced);
     Bind(this, ui->TargetEdit, &QLineEdit::returnPressed, &TCompareForm::TargetEditEnter);
+    Bind(this, ui->CostsEdit, &QLineEdit::returnPressed, &TCompareForm::CostsEditEnter);
+    Bind(this, ui->EndingBox, &QComboBox::currentIndexChanged, &TCompareForm::EndingBoxChange);
+    Bind(this, ui->CompareCatalogueButton, &QPushButton::clicked, &TCompareForm::CompareCatalogueButtonClick);
+    Bind(this, ui->StopComparingButton, &QPushButton::clicked, &TCompareForm::StopComparingButtonClick);
     Bind(this, ui->ExportButton, &QPushButton::clicked, &TCompareForm::ExportButtonClick);
     Bind(this, ui->CloseButton, &QPushButton::clicked, &TCompareForm::CloseButtonClick);
     connect(ui->TargetEdit, &QLineEdit::textEdited, this, [this] { targetEdited_ = true; });
+    connect(ui->CostsEdit, &QLineEdit::textEdited, this, [this] { costsEdited_ = true; });
     ui->TargetEdit->installEventFilter(this);
+    ui->CostsEdit->installEventFilter(this);
+    // Copy, by its standard keys in the table and from the table's menu.
+    auto* copy = new QAction(QStringLiteral("&Copy"), table);
+    copy->setObjectName(QStringLiteral("CopyAction"));
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetShortcut);
+    table->addAction(copy);
+    table->setContextMenuPolicy(Qt::ActionsContextMenu);
+    Bind(this, copy, &QAction::triggered, &TCompareForm::CopyClick);
     Bind(this, table, &QAbstractItemView::activated, &TCompareForm::FormatTableActivated);
     Bind(this, table->selectionModel(), &QItemSelectionModel::selectionChanged,
          &TCompareForm::FormatTableSelectionChanged);
@@ -194,10 +223,13 @@ void TCompareForm::Refresh()
 {
     const qint32 pages = mainForm_->PageCount();
     const double price = mainForm_->Price();
-    model_->SetInputs(pages, price, target_);
-    ui->InputsLabel->setText(QStringLiteral("At %1 pages and a Book Price of %2")
-                                 .arg(pages)
-                                 .arg(FormatFloat(SplitPicture, price)));
+    model_->SetInputs(
+        {pages, price, target_, costs_, static_cast<TPriceEnding>(ui->EndingBox->currentIndex())});
+    QString inputs =
+        QStringLiteral("At %1 pages and a Book Price of %2").arg(pages).arg(FormatFloat(SplitPicture, price));
+    if (other_)
+        inputs += QStringLiteral("; compared with %1").arg(otherName_);
+    ui->InputsLabel->setText(inputs);
     if (mainForm_->CurrentFormat() != shownIndex_) {
         shownIndex_ = mainForm_->CurrentFormat();
         if (const int row = model_->CurrentRow(); row >= 0)
@@ -222,8 +254,10 @@ void TCompareForm::Replot()
     if (rows.isEmpty() && model_->CurrentRow() >= 0)
         rows << model_->CurrentRow();
     QList<TPlotFormat> formats;
-    for (const int row : rows)
-        formats << TPlotFormat{model_->RowName(row), model_->BookAt(row)};
+    for (const int row : rows) {
+        if (model_->FormatAt(row) >= 0)
+            formats << TPlotFormat{model_->RowName(row), model_->BookAt(row), model_->OtherBookAt(row)};
+    }
     plot_->Plot(formats, model_->PageCount(), model_->Price());
 }
 
@@ -251,6 +285,7 @@ void TCompareForm::TakeTarget()
     // As Calculate takes a price: an invalid text is reported and the last target stays.
     target_ = TakeTypedPrice(ui->TargetEdit->text());
     ui->TargetEdit->setText(FormatFloat(SplitPicture, target_));
+    ui->CostsEdit->setText(FormatFloat(SplitPicture, costs_));
     ui->CloseButton->setIcon(BakedIcon(QStringLiteral(":/icons/close.svg")));
     Refresh();
 }
@@ -260,12 +295,88 @@ void TCompareForm::TargetEditEnter(QObject* /*Sender*/)
     TakeTarget();
 }
 
+void TCompareForm::TakeCostsText()
+{
+    costsEdited_ = false;
+    // As the target: an invalid text is reported and the last costs stay.
+    costs_ = TakeCosts(ui->CostsEdit->text());
+    ui->CostsEdit->setText(FormatFloat(SplitPicture, costs_));
+    Refresh();
+}
+
+void TCompareForm::CostsEditEnter(QObject* /*Sender*/)
+{
+    TakeCostsText();
+}
+
+void TCompareForm::EndingBoxChange(QObject* /*Sender*/, int /*index*/)
+{
+    Refresh();
+}
+
 bool TCompareForm::eventFilter(QObject* watched, QEvent* event)
 {
-    // Leaving the field after typing in it takes the target, as Enter does.
-    if (watched == ui->TargetEdit && event->type() == QEvent::FocusOut && targetEdited_)
-        Application->Dispatch(watched, [this] { TakeTarget(); });
+    // Leaving a field after typing in it takes its amount, as Enter does.
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == ui->TargetEdit && targetEdited_)
+            Application->Dispatch(watched, [this] { TakeTarget(); });
+        if (watched == ui->CostsEdit && costsEdited_)
+            Application->Dispatch(watched, [this] { TakeCostsText(); });
+    }
     return TForm::eventFilter(watched, event);
+}
+
+void TCompareForm::CompareCatalogueButtonClick(QObject* /*Sender*/)
+{
+    const QString fileName = AskCatalogueFileName ? AskCatalogueFileName(this) : QString();
+    if (fileName.isEmpty())
+        return;
+    if (!QFileInfo(fileName).isFile()) {
+        MessageDlg(QStringLiteral("Configuration file ") + fileName + QStringLiteral(" could not be found."),
+                   TMsgDlgType::mtError);
+        return;
+    }
+    // Read whole before anything changes: an error in the file leaves the table as it was.
+    auto other = std::make_unique<TCatalogue>();
+    TIniFile IniFile(fileName);
+    ReadCatalogue(IniFile, *other);
+    model_->SetOther(other.get());
+    other_ = std::move(other);
+    otherName_ = QFileInfo(fileName).fileName();
+    ShowColumns();
+}
+
+void TCompareForm::StopComparingButtonClick(QObject* /*Sender*/)
+{
+    model_->SetOther(nullptr);
+    other_.reset();
+    otherName_.clear();
+    ShowColumns();
+}
+
+void TCompareForm::ShowColumns()
+{
+    QHeaderView* header = ui->FormatTable->horizontalHeader();
+    if (model_->SortColumn() < 0)
+        header->setSortIndicator(-1, Qt::AscendingOrder);
+    ui->StopComparingButton->setEnabled(other_ != nullptr);
+    Refresh();
+}
+
+void TCompareForm::CopyClick(QObject* /*Sender*/)
+{
+    QList<int> rows;
+    for (const QModelIndex& index : ui->FormatTable->selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    if (rows.isEmpty()) {
+        const QModelIndex current = ui->FormatTable->currentIndex();
+        const int row = current.isValid() ? current.row() : model_->CurrentRow();
+        if (row < 0)
+            return;
+        rows << row;
+    }
+    QGuiApplication::clipboard()->setText(CompareTsv(*model_, rows));
 }
 
 void TCompareForm::ExportButtonClick(QObject* /*Sender*/)
@@ -279,6 +390,13 @@ void TCompareForm::ExportButtonClick(QObject* /*Sender*/)
 void TCompareForm::CloseButtonClick(QObject* /*Sender*/)
 {
     close();
+}
+
+QString AskCatalogueFileNameByDialog(QWidget* parent)
+{
+    return QFileDialog::getOpenFileName(parent, QStringLiteral("Compare with Catalogue"), QDir::homePath(),
+                                        QStringLiteral("Catalogue files (*.ini);;All files (*)"), nullptr,
+                                        QFileDialog::DontUseNativeDialog);
 }
 
 QString AskExportFileNameByDialog(QWidget* parent)

@@ -4,11 +4,16 @@
 // export. It belongs to the main window, opens beside it, is not modal, and follows it live.
 //
 //   layout      CompareUnit.ui
-//   state       the target (starts at $1.00); everything else is read from the main window
+//   state       the target (starts at $1.00), the costs to recover (start at $0.00), the price
+//               ending, and the other catalogue while one is compared; everything else is read
+//               from the main window
 //   table       TCompareModel (what is computed and when), sorted by the header
-//   plot        TComparePlot, for the selected formats or the current one
+//   plot        TComparePlot, for the selected formats or the current one, each with its line
+//               under the other catalogue dashed
+//   copy        Ctrl+C and the table's menu copy the selected rows as tab-separated text
 //   handlers    each entered through Application->Dispatch, so errors reach the error report
 
+#include "catalogue/Catalogue.h"
 #include "platform/widgets/Application.h"
 
 #include <QModelIndex>
@@ -39,6 +44,11 @@ public:
     void MainFormRefreshed(QObject* Sender);
     void MainFormFormatsReplaced(QObject* Sender);
     void TargetEditEnter(QObject* Sender);
+    void CostsEditEnter(QObject* Sender);
+    void EndingBoxChange(QObject* Sender, int index);
+    void CompareCatalogueButtonClick(QObject* Sender);
+    void StopComparingButtonClick(QObject* Sender);
+    void CopyClick(QObject* Sender);
     void ExportButtonClick(QObject* Sender);
     void CloseButtonClick(QObject* Sender);
     // Enter or a double click on a row; the selection that the plot follows.
@@ -51,8 +61,11 @@ public:
     // The file the table is exported to, or an empty text when the user cancels. Tests replace
     // it; the program asks with a file dialog.
     std::function<QString(QWidget* parent)> AskExportFileName;
+    // The other catalogue file to compare with, or an empty text when the user cancels.
+    std::function<QString(QWidget* parent)> AskCatalogueFileName;
 
     double Target() const { return target_; }
+    double Costs() const { return costs_; }
     TCompareModel* Model() const { return model_; }
 
 protected:
@@ -62,6 +75,8 @@ private:
     void Refresh();
     void Replot();
     void TakeTarget();
+    void TakeCostsText();
+    void ShowColumns();
     void PlaceBesideMainForm();
 
     std::unique_ptr<Ui::TCompareForm> ui;
@@ -70,6 +85,10 @@ private:
     TComparePlot* plot_;
     double target_ = 1.0;
     bool targetEdited_ = false;
+    double costs_ = 0.0;
+    bool costsEdited_ = false;
+    std::unique_ptr<TCatalogue> other_;
+    QString otherName_;
     qint32 shownIndex_ = -1;
 };
 
@@ -80,5 +99,7 @@ QRect BesideGeometry(const QRect& mainFrame, const QSize& size, const QRect& are
 
 // The file dialog the program asks for the export file with. It writes nothing of its own.
 QString AskExportFileNameByDialog(QWidget* parent);
+// The file dialog the program asks for another catalogue file with.
+QString AskCatalogueFileNameByDialog(QWidget* parent);
 
 } // namespace vopra

@@ -17,8 +17,11 @@
 #include "ui_MainUnit.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <array>
@@ -66,6 +69,10 @@ TMainForm::TMainForm(QWidget* parent) : TForm(parent), ui(std::make_unique<Ui::T
     addAction(compareFormats);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     Bind(this, compareFormats, &QAction::triggered, &TMainForm::CompareFormatsClick);
+    auto* copySplit = new QAction(QStringLiteral("Copy Split"), this);
+    copySplit->setObjectName(QStringLiteral("CopySplitAction"));
+    addAction(copySplit);
+    Bind(this, copySplit, &QAction::triggered, &TMainForm::CopySplitClick);
 
     ui->Button1->setFocus();
 }
@@ -181,6 +188,20 @@ void TMainForm::CompareFormatsClick(QObject* /*Sender*/)
     if (!compareForm_)
         compareForm_ = new TCompareForm(this);
     compareForm_->Open();
+}
+
+void TMainForm::CopySplitClick(QObject* /*Sender*/)
+{
+    // Caption and amount a line, tab between, as a spreadsheet pastes them into two columns.
+    const std::array<std::pair<const QLabel*, const QLineEdit*>, 5> amounts{{{ui->Label11, ui->Edit9},
+                                                                             {ui->Label14, ui->Edit11},
+                                                                             {ui->Label13, ui->Edit12},
+                                                                             {ui->Label15, ui->Edit13},
+                                                                             {ui->Label21, ui->Edit14}}};
+    QString text;
+    for (const auto& [caption, field] : amounts)
+        text += caption->text().remove(u'&') + u'\t' + field->text() + u'\n';
+    QGuiApplication::clipboard()->setText(text);
 }
 
 void TMainForm::Button1Click(QObject* /*Sender*/)

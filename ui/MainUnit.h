@@ -7,7 +7,8 @@
 //   handlers    one per control event, each entered through Application->Dispatch
 //   work        LoadConfig, RefreshBook, RefreshPrice
 //   beside      the Compare Formats window (F3, or the context menu of the window's background
-//               and captions), which follows Refreshed; break-even tooltips on Edit12 and Edit13
+//               and captions), which follows Refreshed; break-even tooltips on Edit12 and Edit13;
+//               Copy Split in the same menu
 
 #include "catalogue/Catalogue.h"
 #include "platform/widgets/Application.h"
@@ -62,6 +63,8 @@ public:
     QColor AmountColour(TAmount amount) const;
     // Opens the Compare Formats window beside this one, or brings it to the front.
     void CompareFormatsClick(QObject* Sender);
+    // Puts the split's five captions and amounts on the clipboard.
+    void CopySplitClick(QObject* Sender);
 
 Q_SIGNALS:
     // At the end of every RefreshPrice, once the fields show the new split.

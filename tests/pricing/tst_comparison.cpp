@@ -167,17 +167,18 @@ void TestComparison::aRowHoldsOneSplitAndBothPrices()
     TFormatSettings settings;
     settings.DecimalSeparator = separator;
 
-    const TCompareRow row = CompareRow(pages, BookPrices(4.5, 0.012), price, target, settings);
+    const TBook book = BookPrices(4.5, 0.012);
+    const TCompareRow row = CompareRow({pages, price, target}, &book, nullptr, settings);
     QCOMPARE(row.Error, QString());
-    QCOMPARE(QStringList(row.Texts.cbegin(), row.Texts.cend()), texts);
-    for (int i = 0; i < AmountCount; ++i) {
+    QCOMPARE(QStringList(row.Texts.cbegin(), row.Texts.cbegin() + texts.size()), texts);
+    for (qsizetype i = 0; i < values.size(); ++i) {
         QVERIFY2(std::fabs(row.Values[i] - values[i]) < 1e-12, qPrintable(QString::number(i)));
         QVERIFY(row.Valid[i]);
     }
 
     // A print cost beyond a double: the split's message and no amount.
-    const TCompareRow overflowing =
-        CompareRow(pages + 1, BookPrices(DBL_MAX, DBL_MAX), price, target, settings);
+    const TBook huge = BookPrices(DBL_MAX, DBL_MAX);
+    const TCompareRow overflowing = CompareRow({pages + 1, price, target}, &huge, nullptr, settings);
     QCOMPARE(overflowing.Error, QStringLiteral("Floating point overflow"));
     QCOMPARE(overflowing.Texts[0], QString());
     QCOMPARE(std::count(overflowing.Valid.cbegin(), overflowing.Valid.cend(), true), 0);
@@ -187,17 +188,17 @@ void TestComparison::newInputsRemakeTheRows()
 {
     const TCatalogue catalogue = Catalogue({BookPrices(4.5, 0.012), BookPrices(DBL_MAX, DBL_MAX)});
     TComparison comparison(catalogue);
-    QVERIFY(comparison.SetInputs(100, 5.99, 1.0, TFormatSettings{}));
+    QVERIFY(comparison.SetInputs({100, 5.99, 1.0}, TFormatSettings{}));
     QCOMPARE(comparison.Row(0).Texts[0], QStringLiteral("$04.50"));
-    QVERIFY(!comparison.SetInputs(100, 5.99, 1.0, TFormatSettings{}));
+    QVERIFY(!comparison.SetInputs({100, 5.99, 1.0}, TFormatSettings{}));
 
     TFormatSettings comma;
     comma.DecimalSeparator = u',';
-    QVERIFY(comparison.SetInputs(100, 5.99, 1.0, comma));
+    QVERIFY(comparison.SetInputs({100, 5.99, 1.0}, comma));
     QCOMPARE(comparison.Row(0).Texts[0], QStringLiteral("$04,50"));
-    QVERIFY(comparison.SetInputs(200, 5.99, 1.0, comma));
+    QVERIFY(comparison.SetInputs({200, 5.99, 1.0}, comma));
     QCOMPARE(comparison.Row(0).Texts[0], QStringLiteral("$05,70"));
-    QVERIFY(comparison.SetInputs(200, 5.99, 2.0, comma));
+    QVERIFY(comparison.SetInputs({200, 5.99, 2.0}, comma));
     QCOMPARE(comparison.Row(0).Texts[TargetColumn - BaseColumn], QStringLiteral("$16,39"));
     QCOMPARE(comparison.Row(1).Error, QStringLiteral("Floating point overflow"));
 }
@@ -243,7 +244,7 @@ void TestComparison::orderByValue()
     }
     const TCatalogue catalogue = Catalogue(books);
     TComparison comparison(catalogue);
-    comparison.SetInputs(250, 5.99, 1.0);
+    comparison.SetInputs({250, 5.99, 1.0});
     QCOMPARE(Entries(comparison, column, descending), order);
 }
 
@@ -264,8 +265,8 @@ void TestComparison::anAmountOrderFollowsEveryRowsValue()
     TComparison comparison(catalogue);
     for (const qint32 pages : {1, 100, 317, 500}) {
         for (const double price : {0.0, 5.99, 19.99, 250.0}) {
-            comparison.SetInputs(pages, price, 25.0);
-            for (int column = BaseColumn; column < ColumnCount; ++column) {
+            comparison.SetInputs({pages, price, 25.0, 40.0});
+            for (int column = BaseColumn; column < OneCatalogueColumnCount; ++column) {
                 for (const bool descending : {false, true}) {
                     const QList<int> order = Entries(comparison, column, descending);
                     const QByteArray where = QStringLiteral("%1 pages, price %2, column %3%4")
@@ -293,8 +294,9 @@ void TestComparison::anAmountOrderFollowsEveryRowsValue()
             }
         }
     }
+    // A row without the amount goes last either way.
     QCOMPARE(Entries(comparison, YouColumn, false).back(), 61);
-    QCOMPARE(Entries(comparison, YouColumn, true).front(), 61);
+    QCOMPARE(Entries(comparison, YouColumn, true).back(), 61);
 }
 
 void TestComparison::textOrderIsQtsCaseInsensitiveOrder_data()

@@ -17,6 +17,8 @@
 #include "ui/CompareUnit.h"
 #include "ui/MainUnit.h"
 
+#include <QClipboard>
+#include <QComboBox>
 #include <QDirIterator>
 #include <QHeaderView>
 #include <QLabel>
@@ -99,6 +101,24 @@ class TestCompareForm : public QObject {
         return formats;
     }
     void Click(const char* name) { QTest::mouseClick(Control<QWidget>(name), Qt::LeftButton); }
+    void Click(const char* name, bool /*inCompare*/)
+    {
+        QTest::mouseClick(CompareControl<QWidget>(name), Qt::LeftButton);
+    }
+    static bool WriteFile(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(name);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    }
+    QByteArray ExportedCsv()
+    {
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("formats.csv"));
+        Compare()->AskExportFileName = [&](QWidget*) { return file; };
+        QTest::mouseClick(CompareControl("ExportButton"), Qt::LeftButton);
+        QFile written(file);
+        return written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
+    }
     void TypePrice(const QString& text)
     {
         QLineEdit* price = Control("Edit14");
@@ -244,7 +264,8 @@ private Q_SLOTS:
                 parts[1] == QStringLiteral("MainForm") ? MainForm : Control<QWidget>(qPrintable(parts[1]));
             // On the window itself, a spot of background above the panels.
             const QPoint at = target == MainForm ? QPoint(200, 12) : QPoint(2, 2);
-            QCOMPARE(ContextMenu(target, at, true), QStringList{QStringLiteral("Compare Formats\u2026\tF3")});
+            QCOMPARE(ContextMenu(target, at, true), (QStringList{QStringLiteral("Compare Formats\u2026\tF3"),
+                                                                 QStringLiteral("Copy Split\t")}));
         }
         QVERIFY(Compare());
         QVERIFY(QTest::qWaitForWindowExposed(Compare()));
@@ -330,11 +351,13 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), Table());
         CompareControl("TargetEdit")->setFocus();
         QStringList order;
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 7; ++i) {
             order << QApplication::focusWidget()->objectName();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
-        QCOMPARE(order, (QStringList{"TargetEdit", "FormatTable", "ExportButton", "CloseButton"}));
+        // Stop Comparing is off while no other catalogue is compared.
+        QCOMPARE(order, (QStringList{"TargetEdit", "CostsEdit", "EndingBox", "FormatTable",
+                                     "CompareCatalogueButton", "ExportButton", "CloseButton"}));
         QTest::keyClick(Table(), Qt::Key_Escape);
         QVERIFY(!Compare()->isVisible());
         QVERIFY(MainForm->isVisible());
@@ -821,6 +844,245 @@ private Q_SLOTS:
         QCOMPARE(Text("Edit13"), QStringLiteral("-$02.64"));
     }
 
+    // At $9.73 the standard format shows Your Make $00.29 (0.8 * (4.865 - 4.5) = 0.292): $29.00
+    // of costs take exactly 100 copies, which a binary product 100 * 0.29 would miss.
+    void copiesToRecoverFollowTheCostsAndThePrice()
+    {
+        QVERIFY(Open());
+        TypePrice(QStringLiteral("9.73"));
+        const auto copies = [this] {
+            return QStringList{Cell(RowOf(0), TCompareModel::CopiesColumn),
+                               Cell(RowOf(1), TCompareModel::CopiesColumn),
+                               Cell(RowOf(3), TCompareModel::CopiesColumn),
+                               Cell(Model()->rowCount() - 1, TCompareModel::CopiesColumn)};
+        };
+        QCOMPARE(copies(), (QStringList{"", "", "", ""}));
+        auto* field = CompareControl<QLineEdit>("CostsEdit");
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("29"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(field->text(), QStringLiteral("$29.00"));
+        // The formats without a section make $03.89 (0.8 * 4.865 = 3.892): 8 copies.
+        QCOMPARE(copies(), (QStringList{"100", "never", "never", "8"}));
+        QCOMPARE(Value(RowOf(0), TCompareModel::CopiesColumn).toDouble(), 100.0);
+        // Leaving the field after typing takes it too; a price step follows at once.
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("$29.01"));
+        Table()->setFocus();
+        QCOMPARE(copies(), (QStringList{"101", "never", "never", "8"}));
+        QTest::mouseClick(Control<TSpinButton>("SpinButton1")->UpButton(), Qt::LeftButton);
+        // At $9.74: (4.87 - 4.5) * 0.8 = 0.296, shown $00.30; 29.01 / 0.30 = 96.7.
+        QCOMPARE(copies(), (QStringList{"97", "never", "never", "8"}));
+        ClickHeader(TCompareModel::CopiesColumn);
+        QCOMPARE(FormatOrder(), (QList<qint32>{2, 0, 3, 1}));
+        QVERIFY(closer_->seen.isEmpty());
+    }
+
+    void badCostsAreReportedAndKeepTheLastOnes_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not a number") << "abc"
+                                      << "'abc' is not a valid floating point value.";
+        QTest::newRow("negative") << "-1"
+                                  << "Costs to Recover must be from $0.00 to $1000000000.00.";
+        QTest::newRow("above the most") << "1000000000.01"
+                                        << "Costs to Recover must be from $0.00 to $1000000000.00.";
+    }
+    void badCostsAreReportedAndKeepTheLastOnes()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QVERIFY(Open());
+        auto* field = CompareControl<QLineEdit>("CostsEdit");
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, typed);
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(closer_->seen.size(), 1);
+        QCOMPARE(closer_->seen.front().text, message);
+        QCOMPARE(Compare()->Costs(), 0.0);
+        QCOMPARE(Cell(RowOf(0), TCompareModel::CopiesColumn), QString());
+    }
+
+    // The any-cent answers at 100 pages and $5.99 are in the export test below.
+    void pricesEndAsChosen_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<QStringList>("prices");
+        QTest::newRow("any cent") << 0
+                                  << QStringList{"$08.99", "$11.49", "$16.49", "$18.99", "$00.00", "$02.49"};
+        QTest::newRow(".99") << 1 << QStringList{"$08.99", "$11.99", "$16.99", "$18.99", "$00.99", "$02.99"};
+        QTest::newRow(".49 and .99") << 2 << QStringList{"$08.99", "$11.49", "$16.49",
+                                                         "$18.99", "$00.49", "$02.49"};
+    }
+    void pricesEndAsChosen()
+    {
+        QFETCH(int, choice);
+        QFETCH(QStringList, prices);
+        QVERIFY(Open());
+        auto* box = CompareControl<QComboBox>("EndingBox");
+        QCOMPARE(box->currentIndex(), 0);
+        QCOMPARE(box->count(), 3);
+        box->setCurrentIndex(choice);
+        QStringList shown;
+        for (const int row : {RowOf(0), RowOf(1), Model()->rowCount() - 1}) {
+            shown << Cell(row, TCompareModel::BreakEvenColumn) << Cell(row, TCompareModel::TargetColumn);
+        }
+        QCOMPARE(shown, prices);
+        // The plot keeps the exact break-even.
+        QCOMPARE(Plotted().Lines.front().BreakEven->x(), 8.99);
+        QVERIFY(closer_->seen.isEmpty());
+    }
+
+    // The other catalogue: format 0 dearer by a dollar, format 1 gone, format 3 as it was, a new
+    // format 2 with a section; formats 4 and 5 have none, as before.
+    void anotherCatalogueIsComparedFormatByFormat()
+    {
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("new prices.ini"));
+        QVERIFY(WriteFile(
+            file, "[General]\nBookCount=6\n"
+                  "[Book0]\nQuality=New\nStyle=Format\nBasePrice=1\nPricePerPage=0\n"
+                  "[Book1]\nQuality=Standard\nStyle=Hardcover\nColor=Black & White\nPaperColor=White\n"
+                  "PaperWeight=60#\nPaperSize=5.5 x 8.5\nBasePrice=6\nPricePerPage=0.015\n"
+                  "[Book2]\nQuality=Standard\nStyle=Paperback\nColor=Black & White\nPaperColor=White\n"
+                  "PaperWeight=50#\nPaperSize=6 x 9\nBasePrice=5.5\nPricePerPage=0.012\n"));
+        QVERIFY(Open());
+        QCOMPARE(Model()->columnCount(), int(TCompareModel::OtherYouColumn));
+        Compare()->AskCatalogueFileName = [&](QWidget*) { return file; };
+        Click("CompareCatalogueButton", true);
+        QVERIFY(closer_->seen.isEmpty());
+        QCOMPARE(Model()->columnCount(), int(TCompareModel::ColumnCount));
+        QVERIFY(CompareControl<QPushButton>("StopComparingButton")->isEnabled());
+        QVERIFY(CompareControl<QLabel>("InputsLabel")
+                    ->text()
+                    .endsWith(QStringLiteral("; compared with new prices.ini")));
+        const auto other = [this](int row) {
+            return QStringList{Cell(row, TCompareModel::OtherYouColumn),
+                               Cell(row, TCompareModel::OtherBreakEvenColumn),
+                               Cell(row, TCompareModel::ChangeColumn)};
+        };
+        // At $5.99: Your Make 0.8 * (2.995 - 5.5) = -2.004 against -1.204 before.
+        QCOMPARE(other(RowOf(0)), (QStringList{"-$02.00", "$10.99", "-$00.80"}));
+        QCOMPARE(other(RowOf(1)), (QStringList{"", "", ""}));
+        QCOMPARE(Model()->index(RowOf(1), TCompareModel::ChangeColumn).data(Qt::ToolTipRole).toString(),
+                 QStringLiteral("Not in the other catalogue"));
+        QCOMPARE(other(RowOf(3)), (QStringList{"-$02.40", "$11.99", "$00.00"}));
+        // The formats without a section in both, and the new format at the end.
+        const int last = Model()->rowCount() - 1;
+        QCOMPARE(Model()->rowCount(), 5);
+        QCOMPARE(other(last - 1), (QStringList{"$02.40", "$00.00", "$00.00"}));
+        QCOMPARE(Cell(last, TCompareModel::QualityColumn), QStringLiteral("New"));
+        QCOMPARE(Cell(last, TCompareModel::IndexColumn), QString());
+        QCOMPARE(Cell(last, TCompareModel::YouColumn), QString());
+        // 0.8 * (2.995 - 1) = 1.596; at $1.99, 0.8 * (0.995 - 1) = -0.004 shows $00.00.
+        QCOMPARE(other(last), (QStringList{"$01.60", "$01.99", ""}));
+        QCOMPARE(Model()->index(last, TCompareModel::QualityColumn).data(Qt::ToolTipRole).toString(),
+                 QStringLiteral("Only in the other catalogue, as format 0"));
+        QCOMPARE(Model()->FormatAt(last), -1);
+
+        // The new columns sort like the others, follow the price, and go into the CSV.
+        // Rising Your Make is falling print cost there (6, 5.5, 1, 0), the format not there last.
+        ClickHeader(TCompareModel::OtherYouColumn);
+        QCOMPARE(FormatOrder(), (QList<qint32>{3, 0, -1, 2, 1}));
+        QCOMPARE(PlottedNames(),
+                 (QStringList{QStringLiteral("0: Standard, Paperback, Black & White, White, 50#, 6 x 9"),
+                              QStringLiteral("0: Standard, Paperback, Black & White, White, 50#, 6 x 9 "
+                                             "(other catalogue)")}));
+        QVERIFY(Plotted().Lines[1].Other);
+        const QString csv = QString::fromUtf8(ExportedCsv());
+        QVERIFY2(csv.startsWith(QStringLiteral("Index,Quality"))
+                     && csv.section(u'\n', 0, 0)
+                            .endsWith(QStringLiteral(
+                                "Other Your Make,Other Your Make (value),Other Break-even Price,"
+                                "Other Break-even Price (value),Change in Your Make,Change in Your Make "
+                                "(value)\r")),
+                 qPrintable(csv.section(u'\n', 0, 0)));
+        QVERIFY2(csv.contains(QStringLiteral(",$10.99,10.99,-$00.80,-0.8\r\n")), qPrintable(csv));
+
+        // Stop Comparing: the one-catalogue table, sorted as before the new columns.
+        Click("StopComparingButton", true);
+        QCOMPARE(Model()->columnCount(), int(TCompareModel::OtherYouColumn));
+        QCOMPARE(Model()->rowCount(), 4);
+        QVERIFY(!CompareControl<QPushButton>("StopComparingButton")->isEnabled());
+        QVERIFY(closer_->seen.isEmpty());
+    }
+
+    void aBadOtherCatalogueIsReportedAndChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no such file") << QByteArray() << "Configuration file %1 could not be found.";
+        QTest::newRow("a negative count") << QByteArray("[General]\nBookCount=-1\n") << "Range check error.";
+        QTest::newRow("a price beyond a double")
+            << QByteArray("[General]\nBookCount=1\n[Book0]\nBasePrice=1e400\n") << "Floating point overflow.";
+    }
+    void aBadOtherCatalogueIsReportedAndChangesNothing()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, message);
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("other.ini"));
+        if (!contents.isEmpty())
+            QVERIFY(WriteFile(file, contents));
+        QVERIFY(Open());
+        const QList<qint32> before = FormatOrder();
+        Compare()->AskCatalogueFileName = [&](QWidget*) { return file; };
+        Click("CompareCatalogueButton", true);
+        QCOMPARE(closer_->seen.size(), 1);
+        QCOMPARE(closer_->seen.front().text, message.contains(u'%') ? message.arg(file) : message);
+        QCOMPARE(Model()->columnCount(), int(TCompareModel::OtherYouColumn));
+        QCOMPARE(FormatOrder(), before);
+        QVERIFY(!CompareControl<QPushButton>("StopComparingButton")->isEnabled());
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files),
+                 contents.isEmpty() ? QStringList() : QStringList{"other.ini"});
+    }
+
+    void copyPutsRowsOnTheClipboard()
+    {
+        QVERIFY(Open());
+        const QString header =
+            QStringLiteral("Index\tQuality\tStyle\tColor\tPaper Color\tPaper Weight\tPaper Size\t"
+                           "Base Price\tDistribution Fees\tVopra Share\tYour Make\t"
+                           "Break-even Price\tPrice for Target\tCopies to Recover\n");
+        const QString row0 =
+            QStringLiteral("0\tStandard\tPaperback\tBlack & White\tWhite\t50#\t6 x 9\t$04.50\t$03.00\t"
+                           "-$00.30\t-$01.20\t$08.99\t$11.49\t\n");
+        const QString row3 =
+            QStringLiteral("3\tStandard\tHardcover\tBlack & White\tWhite\t60#\t5.5 x 8.5\t$06.00\t"
+                           "$03.00\t-$00.60\t-$02.40\t$11.99\t$14.49\t\n");
+        // Nothing selected: the current row.
+        Table()->setFocus();
+        QTest::keyClick(Table(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), header + row0);
+        // Two rows selected, from the table's menu, in table order.
+        Table()->selectionModel()->select(Model()->index(RowOf(3), 0),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        Table()->selectionModel()->select(Model()->index(RowOf(0), 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        auto* copy = Table()->findChild<QAction*>(QStringLiteral("CopyAction"));
+        QVERIFY(copy && Table()->actions().contains(copy));
+        QCOMPARE(Table()->contextMenuPolicy(), Qt::ActionsContextMenu);
+        copy->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), header + row0 + row3);
+        QVERIFY(closer_->seen.isEmpty());
+    }
+
+    void copySplitPutsTheFiveAmountsOnTheClipboard()
+    {
+        QStringList items = ContextMenu(MainForm, QPoint(5, 5), false);
+        QVERIFY2(items.contains(QStringLiteral("Copy Split\t")), qPrintable(items.join(u'|')));
+        auto* copy = MainForm->findChild<QAction*>(QStringLiteral("CopySplitAction"));
+        QVERIFY(copy);
+        copy->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("Base Price\t$04.50\nDistribution Fees\t$03.00\nVopra Share\t-$00.30\n"
+                                "Your Make\t-$01.20\nBook Price\t$05.99\n"));
+    }
+
     void exportWritesTheTableAsSorted_data()
     {
         QTest::addColumn<QChar>("separator");
@@ -829,33 +1091,33 @@ private Q_SLOTS:
                                   "Base Price,Base Price (value),Distribution Fees,Distribution Fees (value),"
                                   "Vopra Share,Vopra Share (value),Your Make,Your Make (value),"
                                   "Break-even Price,Break-even Price (value),"
-                                  "Price for Target,Price for Target (value)\r\n";
+                                  "Price for Target,Price for Target (value),Copies to Recover\r\n";
         QTest::newRow("full stop")
             << QChar(u'.')
             << header
                    + "1,Premium,\"Coil, \"\"Wire-O\"\"\",Full Color,Cream,70#,8.5 x 11,"
-                     "$08.25,8.25,$03.00,2.995,-$01.05,-1.051,-$04.20,-4.204,$16.49,16.49,$18.99,18.99\r\n"
+                     "$08.25,8.25,$03.00,2.995,-$01.05,-1.051,-$04.20,-4.204,$16.49,16.49,$18.99,18.99,\r\n"
                      "3,Standard,Hardcover,Black & White,White,60#,5.5 x 8.5,"
-                     "$06.00,6,$03.00,2.995,-$00.60,-0.601,-$02.40,-2.404,$11.99,11.99,$14.49,14.49\r\n"
+                     "$06.00,6,$03.00,2.995,-$00.60,-0.601,-$02.40,-2.404,$11.99,11.99,$14.49,14.49,\r\n"
                      "0,Standard,Paperback,Black & White,White,50#,6 x 9,"
-                     "$04.50,4.5,$03.00,2.995,-$00.30,-0.301,-$01.20,-1.204,$08.99,8.99,$11.49,11.49\r\n"
+                     "$04.50,4.5,$03.00,2.995,-$00.30,-0.301,-$01.20,-1.204,$08.99,8.99,$11.49,11.49,\r\n"
                      ",3 formats without a section,,,,,,"
-                     "$00.00,0,$03.00,2.995,$00.60,0.599,$02.40,2.396,$00.00,0,$02.49,2.49\r\n";
+                     "$00.00,0,$03.00,2.995,$00.60,0.599,$02.40,2.396,$00.00,0,$02.49,2.49,\r\n";
         QTest::newRow("comma")
             << QChar(u',')
             << header
                    + "1,Premium,\"Coil, \"\"Wire-O\"\"\",Full Color,Cream,70#,8.5 x 11,"
                      "\"$08,25\",8.25,\"$03,00\",2.995,\"-$01,05\",-1.051,\"-$04,20\",-4.204,"
-                     "\"$16,49\",16.49,\"$18,99\",18.99\r\n"
+                     "\"$16,49\",16.49,\"$18,99\",18.99,\r\n"
                      "3,Standard,Hardcover,Black & White,White,60#,5.5 x 8.5,"
                      "\"$06,00\",6,\"$03,00\",2.995,\"-$00,60\",-0.601,\"-$02,40\",-2.404,"
-                     "\"$11,99\",11.99,\"$14,49\",14.49\r\n"
+                     "\"$11,99\",11.99,\"$14,49\",14.49,\r\n"
                      "0,Standard,Paperback,Black & White,White,50#,6 x 9,"
                      "\"$04,50\",4.5,\"$03,00\",2.995,\"-$00,30\",-0.301,\"-$01,20\",-1.204,"
-                     "\"$08,99\",8.99,\"$11,49\",11.49\r\n"
+                     "\"$08,99\",8.99,\"$11,49\",11.49,\r\n"
                      ",3 formats without a section,,,,,,"
                      "\"$00,00\",0,\"$03,00\",2.995,\"$00,60\",0.599,\"$02,40\",2.396,"
-                     "\"$00,00\",0,\"$02,49\",2.49\r\n";
+                     "\"$00,00\",0,\"$02,49\",2.49,\r\n";
     }
     void exportWritesTheTableAsSorted()
     {
