@@ -76,6 +76,7 @@ private Q_SLOTS:
     void orderByValue_data();
     void orderByValue();
     void anAmountOrderFollowsEveryRowsValue();
+    void anotherCatalogueAddsItsAmountsAndItsOwnFormats();
     void textOrderIsQtsCaseInsensitiveOrder_data();
     void textOrderIsQtsCaseInsensitiveOrder();
 };
@@ -297,6 +298,61 @@ void TestComparison::anAmountOrderFollowsEveryRowsValue()
     // A row without the amount goes last either way.
     QCOMPARE(Entries(comparison, YouColumn, false).back(), 61);
     QCOMPARE(Entries(comparison, YouColumn, true).back(), 61);
+}
+
+// Formats a, b, c and one without a section here; c dearer by 50 cents, a as it was, b gone, a
+// new d and one without a section there.
+void TestComparison::anotherCatalogueAddsItsAmountsAndItsOwnFormats()
+{
+    const auto named = [](const char* name, double base, double perPage) {
+        TBook book = BookPrices(base, perPage);
+        book.Quality = QString::fromLatin1(name);
+        return book;
+    };
+    TCatalogue catalogue = Catalogue({named("a", 4.5, 0.012), named("b", 8.25, 0.02), named("c", 6.0, 0.015)});
+    catalogue.BookCount = catalogue.FormatCount = 4;
+    TCatalogue other = Catalogue({named("c", 6.5, 0.015), named("a", 4.5, 0.012), named("d", 1.0, 0.0)});
+    other.BookCount = other.FormatCount = 4;
+    TComparison comparison(catalogue);
+    comparison.SetInputs({100, 5.99, 1.0});
+    comparison.SetOther(&other);
+    QVERIFY(comparison.HasOther());
+    QCOMPARE(comparison.EntryCount(), 5);
+    QCOMPARE((QList<bool>{comparison.HasMatch(0), comparison.HasMatch(1), comparison.HasMatch(2),
+                          comparison.HasMatch(3), comparison.HasMatch(4)}),
+             (QList<bool>{true, false, true, true, true}));
+    QCOMPARE((QList<qint32>{comparison.OtherFormatOf(0), comparison.OtherFormatOf(2), comparison.OtherFormatOf(4)}),
+             (QList<qint32>{1, 0, 2}));
+    QVERIFY(comparison.IsOtherOnly(4));
+    QCOMPARE(comparison.FormatOf(4), -1);
+    QCOMPARE(comparison.Text(4, QualityColumn), QStringLiteral("d"));
+    QCOMPARE(comparison.Text(4, IndexColumn), QString());
+
+    // At $5.99 Your Make is 0.8 * (2.995 - print cost).
+    const auto cells = [&](int entry) {
+        const TCompareRow& row = comparison.Row(entry);
+        return QStringList{row.Texts[YouColumn - BaseColumn], row.Texts[OtherYouColumn - BaseColumn],
+                           row.Texts[OtherBreakEvenColumn - BaseColumn], row.Texts[ChangeColumn - BaseColumn]};
+    };
+    QCOMPARE(cells(0), (QStringList{"-$01.20", "-$01.20", "$08.99", "$00.00"}));
+    QCOMPARE(cells(1), (QStringList{"-$04.20", "", "", ""}));
+    QCOMPARE(cells(2), (QStringList{"-$02.40", "-$02.80", "$12.99", "-$00.40"}));
+    QCOMPARE(cells(3), (QStringList{"$02.40", "$02.40", "$00.00", "$00.00"}));
+    QCOMPARE(cells(4), (QStringList{"", "$01.60", "$01.99", ""}));
+    QCOMPARE(comparison.Row(2).Values[ChangeColumn - BaseColumn], -0.4);
+
+    // Rows without the amount last, either way; ties in catalogue order.
+    QCOMPARE(Entries(comparison, ChangeColumn, false), (QList<int>{2, 0, 3, 1, 4}));
+    QCOMPARE(Entries(comparison, ChangeColumn, true), (QList<int>{0, 3, 2, 1, 4}));
+    QCOMPARE(Entries(comparison, OtherYouColumn, false), (QList<int>{2, 0, 4, 3, 1}));
+    QCOMPARE(Entries(comparison, OtherBreakEvenColumn, true), (QList<int>{2, 0, 4, 3, 1}));
+    QCOMPARE(Entries(comparison, YouColumn, false), (QList<int>{1, 2, 0, 3, 4}));
+    QCOMPARE(Entries(comparison, QualityColumn, false), (QList<int>{3, 0, 1, 2, 4}));
+
+    comparison.SetOther(nullptr);
+    QCOMPARE(comparison.EntryCount(), 4);
+    QVERIFY(!comparison.HasMatch(0));
+    QCOMPARE(comparison.Row(0).Texts[OtherYouColumn - BaseColumn], QString());
 }
 
 void TestComparison::textOrderIsQtsCaseInsensitiveOrder_data()

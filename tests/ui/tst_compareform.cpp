@@ -1011,6 +1011,33 @@ private Q_SLOTS:
         QVERIFY(closer_->seen.isEmpty());
     }
 
+    // The other catalogue swaps the prices per page of formats 0 and 1: no change at 100 pages;
+    // at 300 pages format 0 makes 0.8 * 200 * 0.008 = $1.28 less there and format 1 as much more.
+    void theOrderByTheChangeFollowsOnceTypingPauses()
+    {
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("swapped.ini"));
+        QByteArray ini;
+        {
+            QFile own(QFINDTESTDATA("tst_compareform.ini"));
+            QVERIFY(own.open(QIODevice::ReadOnly));
+            ini = own.readAll();
+        }
+        ini.replace("PricePerPage=0.012", "PricePerPage=x").replace("PricePerPage=0.02", "PricePerPage=0.012");
+        ini.replace("PricePerPage=x", "PricePerPage=0.02");
+        QVERIFY(WriteFile(file, ini));
+        QVERIFY(Open());
+        Model()->SetResortDelay(0);
+        Compare()->AskCatalogueFileName = [&](QWidget*) { return file; };
+        Click("CompareCatalogueButton", true);
+        ClickHeader(TCompareModel::ChangeColumn);
+        QCOMPARE(FormatOrder(), (QList<qint32>{0, 1, 3, 2}));
+        Control("SpinEdit1")->setText(QStringLiteral("300"));
+        QCOMPARE(Cell(RowOf(0), TCompareModel::ChangeColumn), QStringLiteral("-$01.28"));
+        QTRY_COMPARE(FormatOrder(), (QList<qint32>{0, 3, 2, 1}));
+        QVERIFY(closer_->seen.isEmpty());
+    }
+
     void aBadOtherCatalogueIsReportedAndChangesNothing_data()
     {
         QTest::addColumn<QByteArray>("contents");
