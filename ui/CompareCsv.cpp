@@ -60,11 +60,26 @@ QByteArray CompareCsv(const TCompareModel& model)
 void SaveWholeFile(const QString& fileName, const QByteArray& bytes)
 {
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    const auto fail = [&file] {
         const QString message = file.errorString();
         file.cancelWriting();
         throw EOSError(message);
+    };
+    // Unbuffered, so that every byte reaches the system in write() and a full disk fails a write
+    // with the system's message. Buffered, the last piece under the buffer's size would be
+    // written by commit(), which ignores that failure and puts the cut file in place.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        fail();
+    // A write that fills the disk part way returns short with no error, its message "Unknown
+    // error"; the write of the rest meets the full disk and sets the system's message.
+    for (qint64 written = 0; written < bytes.size();) {
+        const qint64 count = file.write(bytes.constData() + written, bytes.size() - written);
+        if (count <= 0)
+            fail();
+        written += count;
     }
+    if (!file.commit())
+        fail();
 }
 
 } // namespace vopra
