@@ -10,6 +10,18 @@
 
 namespace vopra {
 
+namespace {
+
+// A catalogue text that a spreadsheet would read as the start of a formula gets a leading
+// apostrophe, which makes the spreadsheet show it as the text it is and run nothing.
+QString SpreadsheetText(const QString& text)
+{
+    constexpr QStringView FormulaStarts = u"=+-@\t\r";
+    return !text.isEmpty() && FormulaStarts.contains(text.front()) ? u'\'' + text : text;
+}
+
+} // namespace
+
 QString CsvField(const QString& text)
 {
     if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
@@ -46,7 +58,9 @@ QByteArray CompareCsv(const TCompareModel& model)
         QStringList fields;
         for (int column = 0; column < TCompareModel::ColumnCount; ++column) {
             const QModelIndex index = model.index(row, column);
-            fields << model.data(index).toString();
+            const QString cell = model.data(index).toString();
+            const bool catalogueText = column >= QualityColumn && column <= PaperSizeColumn;
+            fields << (catalogueText ? SpreadsheetText(cell) : cell);
             if (IsAmountColumn(column)) {
                 const QVariant value = model.data(index, TCompareModel::ValueRole);
                 fields << (value.isValid() ? ShortestDouble(value.toDouble()) : QString());
