@@ -25,8 +25,9 @@ trixie)
     ;;
 esac
 
-# The dev preset: the build, the tests on the offscreen platform, and the real executable on a
-# virtual X server under a window manager.
+# The dev preset: the build, the tests on the offscreen platform, the real executable on a
+# virtual X server under a window manager, and a small file system in a mount namespace of its
+# own for one test (unshare and mount).
 DEV_PACKAGES="
 cmake
 ninja-build
@@ -43,6 +44,8 @@ openbox
 wmctrl
 fonts-wine
 fontconfig
+util-linux
+mount
 "
 # Beside it, the format check, the fuzz preset, and the screenshots' grabs.
 PACKAGES="

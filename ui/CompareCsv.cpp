@@ -10,6 +10,18 @@
 
 namespace vopra {
 
+namespace {
+
+// A catalogue text that a spreadsheet would read as the start of a formula gets a leading
+// apostrophe, which makes the spreadsheet show it as the text it is and run nothing.
+QString SpreadsheetText(const QString& text)
+{
+    constexpr QStringView FormulaStarts = u"=+-@\t\r";
+    return !text.isEmpty() && FormulaStarts.contains(text.front()) ? u'\'' + text : text;
+}
+
+} // namespace
+
 QString CsvField(const QString& text)
 {
     if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
@@ -47,7 +59,9 @@ QByteArray CompareCsv(const TCompareModel& model)
         QStringList fields;
         for (int column = 0; column < columns; ++column) {
             const QModelIndex index = model.index(row, column);
-            fields << model.data(index).toString();
+            const QString cell = model.data(index).toString();
+            const bool catalogueText = column >= QualityColumn && column <= PaperSizeColumn;
+            fields << (catalogueText ? SpreadsheetText(cell) : cell);
             if (IsAmountColumn(column)) {
                 const QVariant value = model.data(index, TCompareModel::ValueRole);
                 fields << (value.isValid() ? ShortestDouble(value.toDouble()) : QString());
@@ -85,11 +99,26 @@ QString CompareTsv(const TCompareModel& model, const QList<int>& rows)
 void SaveWholeFile(const QString& fileName, const QByteArray& bytes)
 {
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    const auto fail = [&file] {
         const QString message = file.errorString();
         file.cancelWriting();
         throw EOSError(message);
+    };
+    // Unbuffered, so that every byte reaches the system in write() and a full disk fails a write
+    // with the system's message. Buffered, the last piece under the buffer's size would be
+    // written by commit(), which ignores that failure and puts the cut file in place.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        fail();
+    // A write that fills the disk part way returns short with no error, its message "Unknown
+    // error"; the write of the rest meets the full disk and sets the system's message.
+    for (qint64 written = 0; written < bytes.size();) {
+        const qint64 count = file.write(bytes.constData() + written, bytes.size() - written);
+        if (count <= 0)
+            fail();
+        written += count;
     }
+    if (!file.commit())
+        fail();
 }
 
 } // namespace vopra

@@ -2,8 +2,11 @@
 // Export of the Compare Formats table as CSV: UTF-8, CRLF line ends, one header row, then the
 // rows in the order the table shows them. Each amount column gives its money text as shown and,
 // in the column after it, the double behind it in the shortest text that reads back to the
-// same double (empty where the cell has no amount). Fields holding a comma, a quote or a line
-// break are quoted, their quotes doubled.
+// same double (empty where the cell has no amount). A catalogue text (Quality to Paper Size)
+// that starts with "=", "+", "-", "@", a tab or a carriage return, which a spreadsheet would take
+// for the start of a formula, is written with an apostrophe before it, so that the spreadsheet
+// shows it as text; amounts, their values and the index are written as they are. Fields holding
+// a comma, a quote or a line break are quoted (after that apostrophe), their quotes doubled.
 
 #include <QByteArray>
 #include <QList>

@@ -136,6 +136,13 @@ debian_root_new() {
     if [ -n "${VOPRA_ROOT_TMPFS:-}" ]; then
         mount -t tmpfs -o "size=$VOPRA_ROOT_TMPFS,mode=755" tmpfs "$ROOT"
         DEBIAN_ROOT_TMPFS=$ROOT
+    else
+        # The root is a mount point of its own, as a system's root is: a mount namespace made in
+        # it can then make its mounts private (unshare -m, which tests/small-disk.sh uses), and
+        # the mounts made under it stay out of every other namespace.
+        mount --bind "$ROOT" "$ROOT"
+        DEBIAN_ROOT_MOUNTED=$ROOT
+        mount --make-private "$ROOT"
     fi
     cp -a "$base/." "$ROOT/"
     exec 9>&-

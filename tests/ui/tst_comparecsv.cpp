@@ -1,0 +1,66 @@
+// The CSV export of the Compare Formats table for catalogue texts that a spreadsheet would read
+// as formulas, without a window: one format at 100 pages, a price of $05.99 and the target $01.00,
+// where Your Make is negative.
+
+#include "ui/CompareCsv.h"
+#include "ui/CompareModel.h"
+
+#include <QtTest>
+
+using namespace vopra;
+
+class TestCompareCsv : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void formulaLikeTextsGetAnApostrophe_data()
+    {
+        // The six catalogue texts, Quality to Paper Size, and those six fields as the file has them.
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QByteArray>("fields");
+        QTest::newRow("each start of a formula") << QStringList{"=1+1", "+cmd", "-x", "@sum", "\tx", "\rx"}
+                                                 << QByteArray("'=1+1,'+cmd,'-x,'@sum,'\tx,\"'\rx\"");
+        QTest::newRow("quoted after the apostrophe")
+            << QStringList{"=1,2", "=\"a\"", "-\"b\", c", "@x\ny", "=", "+"}
+            << QByteArray("\"'=1,2\",\"'=\"\"a\"\"\",\"'-\"\"b\"\", c\",\"'@x\ny\",'=,'+");
+        QTest::newRow("a formula start further in") << QStringList{"1+1", "a=b", "x-y", "me@home", " =1", ""}
+                                                    << QByteArray("1+1,a=b,x-y,me@home, =1,");
+        QTest::newRow("plain texts, one quoted")
+            << QStringList{"Standard", "Coil, \"Wire-O\"", "Black & White", "White", "50#", "6 x 9"}
+            << QByteArray("Standard,\"Coil, \"\"Wire-O\"\"\",Black & White,White,50#,6 x 9");
+    }
+    void formulaLikeTextsGetAnApostrophe()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(QByteArray, fields);
+        TBook book;
+        book.Quality = texts[0];
+        book.Style = texts[1];
+        book.Color = texts[2];
+        book.PaperColor = texts[3];
+        book.PaperWeight = texts[4];
+        book.PaperSize = texts[5];
+        book.BasePrice = 4.5;
+        book.PricePerPage = 0.012;
+        TCatalogue catalogue;
+        catalogue.Books = {book};
+        catalogue.BookNumbers = {0};
+        catalogue.BookCount = catalogue.FormatCount = 1;
+        TCompareModel model(catalogue);
+        model.SetInputs(100, 5.99, 1.0);
+
+        const QByteArray header = "Index,Quality,Style,Color,Paper Color,Paper Weight,Paper Size,"
+                                  "Base Price,Base Price (value),Distribution Fees,Distribution Fees (value),"
+                                  "Vopra Share,Vopra Share (value),Your Make,Your Make (value),"
+                                  "Break-even Price,Break-even Price (value),"
+                                  "Price for Target,Price for Target (value)\r\n";
+        const QByteArray csv = CompareCsv(model);
+        QVERIFY(csv.startsWith(header));
+        // The index, the negative amounts and their values stay as they are.
+        QCOMPARE(csv.mid(header.size()), "0," + fields
+                                             + ",$04.50,4.5,$03.00,2.995,-$00.30,-0.301,-$01.20,-1.204,"
+                                               "$08.99,8.99,$11.49,11.49\r\n");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCompareCsv)
+#include "tst_comparecsv.moc"
