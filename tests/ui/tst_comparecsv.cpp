@@ -46,19 +46,19 @@ private Q_SLOTS:
         catalogue.BookNumbers = {0};
         catalogue.BookCount = catalogue.FormatCount = 1;
         TCompareModel model(catalogue);
-        model.SetInputs(100, 5.99, 1.0);
+        model.SetInputs({100, 5.99, 1.0});
 
         const QByteArray header = "Index,Quality,Style,Color,Paper Color,Paper Weight,Paper Size,"
                                   "Base Price,Base Price (value),Distribution Fees,Distribution Fees (value),"
                                   "Vopra Share,Vopra Share (value),Your Make,Your Make (value),"
                                   "Break-even Price,Break-even Price (value),"
-                                  "Price for Target,Price for Target (value)\r\n";
+                                  "Price for Target,Price for Target (value),Copies to Recover\r\n";
         const QByteArray csv = CompareCsv(model);
         QVERIFY(csv.startsWith(header));
         // The index, the negative amounts and their values stay as they are.
         QCOMPARE(csv.mid(header.size()), "0," + fields
                                              + ",$04.50,4.5,$03.00,2.995,-$00.30,-0.301,-$01.20,-1.204,"
-                                               "$08.99,8.99,$11.49,11.49\r\n");
+                                               "$08.99,8.99,$11.49,11.49,\r\n");
     }
 };
 
