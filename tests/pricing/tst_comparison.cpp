@@ -309,7 +309,8 @@ void TestComparison::anotherCatalogueAddsItsAmountsAndItsOwnFormats()
         book.Quality = QString::fromLatin1(name);
         return book;
     };
-    TCatalogue catalogue = Catalogue({named("a", 4.5, 0.012), named("b", 8.25, 0.02), named("c", 6.0, 0.015)});
+    TCatalogue catalogue =
+        Catalogue({named("a", 4.5, 0.012), named("b", 8.25, 0.02), named("c", 6.0, 0.015)});
     catalogue.BookCount = catalogue.FormatCount = 4;
     TCatalogue other = Catalogue({named("c", 6.5, 0.015), named("a", 4.5, 0.012), named("d", 1.0, 0.0)});
     other.BookCount = other.FormatCount = 4;
@@ -321,7 +322,8 @@ void TestComparison::anotherCatalogueAddsItsAmountsAndItsOwnFormats()
     QCOMPARE((QList<bool>{comparison.HasMatch(0), comparison.HasMatch(1), comparison.HasMatch(2),
                           comparison.HasMatch(3), comparison.HasMatch(4)}),
              (QList<bool>{true, false, true, true, true}));
-    QCOMPARE((QList<qint32>{comparison.OtherFormatOf(0), comparison.OtherFormatOf(2), comparison.OtherFormatOf(4)}),
+    QCOMPARE((QList<qint32>{comparison.OtherFormatOf(0), comparison.OtherFormatOf(2),
+                            comparison.OtherFormatOf(4)}),
              (QList<qint32>{1, 0, 2}));
     QVERIFY(comparison.IsOtherOnly(4));
     QCOMPARE(comparison.FormatOf(4), -1);
@@ -332,7 +334,8 @@ void TestComparison::anotherCatalogueAddsItsAmountsAndItsOwnFormats()
     const auto cells = [&](int entry) {
         const TCompareRow& row = comparison.Row(entry);
         return QStringList{row.Texts[YouColumn - BaseColumn], row.Texts[OtherYouColumn - BaseColumn],
-                           row.Texts[OtherBreakEvenColumn - BaseColumn], row.Texts[ChangeColumn - BaseColumn]};
+                           row.Texts[OtherBreakEvenColumn - BaseColumn],
+                           row.Texts[ChangeColumn - BaseColumn]};
     };
     QCOMPARE(cells(0), (QStringList{"-$01.20", "-$01.20", "$08.99", "$00.00"}));
     QCOMPARE(cells(1), (QStringList{"-$04.20", "", "", ""}));

@@ -1023,7 +1023,8 @@ private Q_SLOTS:
             QVERIFY(own.open(QIODevice::ReadOnly));
             ini = own.readAll();
         }
-        ini.replace("PricePerPage=0.012", "PricePerPage=x").replace("PricePerPage=0.02", "PricePerPage=0.012");
+        ini.replace("PricePerPage=0.012", "PricePerPage=x")
+            .replace("PricePerPage=0.02", "PricePerPage=0.012");
         ini.replace("PricePerPage=x", "PricePerPage=0.02");
         QVERIFY(WriteFile(file, ini));
         QVERIFY(Open());
