@@ -1,7 +1,8 @@
 // The Compare Formats window with the sample catalogue and with 100,000 formats, in process on the
 // offscreen platform: opening it the first time (built on the spot), opening it again, and each
 // refresh after a keystroke or a price step in the main window, each until the window has been
-// painted; sorting by a column; the CSV of the whole table. A frame at 60 Hz is 16.7 ms. Reads bench_compare.ini beside this executable (the sample
+// painted; costs to recover, prices ending in .99 and a second catalogue of 100,000 formats;
+// sorting by a column; the CSV of the whole table. A frame at 60 Hz is 16.7 ms. Reads bench_compare.ini beside this executable (the sample
 // catalogue) and then replaces the catalogue in memory.
 //
 //   QT_QPA_PLATFORM=offscreen ./build/dev/bench/bench_compare
@@ -22,7 +23,11 @@
 #include "ui/CompareUnit.h"
 #include "ui/MainUnit.h"
 
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QHeaderView>
 #include <QTableView>
 #include <QtTest>
@@ -202,6 +207,46 @@ private Q_SLOTS:
         qInfo("scrolling anywhere, then a price step: %s", qPrintable(scrolled.Text()));
     }
 
+    // Costs to recover, prices that end in .99, and a second catalogue of 100,000 formats read
+    // from a file: every price per page a tenth of a cent dearer, 50 formats gone, 50 new.
+    void compareWithAnotherCatalogue()
+    {
+        QVERIFY(otherFolder_.isValid());
+        const QString file = otherFolder_.filePath(QStringLiteral("other.ini"));
+        {
+            const TCatalogue formats = LargeCatalogue(FormatCount);
+            QString ini = QStringLiteral("[General]\nBookCount=%1\n").arg(FormatCount);
+            for (qint32 i = 0; i < FormatCount; ++i) {
+                const TBook& book = formats.Books[i];
+                ini += QStringLiteral("[Book%1]\nQuality=%2\nStyle=%3\nColor=%4\nPaperColor=%5\nPaperWeight=%6\n"
+                                      "PaperSize=%7\nBasePrice=%8\nPricePerPage=%9\n")
+                           .arg(QString::number(i), i % 2000 == 0 ? QStringLiteral("New") : book.Quality,
+                                book.Style, book.Color, book.PaperColor, book.PaperWeight, book.PaperSize,
+                                QString::number(book.BasePrice, 'g', 17),
+                                QString::number(book.PricePerPage + 0.001, 'g', 17));
+            }
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            QVERIFY(out.write(ini.toUtf8()) > 0);
+        }
+        auto* costs = Compare()->findChild<QLineEdit*>(QStringLiteral("CostsEdit"));
+        costs->setText(QStringLiteral("5000"));
+        QTest::keyClick(costs, Qt::Key_Return);
+        Compare()->findChild<QComboBox*>(QStringLiteral("EndingBox"))->setCurrentIndex(1);
+        Compare()->AskCatalogueFileName = [file](QWidget*) { return file; };
+        TFigures open;
+        Frame(open, [&] {
+            QTest::mouseClick(Compare()->findChild<QPushButton*>(QStringLiteral("CompareCatalogueButton")),
+                              Qt::LeftButton);
+        });
+        QCOMPARE(Compare()->Model()->columnCount(), int(TCompareModel::ColumnCount));
+        QCOMPARE(Compare()->Model()->rowCount(), FormatCount + 50);
+        qInfo("reading, matching and showing a second catalogue of 100,000: %s", qPrintable(open.Text()));
+        TFigures keys;
+        TypePages(keys);
+        qInfo("keystroke in the page count with both catalogues: %s", qPrintable(keys.Text()));
+    }
+
     void sortAndFollow_data()
     {
         QTest::addColumn<int>("column");
@@ -210,6 +255,10 @@ private Q_SLOTS:
         QTest::newRow("Base Price") << int(TCompareModel::BaseColumn);
         QTest::newRow("Your Make") << int(TCompareModel::YouColumn);
         QTest::newRow("Break-even Price") << int(TCompareModel::BreakEvenColumn);
+        QTest::newRow("Copies to Recover") << int(TCompareModel::CopiesColumn);
+        QTest::newRow("Other Your Make") << int(TCompareModel::OtherYouColumn);
+        QTest::newRow("Other Break-even Price") << int(TCompareModel::OtherBreakEvenColumn);
+        QTest::newRow("Change in Your Make") << int(TCompareModel::ChangeColumn);
     }
     void sortAndFollow()
     {
@@ -229,6 +278,13 @@ private Q_SLOTS:
         for (int i = 0; i < 20; ++i)
             Frame(steps, [&] { QTest::mouseClick(UpArrow(), Qt::LeftButton); });
         qInfo("price step while sorted: %s", qPrintable(steps.Text()));
+        if (TComparison::OrderFollowsEveryInput(column)) {
+            // The order is made again once the inputs rest, not at each keystroke.
+            TFigures again;
+            for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder})
+                Frame(again, [&] { Table()->sortByColumn(column, order); });
+            qInfo("the order made again once typing pauses: %s", qPrintable(again.Text()));
+        }
     }
 
     void exportWholeTable()
@@ -237,12 +293,13 @@ private Q_SLOTS:
         const QByteArray csv = CompareCsv(*Compare()->Model());
         qInfo("CSV of %d rows (%lld bytes), every row computed: processor %.1f ms", FormatCount,
               static_cast<long long>(csv.size()), ThreadMs() - cpu);
-        QVERIFY(csv.count('\n') == FormatCount + 1);
+        QCOMPARE(csv.count('\n'), Compare()->Model()->rowCount() + 1);
     }
 
 private:
     std::unique_ptr<TApplication> application_;
     TPaintCounter counter_;
+    QTemporaryDir otherFolder_;
     bool mustPaint_ = true;
 };
 
