@@ -2,8 +2,9 @@
 // offscreen platform: opening it the first time (built on the spot), opening it again, and each
 // refresh after a keystroke or a price step in the main window, each until the window has been
 // painted; costs to recover, prices ending in .99 and a second catalogue of 100,000 formats;
-// sorting by a column; the CSV of the whole table. A frame at 60 Hz is 16.7 ms. Reads bench_compare.ini beside this executable (the sample
-// catalogue) and then replaces the catalogue in memory.
+// sorting by a column; the CSV of the whole table. A frame at 60 Hz is 16.7 ms. Reads
+// bench_compare.ini beside this executable (the sample catalogue) and then replaces the
+// catalogue in memory.
 //
 //   QT_QPA_PLATFORM=offscreen ./build/dev/bench/bench_compare
 //
@@ -25,11 +26,11 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <QHeaderView>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
@@ -218,12 +219,13 @@ private Q_SLOTS:
             QString ini = QStringLiteral("[General]\nBookCount=%1\n").arg(FormatCount);
             for (qint32 i = 0; i < FormatCount; ++i) {
                 const TBook& book = formats.Books[i];
-                ini += QStringLiteral("[Book%1]\nQuality=%2\nStyle=%3\nColor=%4\nPaperColor=%5\nPaperWeight=%6\n"
-                                      "PaperSize=%7\nBasePrice=%8\nPricePerPage=%9\n")
-                           .arg(QString::number(i), i % 2000 == 0 ? QStringLiteral("New") : book.Quality,
-                                book.Style, book.Color, book.PaperColor, book.PaperWeight, book.PaperSize,
-                                QString::number(book.BasePrice, 'g', 17),
-                                QString::number(book.PricePerPage + 0.001, 'g', 17));
+                ini +=
+                    QStringLiteral("[Book%1]\nQuality=%2\nStyle=%3\nColor=%4\nPaperColor=%5\nPaperWeight=%6\n"
+                                   "PaperSize=%7\nBasePrice=%8\nPricePerPage=%9\n")
+                        .arg(QString::number(i), i % 2000 == 0 ? QStringLiteral("New") : book.Quality,
+                             book.Style, book.Color, book.PaperColor, book.PaperWeight, book.PaperSize,
+                             QString::number(book.BasePrice, 'g', 17),
+                             QString::number(book.PricePerPage + 0.001, 'g', 17));
             }
             QFile out(file);
             QVERIFY(out.open(QIODevice::WriteOnly));
