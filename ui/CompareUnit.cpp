@@ -285,8 +285,6 @@ void TCompareForm::TakeTarget()
     // As Calculate takes a price: an invalid text is reported and the last target stays.
     target_ = TakeTypedPrice(ui->TargetEdit->text());
     ui->TargetEdit->setText(FormatFloat(SplitPicture, target_));
-    ui->CostsEdit->setText(FormatFloat(SplitPicture, costs_));
-    ui->CloseButton->setIcon(BakedIcon(QStringLiteral(":/icons/close.svg")));
     Refresh();
 }
 
