@@ -26,6 +26,18 @@ qint64 EstimateCents(double newBase, double target)
     return static_cast<qint64>(std::ceil(cents));
 }
 
+// The price of `cents` as an answer; none above the highest price searched.
+TPriceSearch AnswerAt(qint64 cents)
+{
+    TPriceSearch result;
+    if (cents <= SearchLimitCents) {
+        result.Found = true;
+        result.Cents = cents;
+        result.Price = CentPrice(cents);
+    }
+    return result;
+}
+
 // The lowest cent in 0..SearchLimitCents that meets a goal which, once met, stays met for every
 // higher cent. Starts at the estimate, moves away from it in doubling steps until the answer is
 // bracketed, then halves the bracket; with a good estimate that is two or three splits.
@@ -66,13 +78,7 @@ TPriceSearch LowestCent(qint64 estimate, const TMeets& meets)
         else
             low = middle;
     }
-    TPriceSearch result;
-    if (high <= SearchLimitCents) {
-        result.Found = true;
-        result.Cents = high;
-        result.Price = CentPrice(high);
-    }
-    return result;
+    return AnswerAt(high);
 }
 
 // The lowest price with `ending` at or above the any-cent answer `lowest`; none above the limit.
@@ -82,14 +88,7 @@ TPriceSearch WithEnding(const TPriceSearch& lowest, TPriceEnding ending)
         return lowest;
     // The endings repeat every `period` cents, at its last cent: 99 of 100, or 49 of 50.
     const qint64 period = ending == TPriceEnding::NinetyNine ? 100 : 50;
-    const qint64 cents = lowest.Cents - lowest.Cents % period + (period - 1);
-    TPriceSearch result;
-    if (cents <= SearchLimitCents) {
-        result.Found = true;
-        result.Cents = cents;
-        result.Price = CentPrice(cents);
-    }
-    return result;
+    return AnswerAt(lowest.Cents - lowest.Cents % period + (period - 1));
 }
 
 double YourMake(qint32 pageCount, const TBook& book, qint64 cents)

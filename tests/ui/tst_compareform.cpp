@@ -591,34 +591,50 @@ private Q_SLOTS:
         QVERIFY(closer_->seen.isEmpty());
     }
 
-    void aBadTargetIsReportedAndKeepsTheLastOne_data()
+    void aBadAmountIsReportedAndKeepsTheLastOne_data()
     {
+        QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        QTest::newRow("not a number") << "abc"
-                                      << "'abc' is not a valid floating point value.";
-        QTest::newRow("only dollars") << "$"
-                                      << "'' is not a valid floating point value.";
-        QTest::newRow("beyond a double") << "1e400"
-                                         << "Floating point overflow.";
+        QTest::newRow("target, not a number") << "TargetEdit"
+                                              << "abc"
+                                              << "'abc' is not a valid floating point value.";
+        QTest::newRow("target, only dollars") << "TargetEdit"
+                                              << "$"
+                                              << "'' is not a valid floating point value.";
+        QTest::newRow("target beyond a double") << "TargetEdit"
+                                                << "1e400"
+                                                << "Floating point overflow.";
+        QTest::newRow("costs, not a number") << "CostsEdit"
+                                             << "abc"
+                                             << "'abc' is not a valid floating point value.";
+        QTest::newRow("negative costs") << "CostsEdit"
+                                        << "-1"
+                                        << "Costs to Recover must be from $0.00 to $1000000000.00.";
+        QTest::newRow("costs above the most") << "CostsEdit"
+                                              << "1000000000.01"
+                                              << "Costs to Recover must be from $0.00 to $1000000000.00.";
     }
-    void aBadTargetIsReportedAndKeepsTheLastOne()
+    void aBadAmountIsReportedAndKeepsTheLastOne()
     {
+        QFETCH(QString, field);
         QFETCH(QString, typed);
         QFETCH(QString, message);
         QVERIFY(Open());
-        const QString before = Cell(RowOf(0), TCompareModel::TargetColumn);
-        auto* field = CompareControl<QLineEdit>("TargetEdit");
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClicks(field, typed);
-        QTest::keyClick(field, Qt::Key_Return);
+        const bool target = field == QStringLiteral("TargetEdit");
+        const int column = target ? TCompareModel::TargetColumn : TCompareModel::CopiesColumn;
+        const QString before = Cell(RowOf(0), column);
+        auto* edit = CompareControl<QLineEdit>(qPrintable(field));
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        QTest::keyClick(edit, Qt::Key_Return);
         QCOMPARE(closer_->seen.size(), 1);
         QCOMPARE(closer_->seen.front().text, message);
         QCOMPARE(closer_->seen.front().title, application_->Title);
-        QCOMPARE(Compare()->Target(), 1.0);
-        QCOMPARE(field->text(), typed);
-        QCOMPARE(Cell(RowOf(0), TCompareModel::TargetColumn), before);
+        QCOMPARE(target ? Compare()->Target() : Compare()->Costs(), target ? 1.0 : 0.0);
+        QCOMPARE(edit->text(), typed);
+        QCOMPARE(Cell(RowOf(0), column), before);
         // Leaving the field does not report the same text again.
         Table()->setFocus();
         QCOMPARE(closer_->seen.size(), 1);
@@ -878,33 +894,6 @@ private Q_SLOTS:
         ClickHeader(TCompareModel::CopiesColumn);
         QCOMPARE(FormatOrder(), (QList<qint32>{2, 0, 3, 1}));
         QVERIFY(closer_->seen.isEmpty());
-    }
-
-    void badCostsAreReportedAndKeepTheLastOnes_data()
-    {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("not a number") << "abc"
-                                      << "'abc' is not a valid floating point value.";
-        QTest::newRow("negative") << "-1"
-                                  << "Costs to Recover must be from $0.00 to $1000000000.00.";
-        QTest::newRow("above the most") << "1000000000.01"
-                                        << "Costs to Recover must be from $0.00 to $1000000000.00.";
-    }
-    void badCostsAreReportedAndKeepTheLastOnes()
-    {
-        QFETCH(QString, typed);
-        QFETCH(QString, message);
-        QVERIFY(Open());
-        auto* field = CompareControl<QLineEdit>("CostsEdit");
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClicks(field, typed);
-        QTest::keyClick(field, Qt::Key_Return);
-        QCOMPARE(closer_->seen.size(), 1);
-        QCOMPARE(closer_->seen.front().text, message);
-        QCOMPARE(Compare()->Costs(), 0.0);
-        QCOMPARE(Cell(RowOf(0), TCompareModel::CopiesColumn), QString());
     }
 
     // The any-cent answers at 100 pages and $5.99 are in the export test below.
