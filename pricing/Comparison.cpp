@@ -8,6 +8,7 @@
 #include "pricing/Recovery.h"
 
 #include <QStringList>
+#include <QtNumeric>
 
 #include <algorithm>
 #include <bit>
@@ -42,6 +43,16 @@ void AppendCaseKey(QStringView text, std::u32string& keys)
         last = unit.unicode();
         keys.push_back(QChar::toCaseFolded(code));
     }
+}
+
+// The change from `cents` to `otherCents`, both shown amounts; none where one is missing or
+// the difference leaves 64 bits.
+std::optional<qint64> ChangeCents(std::optional<qint64> cents, std::optional<qint64> otherCents)
+{
+    qint64 change = 0;
+    if (!cents || !otherCents || qSubOverflow(*otherCents, *cents, &change))
+        return std::nullopt;
+    return change;
 }
 
 } // namespace
@@ -112,10 +123,9 @@ TCompareRow CompareRow(const TCompareInputs& inputs, const TBook* book, const TB
             set(OtherYouColumn, FormatFloat(SplitPicture, otherYou, settings), otherYou, true);
             set(OtherBreakEvenColumn, PriceSearchText(breakEven, settings), breakEven.Price, breakEven.Found);
             // The change between the two amounts as shown, in whole cents.
-            const std::optional<qint64> otherCents = ShownCents(otherYou, settings);
-            const std::optional<qint64> cents = you ? ShownCents(*you, settings) : std::nullopt;
-            if (otherCents && cents) {
-                const double change = CentPrice(*otherCents - *cents);
+            if (const std::optional<qint64> cents = ChangeCents(
+                    you ? ShownCents(*you, settings) : std::nullopt, ShownCents(otherYou, settings))) {
+                const double change = CentPrice(*cents);
                 set(ChangeColumn, FormatFloat(SplitPicture, change, settings), change, true);
             }
         } catch (const Exception& e) {
@@ -428,10 +438,8 @@ void TComparison::ChangeKeys(bool descending) const
                             .NewYou,
                         settings_);
                 };
-                const std::optional<qint64> cents = shown(*book);
-                const std::optional<qint64> otherCents = shown(*other);
-                if (cents && otherCents)
-                    key = static_cast<quint64>(*otherCents - *cents) ^ (quint64{1} << 63);
+                if (const std::optional<qint64> change = ChangeCents(shown(*book), shown(*other)))
+                    key = static_cast<quint64>(*change) ^ (quint64{1} << 63);
             } catch (const Exception&) {
             }
         }
