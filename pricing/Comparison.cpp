@@ -24,6 +24,9 @@ namespace vopra {
 
 namespace {
 
+// The format every index without a section stands for: no names, zero prices.
+const TBook DefaultBook;
+
 bool SameDouble(double a, double b)
 {
     return std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b);
@@ -211,10 +214,6 @@ int TComparison::EntryOf(qint32 format) const
     const auto found = std::lower_bound(numbers, numbers + held_, format);
     return found != numbers + held_ && *found == format ? static_cast<int>(found - numbers) : held_;
 }
-
-namespace {
-const TBook DefaultBook;
-} // namespace
 
 const TBook* TComparison::CurrentBook(int entry) const
 {
