@@ -1,7 +1,11 @@
 #include "platform/widgets/Accessibility.h"
 
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QEvent>
 #include <QFrame>
+#include <QPointer>
+#include <QTimer>
 
 namespace vopra {
 
@@ -17,7 +21,47 @@ QAccessibleInterface* PanelAccessible(const QString& className, QObject* object)
     return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Grouping);
 }
 
+class TCurrentCellReporter : public QObject {
+public:
+    explicit TCurrentCellReporter(QAbstractItemView* view) : QObject(view) { view->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // After Qt has told of the view itself, which it does once the focus event is handled.
+        if (event->type() == QEvent::FocusIn && QAccessible::isActive()) {
+            QPointer<QAbstractItemView> view = static_cast<QAbstractItemView*>(watched);
+            QTimer::singleShot(0, this, [view] {
+                if (view && view->hasFocus())
+                    Report(view);
+            });
+        }
+        return false;
+    }
+
+private:
+    static void Report(QAbstractItemView* view)
+    {
+        const QModelIndex current = view->currentIndex();
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(view);
+        QAccessibleTableInterface* cells = table ? table->tableInterface() : nullptr;
+        if (!current.isValid() || !cells)
+            return;
+        QAccessibleInterface* cell = cells->cellAt(current.row(), current.column());
+        const int child = cell ? table->indexOfChild(cell) : -1;
+        if (child < 0)
+            return;
+        QAccessibleEvent focus(view, QAccessible::Focus);
+        focus.setChild(child);
+        QAccessible::updateAccessibility(&focus);
+    }
+};
+
 } // namespace
+
+void ReportCurrentCellOnFocus(QAbstractItemView* view)
+{
+    new TCurrentCellReporter(view);
+}
 
 void ReportPanelsAsGroupings()
 {

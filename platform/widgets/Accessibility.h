@@ -1,6 +1,8 @@
 #pragma once
 // How the program's containers are reported to screen readers.
 
+class QAbstractItemView;
+
 namespace vopra {
 
 // Reports every plain QFrame, a panel that groups the controls inside it, as a grouping. Qt
@@ -8,5 +10,10 @@ namespace vopra {
 // never active, so they ignore the focus moving to a control inside and speak no name for it.
 // Installed once; the program's windows install it before their controls exist.
 void ReportPanelsAsGroupings();
+
+// Tells screen readers which cell has the keyboard focus each time the view takes the focus. Qt
+// tells them of the view alone then, and of a cell only when the current cell changes while the
+// view has the focus, so a view that opens on a current cell is read as a table and no more.
+void ReportCurrentCellOnFocus(QAbstractItemView* view);
 
 } // namespace vopra

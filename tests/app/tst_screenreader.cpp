@@ -168,6 +168,14 @@ private Q_SLOTS:
         hear({QStringLiteral("space")}, {QStringLiteral("About push button")});
         QVERIFY2(unheard.isEmpty(), qPrintable(unheard.join(u'\n')));
     }
+
+    // The Compare Formats window opens on the table, at the current format's row.
+    void theCompareWindowOpensOnTheCurrentFormat()
+    {
+        const QString missing = Hear({QStringLiteral("F3")},
+                                     {QStringLiteral("Compare Formats"), QStringLiteral("current format")});
+        QVERIFY2(missing.isEmpty(), qPrintable(missing));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestScreenReader)
