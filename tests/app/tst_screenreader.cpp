@@ -165,7 +165,9 @@ private Q_SLOTS:
         // From Your Make to About, which opens the window with its Ok button focused.
         hear({QStringLiteral("Tab")}, {QStringLiteral("About")});
         hear({QStringLiteral("space")}, {QStringLiteral("Ok")});
-        hear({QStringLiteral("space")}, {QStringLiteral("About push button")});
+        // Back in the main window on About; Orca 43 calls it a push button, later ones a button.
+        hear({QStringLiteral("space")},
+             {QStringLiteral("Vopra Calculator"), QStringLiteral("About"), QStringLiteral("button")});
         QVERIFY2(unheard.isEmpty(), qPrintable(unheard.join(u'\n')));
     }
 
