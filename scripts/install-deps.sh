@@ -26,8 +26,9 @@ trixie)
 esac
 
 # The dev preset: the build, the tests on the offscreen platform, the real executable on a
-# virtual X server under a window manager, and a small file system in a mount namespace of its
-# own for one test (unshare and mount).
+# virtual X server under a window manager, the same with Debian's screen reader on a D-Bus
+# session and AT-SPI bus of its own (orca, dbus-daemon, at-spi2-core), and a small file system in
+# a mount namespace of its own for one test (unshare and mount).
 DEV_PACKAGES="
 cmake
 ninja-build
@@ -42,6 +43,9 @@ xauth
 xdotool
 openbox
 wmctrl
+orca
+dbus-daemon
+at-spi2-core
 fonts-wine
 fontconfig
 util-linux

@@ -3,6 +3,7 @@
 #include "catalogue/ConfigLoader.h"
 #include "platform/FormatFloat.h"
 #include "platform/IniFile.h"
+#include "platform/widgets/Accessibility.h"
 #include "platform/widgets/BakedIcon.h"
 #include "platform/widgets/Fonts.h"
 #include "platform/widgets/MessageBox.h"
@@ -157,6 +158,8 @@ TCompareForm::TCompareForm(TMainForm* mainForm)
     table->setContextMenuPolicy(Qt::ActionsContextMenu);
     Bind(this, copy, &QAction::triggered, &TCompareForm::CopyClick);
     Bind(this, table, &QAbstractItemView::activated, &TCompareForm::FormatTableActivated);
+    // The window opens on the current format's row, which a screen reader then reads.
+    ReportCurrentCellOnFocus(table);
     Bind(this, table->selectionModel(), &QItemSelectionModel::selectionChanged,
          &TCompareForm::FormatTableSelectionChanged);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);

@@ -59,6 +59,9 @@ TMainForm::TMainForm(QWidget* parent) : TForm(parent), ui(std::make_unique<Ui::T
     ui->SpinEdit1->OnChange = [this](QObject* Sender) { SpinEdit1Change(Sender); };
     ui->SpinButton1->OnUpClick = [this](QObject* Sender) { SpinButton1UpClick(Sender); };
     ui->SpinButton1->OnDownClick = [this](QObject* Sender) { SpinButton1DownClick(Sender); };
+    // Up and Down in the price step it as its arrows do, through the arrows themselves.
+    ui->Edit14->Arrows = ui->SpinButton1;
+    ui->Edit14->ReadValue = [] { return CurrentTotal; };
     OnCreate = [this](QObject* Sender) { FormCreate(Sender); };
 
     // The edit fields keep their own context menus; the background, the panels, the captions
@@ -236,12 +239,14 @@ void TMainForm::SpinButton1UpClick(QObject* /*Sender*/)
 {
     CurrentTotal = StepUp(CurrentTotal);
     RefreshPrice();
+    ui->Edit14->NotifyValueChanged();
 }
 
 void TMainForm::SpinButton1DownClick(QObject* /*Sender*/)
 {
     CurrentTotal = StepDown(CurrentTotal);
     RefreshPrice();
+    ui->Edit14->NotifyValueChanged();
 }
 
 void TMainForm::SpinEdit1Change(QObject* /*Sender*/)

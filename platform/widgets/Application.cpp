@@ -2,6 +2,7 @@
 
 #include "platform/ExeInfo.h"
 #include "platform/FormatSettings.h"
+#include "platform/widgets/Accessibility.h"
 #include "platform/widgets/MessageBox.h"
 
 #include <QApplication>
@@ -22,7 +23,9 @@ namespace vopra {
 TApplication* Application = nullptr;
 
 TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window)
-{}
+{
+    ReportPanelsAsGroupings();
+}
 
 int TForm::ShowModal()
 {

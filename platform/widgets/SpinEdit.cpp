@@ -9,6 +9,8 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
+#include <limits>
+
 namespace vopra {
 
 namespace {
@@ -34,7 +36,7 @@ bool IsTypeable(const QString& text)
 
 } // namespace
 
-TSpinEdit::TSpinEdit(QWidget* parent) : QLineEdit(parent), button_(new TSpinButton(this))
+TSpinEdit::TSpinEdit(QWidget* parent) : TValueEdit(parent), button_(new TSpinButton(this))
 {
     button_->setObjectName(QStringLiteral("Button"));
     // The arrows' steps already run inside Application->Dispatch.
@@ -70,6 +72,25 @@ void TSpinEdit::SetValue(qint32 value)
     Write(value);
 }
 
+// Without bounds (equal bounds) any 32-bit value goes.
+QVariant TSpinEdit::AccessibleMinimum() const
+{
+    return MaxValue != MinValue ? MinValue : std::numeric_limits<qint32>::min();
+}
+
+QVariant TSpinEdit::AccessibleMaximum() const
+{
+    return MaxValue != MinValue ? MaxValue : std::numeric_limits<qint32>::max();
+}
+
+void TSpinEdit::SetAccessibleValue(const QVariant& value)
+{
+    bool number = false;
+    const qint64 wanted = value.toLongLong(&number);
+    if (number && !isReadOnly())
+        Write(wanted);
+}
+
 qint32 TSpinEdit::CheckValue(qint64 value) const
 {
     if (MaxValue != MinValue) {
@@ -96,7 +117,11 @@ void TSpinEdit::Step(qint64 delta)
         QApplication::beep();
         return;
     }
+    const QString before = text();
     Write(qint64{Value()} + delta);
+    // A typed change is heard as it is typed; a step's new text comes from no key.
+    if (text() != before)
+        NotifyValueChanged();
 }
 
 void TSpinEdit::keyPressEvent(QKeyEvent* event)
@@ -127,7 +152,7 @@ void TSpinEdit::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    QLineEdit::keyPressEvent(event);
+    TValueEdit::keyPressEvent(event);
 }
 
 void TSpinEdit::focusOutEvent(QFocusEvent* event)

@@ -4,15 +4,15 @@
 // that does not convert, and is not clamped, so that what the user is typing counts as it is.
 // Writes and steps are clamped to MinValue..MaxValue unless the two are equal; leaving the field
 // for another control clamps the value read. OnChange comes once per actual change of the text.
+// Screen readers read Value() as the field's value and hear each step that changes it.
 
 #include "platform/widgets/Application.h"
 #include "platform/widgets/SpinButton.h"
-
-#include <QLineEdit>
+#include "platform/widgets/ValueEdit.h"
 
 namespace vopra {
 
-class TSpinEdit : public QLineEdit {
+class TSpinEdit : public TValueEdit {
     Q_OBJECT
 public:
     static constexpr int ArrowsWidth = 15;
@@ -31,6 +31,12 @@ public:
     void SetValue(qint32 value);
 
     TSpinButton* Button() const { return button_; }
+
+    QVariant AccessibleValue() const override { return Value(); }
+    QVariant AccessibleMinimum() const override;
+    QVariant AccessibleMaximum() const override;
+    QVariant AccessibleStep() const override { return Increment; }
+    void SetAccessibleValue(const QVariant& value) override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -6,6 +6,7 @@
 #include "platform/widgets/SpinEdit.h"
 #include "platform/widgets/TimerSpeedButton.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QtTest>
@@ -453,6 +454,49 @@ private Q_SLOTS:
         QTest::keyRelease(f.spin, Qt::Key_Up);
         QCOMPARE(f.spin->text(), QStringLiteral("104"));
         QCOMPARE(f.changes, (QList<qint32>{101, 102, 103, 104}));
+    }
+
+    // Screen readers read the count as the field's value, with its bounds and step, beside the
+    // text, which is one run from its first character to its last: a screen reader reads a line
+    // run by run. (tst_screenreader hears the steps spoken.)
+    void screenReadersReadTheCountAndTheWholeText()
+    {
+        TApplication app;
+        TPageField f;
+        QVERIFY(ShowActive(f.window));
+        f.TabIn();
+        QTest::keyClicks(f.spin, QStringLiteral("250"));
+        QTest::keyClick(f.spin, Qt::Key_Up);
+        QTest::mouseClick(f.down, Qt::LeftButton);
+        QTest::mouseClick(f.down, Qt::LeftButton);
+        QCOMPARE(f.spin->text(), QStringLiteral("249"));
+
+        QAccessibleInterface* field = QAccessible::queryAccessibleInterface(f.spin);
+        QCOMPARE(field->role(), QAccessible::EditableText);
+        QVERIFY(field->state().editable);
+        QAccessibleValueInterface* value = field->valueInterface();
+        QVERIFY(value);
+        QCOMPARE(value->currentValue(), QVariant(249));
+        QCOMPARE(value->minimumValue(), QVariant(100));
+        QCOMPARE(value->maximumValue(), QVariant(500));
+        QCOMPARE(value->minimumStepSize(), QVariant(1));
+        value->setCurrentValue(320);
+        QCOMPARE(f.spin->text(), QStringLiteral("320"));
+
+        QAccessibleTextInterface* text = field->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->characterCount(), 3);
+        for (int offset = 0; offset <= 3; ++offset) {
+            int start = -2, end = -2;
+            text->attributes(offset, &start, &end);
+            QCOMPARE(std::pair(start, end), std::pair(0, 3));
+        }
+        QCOMPARE(text->text(0, 3), QStringLiteral("320"));
+        text->setSelection(0, 1, 3);
+        QCOMPARE(f.spin->selectedText(), QStringLiteral("20"));
+        int start = -1, end = -1;
+        text->selection(0, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(1, 3));
     }
 
     void arrowHeldRepeatsOnTheField()

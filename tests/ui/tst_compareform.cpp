@@ -1024,6 +1024,7 @@ private Q_SLOTS:
         QCOMPARE(FormatOrder(), (QList<qint32>{0, 1, 3, 2}));
         Control("SpinEdit1")->setText(QStringLiteral("300"));
         QCOMPARE(Cell(RowOf(0), TCompareModel::ChangeColumn), QStringLiteral("-$01.28"));
+        // Polled by hand: Qt 6.8's QTRY_COMPARE narrows its timeout, which -Wconversion refuses.
         const QList<qint32> resorted{0, 3, 2, 1};
         if (!QTest::qWaitFor([&] { return FormatOrder() == resorted; }))
             QCOMPARE(FormatOrder(), resorted);

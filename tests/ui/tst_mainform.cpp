@@ -252,6 +252,38 @@ private Q_SLOTS:
         QVERIFY(closer_->seen.isEmpty());
     }
 
+    // Up and Down in the Book Price press its arrows: a cent a press, the keyboard's own repeat
+    // included, never below $00.00, the focus staying. Screen readers read the price as the
+    // field's value (tst_screenreader hears each step spoken).
+    void upAndDownInThePriceStepItAsItsArrowsDo()
+    {
+        QLineEdit* price = Control("Edit14");
+        price->setFocus();
+        QTest::keyPress(price, Qt::Key_Up);
+        for (int i = 0; i < 2; ++i) {
+            QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(price, &repeat);
+        }
+        QTest::keyRelease(price, Qt::Key_Up);
+        QCOMPARE(Text("Edit14"), QStringLiteral("$06.02"));
+        QTest::keyClick(price, Qt::Key_Down);
+        QCOMPARE(CurrentTotal, 6.01);
+        QCOMPARE(SplitTexts(), (QStringList{"$04.50", "$03.00", "-$00.30", "-$01.20", "$06.01"}));
+        QCOMPARE(QApplication::focusWidget(), price);
+
+        TypePrice(QStringLiteral("0.01"));
+        Click("Button5");
+        price->setFocus();
+        QTest::keyClick(price, Qt::Key_Down);
+        QTest::keyClick(price, Qt::Key_Down);
+        QCOMPARE(Text("Edit14"), QStringLiteral("$00.00"));
+        QVERIFY(!std::signbit(CurrentTotal));
+        QAccessibleValueInterface* value = QAccessible::queryAccessibleInterface(price)->valueInterface();
+        QVERIFY(value);
+        QCOMPARE(value->currentValue(), QVariant(0.0));
+        QVERIFY(closer_->seen.isEmpty());
+    }
+
     void typingAPageCountRecomputesAtEveryKey_data()
     {
         QTest::addColumn<QString>("keys");

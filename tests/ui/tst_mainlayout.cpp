@@ -197,6 +197,11 @@ private Q_SLOTS:
         row("SpinButton1/DownButton", "Decrease price", QAccessible::Button);
         row("Label8", "Base Price", QAccessible::StaticText);
         row("Button1", "Previous", QAccessible::Button);
+        // The panels group their fields, unnamed: screen readers take a frame for a window.
+        row("Panel1", "", QAccessible::Grouping);
+        row("Panel2", "", QAccessible::Grouping);
+        row("Panel3", "", QAccessible::Grouping);
+        row("Panel4", "", QAccessible::Grouping);
     }
     void screenReadersNameEachFieldByItsCaption()
     {

@@ -1,0 +1,72 @@
+#include "platform/widgets/Accessibility.h"
+
+#include <QAbstractItemView>
+#include <QAccessibleWidget>
+#include <QEvent>
+#include <QFrame>
+#include <QPointer>
+#include <QTimer>
+
+namespace vopra {
+
+namespace {
+
+QAccessibleInterface* PanelAccessible(const QString& className, QObject* object)
+{
+    // Only a QFrame itself: the classes built on it (labels, scroll areas, splitters) have
+    // interfaces of their own, asked for by their own names before this one's.
+    if (className != QLatin1String(QFrame::staticMetaObject.className()) || !object
+        || !object->isWidgetType())
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Grouping);
+}
+
+class TCurrentCellReporter : public QObject {
+public:
+    explicit TCurrentCellReporter(QAbstractItemView* view) : QObject(view) { view->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // After Qt has told of the view itself, which it does once the focus event is handled.
+        if (event->type() == QEvent::FocusIn && QAccessible::isActive()) {
+            QPointer<QAbstractItemView> view = static_cast<QAbstractItemView*>(watched);
+            QTimer::singleShot(0, this, [view] {
+                if (view && view->hasFocus())
+                    Report(view);
+            });
+        }
+        return false;
+    }
+
+private:
+    static void Report(QAbstractItemView* view)
+    {
+        const QModelIndex current = view->currentIndex();
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(view);
+        QAccessibleTableInterface* cells = table ? table->tableInterface() : nullptr;
+        if (!current.isValid() || !cells)
+            return;
+        QAccessibleInterface* cell = cells->cellAt(current.row(), current.column());
+        const int child = cell ? table->indexOfChild(cell) : -1;
+        if (child < 0)
+            return;
+        QAccessibleEvent focus(view, QAccessible::Focus);
+        focus.setChild(child);
+        QAccessible::updateAccessibility(&focus);
+    }
+};
+
+} // namespace
+
+void ReportCurrentCellOnFocus(QAbstractItemView* view)
+{
+    new TCurrentCellReporter(view);
+}
+
+void ReportPanelsAsGroupings()
+{
+    static const bool installed = (QAccessible::installFactory(PanelAccessible), true);
+    (void)installed;
+}
+
+} // namespace vopra

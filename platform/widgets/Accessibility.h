@@ -1,0 +1,19 @@
+#pragma once
+// How the program's containers are reported to screen readers.
+
+class QAbstractItemView;
+
+namespace vopra {
+
+// Reports every plain QFrame, a panel that groups the controls inside it, as a grouping. Qt
+// reports it as a frame, which AT-SPI screen readers take for a window of its own: one that is
+// never active, so they ignore the focus moving to a control inside and speak no name for it.
+// Installed once; the program's windows install it before their controls exist.
+void ReportPanelsAsGroupings();
+
+// Tells screen readers which cell has the keyboard focus each time the view takes the focus. Qt
+// tells them of the view alone then, and of a cell only when the current cell changes while the
+// view has the focus, so a view that opens on a current cell is read as a table and no more.
+void ReportCurrentCellOnFocus(QAbstractItemView* view);
+
+} // namespace vopra

@@ -1,0 +1,184 @@
+// The real executable as a blind user meets it: Debian's screen reader (Orca) on a private
+// desktop, keys sent as a keyboard sends them, and what Orca speaks read back as text. Each
+// check waits for the words a user must hear and fails, saying what was heard instead, when they
+// do not come.
+
+#include "ScreenReader.h"
+
+#include <QtTest>
+
+namespace {
+
+// Keys as the keyboard sends them, to whichever window has the focus.
+void Press(const QStringList& keys)
+{
+    for (const QString& key : keys)
+        RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key});
+}
+
+bool Said(const QString& utterance, const QString& words)
+{
+    return utterance.contains(words);
+}
+
+} // namespace
+
+class TestScreenReader : public QObject {
+    Q_OBJECT
+
+    TScreenReaderDesktop desktop_;
+    QProcess program_;
+
+    // Presses the keys and waits until everything in `words` has been spoken since; returns the
+    // words that were not, followed by what was heard.
+    QString Hear(const QStringList& keys, const QStringList& words, int timeoutMs = 5000)
+    {
+        const qsizetype from = desktop_.Spoken().size();
+        Press(keys);
+        QStringList missing = words;
+        (void)QTest::qWaitFor(
+            [&] {
+                const QStringList heard = desktop_.Spoken().mid(from);
+                missing.removeIf([&](const QString& w) {
+                    return std::any_of(heard.begin(), heard.end(),
+                                       [&](const QString& u) { return Said(u, w); });
+                });
+                return missing.isEmpty();
+            },
+            timeoutMs);
+        if (missing.isEmpty())
+            return {};
+        const QString report = QStringLiteral("after %1: not heard [%2]; heard [%3]")
+                                   .arg(keys.join(u' '), missing.join(QStringLiteral("], [")),
+                                        desktop_.Spoken().mid(from).join(QStringLiteral("] [")));
+        // Each in full: a failure's own message is cut short.
+        qWarning("%s", qPrintable(report));
+        return report;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QString why;
+        QVERIFY2(desktop_.Start(&why), qPrintable(why));
+        const qsizetype from = desktop_.Spoken().size();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        program_.setProcessEnvironment(environment);
+        program_.setWorkingDirectory(QStringLiteral(VOPRA_BUILD_DIR));
+        program_.start(QStringLiteral(VOPRA_BUILD_DIR "/ZozivEduvodiriz"), {});
+        QVERIFY(program_.waitForStarted());
+        const QList<XWindow> windows = WaitForWindows(program_.processId(), [](const QList<XWindow>& w) {
+            return !w.isEmpty() && w.front().name == QStringLiteral("Vopra Calculator");
+        });
+        QVERIFY(!windows.isEmpty());
+        RunTool(QStringLiteral("xdotool"),
+                {QStringLiteral("windowactivate"), QStringLiteral("--sync"), windows.front().id});
+        // Orca names the window once it takes it for the active one, and then the focused button.
+        QVERIFY2(desktop_.WaitToHear(
+                     from, [](const QString& u) { return Said(u, QStringLiteral("Previous")); }, 20000),
+                 qPrintable(desktop_.Spoken().mid(from).join(u'|')));
+    }
+    void cleanupTestCase()
+    {
+        if (program_.state() != QProcess::NotRunning) {
+            program_.terminate();
+            if (!program_.waitForFinished(5000))
+                program_.kill();
+            program_.waitForFinished();
+        }
+        desktop_.Stop();
+    }
+
+    // Tab goes through the main window in its designed order; each field is spoken with its
+    // caption and its text.
+    void tabSpeaksEachFieldByItsCaption()
+    {
+        // From the Previous button, which has the focus at start.
+        const QList<QStringList> stops{{"Next"},
+                                       {"Quality*", "Standard"},
+                                       {"Style", "Paperback"},
+                                       {"Color", "Black & White"},
+                                       {"Paper Color", "White"},
+                                       {"Paper Weight", "50#"},
+                                       {"Paper Size", "6 x 9"},
+                                       {"Base Price", "$4.50"},
+                                       {"Price Per Page (> 100)", "$0.012"},
+                                       {"Index", "0"},
+                                       {"Number of Pages", "100"},
+                                       {"Base Price", "$04.50"},
+                                       {"Distribution Fees", "$03.00"},
+                                       {"Vopra Share", "-$00.30"},
+                                       {"Your Make", "-$01.20"},
+                                       {"About"},
+                                       {"Close"},
+                                       {"Book Price", "$05.99"},
+                                       {"Calculate"}};
+        QStringList unheard;
+        for (const QStringList& words : stops) {
+            const QString missing = Hear({QStringLiteral("Tab")}, words);
+            if (!missing.isEmpty())
+                unheard << missing;
+        }
+        QVERIFY2(unheard.isEmpty(), qPrintable(unheard.join(u'\n')));
+    }
+
+    // A page count typed, Enter (which the field drops), and "where am I": the focus is still in
+    // the field. Up and Down then speak each new count; Up and Down in the Book Price step the
+    // price by a cent and speak it; the split's fields then read the new amounts.
+    void changedValuesAreSpoken()
+    {
+        // From Calculate back to Number of Pages, its text selected as Tab leaves it.
+        const QStringList backToPages(8, QStringLiteral("shift+Tab"));
+        QStringList unheard;
+        const auto hear = [&](const QStringList& keys, const QStringList& words) {
+            const QString missing = Hear(keys, words);
+            if (!missing.isEmpty())
+                unheard << missing;
+        };
+        hear(backToPages, {QStringLiteral("Number of Pages")});
+        hear({QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("0"), QStringLiteral("Return")}, {});
+        // Orca's "where am I" on the desktop layout.
+        hear({QStringLiteral("KP_Enter")}, {QStringLiteral("Number of Pages"), QStringLiteral("250")});
+        hear({QStringLiteral("Up")}, {QStringLiteral("251")});
+        hear({QStringLiteral("Down")}, {QStringLiteral("250")});
+        // To the Book Price: Base Price, Distribution Fees, Vopra Share, Your Make, About, Close.
+        hear(QStringList(7, QStringLiteral("Tab")), {QStringLiteral("Book Price")});
+        hear({QStringLiteral("Up")}, {QStringLiteral("$06.00")});
+        hear({QStringLiteral("Up")}, {QStringLiteral("$06.01")});
+        hear({QStringLiteral("Down")}, {QStringLiteral("$06.00")});
+        // At 250 pages and $6.00: Your Make is (6.00 - 4.50 - 150 x 0.012 - 3.00) x 0.8.
+        hear(QStringList(3, QStringLiteral("shift+Tab")),
+             {QStringLiteral("Your Make"), QStringLiteral("-$02.64")});
+        QVERIFY2(unheard.isEmpty(), qPrintable(unheard.join(u'\n')));
+    }
+
+    // The About window: its button inside its panels is spoken by name.
+    void theAboutWindowsButtonIsSpoken()
+    {
+        QStringList unheard;
+        const auto hear = [&](const QStringList& keys, const QStringList& words) {
+            const QString missing = Hear(keys, words);
+            if (!missing.isEmpty())
+                unheard << missing;
+        };
+        // From Your Make to About, which opens the window with its Ok button focused.
+        hear({QStringLiteral("Tab")}, {QStringLiteral("About")});
+        hear({QStringLiteral("space")}, {QStringLiteral("Ok")});
+        // Back in the main window on About; Orca 43 calls it a push button, later ones a button.
+        hear({QStringLiteral("space")},
+             {QStringLiteral("Vopra Calculator"), QStringLiteral("About"), QStringLiteral("button")});
+        QVERIFY2(unheard.isEmpty(), qPrintable(unheard.join(u'\n')));
+    }
+
+    // The Compare Formats window opens on the table, at the current format's row.
+    void theCompareWindowOpensOnTheCurrentFormat()
+    {
+        const QString missing = Hear({QStringLiteral("F3")},
+                                     {QStringLiteral("Compare Formats"), QStringLiteral("current format")});
+        QVERIFY2(missing.isEmpty(), qPrintable(missing));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestScreenReader)
+#include "tst_screenreader.moc"
