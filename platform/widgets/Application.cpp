@@ -44,6 +44,17 @@ void TForm::hideEvent(QHideEvent* event)
         modalLoop_->quit();
 }
 
+void TForm::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A window of fixed size (its layout gives it equal minimum and maximum sizes) is never
+    // maximised. An X11 window manager offers no maximise button for it, but the title bar that
+    // Qt draws itself on Wayland where the compositor draws none (Weston, GNOME) always has one,
+    // and the compositor would take the window as filling the screen while it keeps its size.
+    if (event->type() == QEvent::WindowStateChange && isMaximized() && minimumSize() == maximumSize())
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+}
+
 void TForm::closeEvent(QCloseEvent* event)
 {
     QWidget::closeEvent(event);
