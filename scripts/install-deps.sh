@@ -26,8 +26,9 @@ trixie)
 esac
 
 # The dev preset: the build, the tests on the offscreen platform, the real executable on a
-# virtual X server under a window manager, and a small file system in a mount namespace of its
-# own for one test (unshare and mount).
+# virtual X server under a window manager, the window tests and the real executable on Qt's
+# Wayland platform under Weston (headless; its screenshooter and debug tools come with it), and a
+# small file system in a mount namespace of its own for one test (unshare and mount).
 DEV_PACKAGES="
 cmake
 ninja-build
@@ -42,6 +43,8 @@ xauth
 xdotool
 openbox
 wmctrl
+weston
+qt6-wayland
 fonts-wine
 fontconfig
 util-linux
