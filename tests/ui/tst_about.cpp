@@ -369,6 +369,8 @@ private Q_SLOTS:
             QCOMPARE(QApplication::focusWidget(), ok);
             QCOMPARE(QApplication::activeModalWidget(), AboutForm);
             QWindow* window = AboutForm->windowHandle();
+            // How a compositor learns which window it belongs to, where the program cannot place it.
+            QCOMPARE(window->transientParent(), run.main->windowHandle());
             QTest::keyClick(window, Qt::Key_Escape);
             for (const char* name : {"SpeedButton1", "SpeedButton2", "SpeedButton3", "SpeedButton4",
                                      "LinkLabel1", "LinkLabel2", "LinkLabel3", "LinkLabel4"})

@@ -273,6 +273,8 @@ private Q_SLOTS:
         QCOMPARE(Compare()->windowTitle(), QStringLiteral("Compare Formats"));
         QCOMPARE(Compare()->parentWidget(), MainForm);
         QVERIFY(Compare()->isWindow());
+        // How a compositor learns which window it belongs to, where the program cannot place it.
+        QCOMPARE(Compare()->windowHandle()->transientParent(), MainForm->windowHandle());
         QCOMPARE(Compare()->windowModality(), Qt::NonModal);
         QVERIFY(closer_->seen.isEmpty());
         // Opening again brings the same window back.
