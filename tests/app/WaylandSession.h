@@ -101,11 +101,12 @@ public:
     {
         const QString graph = RunClient(QStringLiteral("weston-debug"), {QStringLiteral("scene-graph")});
         // "View 0 (role xdg_toplevel, PID 7, surface ID 3, top-level window 'TITLE' of APP-ID, 0x...):"
-        // with "position: (X1, Y1) -> (X2, Y2)" on a later line.
+        // with "position: (X1, Y1) -> (X2, Y2)" on the next line (whole numbers in Weston 10,
+        // with decimals in later releases).
         static const QRegularExpression view(
             QStringLiteral("top-level window '([^\\n]*)' of ([^,\\n]*), 0x[0-9a-f]+\\):\\s*\\n\\s*position: "
-                           "\\((-?\\d+), (-?\\d+)\\) -> "
-                           "\\((-?\\d+), (-?\\d+)\\)"));
+                           "\\((-?\\d+)(?:\\.\\d+)?, (-?\\d+)(?:\\.\\d+)?\\) -> "
+                           "\\((-?\\d+)(?:\\.\\d+)?, (-?\\d+)(?:\\.\\d+)?\\)"));
         QList<TWaylandToplevel> toplevels;
         for (QRegularExpressionMatchIterator it = view.globalMatch(graph); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
