@@ -1036,7 +1036,9 @@ private Q_SLOTS:
         QCOMPARE(FormatOrder(), (QList<qint32>{0, 1, 3, 2}));
         Control("SpinEdit1")->setText(QStringLiteral("300"));
         QCOMPARE(Cell(RowOf(0), TCompareModel::ChangeColumn), QStringLiteral("-$01.28"));
-        QTRY_COMPARE(FormatOrder(), (QList<qint32>{0, 3, 2, 1}));
+        // Waited for with qWaitFor: QTRY_COMPARE of Qt 6.8 narrows its time-out to an int, which
+        // -Wconversion rejects.
+        QVERIFY(QTest::qWaitFor([&] { return FormatOrder() == QList<qint32>{0, 3, 2, 1}; }));
         QVERIFY(closer_->seen.isEmpty());
     }
 
