@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPixmap>
+#include <QResizeEvent>
 #include <QSettings>
 
 #include <cstdio>
@@ -53,6 +54,15 @@ void TForm::changeEvent(QEvent* event)
     // and the compositor would take the window as filling the screen while it keeps its size.
     if (event->type() == QEvent::WindowStateChange && isMaximized() && minimumSize() == maximumSize())
         setWindowState(windowState() & ~Qt::WindowMaximized);
+}
+
+void TForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Qt 6.8 on Wayland takes the size of the compositor's answer to a maximise request (which
+    // changeEvent has already withdrawn) over the window's fixed size: the window returns to it.
+    if (minimumSize() == maximumSize() && size() != minimumSize() && !isMaximized())
+        resize(minimumSize());
 }
 
 void TForm::closeEvent(QCloseEvent* event)

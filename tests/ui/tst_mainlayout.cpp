@@ -159,10 +159,11 @@ private Q_SLOTS:
         form_->show();
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
         form_->windowHandle()->setWindowStates(Qt::WindowMaximized);
-        QVERIFY(
-            QTest::qWaitFor([&] { return !(form_->windowHandle()->windowStates() & Qt::WindowMaximized); }));
-        QVERIFY(!form_->isMaximized());
-        QCOMPARE(form_->size(), QSize(507, 341));
+        // The compositor answers in its own time; the window must come back to its state and size.
+        QVERIFY(QTest::qWaitFor([&] {
+            return !(form_->windowHandle()->windowStates() & Qt::WindowMaximized) && !form_->isMaximized()
+                   && form_->size() == QSize(507, 341) && form_->windowHandle()->size() == QSize(507, 341);
+        }));
         form_->hide();
     }
 
