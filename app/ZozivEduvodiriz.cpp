@@ -14,6 +14,9 @@ int main(int argc, char* argv[])
     if (const std::optional<int> answered = AnswerCommandLine(argc, argv))
         return *answered;
     QApplication qtApplication(argc, argv);
+    // The desktop entry's ID: the Wayland app ID and the X11 desktop file hint, by which a shell
+    // shows the entry's icon and name for the program's windows.
+    QGuiApplication::setDesktopFileName(QStringLiteral(VOPRA_APP_ID));
     return RunMainBlock([] {
         Application->Initialize();
         Application->MainFormOnTaskBar = true;

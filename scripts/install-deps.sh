@@ -27,8 +27,10 @@ esac
 
 # The dev preset: the build, the tests on the offscreen platform, the real executable on a
 # virtual X server under a window manager, the same with Debian's screen reader on a D-Bus
-# session and AT-SPI bus of its own (orca, dbus-daemon, at-spi2-core), and a small file system in
-# a mount namespace of its own for one test (unshare and mount).
+# session and AT-SPI bus of its own (orca, dbus-daemon, at-spi2-core), the window tests and the
+# real executable on Qt's Wayland platform under Weston (headless; its screenshooter and debug
+# tools come with it), and a small file system in a mount namespace of its own for one test
+# (unshare and mount).
 DEV_PACKAGES="
 cmake
 ninja-build
@@ -46,6 +48,8 @@ wmctrl
 orca
 dbus-daemon
 at-spi2-core
+weston
+qt6-wayland
 fonts-wine
 fontconfig
 util-linux

@@ -7,6 +7,10 @@
 #   - starts /usr/bin/vopra-calculator as a normal user from the home folder, on a virtual X
 #     server, and sees the main window with the sample catalogue and no error box, and the About
 #     window with its picture;
+#   - installs Qt's Wayland platform (qt6-wayland, which the package recommends) and starts the
+#     program as on a Wayland desktop, beside the virtual X server: Weston, headless, with its
+#     socket in the user's runtime folder in the root; Weston's scene graph (`weston-debug scene-graph`)
+#     shows the main window natively there, its app ID the desktop entry's ID;
 #   - edits the catalogue, sees the program read the edit, removes the package and finds nothing
 #     left but the edited catalogue; purges it and finds nothing left at all.
 #
@@ -37,9 +41,11 @@ fail() {
 
 WORK=$(mktemp -d /var/tmp/vopra-package.XXXXXX)
 XVFB=""
+WESTON=""
 PROGRAM=""
 debian_root_before_cleanup() {
     if [ -n "$PROGRAM" ]; then kill "$PROGRAM" 2>/dev/null; fi
+    if [ -n "$WESTON" ]; then kill "$WESTON" 2>/dev/null; fi
     if [ -n "$XVFB" ]; then kill "$XVFB" 2>/dev/null; fi
     rm -rf "$WORK"
 }
@@ -66,6 +72,9 @@ dpkg-deb -x "$DEB" "$WORK/contents"
 dpkg-deb -e "$DEB" "$WORK/control"
 [ "$(cat "$WORK/control/conffiles")" = "$CONFFILE" ] || fail "the conffiles are not just $CONFFILE"
 dpkg-deb -f "$DEB" Depends | grep -qw fonts-wine || fail "the package does not depend on fonts-wine"
+dpkg-deb -f "$DEB" Recommends | grep -qw qt6-wayland || fail "the package does not recommend qt6-wayland"
+if dpkg-deb -f "$DEB" Depends | grep -qw qt6-wayland; then fail "the package depends on qt6-wayland"; fi
+APP_ID=$(basename "$(ls "$WORK"/contents/usr/share/applications/*.desktop)" .desktop)
 if readelf --dynamic --wide "$WORK/contents/usr/lib/vopra-calculator/ZozivEduvodiriz" | grep -E '\((RPATH|RUNPATH)\)'; then
     fail "the installed executable has a library search path"
 fi
@@ -90,6 +99,10 @@ in_root apt-get update -q >"$WORK/apt.log" 2>&1 || { cat "$WORK/apt.log"; fail "
 in_root apt-get install -y -q --no-install-recommends /tmp/package.deb >>"$WORK/apt.log" 2>&1 \
     || { cat "$WORK/apt.log"; fail "apt-get install ./$(basename "$DEB")"; }
 say "installed with its dependencies: $(grep -c '^Setting up' "$WORK/apt.log") packages set up; $(grep '^Fetched' "$WORK/apt.log" | tail -n 1)"
+# What a Wayland desktop brings by the package's recommendation; installed before the snapshot
+# below, as part of the system the package is removed from.
+in_root apt-get install -y -q --no-install-recommends qt6-wayland >>"$WORK/apt.log" 2>&1 \
+    || { cat "$WORK/apt.log"; fail "apt-get install qt6-wayland"; }
 in_root useradd --create-home --shell /bin/sh reader
 USER_ID=$(in_root id -u reader)
 GROUP_ID=$(in_root id -g reader)
@@ -203,6 +216,50 @@ xdotool key Return
 wait_gone "$PROGRAM" About || fail "Enter did not close the About window"
 close_program
 say "closed with exit code 0"
+
+# On a Wayland desktop: Weston, headless, with its socket in the user's runtime folder (mode
+# 0700) in the root, handed to the user as a session's is. The X server stays, as XWayland's
+# would on such a desktop: Qt must choose Wayland by itself.
+RUNTIME_IN_ROOT=/run/user/$USER_ID
+mkdir -p "$ROOT$RUNTIME_IN_ROOT"
+chown "$USER_ID:$GROUP_ID" "$ROOT$RUNTIME_IN_ROOT"
+chmod 0700 "$ROOT$RUNTIME_IN_ROOT"
+XDG_RUNTIME_DIR="$ROOT$RUNTIME_IN_ROOT" weston --backend=headless-backend.so --socket=wayland-0 --idle-time=0 \
+    --no-config --debug --log="$WORK/weston.log" >"$WORK/weston.out" 2>&1 &
+WESTON=$!
+for _ in $(seq 1 100); do
+    [ -S "$ROOT$RUNTIME_IN_ROOT/wayland-0" ] && break
+    kill -0 "$WESTON" 2>/dev/null || break
+    sleep 0.1
+done
+[ -S "$ROOT$RUNTIME_IN_ROOT/wayland-0" ] || fail "Weston did not start: $(cat "$WORK/weston.out")"
+chown "$USER_ID:$GROUP_ID" "$ROOT$RUNTIME_IN_ROOT/wayland-0"
+# shellcheck disable=SC2016
+chroot --userspec="$USER_ID:$GROUP_ID" "$ROOT" /usr/bin/env -i HOME=/home/reader USER=reader LOGNAME=reader \
+    PATH=/usr/bin:/bin LANG=C.UTF-8 DISPLAY="$DISPLAY" XAUTHORITY=/home/reader/.Xauthority \
+    XDG_SESSION_TYPE=wayland XDG_RUNTIME_DIR="$RUNTIME_IN_ROOT" WAYLAND_DISPLAY=wayland-0 \
+    /bin/sh -c 'cd "$HOME" && exec /usr/bin/vopra-calculator' >"$WORK/program.log" 2>&1 &
+PROGRAM=$!
+# Weston's scene graph names each window: "top-level window 'TITLE' of APP-ID".
+toplevel=""
+for _ in $(seq 1 100); do
+    kill -0 "$PROGRAM" 2>/dev/null || fail "the program ended on Wayland: $(cat "$WORK/program.log")"
+    toplevel=$(XDG_RUNTIME_DIR="$ROOT$RUNTIME_IN_ROOT" WAYLAND_DISPLAY=wayland-0 timeout 10 weston-debug scene-graph \
+        | sed -n "s/.*top-level window '\\(.*\\)' of \\([^,]*\\), 0x.*/\\1|\\2/p")
+    [ -n "$toplevel" ] && break
+    sleep 0.1
+done
+[ -n "$toplevel" ] || fail "no window on Weston within 10 s: $(cat "$WORK/program.log")"
+[ "$toplevel" = "Vopra Calculator|$APP_ID" ] \
+    || fail "on Wayland the window is \"${toplevel%%|*}\" with the app ID \"${toplevel#*|}\", not \"Vopra Calculator\" with \"$APP_ID\""
+[ -z "$(shown_names "$PROGRAM")" ] || fail "the program opened windows on the X server beside Wayland"
+kill "$PROGRAM"
+wait "$PROGRAM" 2>/dev/null || true
+PROGRAM=""
+kill "$WESTON"
+wait "$WESTON" 2>/dev/null || true
+WESTON=""
+say "on Wayland: the main window natively on Weston, its app ID $APP_ID"
 
 # The administrator edits the catalogue; the program reads the edit.
 sed -i "0,/^Quality=.*/s//Quality=Edited here/" "$ROOT$CONFFILE"

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPixmap>
+#include <QResizeEvent>
 #include <QSettings>
 
 #include <cstdio>
@@ -45,6 +46,26 @@ void TForm::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
     if (modalLoop_)
         modalLoop_->quit();
+}
+
+void TForm::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A window of fixed size (its layout gives it equal minimum and maximum sizes) is never
+    // maximised. An X11 window manager offers no maximise button for it, but the title bar that
+    // Qt draws itself on Wayland where the compositor draws none (Weston, GNOME) always has one,
+    // and the compositor would take the window as filling the screen while it keeps its size.
+    if (event->type() == QEvent::WindowStateChange && isMaximized() && minimumSize() == maximumSize())
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+}
+
+void TForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Qt 6.8 on Wayland takes the size of the compositor's answer to a maximise request (which
+    // changeEvent has already withdrawn) over the window's fixed size: the window returns to it.
+    if (minimumSize() == maximumSize() && size() != minimumSize() && !isMaximized())
+        resize(minimumSize());
 }
 
 void TForm::closeEvent(QCloseEvent* event)

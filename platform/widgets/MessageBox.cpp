@@ -1,7 +1,10 @@
 #include "platform/widgets/MessageBox.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace vopra {
 
@@ -13,6 +16,18 @@ void ShowMessageBox(QWidget* owner, const QString& caption, const QString& text,
     box.setText(text);
     box.setWindowModality(Qt::ApplicationModal);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))) {
+        // Where the compositor draws no title bar (Weston, GNOME), Qt draws its own: the caption
+        // centred in 14-pixel type, and at the right its three buttons, 77 pixels with their
+        // margins. A box only as wide as a short message would cut its caption, so it is made
+        // wide enough for the caption with that room on either side.
+        QFont titleFont = box.font();
+        titleFont.setPixelSize(14);
+        const int wanted = QFontMetrics(titleFont).horizontalAdvance(caption) + 2 * 77;
+        if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+            grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                          grid->rowCount(), 0, 1, grid->columnCount());
+    }
     box.exec();
 }
 

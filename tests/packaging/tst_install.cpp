@@ -271,7 +271,8 @@ private Q_SLOTS:
     }
 
     // Every library the installed program loads, and those of the Qt plugins it loads (the X11
-    // platform, the input contexts, the icon image reader, the SVG icon engine), comes from a
+    // platform, the input contexts, the icon image reader, the SVG icon engine, and the Wayland
+    // platform with its shell integrations, title bars and graphics integrations), comes from a
     // package that the README's licence table names with a licence that allows shipping it.
     void everyLibraryItNeedsMayBeShipped()
     {
@@ -290,10 +291,20 @@ private Q_SLOTS:
             QVERIFY2(plugins.exists(QString::fromLatin1(plugin)), plugin);
             files << plugins.filePath(QString::fromLatin1(plugin));
         }
-        QDirIterator contexts(plugins.filePath(QStringLiteral("platforminputcontexts")),
-                              {QStringLiteral("*.so")}, QDir::Files);
-        while (contexts.hasNext())
-            files << contexts.next();
+        for (const char* folder : {"platforminputcontexts", "wayland-shell-integration",
+                                   "wayland-decoration-client", "wayland-graphics-integration-client"}) {
+            QDirIterator it(plugins.filePath(QString::fromLatin1(folder)), {QStringLiteral("*.so")},
+                            QDir::Files);
+            while (it.hasNext())
+                files << it.next();
+        }
+        // The Wayland platform, which the package recommends, with what it loads beside it.
+        QDirIterator platforms(plugins.filePath(QStringLiteral("platforms")),
+                               {QStringLiteral("libqwayland-*.so")}, QDir::Files);
+        int waylandPlatforms = 0;
+        for (; platforms.hasNext(); ++waylandPlatforms)
+            files << platforms.next();
+        QVERIFY2(waylandPlatforms > 0, "no Wayland platform plugin (qt6-wayland) to look at");
 
         QStringList libraries;
         for (const QString& file : files) {

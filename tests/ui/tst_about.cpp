@@ -12,6 +12,7 @@
 #include "common/IconFileBytes.h"
 #include "common/ModalBoxCloser.h"
 #include "common/ScratchDir.h"
+#include "common/WindowSystem.h"
 #include "platform/VersionInfo.h"
 #include "platform/widgets/Application.h"
 #include "ui/AboutUnit.h"
@@ -83,7 +84,10 @@ int ShowAbout(const std::function<void()>& whileShown)
 {
     bool stuck = false;
     QTimer::singleShot(0, AboutForm, [&whileShown] {
-        if (QTest::qWaitFor([] { return QApplication::activeWindow() == AboutForm; }))
+        // Where the window system activates windows, ShowModal has asked it to.
+        if (WindowSystemActivates()
+                ? QTest::qWaitFor([] { return QApplication::activeWindow() == AboutForm; })
+                : ActivateWindow(AboutForm))
             whileShown();
         else
             QFAIL("the About window did not become active");
@@ -313,6 +317,7 @@ private Q_SLOTS:
     }
     void firstShowingCentresOverTheMainWindow()
     {
+        SKIP_WHERE_THE_COMPOSITOR_PLACES_AND_ACTIVATES("where a window goes");
         QFETCH(QPoint, mainAt);
         QFETCH(QPoint, aboutAt);
         TStartUp run;
@@ -320,8 +325,7 @@ private Q_SLOTS:
         const QPoint origin = run.main->screen()->availableGeometry().topLeft();
         run.main->move(origin + mainAt);
         run.main->show();
-        run.main->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(run.main));
+        QVERIFY(ActivateWindow(run.main));
 
         QPoint shownAt;
         QCOMPARE(ShowAbout([&] {
@@ -358,14 +362,15 @@ private Q_SLOTS:
         TStartUp run;
         run.closer.reset();
         run.main->show();
-        run.main->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(run.main));
+        QVERIFY(ActivateWindow(run.main));
         auto* ok = run.Control<QPushButton>("Button1");
 
         const int result = ShowAbout([&] {
             QCOMPARE(QApplication::focusWidget(), ok);
             QCOMPARE(QApplication::activeModalWidget(), AboutForm);
             QWindow* window = AboutForm->windowHandle();
+            // How a compositor learns which window it belongs to, where the program cannot place it.
+            QCOMPARE(window->transientParent(), run.main->windowHandle());
             QTest::keyClick(window, Qt::Key_Escape);
             for (const char* name : {"SpeedButton1", "SpeedButton2", "SpeedButton3", "SpeedButton4",
                                      "LinkLabel1", "LinkLabel2", "LinkLabel3", "LinkLabel4"})

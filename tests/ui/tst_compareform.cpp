@@ -3,6 +3,7 @@
 // sections (format 1's style holds a comma and quotes), formats 2, 4 and 5 have none.
 
 #include "common/ModalBoxCloser.h"
+#include "common/WindowSystem.h"
 #include "platform/ExtendedFloat.h"
 #include "platform/FormatFloat.h"
 #include "platform/FormatSettings.h"
@@ -135,7 +136,9 @@ class TestCompareForm : public QObject {
     bool Open()
     {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
-        return Compare() && QTest::qWaitForWindowExposed(Compare());
+        // A compositor gives the keyboard to the window that opens, as the window asks for.
+        return Compare() && QTest::qWaitForWindowExposed(Compare())
+               && (WindowSystemActivates() || ActivateWindow(Compare()));
     }
     void ClickHeader(int column)
     {
@@ -231,9 +234,7 @@ private Q_SLOTS:
         application_->CreateForm(AboutForm);
         closer_->seen.clear();
         MainForm->show();
-        MainForm->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(MainForm));
-        QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == MainForm; }));
+        QVERIFY(ActivateWindow(MainForm));
     }
     void cleanup()
     {
@@ -272,13 +273,13 @@ private Q_SLOTS:
         QCOMPARE(Compare()->windowTitle(), QStringLiteral("Compare Formats"));
         QCOMPARE(Compare()->parentWidget(), MainForm);
         QVERIFY(Compare()->isWindow());
+        // How a compositor learns which window it belongs to, where the program cannot place it.
+        QCOMPARE(Compare()->windowHandle()->transientParent(), MainForm->windowHandle());
         QCOMPARE(Compare()->windowModality(), Qt::NonModal);
         QVERIFY(closer_->seen.isEmpty());
         // Opening again brings the same window back.
         TCompareForm* first = Compare();
-        MainForm->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(MainForm));
-        QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == MainForm; }));
+        QVERIFY(ActivateWindow(MainForm));
         QTest::keyClick(MainForm, Qt::Key_F3);
         QCOMPARE(MainForm->findChildren<TCompareForm*>().size(), 1);
         QCOMPARE(Compare(), first);
@@ -341,6 +342,8 @@ private Q_SLOTS:
 
     void opensBesideTheMainWindowAndTakesTheKeyboard()
     {
+        SKIP_WHERE_THE_COMPOSITOR_PLACES_AND_ACTIVATES(
+            "where a window goes and which one takes the keyboard");
         QVERIFY(Open());
         QCOMPARE(Compare()->frameGeometry().topLeft(),
                  BesideGeometry(MainForm->frameGeometry(), Compare()->size(),
@@ -423,9 +426,7 @@ private Q_SLOTS:
     void followsTheMainWindowLive()
     {
         QVERIFY(Open());
-        MainForm->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(MainForm));
-        QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == MainForm; }));
+        QVERIFY(ActivateWindow(MainForm));
         const auto currentYou = [this] { return Cell(Model()->CurrentRow(), TCompareModel::YouColumn); };
         const auto currentBase = [this] { return Cell(Model()->CurrentRow(), TCompareModel::BaseColumn); };
         auto* label = CompareControl<QLabel>("InputsLabel");
@@ -1063,6 +1064,7 @@ private Q_SLOTS:
 
     void copyPutsRowsOnTheClipboard()
     {
+        SKIP_WHERE_THE_CLIPBOARD_NEEDS_A_SEAT();
         QVERIFY(Open());
         const QString header =
             QStringLiteral("Index\tQuality\tStyle\tColor\tPaper Color\tPaper Weight\tPaper Size\t"
@@ -1093,6 +1095,7 @@ private Q_SLOTS:
 
     void copySplitPutsTheFiveAmountsOnTheClipboard()
     {
+        SKIP_WHERE_THE_CLIPBOARD_NEEDS_A_SEAT();
         QStringList items = ContextMenu(MainForm, QPoint(5, 5), false);
         QVERIFY2(items.contains(QStringLiteral("Copy Split\t")), qPrintable(items.join(u'|')));
         auto* copy = MainForm->findChild<QAction*>(QStringLiteral("CopySplitAction"));

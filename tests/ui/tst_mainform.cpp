@@ -2,6 +2,7 @@
 // tst_mainform.ini beside this executable: three formats, format 0 priced 4.5 + 0.012 a page.
 
 #include "common/ModalBoxCloser.h"
+#include "common/WindowSystem.h"
 #include "platform/FormatSettings.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/SpinEdit.h"
@@ -72,8 +73,7 @@ private Q_SLOTS:
         // the About window reports that while it is created, which is not this test's concern.
         closer_->seen.clear();
         MainForm->show();
-        MainForm->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(MainForm));
+        QVERIFY(ActivateWindow(MainForm));
     }
     void cleanup()
     {
@@ -341,6 +341,7 @@ private Q_SLOTS:
 
     void pastedTextIsNotFiltered()
     {
+        SKIP_WHERE_THE_CLIPBOARD_NEEDS_A_SEAT();
         FocusPagesByTab();
         QApplication::clipboard()->setText(QStringLiteral("abc"));
         QTest::keyClick(Pages(), Qt::Key_V, Qt::ControlModifier);

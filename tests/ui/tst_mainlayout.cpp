@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QWindow>
 #include <QtTest>
 
 using namespace vopra;
@@ -149,6 +150,21 @@ private Q_SLOTS:
         QCOMPARE(form_->maximumSize(), QSize(507, 341));
         QCOMPARE(QFontInfo(form_->font()).family(), QStringLiteral("Tahoma"));
         QCOMPARE(QFontInfo(form_->font()).pixelSize(), 11);
+    }
+
+    // As a title bar's maximise button asks: Qt's own title bar on Wayland offers one even for a
+    // window of fixed size.
+    void aFixedSizeWindowIsNeverMaximised()
+    {
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        form_->windowHandle()->setWindowStates(Qt::WindowMaximized);
+        // The compositor answers in its own time; the window must come back to its state and size.
+        QVERIFY(QTest::qWaitFor([&] {
+            return !(form_->windowHandle()->windowStates() & Qt::WindowMaximized) && !form_->isMaximized()
+                   && form_->size() == QSize(507, 341) && form_->windowHandle()->size() == QSize(507, 341);
+        }));
+        form_->hide();
     }
 
     void tabVisitsTheControlsInDesignedOrder()
