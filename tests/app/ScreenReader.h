@@ -219,11 +219,11 @@ public:
 
     void Stop()
     {
-        Stop(orca_);
+        StopProcess(orca_);
         speech_.Close();
         windowManager_.reset();
-        Stop(bus_);
-        Stop(xServer_);
+        StopProcess(bus_);
+        StopProcess(xServer_);
     }
 
     // Everything Orca has spoken so far, an utterance a line.
@@ -256,17 +256,6 @@ public:
     }
 
 private:
-    static void Stop(QProcess& process)
-    {
-        if (process.state() == QProcess::NotRunning)
-            return;
-        process.terminate();
-        if (!process.waitForFinished(5000)) {
-            process.kill();
-            process.waitForFinished();
-        }
-    }
-
     QTemporaryDir scratch_;
     QProcess xServer_;
     QProcess bus_;

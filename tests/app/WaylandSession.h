@@ -5,10 +5,12 @@
 // `weston-screenshooter` saves what the output shows, `weston-debug scene-graph` lists every
 // window with its title, its app ID and where it lies.
 
+#include "common/StopProcess.h"
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -75,16 +77,7 @@ public:
         return true;
     }
 
-    void Stop()
-    {
-        if (process_.state() == QProcess::NotRunning)
-            return;
-        process_.terminate();
-        if (!process_.waitForFinished(5000)) {
-            process_.kill();
-            process_.waitForFinished();
-        }
-    }
+    void Stop() { StopProcess(process_); }
 
     // What a client of this compositor is given.
     QProcessEnvironment Environment() const

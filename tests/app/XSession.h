@@ -4,7 +4,9 @@
 // them, and a window is closed by asking the window manager to close it, which sends the
 // program the request that a title bar's close box sends.
 
+#include "common/StopProcess.h"
 #include <QElapsedTimer>
+
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -77,16 +79,7 @@ public:
         return true;
     }
 
-    void Stop()
-    {
-        if (process_.state() == QProcess::NotRunning)
-            return;
-        process_.terminate();
-        if (!process_.waitForFinished(5000)) {
-            process_.kill();
-            process_.waitForFinished();
-        }
-    }
+    void Stop() { StopProcess(process_); }
 
 private:
     QTemporaryDir home_;

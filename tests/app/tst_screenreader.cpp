@@ -81,12 +81,7 @@ private Q_SLOTS:
     }
     void cleanupTestCase()
     {
-        if (program_.state() != QProcess::NotRunning) {
-            program_.terminate();
-            if (!program_.waitForFinished(5000))
-                program_.kill();
-            program_.waitForFinished();
-        }
+        StopProcess(program_);
         desktop_.Stop();
     }
 

@@ -31,15 +31,6 @@ bool Start(QProcess& program, const QProcessEnvironment& environment)
     return program.waitForStarted();
 }
 
-void Stop(QProcess& program)
-{
-    program.terminate();
-    if (!program.waitForFinished(5000)) {
-        program.kill();
-        program.waitForFinished();
-    }
-}
-
 bool OneColour(const QImage& image)
 {
     for (int y = 0; y < image.height(); ++y)
@@ -104,7 +95,7 @@ private Q_SLOTS:
         });
         QVERIFY2(!windows.isEmpty() && windows.front().name == MainTitle, "no main window on X11");
         const QImage x11Picture = SettledXPicture(windows.front());
-        Stop(onX11);
+        StopProcess(onX11);
         QVERIFY2(!x11Picture.isNull(), "the main window on X11 was not drawn and settled within 10 s");
         QCOMPARE(x11Picture.size(), QSize(507, 341) * scale);
 
@@ -147,7 +138,7 @@ private Q_SLOTS:
                                 .arg(surface.y())
                                 .arg(surface.width())
                                 .arg(surface.height())));
-        Stop(onWayland);
+        StopProcess(onWayland);
     }
 };
 
