@@ -22,6 +22,15 @@ qint32 ShownCount(const TCatalogue& catalogue)
     return std::max(catalogue.FormatCount, 0);
 }
 
+qint32 ShownSections(const TCatalogue& catalogue)
+{
+    // Books and BookNumbers are kept the same length; a catalogue built otherwise reads only
+    // what both hold.
+    const qsizetype held = std::min(catalogue.Books.size(), catalogue.BookNumbers.size());
+    const auto numbers = catalogue.BookNumbers.cbegin();
+    return static_cast<qint32>(std::lower_bound(numbers, numbers + held, ShownCount(catalogue)) - numbers);
+}
+
 const TBook* BookAt(const TCatalogue& catalogue, qint32 index)
 {
     static const TBook DefaultBook;

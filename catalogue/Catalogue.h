@@ -28,6 +28,10 @@ struct TCatalogue {
 // The number of formats that can be shown, 0 when there is none.
 qint32 ShownCount(const TCatalogue& catalogue);
 
+// How many of Books can be shown: those numbered below ShownCount, the first ones in Books as
+// their numbers ascend.
+qint32 ShownSections(const TCatalogue& catalogue);
+
 // Format `index`: the one read from its section, the default format for an index without a
 // section, or nullptr outside 0 to ShownCount - 1.
 const TBook* BookAt(const TCatalogue& catalogue, qint32 index);

@@ -16,14 +16,6 @@ namespace {
 constexpr std::array<QString TBook::*, 6> Names{&TBook::Quality,    &TBook::Style,       &TBook::Color,
                                                 &TBook::PaperColor, &TBook::PaperWeight, &TBook::PaperSize};
 
-// How many of Books can be shown: those numbered below the count, a prefix as the numbers ascend.
-int ShownSections(const TCatalogue& catalogue)
-{
-    const qsizetype held = std::min(catalogue.Books.size(), catalogue.BookNumbers.size());
-    const auto numbers = catalogue.BookNumbers.cbegin();
-    return static_cast<int>(std::lower_bound(numbers, numbers + held, ShownCount(catalogue)) - numbers);
-}
-
 // A format's names as a key, with their hash made once. The key holds views of the texts, not
 // the format: a catalogue read from a file has each text in an allocation of its own, so a key
 // that reached its texts through the format would wait on one more cache miss in every lookup

@@ -152,10 +152,8 @@ void TComparison::SetOther(const TCatalogue* other)
 void TComparison::Rebuild()
 {
     shown_ = ShownCount(catalogue_);
-    const qsizetype held = std::min(catalogue_.Books.size(), catalogue_.BookNumbers.size());
-    // Only the sections below the count can be shown; the numbers are ascending.
+    held_ = ShownSections(catalogue_);
     const auto numbers = catalogue_.BookNumbers.cbegin();
-    held_ = static_cast<int>(std::lower_bound(numbers, numbers + held, shown_) - numbers);
     firstMissing_ = -1;
     if (held_ < shown_) {
         firstMissing_ = held_;
@@ -174,11 +172,7 @@ void TComparison::Rebuild()
         TCatalogueMatch match = MatchCatalogues(catalogue_, *other_);
         otherOf_ = std::move(match.OtherOf);
         otherOnly_ = std::move(match.OnlyInOther);
-        const qsizetype otherHeld = std::min(other_->Books.size(), other_->BookNumbers.size());
-        const auto otherNumbers = other_->BookNumbers.cbegin();
-        const qint32 otherShown = ShownCount(*other_);
-        otherMissing_ =
-            std::lower_bound(otherNumbers, otherNumbers + otherHeld, otherShown) - otherNumbers < otherShown;
+        otherMissing_ = ShownSections(*other_) < ShownCount(*other_);
     }
     entries_ = held_ + (missing_ ? 1 : 0) + static_cast<int>(otherOnly_.size());
     rows_.clear();

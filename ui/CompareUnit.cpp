@@ -226,6 +226,7 @@ void TCompareForm::Refresh()
 {
     const qint32 pages = mainForm_->PageCount();
     const double price = mainForm_->Price();
+    // The box lists the endings in TPriceEnding's order (CompareUnit.ui).
     model_->SetInputs(
         {pages, price, target_, costs_, static_cast<TPriceEnding>(ui->EndingBox->currentIndex())});
     QString inputs =
