@@ -230,4 +230,35 @@ QString PlotTip(const TPlot& plot, const QList<TPlotFormat>& formats, double pri
     return lines.join(u'\n');
 }
 
+QString PlotDescription(const TPlot& plot, const QList<TPlotFormat>& formats, const TFormatSettings& settings)
+{
+    const auto money = [&](double amount) { return FormatFloat(SplitPicture, amount, settings); };
+    QString words = QStringLiteral("Your Make at %1 pages").arg(plot.PageCount);
+    if (plot.Lines.isEmpty())
+        return words + QStringLiteral(": no format is plotted.");
+    words += QStringLiteral(" against the sale price from %1 to %2.").arg(money(plot.X.Min), money(plot.X.Max));
+    for (const TPlotLine& line : plot.Lines) {
+        const TPlotFormat& format = formats.at(line.Format);
+        const TBook& book = line.Other && format.Other ? *format.Other : format.Book;
+        QStringList parts;
+        try {
+            // The own lines carry their break-even point; the other catalogue's are not marked.
+            TPriceSearch breakEven;
+            if (line.BreakEven)
+                breakEven = {true, 0, line.BreakEven->x()};
+            else if (line.Other)
+                breakEven = BreakEvenPrice(plot.PageCount, book, settings);
+            parts << QStringLiteral("break-even price ") + PriceSearchText(breakEven, settings);
+        } catch (const Exception&) {
+        }
+        try {
+            const double you = SplitPrice(plot.PageCount, book.BasePrice, book.PricePerPage, plot.Price).NewYou;
+            parts << QStringLiteral("Your Make %1 at %2").arg(money(you), money(plot.Price));
+        } catch (const Exception&) {
+        }
+        words += QStringLiteral(" %1: %2.").arg(line.Name, parts.join(QStringLiteral(", ")));
+    }
+    return words;
+}
+
 } // namespace vopra

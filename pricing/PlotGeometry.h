@@ -103,4 +103,10 @@ TPlot ComparePlot(const QList<TPlotFormat>& formats, qint32 pageCount, double pr
 QString PlotTip(const TPlot& plot, const QList<TPlotFormat>& formats, double price,
                 const TFormatSettings& settings = FormatSettings);
 
+// The plot in words, for those who cannot see it: the page count and the price axis's ends, then
+// each line's name, its break-even price and its "Your Make" at the plot's price, as the main
+// window and the table show them.
+QString PlotDescription(const TPlot& plot, const QList<TPlotFormat>& formats,
+                        const TFormatSettings& settings = FormatSettings);
+
 } // namespace vopra

@@ -4,9 +4,12 @@
 #include "platform/FormatSettings.h"
 #include "pricing/Money.h"
 
+#include <QAccessibleWidget>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QToolTip>
 
 #include <algorithm>
@@ -89,13 +92,25 @@ QPen PricePen(const QPalette& palette)
     return pen;
 }
 
+// The plot is a chart to assistive technology, which reads its description, the plot in words.
+QAccessibleInterface* PlotAccessible(const QString& className, QObject* object)
+{
+    if (className != QLatin1String(TComparePlot::staticMetaObject.className()) || !object
+        || !object->isWidgetType())
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Chart);
+}
+
 } // namespace
 
 TComparePlot::TComparePlot(QWidget* parent) : QWidget(parent)
 {
+    static const bool chart = (QAccessible::installFactory(PlotAccessible), true);
+    (void)chart;
     setObjectName(QStringLiteral("Chart"));
     setAccessibleName(QStringLiteral("Your Make against the sale price"));
-    setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab, so that a screen reader reads the plot in words.
+    setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setBackgroundRole(QPalette::Base);
 }
@@ -121,6 +136,8 @@ void TComparePlot::Plot(const QList<TPlotFormat>& formats, qint32 pageCount, dou
     if (inputs_ == inputs)
         return;
     plot_ = ComparePlot(inputs.formats, pageCount, price, plot_);
+    // Tells a screen reader of the new words when they change.
+    setAccessibleDescription(PlotDescription(*plot_, inputs.formats));
     inputs_ = std::move(inputs);
     update();
 }
@@ -190,6 +207,13 @@ void TComparePlot::paintEvent(QPaintEvent* /*event*/)
     QPainter painter(this);
     const QPalette& colours = palette();
     painter.fillRect(rect(), colours.color(QPalette::Base));
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = rect().adjusted(1, 1, -1, -1);
+        focus.backgroundColor = colours.color(QPalette::Base);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
     if (!plot_)
         return;
     painter.setRenderHint(QPainter::Antialiasing, true);

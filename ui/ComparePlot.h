@@ -3,7 +3,8 @@
 // in a colour of their own each, their names in a legend below, the zero line, each break-even
 // point, the current price, and titled axes with round ticks whose numbers use the locale's
 // decimal separator. Everything but the formats' lines takes its colour from the palette. The
-// pointer's price and each line's Your Make there show in a tooltip.
+// pointer's price and each line's Your Make there show in a tooltip. Tab reaches it, and
+// assistive technology reads it as a chart described in words (PlotDescription).
 
 #include "pricing/PlotGeometry.h"
 

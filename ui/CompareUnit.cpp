@@ -135,6 +135,7 @@ TCompareForm::TCompareForm(TMainForm* mainForm)
     plot_ = new TComparePlot(ui->Splitter);
     ui->Splitter->addWidget(plot_);
     ui->Splitter->setSizes({1000, 1000});
+    setTabOrder(ui->FormatTable, plot_);
 
     Bind(this, mainForm, &TMainForm::Refreshed, &TCompareForm::MainFormRefreshed);
     Bind(this, mainForm, &TMainForm::FormatsReplaced, &TCompareForm::MainFormFormatsReplaced);
@@ -236,8 +237,19 @@ void TCompareForm::Refresh()
     ui->InputsLabel->setText(inputs);
     if (mainForm_->CurrentFormat() != shownIndex_) {
         shownIndex_ = mainForm_->CurrentFormat();
-        if (const int row = model_->CurrentRow(); row >= 0)
-            ui->FormatTable->scrollTo(model_->index(row, 0));
+        if (const int row = model_->CurrentRow(); row >= 0) {
+            // The keyboard's place follows the current format, so that the table, when it next
+            // takes the focus, is read there. Made current where the keyboard is (Enter), the
+            // row is read again, now as the current format.
+            QTableView* table = ui->FormatTable;
+            const QModelIndex was = table->currentIndex();
+            if (was.isValid() && was.row() == row)
+                ReadCurrentCellAgain(table);
+            else
+                table->selectionModel()->setCurrentIndex(model_->index(row, was.isValid() ? was.column() : 0),
+                                                         QItemSelectionModel::NoUpdate);
+            table->scrollTo(model_->index(row, 0));
+        }
     }
     Replot();
 }

@@ -21,6 +21,23 @@ QAccessibleInterface* PanelAccessible(const QString& className, QObject* object)
     return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Grouping);
 }
 
+// Tells of the view's current cell as the focus.
+void ReportCurrentCell(QAbstractItemView* view)
+{
+    const QModelIndex current = view->currentIndex();
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(view);
+    QAccessibleTableInterface* cells = table ? table->tableInterface() : nullptr;
+    if (!current.isValid() || !cells)
+        return;
+    QAccessibleInterface* cell = cells->cellAt(current.row(), current.column());
+    const int child = cell ? table->indexOfChild(cell) : -1;
+    if (child < 0)
+        return;
+    QAccessibleEvent focus(view, QAccessible::Focus);
+    focus.setChild(child);
+    QAccessible::updateAccessibility(&focus);
+}
+
 class TCurrentCellReporter : public QObject {
 public:
     explicit TCurrentCellReporter(QAbstractItemView* view) : QObject(view) { view->installEventFilter(this); }
@@ -32,27 +49,10 @@ public:
             QPointer<QAbstractItemView> view = static_cast<QAbstractItemView*>(watched);
             QTimer::singleShot(0, this, [view] {
                 if (view && view->hasFocus())
-                    Report(view);
+                    ReportCurrentCell(view);
             });
         }
         return false;
-    }
-
-private:
-    static void Report(QAbstractItemView* view)
-    {
-        const QModelIndex current = view->currentIndex();
-        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(view);
-        QAccessibleTableInterface* cells = table ? table->tableInterface() : nullptr;
-        if (!current.isValid() || !cells)
-            return;
-        QAccessibleInterface* cell = cells->cellAt(current.row(), current.column());
-        const int child = cell ? table->indexOfChild(cell) : -1;
-        if (child < 0)
-            return;
-        QAccessibleEvent focus(view, QAccessible::Focus);
-        focus.setChild(child);
-        QAccessible::updateAccessibility(&focus);
     }
 };
 
@@ -61,6 +61,15 @@ private:
 void ReportCurrentCellOnFocus(QAbstractItemView* view)
 {
     new TCurrentCellReporter(view);
+}
+
+void ReadCurrentCellAgain(QAbstractItemView* view)
+{
+    if (!view->hasFocus() || !QAccessible::isActive())
+        return;
+    QAccessibleTableModelChangeEvent renewed(view, QAccessibleTableModelChangeEvent::ModelReset);
+    QAccessible::updateAccessibility(&renewed);
+    ReportCurrentCell(view);
 }
 
 void ReportPanelsAsGroupings()

@@ -16,8 +16,11 @@ void Press(const QStringList& keys)
         RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key});
 }
 
+// Whether the utterance holds the words, or, for words starting with '=', is the rest of them.
 bool Said(const QString& utterance, const QString& words)
 {
+    if (words.startsWith(u'='))
+        return utterance == QStringView(words).mid(1);
     return utterance.contains(words);
 }
 
@@ -28,6 +31,7 @@ class TestScreenReader : public QObject {
 
     TScreenReaderDesktop desktop_;
     QProcess program_;
+    QString mainWindow_;
 
     // Presses the keys and waits until everything in `words` has been spoken since; returns the
     // words that were not, followed by what was heard.
@@ -72,8 +76,8 @@ private Q_SLOTS:
             return !w.isEmpty() && w.front().name == QStringLiteral("Vopra Calculator");
         });
         QVERIFY(!windows.isEmpty());
-        RunTool(QStringLiteral("xdotool"),
-                {QStringLiteral("windowactivate"), QStringLiteral("--sync"), windows.front().id});
+        mainWindow_ = windows.front().id;
+        RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainWindow_});
         // Orca names the window once it takes it for the active one, and then the focused button.
         QVERIFY2(desktop_.WaitToHear(
                      from, [](const QString& u) { return Said(u, QStringLiteral("Previous")); }, 20000),
@@ -172,6 +176,36 @@ private Q_SLOTS:
         const QString missing = Hear({QStringLiteral("F3")},
                                      {QStringLiteral("Compare Formats"), QStringLiteral("current format")});
         QVERIFY2(missing.isEmpty(), qPrintable(missing));
+    }
+
+    // Enter on another row makes its format current, and that is spoken; Tab reaches the plot,
+    // read in words; a format made current in the main window is the one read when the table
+    // next takes the keyboard.
+    void theCurrentFormatAndThePlotAreSpoken()
+    {
+        QStringList unheard;
+        const auto hear = [&](const QStringList& keys, const QStringList& words) {
+            const QString missing = Hear(keys, words);
+            if (!missing.isEmpty())
+                unheard << missing;
+        };
+        // Format 1, Cream paper in 5.5 x 8.5.
+        hear({QStringLiteral("Down")}, {QStringLiteral("Cream")});
+        hear({QStringLiteral("Return")}, {QStringLiteral("=1."), QStringLiteral("current format")});
+        // At 250 pages the print cost is 4.50 + 150 x 0.012 = 6.30: even at $12.59, where Your
+        // Make is 0.8 x (6.295 - 6.30) = -0.004, shown as none; -$02.64 at $6.00 (above).
+        hear({QStringLiteral("Tab")},
+             {QStringLiteral("Your Make against the sale price"),
+              QStringLiteral("5.5 x 8.5: break-even price $12.59, Your Make -$02.64 at $06.00.")});
+        hear({QStringLiteral("shift+Tab")}, {QStringLiteral("Cream")});
+        // To the main window, back on About; its Next button is five Tabs on.
+        RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainWindow_});
+        hear(QStringList(5, QStringLiteral("Tab")), {QStringLiteral("Next")});
+        hear({QStringLiteral("space")}, {});
+        // Format 2, White paper in 5 x 8, read in the table as the window comes back.
+        hear({QStringLiteral("F3")},
+             {QStringLiteral("Compare Formats"), QStringLiteral("=5 x 8."), QStringLiteral("current format")});
+        QVERIFY2(unheard.isEmpty(), qPrintable(unheard.join(u'\n')));
     }
 };
 

@@ -19,6 +19,7 @@ const TBook Standard = BookPrices(4.5, 0.012);
 } // namespace
 
 Q_DECLARE_METATYPE(TAxisScale)
+Q_DECLARE_METATYPE(QList<TPlotFormat>)
 
 class TestPlotGeometry : public QObject {
     Q_OBJECT
@@ -202,6 +203,49 @@ private Q_SLOTS:
         const QList<TPlotFormat> formats{{QStringLiteral("standard"), Standard},
                                          {QStringLiteral("cheap"), BookPrices(2.0, 0.01)}};
         QCOMPARE(PlotTip(ComparePlot(formats, 100, 5.99), formats, price, settings), tip);
+    }
+
+    void theDescriptionSaysWhatThePlotShows_data()
+    {
+        QTest::addColumn<QList<TPlotFormat>>("formats");
+        QTest::addColumn<QChar>("separator");
+        QTest::addColumn<QString>("words");
+        const TPlotFormat standard{QStringLiteral("standard"), Standard};
+        const TPlotFormat cheap{QStringLiteral("cheap"), BookPrices(2.0, 0.01)};
+        // Break-even at $8.99 and $3.99 (above); the range $2.99 to $9.99 rounds to $2 to $10.
+        // At $5.99 Your Make is 0.8 * (2.995 - 4.5) = -1.204 and 0.8 * (2.995 - 2) = 0.796.
+        const QString both = QStringLiteral(
+            "Your Make at 100 pages against the sale price from $02.00 to $10.00. standard: break-even "
+            "price $08.99, Your Make -$01.20 at $05.99. cheap: break-even price $03.99, Your Make $00.80 "
+            "at $05.99.");
+        QTest::newRow("two formats") << QList<TPlotFormat>{standard, cheap} << QChar(u'.') << both;
+        QTest::newRow("comma") << QList<TPlotFormat>{standard, cheap} << QChar(u',')
+                               << "Your Make at 100 pages against the sale price from $02,00 to $10,00. "
+                                  "standard: break-even price $08,99, Your Make -$01,20 at $05,99. cheap: "
+                                  "break-even price $03,99, Your Make $00,80 at $05,99.";
+        // Even only at $1200000: the range is $4.99 to $6.99, round $4.50 to $7.00, and Your Make
+        // 0.8 * (2.995 - 600000) = -479997.604.
+        QTest::newRow("no break-even") << QList<TPlotFormat>{{QStringLiteral("dear"), BookPrices(600000, 0)}}
+                                       << QChar(u'.')
+                                       << "Your Make at 100 pages against the sale price from $04.50 to "
+                                          "$07.00. dear: break-even price none up to $1000000.00, Your "
+                                          "Make -$479997.60 at $05.99.";
+        QTest::newRow("another catalogue")
+            << QList<TPlotFormat>{{QStringLiteral("standard"), Standard, cheap.Book}} << QChar(u'.')
+            << "Your Make at 100 pages against the sale price from $02.00 to $10.00. standard: break-even "
+               "price $08.99, Your Make -$01.20 at $05.99. standard (other catalogue): break-even price "
+               "$03.99, Your Make $00.80 at $05.99.";
+        QTest::newRow("nothing") << QList<TPlotFormat>{} << QChar(u'.')
+                                 << "Your Make at 100 pages: no format is plotted.";
+    }
+    void theDescriptionSaysWhatThePlotShows()
+    {
+        QFETCH(QList<TPlotFormat>, formats);
+        QFETCH(QChar, separator);
+        QFETCH(QString, words);
+        TFormatSettings settings;
+        settings.DecimalSeparator = separator;
+        QCOMPARE(PlotDescription(ComparePlot(formats, 100, 5.99), formats, settings), words);
     }
 
     void atMostEightLinesAndNoneForAnOverflow()

@@ -18,6 +18,7 @@
 #include "ui/CompareUnit.h"
 #include "ui/MainUnit.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDirIterator>
@@ -354,12 +355,13 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), Table());
         CompareControl("TargetEdit")->setFocus();
         QStringList order;
-        for (int i = 0; i < 7; ++i) {
+        for (int i = 0; i < 8; ++i) {
             order << QApplication::focusWidget()->objectName();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
-        // Stop Comparing is off while no other catalogue is compared.
-        QCOMPARE(order, (QStringList{"TargetEdit", "CostsEdit", "EndingBox", "FormatTable",
+        // Stop Comparing is off while no other catalogue is compared. The plot is reached, to be
+        // read in words.
+        QCOMPARE(order, (QStringList{"TargetEdit", "CostsEdit", "EndingBox", "FormatTable", "Chart",
                                      "CompareCatalogueButton", "ExportButton", "CloseButton"}));
         QTest::keyClick(Table(), Qt::Key_Escape);
         QVERIFY(!Compare()->isVisible());
@@ -477,6 +479,16 @@ private Q_SLOTS:
         QVERIFY(Model()->index(RowOf(0), 0).data(Qt::DecorationRole).isNull());
         QCOMPARE(PlottedNames(), QStringList{QStringLiteral(
                                      "1: Premium, Coil, \"Wire-O\", Full Color, Cream, 70#, 8.5 x 11")});
+        // The plot in words says the same as the main window, and the table's keyboard place
+        // moves to the new current format without selecting it.
+        QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(Plot());
+        QCOMPARE(chart->role(), QAccessible::Chart);
+        const QString words = chart->text(QAccessible::Description);
+        QVERIFY2(words.contains(QStringLiteral("8.5 x 11: break-even price $")), qPrintable(words));
+        QVERIFY2(words.contains(QStringLiteral("Your Make ") + Text("Edit13") + QStringLiteral(" at $12.50.")),
+                 qPrintable(words));
+        QCOMPARE(Table()->currentIndex().row(), row);
+        QVERIFY(!Table()->selectionModel()->hasSelection());
         Click("Button1");
         QCOMPARE(Model()->FormatAt(Model()->CurrentRow()), 0);
         QVERIFY(closer_->seen.isEmpty());
