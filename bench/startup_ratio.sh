@@ -68,7 +68,8 @@ measure offscreen "$probe"
 if command -v Xvfb >/dev/null 2>&1; then
     display=":$((90 + $$ % 100))"
     mkdir "$work/fb"
-    Xvfb "$display" -screen 0 1280x1024x24 -fbdir "$work/fb" -br -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    # -noreset: after the probe below leaves, a resetting server would make the program wait.
+    Xvfb "$display" -screen 0 1280x1024x24 -fbdir "$work/fb" -br -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     tries=0
     until [ -e "$work/fb/Xvfb_screen0" ] && DISPLAY="$display" xdotool getdisplaygeometry >/dev/null 2>&1; do

@@ -130,7 +130,9 @@ while :; do
     [ "$N" -lt 200 ] || fail "no free display for Xvfb"
     export DISPLAY=":$N"
     xauth add "$DISPLAY" . "$(mcookie)"
-    Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp -auth "$XAUTHORITY" >"$WORK/xvfb.log" 2>&1 &
+    # -noreset: the probe below is its first client, and a server that resets as its last client
+    # leaves would close the program's connection if it came in the meantime.
+    Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp -noreset -auth "$XAUTHORITY" >"$WORK/xvfb.log" 2>&1 &
     XVFB=$!
     for _ in $(seq 1 100); do
         xdotool getdisplaygeometry >/dev/null 2>&1 && break 2

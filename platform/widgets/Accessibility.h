@@ -16,10 +16,10 @@ void ReportPanelsAsGroupings();
 // view has the focus, so a view that opens on a current cell is read as a table and no more.
 void ReportCurrentCellOnFocus(QAbstractItemView* view);
 
-// Has screen readers read the view's current cell again in full, as a cell they come to, when
-// the view has the focus: after something they read in it has changed, such as its description.
-// They take a cell already read for one they know; the view's cells are told to be new, as Qt
-// tells them after the model's layout changes.
+// Has screen readers read the view's current cell again, its description too, when the view has
+// the focus: after something they read there has changed. They speak a cell as the focus comes
+// to it, not while it stays; so the view's cells are told to be new, as Qt tells them after a
+// layout change, and the current one to have the focus.
 void ReadCurrentCellAgain(QAbstractItemView* view);
 
 } // namespace vopra

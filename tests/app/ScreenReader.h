@@ -157,11 +157,13 @@ public:
         qunsetenv("SESSION_MANAGER");
         qunsetenv("WAYLAND_DISPLAY");
 
-        // The X server picks a free display and writes its number to its standard output.
+        // The X server picks a free display and writes its number to its standard output. It
+        // never resets: by default it does when its last client leaves, closing the connections
+        // that come meanwhile, and the first client may well be a probe that leaves at once.
         xServer_.start(QStringLiteral("Xvfb"),
                        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                         QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                        QStringLiteral("tcp")});
+                        QStringLiteral("tcp"), QStringLiteral("-noreset")});
         QString display;
         if (!QTest::qWaitFor(
                 [&] {

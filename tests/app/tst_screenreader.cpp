@@ -16,11 +16,14 @@ void Press(const QStringList& keys)
         RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key});
 }
 
-// Whether the utterance holds the words, or, for words starting with '=', is the rest of them.
+// Whether the utterance holds the words; words starting with '=' must end it as whole words (a
+// later Orca says more before a cell's text, such as "not selected").
 bool Said(const QString& utterance, const QString& words)
 {
-    if (words.startsWith(u'='))
-        return utterance == QStringView(words).mid(1);
+    if (words.startsWith(u'=')) {
+        const QStringView last = QStringView(words).mid(1);
+        return utterance == last || utterance.endsWith(u' ' + last.toString());
+    }
     return utterance.contains(words);
 }
 
