@@ -31,8 +31,8 @@ QList<TPlotFormat> EightFormats()
         book.PricePerPage = 0.012;
         TBook other = book;
         other.BasePrice += 0.25;
-        formats << TPlotFormat{QStringLiteral("%1: Standard, Paperback, Black & White, White, 50#, 6 x 9").arg(i),
-                               book, other};
+        formats << TPlotFormat{
+            QStringLiteral("%1: Standard, Paperback, Black & White, White, 50#, 6 x 9").arg(i), book, other};
     }
     return formats;
 }

@@ -236,7 +236,8 @@ QString PlotDescription(const TPlot& plot, const QList<TPlotFormat>& formats, co
     QString words = QStringLiteral("Your Make at %1 pages").arg(plot.PageCount);
     if (plot.Lines.isEmpty())
         return words + QStringLiteral(": no format is plotted.");
-    words += QStringLiteral(" against the sale price from %1 to %2.").arg(money(plot.X.Min), money(plot.X.Max));
+    words +=
+        QStringLiteral(" against the sale price from %1 to %2.").arg(money(plot.X.Min), money(plot.X.Max));
     for (const TPlotLine& line : plot.Lines) {
         const TPlotFormat& format = formats.at(line.Format);
         const TBook& book = line.Other && format.Other ? *format.Other : format.Book;
@@ -252,7 +253,8 @@ QString PlotDescription(const TPlot& plot, const QList<TPlotFormat>& formats, co
         } catch (const Exception&) {
         }
         try {
-            const double you = SplitPrice(plot.PageCount, book.BasePrice, book.PricePerPage, plot.Price).NewYou;
+            const double you =
+                SplitPrice(plot.PageCount, book.BasePrice, book.PricePerPage, plot.Price).NewYou;
             parts << QStringLiteral("Your Make %1 at %2").arg(money(you), money(plot.Price));
         } catch (const Exception&) {
         }

@@ -63,6 +63,15 @@ class TestScreenReader : public QObject {
         return report;
     }
 
+    // What a test expected and did not hear, each as Hear returned it.
+    QStringList unheard_;
+    // Hear, keeping what was not heard for the end of the test, which goes on meanwhile.
+    void Expect(const QStringList& keys, const QStringList& words)
+    {
+        if (const QString missing = Hear(keys, words); !missing.isEmpty())
+            unheard_ << missing;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -80,12 +89,14 @@ private Q_SLOTS:
         });
         QVERIFY(!windows.isEmpty());
         mainWindow_ = windows.front().id;
-        RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainWindow_});
+        RunTool(QStringLiteral("xdotool"),
+                {QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainWindow_});
         // Orca names the window once it takes it for the active one, and then the focused button.
         QVERIFY2(desktop_.WaitToHear(
                      from, [](const QString& u) { return Said(u, QStringLiteral("Previous")); }, 20000),
                  qPrintable(desktop_.Spoken().mid(from).join(u'|')));
     }
+    void init() { unheard_.clear(); }
     void cleanupTestCase()
     {
         StopProcess(program_);
@@ -116,13 +127,9 @@ private Q_SLOTS:
                                        {"Close"},
                                        {"Book Price", "$05.99"},
                                        {"Calculate"}};
-        QStringList unheard;
-        for (const QStringList& words : stops) {
-            const QString missing = Hear({QStringLiteral("Tab")}, words);
-            if (!missing.isEmpty())
-                unheard << missing;
-        }
-        QVERIFY2(unheard.isEmpty(), qPrintable(unheard.join(u'\n')));
+        for (const QStringList& words : stops)
+            Expect({QStringLiteral("Tab")}, words);
+        QVERIFY2(unheard_.isEmpty(), qPrintable(unheard_.join(u'\n')));
     }
 
     // A page count typed, Enter (which the field drops), and "where am I": the focus is still in
@@ -132,45 +139,33 @@ private Q_SLOTS:
     {
         // From Calculate back to Number of Pages, its text selected as Tab leaves it.
         const QStringList backToPages(8, QStringLiteral("shift+Tab"));
-        QStringList unheard;
-        const auto hear = [&](const QStringList& keys, const QStringList& words) {
-            const QString missing = Hear(keys, words);
-            if (!missing.isEmpty())
-                unheard << missing;
-        };
-        hear(backToPages, {QStringLiteral("Number of Pages")});
-        hear({QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("0"), QStringLiteral("Return")}, {});
+        Expect(backToPages, {QStringLiteral("Number of Pages")});
+        Expect({QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("0"), QStringLiteral("Return")}, {});
         // Orca's "where am I" on the desktop layout.
-        hear({QStringLiteral("KP_Enter")}, {QStringLiteral("Number of Pages"), QStringLiteral("250")});
-        hear({QStringLiteral("Up")}, {QStringLiteral("251")});
-        hear({QStringLiteral("Down")}, {QStringLiteral("250")});
+        Expect({QStringLiteral("KP_Enter")}, {QStringLiteral("Number of Pages"), QStringLiteral("250")});
+        Expect({QStringLiteral("Up")}, {QStringLiteral("251")});
+        Expect({QStringLiteral("Down")}, {QStringLiteral("250")});
         // To the Book Price: Base Price, Distribution Fees, Vopra Share, Your Make, About, Close.
-        hear(QStringList(7, QStringLiteral("Tab")), {QStringLiteral("Book Price")});
-        hear({QStringLiteral("Up")}, {QStringLiteral("$06.00")});
-        hear({QStringLiteral("Up")}, {QStringLiteral("$06.01")});
-        hear({QStringLiteral("Down")}, {QStringLiteral("$06.00")});
+        Expect(QStringList(7, QStringLiteral("Tab")), {QStringLiteral("Book Price")});
+        Expect({QStringLiteral("Up")}, {QStringLiteral("$06.00")});
+        Expect({QStringLiteral("Up")}, {QStringLiteral("$06.01")});
+        Expect({QStringLiteral("Down")}, {QStringLiteral("$06.00")});
         // At 250 pages and $6.00: Your Make is (6.00 - 4.50 - 150 x 0.012 - 3.00) x 0.8.
-        hear(QStringList(3, QStringLiteral("shift+Tab")),
-             {QStringLiteral("Your Make"), QStringLiteral("-$02.64")});
-        QVERIFY2(unheard.isEmpty(), qPrintable(unheard.join(u'\n')));
+        Expect(QStringList(3, QStringLiteral("shift+Tab")),
+               {QStringLiteral("Your Make"), QStringLiteral("-$02.64")});
+        QVERIFY2(unheard_.isEmpty(), qPrintable(unheard_.join(u'\n')));
     }
 
     // The About window: its button inside its panels is spoken by name.
     void theAboutWindowsButtonIsSpoken()
     {
-        QStringList unheard;
-        const auto hear = [&](const QStringList& keys, const QStringList& words) {
-            const QString missing = Hear(keys, words);
-            if (!missing.isEmpty())
-                unheard << missing;
-        };
         // From Your Make to About, which opens the window with its Ok button focused.
-        hear({QStringLiteral("Tab")}, {QStringLiteral("About")});
-        hear({QStringLiteral("space")}, {QStringLiteral("Ok")});
+        Expect({QStringLiteral("Tab")}, {QStringLiteral("About")});
+        Expect({QStringLiteral("space")}, {QStringLiteral("Ok")});
         // Back in the main window on About; Orca 43 calls it a push button, later ones a button.
-        hear({QStringLiteral("space")},
-             {QStringLiteral("Vopra Calculator"), QStringLiteral("About"), QStringLiteral("button")});
-        QVERIFY2(unheard.isEmpty(), qPrintable(unheard.join(u'\n')));
+        Expect({QStringLiteral("space")},
+               {QStringLiteral("Vopra Calculator"), QStringLiteral("About"), QStringLiteral("button")});
+        QVERIFY2(unheard_.isEmpty(), qPrintable(unheard_.join(u'\n')));
     }
 
     // The Compare Formats window opens on the table, at the current format's row.
@@ -186,29 +181,24 @@ private Q_SLOTS:
     // next takes the keyboard.
     void theCurrentFormatAndThePlotAreSpoken()
     {
-        QStringList unheard;
-        const auto hear = [&](const QStringList& keys, const QStringList& words) {
-            const QString missing = Hear(keys, words);
-            if (!missing.isEmpty())
-                unheard << missing;
-        };
         // Format 1, Cream paper in 5.5 x 8.5.
-        hear({QStringLiteral("Down")}, {QStringLiteral("Cream")});
-        hear({QStringLiteral("Return")}, {QStringLiteral("=1."), QStringLiteral("current format")});
+        Expect({QStringLiteral("Down")}, {QStringLiteral("Cream")});
+        Expect({QStringLiteral("Return")}, {QStringLiteral("=1."), QStringLiteral("current format")});
         // At 250 pages the print cost is 4.50 + 150 x 0.012 = 6.30: even at $12.59, where Your
         // Make is 0.8 x (6.295 - 6.30) = -0.004, shown as none; -$02.64 at $6.00 (above).
-        hear({QStringLiteral("Tab")},
-             {QStringLiteral("Your Make against the sale price"),
-              QStringLiteral("5.5 x 8.5: break-even price $12.59, Your Make -$02.64 at $06.00.")});
-        hear({QStringLiteral("shift+Tab")}, {QStringLiteral("Cream")});
+        Expect({QStringLiteral("Tab")},
+               {QStringLiteral("Your Make against the sale price"),
+                QStringLiteral("5.5 x 8.5: break-even price $12.59, Your Make -$02.64 at $06.00.")});
+        Expect({QStringLiteral("shift+Tab")}, {QStringLiteral("Cream")});
         // To the main window, back on About; its Next button is five Tabs on.
-        RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainWindow_});
-        hear(QStringList(5, QStringLiteral("Tab")), {QStringLiteral("Next")});
-        hear({QStringLiteral("space")}, {});
+        RunTool(QStringLiteral("xdotool"),
+                {QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainWindow_});
+        Expect(QStringList(5, QStringLiteral("Tab")), {QStringLiteral("Next")});
+        Expect({QStringLiteral("space")}, {});
         // Format 2, White paper in 5 x 8, read in the table as the window comes back.
-        hear({QStringLiteral("F3")},
-             {QStringLiteral("Compare Formats"), QStringLiteral("=5 x 8."), QStringLiteral("current format")});
-        QVERIFY2(unheard.isEmpty(), qPrintable(unheard.join(u'\n')));
+        Expect({QStringLiteral("F3")}, {QStringLiteral("Compare Formats"), QStringLiteral("=5 x 8."),
+                                        QStringLiteral("current format")});
+        QVERIFY2(unheard_.isEmpty(), qPrintable(unheard_.join(u'\n')));
     }
 };
 

@@ -225,11 +225,11 @@ private Q_SLOTS:
                                   "break-even price $03,99, Your Make $00,80 at $05,99.";
         // Even only at $1200000: the range is $4.99 to $6.99, round $4.50 to $7.00, and Your Make
         // 0.8 * (2.995 - 600000) = -479997.604.
-        QTest::newRow("no break-even") << QList<TPlotFormat>{{QStringLiteral("dear"), BookPrices(600000, 0)}}
-                                       << QChar(u'.')
-                                       << "Your Make at 100 pages against the sale price from $04.50 to "
-                                          "$07.00. dear: break-even price none up to $1000000.00, Your "
-                                          "Make -$479997.60 at $05.99.";
+        QTest::newRow("no break-even")
+            << QList<TPlotFormat>{{QStringLiteral("dear"), BookPrices(600000, 0)}} << QChar(u'.')
+            << "Your Make at 100 pages against the sale price from $04.50 to "
+               "$07.00. dear: break-even price none up to $1000000.00, Your "
+               "Make -$479997.60 at $05.99.";
         QTest::newRow("another catalogue")
             << QList<TPlotFormat>{{QStringLiteral("standard"), Standard, cheap.Book}} << QChar(u'.')
             << "Your Make at 100 pages against the sale price from $02.00 to $10.00. standard: break-even "

@@ -485,8 +485,9 @@ private Q_SLOTS:
         QCOMPARE(chart->role(), QAccessible::Chart);
         const QString words = chart->text(QAccessible::Description);
         QVERIFY2(words.contains(QStringLiteral("8.5 x 11: break-even price $")), qPrintable(words));
-        QVERIFY2(words.contains(QStringLiteral("Your Make ") + Text("Edit13") + QStringLiteral(" at $12.50.")),
-                 qPrintable(words));
+        QVERIFY2(
+            words.contains(QStringLiteral("Your Make ") + Text("Edit13") + QStringLiteral(" at $12.50.")),
+            qPrintable(words));
         QCOMPARE(Table()->currentIndex().row(), row);
         QVERIFY(!Table()->selectionModel()->hasSelection());
         Click("Button1");
