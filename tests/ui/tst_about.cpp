@@ -13,6 +13,7 @@
 #include "common/ModalBoxCloser.h"
 #include "common/ScratchDir.h"
 #include "common/WindowSystem.h"
+#include "common/WindowTestMain.h"
 #include "platform/VersionInfo.h"
 #include "platform/widgets/Application.h"
 #include "ui/AboutUnit.h"
@@ -401,5 +402,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAbout)
+VOPRA_WINDOW_TEST_MAIN(TestAbout)
 #include "tst_about.moc"

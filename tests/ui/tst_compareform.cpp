@@ -4,6 +4,7 @@
 
 #include "common/ModalBoxCloser.h"
 #include "common/WindowSystem.h"
+#include "common/WindowTestMain.h"
 #include "platform/ExtendedFloat.h"
 #include "platform/FormatFloat.h"
 #include "platform/FormatSettings.h"
@@ -1237,5 +1238,5 @@ private:
     std::unique_ptr<ModalBoxCloser> closer_;
 };
 
-QTEST_MAIN(TestCompareForm)
+VOPRA_WINDOW_TEST_MAIN(TestCompareForm)
 #include "tst_compareform.moc"

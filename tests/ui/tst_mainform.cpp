@@ -3,6 +3,7 @@
 
 #include "common/ModalBoxCloser.h"
 #include "common/WindowSystem.h"
+#include "common/WindowTestMain.h"
 #include "platform/FormatSettings.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/SpinEdit.h"
@@ -416,5 +417,5 @@ private:
     std::unique_ptr<ModalBoxCloser> closer_;
 };
 
-QTEST_MAIN(TestMainForm)
+VOPRA_WINDOW_TEST_MAIN(TestMainForm)
 #include "tst_mainform.moc"

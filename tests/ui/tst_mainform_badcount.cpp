@@ -2,6 +2,7 @@
 // executable holds a negative count.
 
 #include "common/ModalBoxCloser.h"
+#include "common/WindowTestMain.h"
 #include "platform/widgets/Application.h"
 #include "ui/MainUnit.h"
 
@@ -38,5 +39,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMainFormBadCount)
+VOPRA_WINDOW_TEST_MAIN(TestMainFormBadCount)
 #include "tst_mainform_badcount.moc"

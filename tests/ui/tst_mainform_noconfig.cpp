@@ -2,6 +2,7 @@
 // tst_mainform_noconfig.ini.
 
 #include "common/ModalBoxCloser.h"
+#include "common/WindowTestMain.h"
 #include "platform/ExeInfo.h"
 #include "platform/widgets/Application.h"
 #include "ui/MainUnit.h"
@@ -37,5 +38,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMainFormNoConfig)
+VOPRA_WINDOW_TEST_MAIN(TestMainFormNoConfig)
 #include "tst_mainform_noconfig.moc"

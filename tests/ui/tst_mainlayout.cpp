@@ -1,6 +1,7 @@
 // The main window's designed look: every control's place, size, text, font and colour at
 // 96 dpi, and the tab order.
 
+#include "common/WindowTestMain.h"
 #include "platform/widgets/Application.h"
 #include "ui/MainUnit.h"
 
@@ -239,5 +240,5 @@ private:
     std::unique_ptr<TMainForm> form_;
 };
 
-QTEST_MAIN(TestMainLayout)
+VOPRA_WINDOW_TEST_MAIN(TestMainLayout)
 #include "tst_mainlayout.moc"

@@ -1,6 +1,7 @@
 // The main window on a screen of 144 dpi (scale 1.5): Qt's high-DPI scaling enlarges the whole
 // window, and edges that meet at 96 dpi still meet.
 
+#include "common/WindowTestMain.h"
 #include "platform/widgets/Application.h"
 #include "ui/MainUnit.h"
 
@@ -51,7 +52,7 @@ int main(int argc, char* argv[])
     qputenv("QT_SCALE_FACTOR", "1.5");
     QApplication application(argc, argv);
     TestMainLayoutHiDpi test;
-    return QTest::qExec(&test, argc, argv);
+    return EndWindowTest(QTest::qExec(&test, argc, argv));
 }
 
 #include "tst_mainlayout_hidpi.moc"
