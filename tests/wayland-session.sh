@@ -40,7 +40,9 @@ else
     renderer=--renderer=pixman
 fi
 # No configuration of the user's, no idle time (after which the shell would lock the screen).
-XDG_RUNTIME_DIR=$runtime weston --backend=headless-backend.so "$renderer" --width=1280 --height=1024 \
+# Weston ends with this script even when the script is killed (as a test's timeout does), when
+# the trap below cannot run.
+XDG_RUNTIME_DIR=$runtime setpriv --pdeathsig KILL weston --backend=headless-backend.so "$renderer" --width=1280 --height=1024 \
     --scale="$scale" --socket=wayland-vopra --idle-time=0 --no-config --log="$runtime/weston.log" \
     >"$runtime/weston.out" 2>&1 &
 weston=$!
