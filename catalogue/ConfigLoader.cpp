@@ -116,4 +116,9 @@ void ReadCatalogue(TIniFile& IniFile, TCatalogue& catalogue)
     }
 }
 
+QString MissingConfigurationText(const QString& fileName)
+{
+    return QStringLiteral("Configuration file ") + fileName + QStringLiteral(" could not be found.");
+}
+
 } // namespace vopra

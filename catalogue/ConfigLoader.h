@@ -1,6 +1,7 @@
 #pragma once
 // Fills the catalogue from the configuration file's reader. Finding the file, and what
-// happens when it is missing, belong to the main window.
+// happens when it is missing, belong to the windows that read one; the report of a missing
+// file is here.
 
 #include "catalogue/Catalogue.h"
 #include "platform/IniFile.h"
@@ -17,5 +18,8 @@ namespace vopra {
 // format to show. An EOverflow from a price passes on, leaving that price and every format
 // after it at their defaults.
 void ReadCatalogue(TIniFile& IniFile, TCatalogue& catalogue);
+
+// "Configuration file FILENAME could not be found."
+QString MissingConfigurationText(const QString& fileName);
 
 } // namespace vopra

@@ -206,6 +206,32 @@ qsizetype LineColourIndex(const TPlot& plot, qsizetype line)
     return line;
 }
 
+namespace {
+
+// The prices a line is drawn from: its format's, or its match's in the other catalogue.
+const TBook& LineBook(const QList<TPlotFormat>& formats, const TPlotLine& line)
+{
+    const TPlotFormat& format = formats.at(line.Format);
+    return line.Other && format.Other ? *format.Other : format.Book;
+}
+
+// A line's "Your Make" at the sale price as the main window shows it; none where its split
+// overflows there.
+std::optional<QString> YourMakeText(const TPlot& plot, const QList<TPlotFormat>& formats,
+                                    const TPlotLine& line, double salePrice, const TFormatSettings& settings)
+{
+    const TBook& book = LineBook(formats, line);
+    try {
+        return FormatFloat(SplitPicture,
+                           SplitPrice(plot.PageCount, book.BasePrice, book.PricePerPage, salePrice).NewYou,
+                           settings);
+    } catch (const Exception&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
 QString PlotTip(const TPlot& plot, const QList<TPlotFormat>& formats, double price,
                 const TFormatSettings& settings)
 {
@@ -215,17 +241,8 @@ QString PlotTip(const TPlot& plot, const QList<TPlotFormat>& formats, double pri
     const double salePrice = CentPrice(cents);
     QStringList lines{QStringLiteral("Sale price ") + FormatFloat(SplitPicture, salePrice, settings)};
     for (const TPlotLine& line : plot.Lines) {
-        const TPlotFormat& format = formats.at(line.Format);
-        const TBook& book = line.Other && format.Other ? *format.Other : format.Book;
-        QString you;
-        try {
-            you = FormatFloat(SplitPicture,
-                              SplitPrice(plot.PageCount, book.BasePrice, book.PricePerPage, salePrice).NewYou,
-                              settings);
-        } catch (const Exception&) {
-            continue;
-        }
-        lines << QStringLiteral("%1: Your Make %2").arg(line.Name, you);
+        if (const std::optional<QString> you = YourMakeText(plot, formats, line, salePrice, settings))
+            lines << QStringLiteral("%1: Your Make %2").arg(line.Name, *you);
     }
     return lines.join(u'\n');
 }
@@ -239,8 +256,6 @@ QString PlotDescription(const TPlot& plot, const QList<TPlotFormat>& formats, co
     words +=
         QStringLiteral(" against the sale price from %1 to %2.").arg(money(plot.X.Min), money(plot.X.Max));
     for (const TPlotLine& line : plot.Lines) {
-        const TPlotFormat& format = formats.at(line.Format);
-        const TBook& book = line.Other && format.Other ? *format.Other : format.Book;
         QStringList parts;
         try {
             // The own lines carry their break-even point; the other catalogue's are not marked.
@@ -248,16 +263,12 @@ QString PlotDescription(const TPlot& plot, const QList<TPlotFormat>& formats, co
             if (line.BreakEven)
                 breakEven = {true, 0, line.BreakEven->x()};
             else if (line.Other)
-                breakEven = BreakEvenPrice(plot.PageCount, book, settings);
+                breakEven = BreakEvenPrice(plot.PageCount, LineBook(formats, line), settings);
             parts << QStringLiteral("break-even price ") + PriceSearchText(breakEven, settings);
         } catch (const Exception&) {
         }
-        try {
-            const double you =
-                SplitPrice(plot.PageCount, book.BasePrice, book.PricePerPage, plot.Price).NewYou;
-            parts << QStringLiteral("Your Make %1 at %2").arg(money(you), money(plot.Price));
-        } catch (const Exception&) {
-        }
+        if (const std::optional<QString> you = YourMakeText(plot, formats, line, plot.Price, settings))
+            parts << QStringLiteral("Your Make %1 at %2").arg(*you, money(plot.Price));
         words += QStringLiteral(" %1: %2.").arg(line.Name, parts.join(QStringLiteral(", ")));
     }
     return words;

@@ -2,9 +2,9 @@
 
 #include "platform/FormatFloat.h"
 #include "platform/FormatSettings.h"
+#include "platform/widgets/Accessibility.h"
 #include "pricing/Money.h"
 
-#include <QAccessibleWidget>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -92,21 +92,12 @@ QPen PricePen(const QPalette& palette)
     return pen;
 }
 
-// The plot is a chart to assistive technology, which reads its description, the plot in words.
-QAccessibleInterface* PlotAccessible(const QString& className, QObject* object)
-{
-    if (className != QLatin1String(TComparePlot::staticMetaObject.className()) || !object
-        || !object->isWidgetType())
-        return nullptr;
-    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Chart);
-}
-
 } // namespace
 
 TComparePlot::TComparePlot(QWidget* parent) : QWidget(parent)
 {
-    static const bool chart = (QAccessible::installFactory(PlotAccessible), true);
-    (void)chart;
+    // A chart to assistive technology, which reads its description: the plot in words.
+    ReportWidgetsAs<TComparePlot, QAccessible::Chart>();
     setObjectName(QStringLiteral("Chart"));
     setAccessibleName(QStringLiteral("Your Make against the sale price"));
     // Reached with Tab, so that a screen reader reads the plot in words.

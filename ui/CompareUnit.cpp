@@ -346,8 +346,7 @@ void TCompareForm::CompareCatalogueButtonClick(QObject* /*Sender*/)
     if (fileName.isEmpty())
         return;
     if (!QFileInfo(fileName).isFile()) {
-        MessageDlg(QStringLiteral("Configuration file ") + fileName + QStringLiteral(" could not be found."),
-                   TMsgDlgType::mtError);
+        MessageDlg(MissingConfigurationText(fileName), TMsgDlgType::mtError);
         return;
     }
     // Read whole before anything changes: an error in the file leaves the table as it was.

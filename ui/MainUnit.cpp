@@ -92,9 +92,7 @@ void TMainForm::LoadConfig()
 {
     const QString IniFileName = ChangeFileExt(ExeName(), QStringLiteral(".ini"));
     if (!QFileInfo(IniFileName).isFile()) {
-        MessageDlg(QStringLiteral("Configuration file ") + IniFileName
-                       + QStringLiteral(" could not be found."),
-                   TMsgDlgType::mtError);
+        MessageDlg(MissingConfigurationText(IniFileName), TMsgDlgType::mtError);
         // A missing configuration is a failure, so the stop reports it in the exit code.
         Halt(1);
     }

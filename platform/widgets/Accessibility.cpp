@@ -1,7 +1,6 @@
 #include "platform/widgets/Accessibility.h"
 
 #include <QAbstractItemView>
-#include <QAccessibleWidget>
 #include <QEvent>
 #include <QFrame>
 #include <QPointer>
@@ -10,16 +9,6 @@
 namespace vopra {
 
 namespace {
-
-QAccessibleInterface* PanelAccessible(const QString& className, QObject* object)
-{
-    // Only a QFrame itself: the classes built on it (labels, scroll areas, splitters) have
-    // interfaces of their own, asked for by their own names before this one's.
-    if (className != QLatin1String(QFrame::staticMetaObject.className()) || !object
-        || !object->isWidgetType())
-        return nullptr;
-    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Grouping);
-}
 
 // Tells of the view's current cell as the focus.
 void ReportCurrentCell(QAbstractItemView* view)
@@ -74,8 +63,8 @@ void ReadCurrentCellAgain(QAbstractItemView* view)
 
 void ReportPanelsAsGroupings()
 {
-    static const bool installed = (QAccessible::installFactory(PanelAccessible), true);
-    (void)installed;
+    // Only a QFrame itself: labels, scroll areas and splitters are built on it.
+    ReportWidgetsAs<QFrame, QAccessible::Grouping>();
 }
 
 } // namespace vopra

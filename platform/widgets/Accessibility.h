@@ -1,9 +1,31 @@
 #pragma once
 // How the program's containers are reported to screen readers.
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QLatin1StringView>
+#include <QWidget>
+
 class QAbstractItemView;
 
 namespace vopra {
+
+// Reports every widget of class TWidget itself, not of the classes built on it (those have
+// interfaces of their own, asked for by their own names first), as a plain widget in `Role`.
+// Installed once, before the first such widget is asked for.
+template <class TWidget, QAccessible::Role Role>
+void ReportWidgetsAs()
+{
+    static const bool installed =
+        (QAccessible::installFactory([](const QString& className, QObject* object) -> QAccessibleInterface* {
+             if (className != QLatin1StringView(TWidget::staticMetaObject.className()) || !object
+                 || !object->isWidgetType())
+                 return nullptr;
+             return new QAccessibleWidget(static_cast<QWidget*>(object), Role);
+         }),
+         true);
+    (void)installed;
+}
 
 // Reports every plain QFrame, a panel that groups the controls inside it, as a grouping. Qt
 // reports it as a frame, which AT-SPI screen readers take for a window of its own: one that is
