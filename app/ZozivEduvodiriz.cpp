@@ -17,11 +17,11 @@ int main(int argc, char* argv[])
     // The desktop entry's ID: the Wayland app ID and the X11 desktop file hint, by which a shell
     // shows the entry's icon and name for the program's windows.
     QGuiApplication::setDesktopFileName(QStringLiteral(VOPRA_APP_ID));
-    return RunMainBlock([] {
+    return EndBeforePlatformTeardown(RunMainBlock([] {
         Application->Initialize();
         Application->MainFormOnTaskBar = true;
         Application->CreateForm(MainForm);
         Application->CreateForm(AboutForm);
         Application->Run();
-    });
+    }));
 }

@@ -25,8 +25,9 @@ trixie)
     ;;
 esac
 
-# The dev preset: the build, the tests on the offscreen platform, the real executable on a
-# virtual X server under a window manager, the same with Debian's screen reader on a D-Bus
+# The dev preset: the build (with Qt's platform interface, the Wayland client library and the
+# window protocol's description, for the guard against maximising a fixed-size window), the tests
+# on the offscreen platform, the real executable on a virtual X server under a window manager, the same with Debian's screen reader on a D-Bus
 # session and AT-SPI bus of its own (orca, dbus-daemon, at-spi2-core), the window tests and the
 # real executable on Qt's Wayland platform under Weston (headless; its screenshooter and debug
 # tools come with it), and a small file system in a mount namespace of its own for one test
@@ -38,6 +39,11 @@ g++
 ccache
 qt6-base-dev
 qt6-base-dev-tools
+qt6-base-private-dev
+libwayland-dev
+libwayland-bin
+wayland-protocols
+pkgconf
 $SVG_PLUGINS
 qt6-svg-dev
 xvfb

@@ -3,6 +3,7 @@
 #include "platform/ExeInfo.h"
 #include "platform/FormatSettings.h"
 #include "platform/widgets/Accessibility.h"
+#include "platform/widgets/MaximiseGuard.h"
 #include "platform/widgets/MessageBox.h"
 
 #include <QApplication>
@@ -52,9 +53,9 @@ void TForm::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     // A window of fixed size (its layout gives it equal minimum and maximum sizes) is never
-    // maximised. An X11 window manager offers no maximise button for it, but the title bar that
-    // Qt draws itself on Wayland where the compositor draws none (Weston, GNOME) always has one,
-    // and the compositor would take the window as filling the screen while it keeps its size.
+    // maximised. An X11 window manager offers no maximise button for it; the maximise box of the
+    // title bar that Qt draws on Wayland is kept from the compositor (MaximiseGuard). Should a
+    // compositor maximise the window all the same, the state is withdrawn here.
     if (event->type() == QEvent::WindowStateChange && isMaximized() && minimumSize() == maximumSize())
         setWindowState(windowState() & ~Qt::WindowMaximized);
 }
@@ -79,6 +80,7 @@ TApplication::TApplication() : Title(ApplicationTitle(ExeName()))
 {
     Application = this;
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    InstallMaximiseGuard();
     // The program keeps no settings. Qt's own dialogs would keep theirs (the file dialog its
     // recent folders and view) in a settings file; it is sent where no file can be made.
     for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
@@ -227,6 +229,17 @@ void ShowLastResortReport(const std::exception_ptr& e)
     std::fputs(text.toLocal8Bit().constData(), stderr);
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
         ShowMessageBox(nullptr, QStringLiteral("Application Error"), text, QMessageBox::Critical);
+}
+
+int EndBeforePlatformTeardown(int exitCode)
+{
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        std::fflush(nullptr);
+        std::_Exit(exitCode);
+    }
+#endif
+    return exitCode;
 }
 
 int RunMainBlock(const std::function<void()>& body)

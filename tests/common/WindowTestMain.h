@@ -1,25 +1,16 @@
 #pragma once
 // The main function of a window test: QTEST_MAIN's, except at the very end on Qt 6.4's Wayland
-// platform. There the application's teardown now and then deadlocks, after the tests have run
-// and their results are written: the main thread waits in ~QWaylandDisplay for the platform's
-// event thread, which waits in wl_display_read_events for another reader that never reads. The
-// process then ends with the tests' result, without that teardown.
+// platform, where the process ends with the tests' result, written already, without the
+// application's teardown, which now and then deadlocks there (as the program itself does).
+
+#include "platform/widgets/Application.h"
 
 #include <QApplication>
 #include <QTest>
 
-#include <cstdio>
-#include <cstdlib>
-
 inline int EndWindowTest(int result)
 {
-#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
-    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
-        std::fflush(nullptr);
-        std::_Exit(result);
-    }
-#endif
-    return result;
+    return vopra::EndBeforePlatformTeardown(result);
 }
 
 #define VOPRA_WINDOW_TEST_MAIN(TestObject)                                                                   \
