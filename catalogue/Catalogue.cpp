@@ -1,5 +1,7 @@
 #include "catalogue/Catalogue.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace vopra {
@@ -59,6 +61,18 @@ void NextBook(TCatalogue& catalogue)
 const TBook* CurrentBook(const TCatalogue& catalogue)
 {
     return BookAt(catalogue, catalogue.BookIndex);
+}
+
+QString CurrentBookInWords(const TCatalogue& catalogue)
+{
+    const TBook* book = CurrentBook(catalogue);
+    if (!book)
+        return {};
+    QStringList names{book->Quality,    book->Style,       book->Color,
+                      book->PaperColor, book->PaperWeight, book->PaperSize};
+    names.removeAll(QString());
+    const QString index = QStringLiteral("Index %1").arg(catalogue.BookIndex);
+    return names.isEmpty() ? index : index + QStringLiteral(": ") + names.join(QStringLiteral(", "));
 }
 
 } // namespace vopra

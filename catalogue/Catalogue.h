@@ -45,4 +45,9 @@ void NextBook(TCatalogue& catalogue);
 // The format at BookIndex, or nullptr when there is no format to show.
 const TBook* CurrentBook(const TCatalogue& catalogue);
 
+// The current format as a screen reader says it when Previous or Next shows it: "Index", the
+// index, and the format's names that are not empty, as "Index 2: Standard, Paperback, Black &
+// White, White, 50#, 5 x 8". Empty when there is no format to show.
+QString CurrentBookInWords(const TCatalogue& catalogue);
+
 } // namespace vopra

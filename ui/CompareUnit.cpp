@@ -142,6 +142,7 @@ TCompareForm::TCompareForm(TMainForm* mainForm)
     Bind(this, ui->TargetEdit, &QLineEdit::returnPressed, &TCompareForm::TargetEditEnter);
     Bind(this, ui->CostsEdit, &QLineEdit::returnPressed, &TCompareForm::CostsEditEnter);
     Bind(this, ui->EndingBox, &QComboBox::currentIndexChanged, &TCompareForm::EndingBoxChange);
+    SpeakChoiceOf(ui->EndingBox);
     Bind(this, ui->CompareCatalogueButton, &QPushButton::clicked, &TCompareForm::CompareCatalogueButtonClick);
     Bind(this, ui->StopComparingButton, &QPushButton::clicked, &TCompareForm::StopComparingButtonClick);
     Bind(this, ui->ExportButton, &QPushButton::clicked, &TCompareForm::ExportButtonClick);

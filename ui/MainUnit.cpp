@@ -5,6 +5,7 @@
 #include "platform/ExeInfo.h"
 #include "platform/FormatFloat.h"
 #include "platform/IniFile.h"
+#include "platform/widgets/Accessibility.h"
 #include "platform/widgets/BakedIcon.h"
 #include "platform/widgets/Fonts.h"
 #include "platform/widgets/Labels.h"
@@ -209,12 +210,14 @@ void TMainForm::Button1Click(QObject* /*Sender*/)
 {
     PreviousBook(Catalogue);
     RefreshBook();
+    Announce(ui->Button1, CurrentBookInWords(Catalogue));
 }
 
 void TMainForm::Button2Click(QObject* /*Sender*/)
 {
     NextBook(Catalogue);
     RefreshBook();
+    Announce(ui->Button2, CurrentBookInWords(Catalogue));
 }
 
 void TMainForm::Button3Click(QObject* /*Sender*/)

@@ -1,10 +1,13 @@
 #include "platform/widgets/Accessibility.h"
 
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QEvent>
 #include <QFrame>
 #include <QPointer>
 #include <QTimer>
+#include <QWidget>
+#include <QWindow>
 
 namespace vopra {
 
@@ -45,6 +48,93 @@ public:
     }
 };
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// The words a window has screen readers say, for Qt releases without announcements. Only screen
+// readers see it: a notification, which they speak as it is shown, that is never on the screen.
+struct TSpokenNotice : QObject {
+    using QObject::QObject;
+    QString words;
+};
+
+class TSpokenNoticeInterface : public QAccessibleObject {
+public:
+    explicit TSpokenNoticeInterface(TSpokenNotice* notice) : QAccessibleObject(notice) {}
+
+    QWindow* window() const override
+    {
+        const auto* owner = qobject_cast<const QWidget*>(object()->parent());
+        return owner ? owner->window()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface* parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(object()->parent());
+    }
+    QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? static_cast<const TSpokenNotice*>(object())->words : QString();
+    }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override { return {}; }
+};
+
+TSpokenNotice* SpokenNoticeOf(QWidget* window)
+{
+    static const bool installed =
+        (QAccessible::installFactory([](const QString& className, QObject* object) -> QAccessibleInterface* {
+             // Declared without Q_OBJECT, it is asked for as a plain QObject.
+             auto* notice =
+                 className == QLatin1StringView("QObject") ? dynamic_cast<TSpokenNotice*>(object) : nullptr;
+             return notice ? new TSpokenNoticeInterface(notice) : nullptr;
+         }),
+         true);
+    (void)installed;
+    for (QObject* child : window->children())
+        if (auto* notice = dynamic_cast<TSpokenNotice*>(child))
+            return notice;
+    return new TSpokenNotice(window);
+}
+
+// The box's caption, as its buddy label reports it, and its choice.
+void AnnounceChoice(QComboBox* box)
+{
+    QString caption;
+    if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box)) {
+        const auto labels = accessible->relations(QAccessible::Label);
+        if (!labels.isEmpty())
+            caption = labels.front().first->text(QAccessible::Name);
+    }
+    Announce(box, caption.isEmpty() ? box->currentText() : caption + u' ' + box->currentText());
+}
+
+class TChoiceSpeaker : public QObject {
+public:
+    explicit TChoiceSpeaker(QComboBox* box) : QObject(box)
+    {
+        box->installEventFilter(this);
+        connect(box, &QComboBox::currentIndexChanged, this, [box] {
+            if (box->hasFocus())
+                AnnounceChoice(box);
+        });
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // After Qt has told of the focus, so that the screen reader speaks the box first.
+        if (event->type() == QEvent::FocusIn && QAccessible::isActive()) {
+            QPointer<QComboBox> box = static_cast<QComboBox*>(watched);
+            QTimer::singleShot(0, this, [box] {
+                if (box && box->hasFocus())
+                    AnnounceChoice(box);
+            });
+        }
+        return false;
+    }
+};
+#endif
+
 } // namespace
 
 void ReportCurrentCellOnFocus(QAbstractItemView* view)
@@ -59,6 +149,28 @@ void ReadCurrentCellAgain(QAbstractItemView* view)
     QAccessibleTableModelChangeEvent renewed(view, QAccessibleTableModelChangeEvent::ModelReset);
     QAccessible::updateAccessibility(&renewed);
     ReportCurrentCell(view);
+}
+
+void Announce(QWidget* control, const QString& words)
+{
+    if (!QAccessible::isActive() || words.isEmpty())
+        return;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleAnnouncementEvent announcement(control, words);
+    QAccessible::updateAccessibility(&announcement);
+#else
+    TSpokenNotice* notice = SpokenNoticeOf(control->window());
+    notice->words = words;
+    QAccessibleEvent shown(notice, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+#endif
+}
+
+void SpeakChoiceOf([[maybe_unused]] QComboBox* box)
+{
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    new TChoiceSpeaker(box);
+#endif
 }
 
 void ReportPanelsAsGroupings()

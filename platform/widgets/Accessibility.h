@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QAbstractItemView;
+class QComboBox;
 
 namespace vopra {
 
@@ -43,5 +44,19 @@ void ReportCurrentCellOnFocus(QAbstractItemView* view);
 // to it, not while it stays; so the view's cells are told to be new, as Qt tells them after a
 // layout change, and the current one to have the focus.
 void ReadCurrentCellAgain(QAbstractItemView* view);
+
+// Has screen readers say `words` about what `control` has just done, such as a button that shows
+// another format while the focus stays on it. Qt 6.8 sends them as an announcement. Qt 6.4 has
+// none, and its change events of a name or description carry the object where screen readers
+// expect the text (Orca 43 then says nothing): there the words are shown as a notification that
+// only screen readers see, which they speak at once. Nothing is done while no assistive
+// technology listens.
+void Announce(QWidget* control, const QString& words);
+
+// Has screen readers say the box's caption (its buddy label) and its choice as the focus comes to
+// it and as the choice changes. Qt 6.8 reports the choice itself. Qt 6.4 offers no selection, so
+// Orca 43 speaks the caption in place of the name, finds no choice ("Prices end in combo box")
+// and says nothing at a change: there both are announced.
+void SpeakChoiceOf(QComboBox* box);
 
 } // namespace vopra

@@ -168,6 +168,29 @@ private Q_SLOTS:
         QVERIFY2(unheard_.isEmpty(), qPrintable(unheard_.join(u'\n')));
     }
 
+    // Previous and Next show another format while the focus stays on the button; the new format
+    // is said, at the ends too, where the format stays.
+    void previousAndNextSayTheNewFormat()
+    {
+        // From About to Previous: Close, Book Price, Calculate, Previous.
+        Expect(QStringList(4, QStringLiteral("Tab")), {QStringLiteral("Previous")});
+        Expect({QStringLiteral("Tab")}, {QStringLiteral("Next")});
+        Expect({QStringLiteral("space")},
+               {QStringLiteral("Index 1: Standard, Paperback, Black & White, Cream, 50#, 5.5 x 8.5")});
+        Expect({QStringLiteral("space")},
+               {QStringLiteral("Index 2: Standard, Paperback, Black & White, White, 50#, 5 x 8")});
+        Expect({QStringLiteral("shift+Tab")}, {QStringLiteral("Previous")});
+        Expect({QStringLiteral("space")},
+               {QStringLiteral("Index 1: Standard, Paperback, Black & White, Cream, 50#, 5.5 x 8.5")});
+        Expect({QStringLiteral("space")},
+               {QStringLiteral("Index 0: Standard, Paperback, Black & White, White, 50#, 6 x 9")});
+        Expect({QStringLiteral("space")},
+               {QStringLiteral("Index 0: Standard, Paperback, Black & White, White, 50#, 6 x 9")});
+        // Back to About, where the next steps begin.
+        Expect(QStringList(4, QStringLiteral("shift+Tab")), {QStringLiteral("About")});
+        QVERIFY2(unheard_.isEmpty(), qPrintable(unheard_.join(u'\n')));
+    }
+
     // The Compare Formats window opens on the table, at the current format's row.
     void theCompareWindowOpensOnTheCurrentFormat()
     {
@@ -198,6 +221,17 @@ private Q_SLOTS:
         // Format 2, White paper in 5 x 8, read in the table as the window comes back.
         Expect({QStringLiteral("F3")}, {QStringLiteral("Compare Formats"), QStringLiteral("=5 x 8."),
                                         QStringLiteral("current format")});
+        QVERIFY2(unheard_.isEmpty(), qPrintable(unheard_.join(u'\n')));
+    }
+
+    // The price-ending choice is spoken with its caption and its choice, and with each new choice
+    // as Down and Up change it.
+    void thePriceEndingIsSpokenWithItsChoice()
+    {
+        // Back from the table.
+        Expect({QStringLiteral("shift+Tab")}, {QStringLiteral("Prices end in"), QStringLiteral("any cent")});
+        Expect({QStringLiteral("Down")}, {QStringLiteral(".99")});
+        Expect({QStringLiteral("Up")}, {QStringLiteral("any cent")});
         QVERIFY2(unheard_.isEmpty(), qPrintable(unheard_.join(u'\n')));
     }
 };

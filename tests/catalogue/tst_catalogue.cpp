@@ -77,6 +77,8 @@ private Q_SLOTS:
     void pricesReadWithEitherSeparator();
     void withoutFormatsTheCatalogueIsEmpty_data();
     void withoutFormatsTheCatalogueIsEmpty();
+    void theCurrentFormatInWords_data();
+    void theCurrentFormatInWords();
     void negativeCountIsARangeError_data();
     void negativeCountIsARangeError();
     void theLargestCountKeepsOnlyItsSections();
@@ -302,6 +304,35 @@ void TestCatalogue::withoutFormatsTheCatalogueIsEmpty()
     QCOMPARE(CurrentBook(catalogue), nullptr);
     NextBook(catalogue);
     QCOMPARE(catalogue.BookIndex, 0);
+}
+
+void TestCatalogue::theCurrentFormatInWords_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("words");
+
+    const QByteArray two = "[General]\nBookCount=2\n";
+    QTest::newRow("every name") << two + FullBook1 << 1
+                                << QStringLiteral(
+                                       "Index 1: Premium, Hardcover, Full Color, Cream, 80#, 8.5 x 11");
+    QTest::newRow("empty names left out")
+        << two + "[Book1]\nQuality=Standard\nPaperSize=6 x 9\nBasePrice=4.5\n"
+        << 1 << QStringLiteral("Index 1: Standard, 6 x 9");
+    QTest::newRow("no section") << two + FullBook1 << 0 << QStringLiteral("Index 0");
+    QTest::newRow("no format") << QByteArray("[General]\nBookCount=0\n") << 0 << QString();
+}
+
+void TestCatalogue::theCurrentFormatInWords()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(int, index);
+    QFETCH(QString, words);
+
+    TCatalogue catalogue;
+    Load(contents, catalogue);
+    catalogue.BookIndex = index;
+    QCOMPARE(CurrentBookInWords(catalogue), words);
 }
 
 void TestCatalogue::negativeCountIsARangeError_data()

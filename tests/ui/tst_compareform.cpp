@@ -931,6 +931,12 @@ private Q_SLOTS:
         QCOMPARE(box->currentIndex(), 0);
         QCOMPARE(box->count(), 3);
         box->setCurrentIndex(choice);
+        // Screen readers read the box as its choice, captioned by its label.
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+        QCOMPARE(accessible->text(QAccessible::Name), QString::fromLatin1(QTest::currentDataTag()));
+        const auto captions = accessible->relations(QAccessible::Label);
+        QCOMPARE(captions.size(), 1);
+        QCOMPARE(captions.front().first->text(QAccessible::Name), QStringLiteral("Prices end in"));
         QStringList shown;
         for (const int row : {RowOf(0), RowOf(1), Model()->rowCount() - 1}) {
             shown << Cell(row, TCompareModel::BreakEvenColumn) << Cell(row, TCompareModel::TargetColumn);

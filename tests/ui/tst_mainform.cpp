@@ -253,6 +253,22 @@ private Q_SLOTS:
         QVERIFY(closer_->seen.isEmpty());
     }
 
+    // Previous and Next have a screen reader say the new format (tst_screenreader hears it), and
+    // change nothing else: without one, the window gains no object to say it with and no
+    // control a description. (Qt hands no accessibility event on while nothing listens.)
+    void previousAndNextAddNothingWithoutAScreenReader()
+    {
+        if (QAccessible::isActive())
+            QSKIP("assistive technology listens to this test");
+        const QObjectList children = MainForm->children();
+        Click("Button2");
+        Click("Button1");
+        QCOMPARE(Text("Edit10"), QStringLiteral("0"));
+        QCOMPARE(MainForm->children(), children);
+        for (const QWidget* control : MainForm->findChildren<QWidget*>())
+            QVERIFY2(control->accessibleDescription().isEmpty(), qPrintable(control->objectName()));
+    }
+
     // Up and Down in the Book Price press its arrows: a cent a press, the keyboard's own repeat
     // included, never below $00.00, the focus staying. Screen readers read the price as the
     // field's value (tst_screenreader hears each step spoken).
