@@ -1,13 +1,16 @@
 #pragma once
-// A Wayland compositor for a test of the real executable: Weston with its headless backend,
-// drawing with its pixman (CPU) renderer, its socket in a private runtime folder (mode 0700). It
-// runs with its debug protocol, through which its own tools look at it from outside:
-// `weston-screenshooter` saves what the output shows, `weston-debug scene-graph` lists every
-// window with its title, its app ID and where it lies.
+// A Wayland compositor for a test of the real executable: Weston, drawing with its pixman (CPU)
+// renderer, its socket in a private runtime folder (mode 0700). It runs with its debug protocol,
+// through which its own tools look at it from outside: `weston-screenshooter` saves what the
+// output shows, `weston-debug scene-graph` lists every window with its title, its app ID and
+// where it lies. With its headless backend it has no seat: no pointer, no keyboard. With its X11
+// backend it shows its output in a window of the test's X server and takes that window's pointer
+// and keyboard as its seat, so that xdotool clicks and types into the Wayland windows.
 
 #include "common/StopProcess.h"
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 
@@ -32,9 +35,12 @@ public:
     TWeston& operator=(const TWeston&) = delete;
     ~TWeston() { Stop(); }
 
-    // Starts it with an output of 1280 by 1024 pixels at `scale` and waits for its socket. Says
-    // why when it cannot.
-    bool Start(int scale, QString* why)
+    enum TBackend { Headless, WithSeat };
+
+    // Starts it with an output of 1280 by 1024 pixels at `scale` (headless), or of 1200 by 960
+    // pixels in a window of the X server that DISPLAY names (with a seat), and waits for its
+    // socket and the output's window. Says why when it cannot.
+    bool Start(int scale, QString* why, TBackend backend = Headless)
     {
         if (!runtime_.isValid()) {
             *why = QStringLiteral("no runtime folder for Weston");
@@ -53,14 +59,38 @@ public:
         }
         const QString renderer = major.captured(1).toInt() <= 11 ? QStringLiteral("--use-pixman")
                                                                  : QStringLiteral("--renderer=pixman");
-        process_.setProcessEnvironment(Environment());
+        scale_ = scale;
+        // The pointer waits outside the output's window (1200 by 960 pixels at the screen's
+        // corner), so that it enters the window only once Weston watches it: Weston's X11 backend
+        // takes no motion from a pointer that already lay in its window when it appeared.
+        if (backend == WithSeat)
+            RunXTool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("1279"),
+                      QStringLiteral("1023")});
+        QProcessEnvironment environment = Environment();
+        if (backend == WithSeat)
+            environment.insert(QStringLiteral("DISPLAY"), qEnvironmentVariable("DISPLAY"));
+        process_.setProcessEnvironment(environment);
         process_.setProcessChannelMode(QProcess::MergedChannels);
+        const bool seat = backend == WithSeat;
+        // Its shell fades a closing window out, and the fading window still takes the pointer:
+        // with a seat, windows go at once.
+        QString config = QStringLiteral("--no-config");
+        if (seat) {
+            QFile ini(runtime_.filePath(QStringLiteral("weston.ini")));
+            if (!ini.open(QIODevice::WriteOnly)
+                || ini.write("[shell]\nanimation=none\nclose-animation=none\nstartup-animation=none\n") < 0) {
+                *why = QStringLiteral("no Weston configuration could be written");
+                return false;
+            }
+            config = QStringLiteral("--config=") + ini.fileName();
+        }
         process_.start(QStringLiteral("weston"),
-                       {QStringLiteral("--backend=headless-backend.so"), renderer,
-                        QStringLiteral("--width=1280"), QStringLiteral("--height=1024"),
+                       {seat ? QStringLiteral("--backend=x11-backend.so")
+                             : QStringLiteral("--backend=headless-backend.so"),
+                        renderer, QStringLiteral("--width=%1").arg(seat ? 1200 / scale : 1280),
+                        QStringLiteral("--height=%1").arg(seat ? 960 / scale : 1024),
                         QStringLiteral("--scale=%1").arg(scale), QStringLiteral("--socket=") + Socket,
-                        QStringLiteral("--idle-time=0"), QStringLiteral("--no-config"),
-                        QStringLiteral("--debug")});
+                        QStringLiteral("--idle-time=0"), config, QStringLiteral("--debug")});
         if (!process_.waitForStarted()) {
             *why = QStringLiteral("weston did not start: ") + process_.errorString();
             return false;
@@ -74,7 +104,94 @@ public:
                 QStringLiteral("no Weston socket within 10 s: ") + QString::fromLocal8Bit(process_.readAll());
             return false;
         }
+        if (seat) {
+            (void)QTest::qWaitFor(
+                [&] {
+                    // Its class (xdotool does not match the name it gives as a UTF-8 text alone),
+                    // once it is shown: clicks before go elsewhere.
+                    output_ = RunXTool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                        QStringLiteral("--class"), QStringLiteral("^Weston Compositor$")})
+                                  .section(u'\n', 0, 0);
+                    return !output_.isEmpty();
+                },
+                10000);
+            if (output_.isEmpty()) {
+                *why = QStringLiteral("no window of Weston's output on the X server within 10 s");
+                return false;
+            }
+        }
         return true;
+    }
+
+    // Clicks the pointer's left button at a point of the output, in its logical coordinates, once
+    // the compositor has the pointer there (its cursor drawn over the point); says whether it
+    // did within 10 s.
+    bool Click(QPoint at)
+    {
+        const QPoint pixel = at * scale_;
+        // The pointer comes from a few pixels off, so that Weston sees it move even when it
+        // already lay there (a window that appears under a resting pointer has no pointer focus).
+        // The click waits until Weston has the pointer there, its cursor drawn over the point.
+        MovePointer(pixel + QPoint(0, 8));
+        MovePointer(pixel);
+        if (!QTest::qWaitFor([&] { return CursorArea().contains(at); }, 10000))
+            return false;
+        RunXTool({QStringLiteral("click"), QStringLiteral("1")});
+        return true;
+    }
+
+    // Presses a key (as xdotool names it) on the seat's keyboard: it goes to the Wayland window
+    // that has the keyboard. With no window manager, the X server gives its keys to the window
+    // under the pointer, which the clicks keep on the output; setting the X focus instead would
+    // make Weston take the keyboard from its window and give it back a moment later.
+    void Key(const QString& key)
+    {
+        RunXTool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key});
+    }
+
+    // Where the compositor draws the pointer's cursor, in the output's logical coordinates; empty
+    // while it draws none.
+    QRect CursorArea()
+    {
+        const QString graph = RunClient(QStringLiteral("weston-debug"), {QStringLiteral("scene-graph")});
+        static const QRegularExpression cursor(
+            QStringLiteral("role wl_pointer-cursor[^\\n]*\\n\\s*position: \\((-?\\d+)(?:\\.\\d+)?, "
+                           "(-?\\d+)(?:\\.\\d+)?\\) -> \\((-?\\d+)(?:\\.\\d+)?, (-?\\d+)(?:\\.\\d+)?\\)"));
+        const QRegularExpressionMatch m = cursor.match(graph);
+        if (!m.hasMatch())
+            return {};
+        return QRect(QPoint(m.captured(1).toInt(), m.captured(2).toInt()),
+                     QPoint(m.captured(3).toInt(), m.captured(4).toInt()) - QPoint(1, 1));
+    }
+
+    // Whether what the output shows has settled (two screenshots in a row alike) within 10 s: a
+    // window that has just appeared takes its first clicks only then.
+    bool WaitUntilSettled()
+    {
+        QImage last;
+        QImage now;
+        return QTest::qWaitFor(
+            [&] {
+                last = now;
+                now = Screenshot();
+                return !now.isNull() && now == last;
+            },
+            10000);
+    }
+
+    // The toplevel titled `title`, as soon as the scene graph lists it (within 10 s).
+    std::optional<TWaylandToplevel> WaitForToplevel(const QString& title, const QProcess& client)
+    {
+        std::optional<TWaylandToplevel> found;
+        (void)QTest::qWaitFor(
+            [&] {
+                for (const TWaylandToplevel& toplevel : Toplevels())
+                    if (toplevel.title == title)
+                        found = toplevel;
+                return found.has_value() || client.state() != QProcess::Running;
+            },
+            10000);
+        return found;
     }
 
     void Stop() { StopProcess(process_); }
@@ -124,6 +241,24 @@ public:
     }
 
 private:
+    // To a pixel of the output's window, once the pointer is there.
+    void MovePointer(QPoint pixel)
+    {
+        RunXTool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("--window"), output_,
+                  QString::number(pixel.x()), QString::number(pixel.y())});
+    }
+
+    QString RunXTool(const QStringList& arguments)
+    {
+        QProcess tool;
+        tool.start(QStringLiteral("xdotool"), arguments);
+        if (!tool.waitForFinished(10000)) {
+            tool.kill();
+            tool.waitForFinished();
+        }
+        return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
+    }
+
     QString RunClient(const QString& program, const QStringList& arguments, const QString& folder = {})
     {
         QProcess client;
@@ -144,6 +279,8 @@ private:
     QTemporaryDir runtime_;
     QTemporaryDir shots_;
     QProcess process_;
+    int scale_ = 1;
+    QString output_; // the X window that shows the output, with a seat
 };
 
 // Where `part` lies in `picture`, pixel for pixel, searched within `within`; none when nowhere.
