@@ -233,12 +233,10 @@ void ShowLastResortReport(const std::exception_ptr& e)
 
 int EndBeforePlatformTeardown(int exitCode)
 {
-#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
     if (QGuiApplication::platformName() == QLatin1String("wayland")) {
         std::fflush(nullptr);
         std::_Exit(exitCode);
     }
-#endif
     return exitCode;
 }
 

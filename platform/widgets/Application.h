@@ -105,10 +105,11 @@ extern TApplication* Application;
 // report for an exception that escapes it, destroys the windows. Returns the exit code.
 int RunMainBlock(const std::function<void()>& body);
 
-// Returns the exit code, or on Qt 6.4's Wayland platform ends the process with it at once: the
-// application's teardown there now and then deadlocks (~QWaylandDisplay waits for the platform's
-// event thread, which waits in wl_display_read_events for a reader that never reads), leaving a
-// process without windows that never ends. Called once the program's own objects are gone.
+// Returns the exit code, or on Qt's Wayland platform ends the process with it at once: the
+// application's teardown there may never finish, leaving a process without windows. With Qt 6.4
+// it now and then deadlocks (~QWaylandDisplay waits for the platform's event thread, which waits
+// in wl_display_read_events for a reader that never reads); with Qt 6.8 the process stayed after
+// the missing-catalogue message's OK. Called once the program's own objects are gone.
 int EndBeforePlatformTeardown(int exitCode);
 
 // The box shown for an exception that escapes the main block.

@@ -1,7 +1,7 @@
 #pragma once
-// The main function of a window test: QTEST_MAIN's, except at the very end on Qt 6.4's Wayland
+// The main function of a window test: QTEST_MAIN's, except at the very end on Qt's Wayland
 // platform, where the process ends with the tests' result, written already, without the
-// application's teardown, which now and then deadlocks there (as the program itself does).
+// application's teardown, which may never finish there (as the program itself does).
 
 #include "platform/widgets/Application.h"
 
