@@ -30,22 +30,30 @@ void ReportCurrentCell(QAbstractItemView* view)
     QAccessible::updateAccessibility(&focus);
 }
 
-class TCurrentCellReporter : public QObject {
+// Runs `report` on the control each time it takes the focus while assistive technology listens,
+// after Qt has told of the control itself, which it does once the focus event is handled.
+template <class Control>
+class TAfterFocusIn : public QObject {
 public:
-    explicit TCurrentCellReporter(QAbstractItemView* view) : QObject(view) { view->installEventFilter(this); }
+    TAfterFocusIn(Control* control, void (*report)(Control*)) : QObject(control), report_(report)
+    {
+        control->installEventFilter(this);
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        // After Qt has told of the view itself, which it does once the focus event is handled.
         if (event->type() == QEvent::FocusIn && QAccessible::isActive()) {
-            QPointer<QAbstractItemView> view = static_cast<QAbstractItemView*>(watched);
-            QTimer::singleShot(0, this, [view] {
-                if (view && view->hasFocus())
-                    ReportCurrentCell(view);
+            QPointer<Control> control = static_cast<Control*>(watched);
+            QTimer::singleShot(0, this, [control, report = report_] {
+                if (control && control->hasFocus())
+                    report(control);
             });
         }
         return false;
     }
+
+private:
+    void (*report_)(Control*);
 };
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
@@ -109,37 +117,22 @@ void AnnounceChoice(QComboBox* box)
     Announce(box, caption.isEmpty() ? box->currentText() : caption + u' ' + box->currentText());
 }
 
-class TChoiceSpeaker : public QObject {
-public:
-    explicit TChoiceSpeaker(QComboBox* box) : QObject(box)
-    {
-        box->installEventFilter(this);
-        connect(box, &QComboBox::currentIndexChanged, this, [box] {
-            if (box->hasFocus())
-                AnnounceChoice(box);
-        });
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        // After Qt has told of the focus, so that the screen reader speaks the box first.
-        if (event->type() == QEvent::FocusIn && QAccessible::isActive()) {
-            QPointer<QComboBox> box = static_cast<QComboBox*>(watched);
-            QTimer::singleShot(0, this, [box] {
-                if (box && box->hasFocus())
-                    AnnounceChoice(box);
-            });
-        }
-        return false;
-    }
-};
+// Speaks the box's caption and choice when it takes the focus and when its choice changes there.
+void SpeakChoiceChanges(QComboBox* box)
+{
+    new TAfterFocusIn<QComboBox>(box, AnnounceChoice);
+    QObject::connect(box, &QComboBox::currentIndexChanged, box, [box] {
+        if (box->hasFocus())
+            AnnounceChoice(box);
+    });
+}
 #endif
 
 } // namespace
 
 void ReportCurrentCellOnFocus(QAbstractItemView* view)
 {
-    new TCurrentCellReporter(view);
+    new TAfterFocusIn<QAbstractItemView>(view, ReportCurrentCell);
 }
 
 void ReadCurrentCellAgain(QAbstractItemView* view)
@@ -169,7 +162,7 @@ void Announce(QWidget* control, const QString& words)
 void SpeakChoiceOf([[maybe_unused]] QComboBox* box)
 {
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    new TChoiceSpeaker(box);
+    SpeakChoiceChanges(box);
 #endif
 }
 

@@ -7,6 +7,7 @@
 // backend it shows its output in a window of the test's X server and takes that window's pointer
 // and keyboard as its seat, so that xdotool clicks and types into the Wayland windows.
 
+#include "XSession.h"
 #include "common/StopProcess.h"
 #include <QDir>
 #include <QElapsedTimer>
@@ -60,18 +61,18 @@ public:
         const QString renderer = major.captured(1).toInt() <= 11 ? QStringLiteral("--use-pixman")
                                                                  : QStringLiteral("--renderer=pixman");
         scale_ = scale;
+        const bool seat = backend == WithSeat;
         // The pointer waits outside the output's window (1200 by 960 pixels at the screen's
         // corner), so that it enters the window only once Weston watches it: Weston's X11 backend
         // takes no motion from a pointer that already lay in its window when it appeared.
-        if (backend == WithSeat)
-            RunXTool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("1279"),
-                      QStringLiteral("1023")});
+        if (seat)
+            RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                                QStringLiteral("1279"), QStringLiteral("1023")});
         QProcessEnvironment environment = Environment();
-        if (backend == WithSeat)
+        if (seat)
             environment.insert(QStringLiteral("DISPLAY"), qEnvironmentVariable("DISPLAY"));
         process_.setProcessEnvironment(environment);
         process_.setProcessChannelMode(QProcess::MergedChannels);
-        const bool seat = backend == WithSeat;
         // Its shell fades a closing window out, and the fading window still takes the pointer:
         // with a seat, windows go at once.
         QString config = QStringLiteral("--no-config");
@@ -109,8 +110,9 @@ public:
                 [&] {
                     // Its class (xdotool does not match the name it gives as a UTF-8 text alone),
                     // once it is shown: clicks before go elsewhere.
-                    output_ = RunXTool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                        QStringLiteral("--class"), QStringLiteral("^Weston Compositor$")})
+                    output_ = RunTool(QStringLiteral("xdotool"),
+                                      {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                       QStringLiteral("--class"), QStringLiteral("^Weston Compositor$")})
                                   .section(u'\n', 0, 0);
                     return !output_.isEmpty();
                 },
@@ -136,7 +138,7 @@ public:
         MovePointer(pixel);
         if (!QTest::qWaitFor([&] { return CursorArea().contains(at); }, 10000))
             return false;
-        RunXTool({QStringLiteral("click"), QStringLiteral("1")});
+        RunTool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
         return true;
     }
 
@@ -146,7 +148,7 @@ public:
     // make Weston take the keyboard from its window and give it back a moment later.
     void Key(const QString& key)
     {
-        RunXTool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key});
+        RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key});
     }
 
     // Where the compositor draws the pointer's cursor, in the output's logical coordinates; empty
@@ -154,9 +156,8 @@ public:
     QRect CursorArea()
     {
         const QString graph = RunClient(QStringLiteral("weston-debug"), {QStringLiteral("scene-graph")});
-        static const QRegularExpression cursor(
-            QStringLiteral("role wl_pointer-cursor[^\\n]*\\n\\s*position: \\((-?\\d+)(?:\\.\\d+)?, "
-                           "(-?\\d+)(?:\\.\\d+)?\\) -> \\((-?\\d+)(?:\\.\\d+)?, (-?\\d+)(?:\\.\\d+)?\\)"));
+        static const QRegularExpression cursor(QStringLiteral("role wl_pointer-cursor[^\\n]*\\n\\s*")
+                                               + Position);
         const QRegularExpressionMatch m = cursor.match(graph);
         if (!m.hasMatch())
             return {};
@@ -211,12 +212,10 @@ public:
     {
         const QString graph = RunClient(QStringLiteral("weston-debug"), {QStringLiteral("scene-graph")});
         // "View 0 (role xdg_toplevel, PID 7, surface ID 3, top-level window 'TITLE' of APP-ID, 0x...):"
-        // with "position: (X1, Y1) -> (X2, Y2)" on the next line (whole numbers in Weston 10,
-        // with decimals in later releases).
+        // with its position on the next line.
         static const QRegularExpression view(
-            QStringLiteral("top-level window '([^\\n]*)' of ([^,\\n]*), 0x[0-9a-f]+\\):\\s*\\n\\s*position: "
-                           "\\((-?\\d+)(?:\\.\\d+)?, (-?\\d+)(?:\\.\\d+)?\\) -> "
-                           "\\((-?\\d+)(?:\\.\\d+)?, (-?\\d+)(?:\\.\\d+)?\\)"));
+            QStringLiteral("top-level window '([^\\n]*)' of ([^,\\n]*), 0x[0-9a-f]+\\):\\s*\\n\\s*")
+            + Position);
         QList<TWaylandToplevel> toplevels;
         for (QRegularExpressionMatchIterator it = view.globalMatch(graph); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
@@ -244,19 +243,9 @@ private:
     // To a pixel of the output's window, once the pointer is there.
     void MovePointer(QPoint pixel)
     {
-        RunXTool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("--window"), output_,
-                  QString::number(pixel.x()), QString::number(pixel.y())});
-    }
-
-    QString RunXTool(const QStringList& arguments)
-    {
-        QProcess tool;
-        tool.start(QStringLiteral("xdotool"), arguments);
-        if (!tool.waitForFinished(10000)) {
-            tool.kill();
-            tool.waitForFinished();
-        }
-        return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
+        RunTool(QStringLiteral("xdotool"),
+                {QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("--window"), output_,
+                 QString::number(pixel.x()), QString::number(pixel.y())});
     }
 
     QString RunClient(const QString& program, const QStringList& arguments, const QString& folder = {})
@@ -276,6 +265,11 @@ private:
     }
 
     static inline const QString Socket = QStringLiteral("wayland-vopra");
+    // A view's place in the scene graph, "position: (X1, Y1) -> (X2, Y2)": whole numbers in
+    // Weston 10, with decimals in later releases.
+    static inline const QString Position =
+        QStringLiteral("position: \\((-?\\d+)(?:\\.\\d+)?, (-?\\d+)(?:\\.\\d+)?\\) -> "
+                       "\\((-?\\d+)(?:\\.\\d+)?, (-?\\d+)(?:\\.\\d+)?\\)");
     QTemporaryDir runtime_;
     QTemporaryDir shots_;
     QProcess process_;
