@@ -8,6 +8,7 @@
 // then BookIndex is held at 0 and there is no current format.
 
 #include "catalogue/Book.h"
+#include "catalogue/Terms.h"
 
 #include <QList>
 #include <QString>
@@ -21,6 +22,8 @@ struct TCatalogue {
     qint32 BookCount = 0;
     qint32 BookIndex = 0;
     QString PriceDate;
+    // The print service's terms, as the file's [General] section states them.
+    TTerms Terms;
     // How many formats can be shown: BookCount once the loading has sized the catalogue.
     qint32 FormatCount = 0;
 };

@@ -4,8 +4,11 @@
 #include "platform/ExtendedFloat.h"
 #include "platform/FormatSettings.h"
 #include "platform/StrToFloat.h"
+#include "platform/StrToInt.h"
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <new>
 
 namespace vopra {
@@ -39,6 +42,20 @@ QList<qint32> SectionsBelow(TIniFile& IniFile, qint32 count)
     return numbers;
 }
 
+// A catalogue price by the decimal-number rule, as ReadCataloguePrice reads one; nullopt for a
+// text no separator reads. A value beyond a double raises EOverflow.
+std::optional<double> ParseCataloguePrice(const QString& text)
+{
+    TFormatSettings settings = FormatSettings;
+    long double value = 0;
+    for (const QChar separator : {FormatSettings.DecimalSeparator, QChar(u'.'), QChar(u',')}) {
+        settings.DecimalSeparator = separator;
+        if (TryStrToFloat(text, value, settings))
+            return StoreDouble(value);
+    }
+    return std::nullopt;
+}
+
 // A catalogue price by the decimal-number rule with the locale's separator, or else with the
 // full stop or the comma, so that a catalogue reads alike whichever separator it was written
 // with. Empty or invalid texts give `fallback`; a value beyond a double raises EOverflow.
@@ -47,14 +64,7 @@ double ReadCataloguePrice(TIniFile& IniFile, const QString& section, const QStri
     const QString text = IniFile.ReadString(section, key, QString());
     if (text.isEmpty())
         return fallback;
-    TFormatSettings settings = FormatSettings;
-    long double value = 0;
-    for (const QChar separator : {FormatSettings.DecimalSeparator, QChar(u'.'), QChar(u',')}) {
-        settings.DecimalSeparator = separator;
-        if (TryStrToFloat(text, value, settings))
-            return StoreDouble(value);
-    }
-    return fallback;
+    return ParseCataloguePrice(text).value_or(fallback);
 }
 
 // Fills a format for each of BookNumbers, in order.
@@ -84,10 +94,152 @@ void ReadSections(TIniFile& IniFile, TCatalogue& catalogue)
     }
 }
 
+// The [General] keys of the terms, read one by one; each bad value raises with its range.
+class TTermsReader {
+public:
+    explicit TTermsReader(TIniFile& IniFile) : IniFile_(IniFile) {}
+
+    // The key's text; empty for an absent key and for an empty value alike.
+    QString Text(const QString& key) { return IniFile_.ReadString(QStringLiteral("General"), key, QString()); }
+
+    [[noreturn]] void Refuse(const QString& key, const QString& text, const QString& allowed) const
+    {
+        throw ECatalogueError(QStringLiteral("The catalogue file %1 has %2=%3 in [General]: %2 must be %4.")
+                                  .arg(IniFile_.FileName(), key, text, allowed));
+    }
+
+    std::optional<TDecimal> Fraction(const QString& key, const QString& allowed,
+                                     const std::function<bool(const TDecimal&)>& inRange)
+    {
+        const QString text = Text(key);
+        if (text.isEmpty())
+            return std::nullopt;
+        const std::optional<TDecimal> value = TDecimal::Parse(text);
+        if (!value || !inRange(*value))
+            Refuse(key, text, allowed);
+        return value;
+    }
+
+    std::optional<qint32> Whole(const QString& key, qint32 low, qint32 high, const QString& allowed)
+    {
+        const QString text = Text(key);
+        if (text.isEmpty())
+            return std::nullopt;
+        qint32 value = 0;
+        if (!TryStrToInt(text, value) || value < low || value > high)
+            Refuse(key, text, allowed);
+        return value;
+    }
+
+private:
+    TIniFile& IniFile_;
+};
+
+// The code points of a text.
+qsizetype CodePoints(const QString& text)
+{
+    return static_cast<qsizetype>(text.toUcs4().size());
+}
+
 } // namespace
+
+TTerms ReadTerms(TIniFile& IniFile)
+{
+    TTermsReader reader(IniFile);
+    TTerms terms;
+    const TDecimal zero = *TDecimal::Parse(u"0");
+    const TDecimal one = *TDecimal::Parse(u"1");
+    const auto belowOne = [&](const TDecimal& value) { return value.Compare(one) < 0; };
+
+    const QString service = reader.Text(QStringLiteral("Service"));
+    if (CodePoints(service) > 40)
+        reader.Refuse(QStringLiteral("Service"), service, QStringLiteral("a name of 1 to 40 characters"));
+    terms.SetService(service);
+
+    const QString currency = reader.Text(QStringLiteral("Currency"));
+    const bool badSymbol = std::any_of(currency.cbegin(), currency.cend(), [](QChar c) {
+        return c.isDigit() || c.isSpace() || c.category() == QChar::Other_Control || c == u'+' || c == u'-'
+               || c == u'\u2212' || c == u'.' || c == u',';
+    });
+    if (CodePoints(currency) > 8 || badSymbol)
+        reader.Refuse(QStringLiteral("Currency"), currency,
+                      QStringLiteral("a symbol of 1 to 8 characters with no digit, sign, full stop, comma or space"));
+    const std::optional<qint32> after = reader.Whole(QStringLiteral("CurrencyAfter"), 0, 1, QStringLiteral("0 or 1"));
+    terms.SetCurrency(currency, after.value_or(0) == 1);
+
+    terms.SetSalesTax(reader.Fraction(QStringLiteral("SalesTax"),
+                                      QStringLiteral("a decimal fraction from 0 up to but not including 1, "
+                                                     "such as 0.07 for a tax of 7 %"),
+                                      belowOne));
+    const std::optional<TDecimal> rate = reader.Fraction(
+        QStringLiteral("DistributionRate"), QStringLiteral("a decimal fraction from 0 up to but not including 1"),
+        belowOne);
+    terms.SetDistributionRate(rate);
+
+    const QString belowText = reader.Text(QStringLiteral("LowPriceBelow"));
+    std::optional<double> below;
+    if (!belowText.isEmpty()) {
+        try {
+            below = ParseCataloguePrice(belowText);
+        } catch (const EOverflow&) {
+            below.reset();
+        }
+        if (!below || !(*below > 0))
+            reader.Refuse(QStringLiteral("LowPriceBelow"), belowText, QStringLiteral("an amount above 0"));
+    }
+    const TDecimal baseRate = rate.value_or(*TDecimal::Parse(u"0.5"));
+    const std::optional<TDecimal> bandRate = reader.Fraction(
+        QStringLiteral("LowPriceDistributionRate"),
+        QStringLiteral("a decimal fraction from the distribution rate %1 up to but not including 1")
+            .arg(baseRate.Text()),
+        [&](const TDecimal& value) { return value.Compare(baseRate) >= 0 && belowOne(value); });
+    if (below.has_value() != bandRate.has_value()) {
+        const QString given = below ? QStringLiteral("LowPriceBelow") : QStringLiteral("LowPriceDistributionRate");
+        const QString missing = below ? QStringLiteral("LowPriceDistributionRate") : QStringLiteral("LowPriceBelow");
+        throw ECatalogueError(QStringLiteral("The catalogue file %1 has %2 in [General] but not %3: a price band "
+                                             "needs both, or neither.")
+                                  .arg(IniFile.FileName(), given, missing));
+    }
+    terms.SetLowPriceBand(below, bandRate);
+
+    terms.SetAuthorShare(reader.Fraction(QStringLiteral("AuthorShare"),
+                                         QStringLiteral("a decimal fraction above 0 up to and including 1"),
+                                         [&](const TDecimal& value) {
+                                             return value.Compare(zero) > 0 && value.Compare(one) <= 0;
+                                         }));
+
+    const QString pagesAllowed = QStringLiteral("a whole number from %1 to 100000");
+    terms.SetPagesInBasePrice(reader.Whole(QStringLiteral("PagesInBasePrice"), 0, 100000, pagesAllowed.arg(0))
+                                  .value_or(terms.PagesInBasePrice()));
+    const qint32 minPages =
+        reader.Whole(QStringLiteral("MinPages"), 1, 100000, pagesAllowed.arg(1)).value_or(terms.MinPages());
+    const qint32 maxPages =
+        reader.Whole(QStringLiteral("MaxPages"), 1, 100000, pagesAllowed.arg(1)).value_or(terms.MaxPages());
+    if (minPages >= maxPages)
+        throw ECatalogueError(QStringLiteral("The catalogue file %1 has a page range from MinPages=%2 to "
+                                             "MaxPages=%3 in [General]: MinPages must be below MaxPages "
+                                             "(100 and 500 when not given).")
+                                  .arg(IniFile.FileName())
+                                  .arg(minPages)
+                                  .arg(maxPages));
+    terms.SetPageRange(minPages, maxPages);
+    return terms;
+}
+
+void CheckIsCatalogue(TIniFile& IniFile)
+{
+    const QString general = QStringLiteral("General");
+    qint32 count = 0;
+    if (!IniFile.SectionExists(general)
+        || !TryStrToInt(IniFile.ReadString(general, QStringLiteral("BookCount"), QString()), count))
+        throw ECatalogueError(
+            QStringLiteral("%1 is not a catalogue: it has no [General] section with a BookCount.")
+                .arg(IniFile.FileName()));
+}
 
 void ReadCatalogue(TIniFile& IniFile, TCatalogue& catalogue)
 {
+    catalogue.Terms = ReadTerms(IniFile);
     const QString general = QStringLiteral("General");
     catalogue.BookCount = IniFile.ReadInteger(general, QStringLiteral("BookCount"), catalogue.BookCount);
     catalogue.PriceDate = IniFile.ReadString(general, QStringLiteral("PriceDate"), QString());

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <system_error>
 
 namespace vopra {
@@ -91,6 +92,38 @@ QString GeneralForm(TDecimal18 decimal, bool negative, const TFormatSettings& se
 }
 
 } // namespace
+
+std::optional<qint64> RoundedUnits(double value, int decimals)
+{
+    Q_ASSERT(decimals >= 0 && decimals < 18);
+    if (!std::isfinite(value))
+        return std::nullopt;
+    if (value == 0)
+        return 0;
+    const TDecimal18 decimal = ToDecimal18(std::fabs(value));
+    if (decimal.K > 18)
+        return std::nullopt;
+    const int kept = decimal.K + decimals;
+    quint64 units = 0;
+    if (kept >= 18) {
+        // At most 10^17 * 10^17: within 64 bits only below about 9.2 * 10^18.
+        const quint64 scale = Pow10[static_cast<std::size_t>(kept - 18)];
+        if (decimal.Digits > std::numeric_limits<quint64>::max() / scale)
+            return std::nullopt;
+        units = decimal.Digits * scale;
+    } else if (kept >= 0) {
+        units = RoundTo(decimal.Digits, kept);
+    }
+    const quint64 largest = static_cast<quint64>(std::numeric_limits<qint64>::max());
+    if (std::signbit(value)) {
+        if (units > largest + 1)
+            return std::nullopt;
+        return units == largest + 1 ? std::numeric_limits<qint64>::min() : -static_cast<qint64>(units);
+    }
+    if (units > largest)
+        return std::nullopt;
+    return static_cast<qint64>(units);
+}
 
 QString FormatFloat(QStringView picture, double value, const TFormatSettings& settings)
 {

@@ -11,8 +11,15 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace vopra {
 
 QString FormatFloat(QStringView picture, double value, const TFormatSettings& settings = FormatSettings);
+
+// The value in units of its `decimals`-th decimal place, signed, exactly as a picture with that
+// many decimals rounds it; nullopt from 10^18 on (the general form), for NAN and INF, and where
+// the units do not fit in qint64. `decimals` runs from 0 to 17.
+std::optional<qint64> RoundedUnits(double value, int decimals);
 
 } // namespace vopra

@@ -60,8 +60,10 @@ std::optional<qint64> ChangeCents(std::optional<qint64> cents, std::optional<qin
 
 } // namespace
 
-QString ColumnTitle(int column)
+QString ColumnTitle(int column, const TTerms& terms)
 {
+    if (column == VopraColumn)
+        return terms.Service() + QStringLiteral(" Share");
     static const std::array<QString, ColumnCount> titles = {
         QStringLiteral("Index"),
         QStringLiteral("Quality"),
@@ -80,12 +82,28 @@ QString ColumnTitle(int column)
         QStringLiteral("Other Your Make"),
         QStringLiteral("Other Break-even Price"),
         QStringLiteral("Change in Your Make"),
+        QStringLiteral("Sales Tax"),
     };
     return column >= 0 && column < ColumnCount ? titles[column] : QString();
 }
 
-TCompareRow CompareRow(const TCompareInputs& inputs, const TBook* book, const TBook* other,
-                       const TFormatSettings& settings)
+std::vector<int> ShownColumns(bool tax, bool other)
+{
+    std::vector<int> columns;
+    for (int column = IndexColumn; column <= CopiesColumn; ++column) {
+        columns.push_back(column);
+        if (column == DistColumn && tax)
+            columns.push_back(TaxColumn);
+    }
+    if (other) {
+        for (int column = OtherYouColumn; column <= ChangeColumn; ++column)
+            columns.push_back(column);
+    }
+    return columns;
+}
+
+TCompareRow CompareRow(const TCompareInputs& inputs, const TBook* book, const TTerms& terms, const TBook* other,
+                       const TTerms& otherTerms, const TFormatSettings& settings)
 {
     TCompareRow row;
     const auto set = [&row](int column, QString text, double value, bool valid) {
@@ -97,39 +115,43 @@ TCompareRow CompareRow(const TCompareInputs& inputs, const TBook* book, const TB
     if (book != nullptr) {
         try {
             const TPriceSplit split =
-                SplitPrice(inputs.PageCount, book->BasePrice, book->PricePerPage, inputs.Price);
-            const TSplitTexts texts = SplitTexts(split, inputs.Price, settings);
-            const TPriceSearch breakEven = BreakEvenPrice(inputs.PageCount, *book, inputs.Ending, settings);
+                SplitPrice(inputs.PageCount, book->BasePrice, book->PricePerPage, inputs.Price, terms);
+            const TSplitTexts texts = SplitTexts(split, inputs.Price, terms, settings);
+            const TPriceSearch breakEven = BreakEvenPrice(inputs.PageCount, *book, terms, inputs.Ending);
             const TPriceSearch forTarget =
-                PriceForTarget(inputs.PageCount, *book, inputs.Target, inputs.Ending, settings);
-            const TCopies copies = CopiesToRecover(split.NewYou, inputs.Costs, settings);
+                PriceForTarget(inputs.PageCount, *book, terms, inputs.Target, inputs.Ending);
+            const TCopies copies = CopiesToRecover(split.NewYou, inputs.Costs, terms, settings);
             set(BaseColumn, texts.PrintCost, split.NewBase, true);
             set(DistColumn, texts.DistributionFees, split.NewDist, true);
             set(VopraColumn, texts.ServiceShare, split.NewVopra, true);
             set(YouColumn, texts.YourMake, split.NewYou, true);
-            set(BreakEvenColumn, PriceSearchText(breakEven, settings), breakEven.Price, breakEven.Found);
-            set(TargetColumn, PriceSearchText(forTarget, settings), forTarget.Price, forTarget.Found);
+            set(BreakEvenColumn, PriceSearchText(breakEven, terms, settings), breakEven.Price, breakEven.Found);
+            set(TargetColumn, PriceSearchText(forTarget, terms, settings), forTarget.Price, forTarget.Found);
             set(CopiesColumn, CopiesText(copies), static_cast<double>(copies.Count),
                 copies.Kind == TCopies::TKind::Copies);
+            set(TaxColumn, texts.SalesTax, split.NewTax, terms.HasTax());
             you = split.NewYou;
         } catch (const Exception& e) {
             for (int column = BaseColumn; column <= CopiesColumn; ++column)
                 set(column, QString(), 0.0, false);
+            set(TaxColumn, QString(), 0.0, false);
             row.Error = e.Message;
         }
     }
     if (other != nullptr) {
         try {
             const double otherYou =
-                SplitPrice(inputs.PageCount, other->BasePrice, other->PricePerPage, inputs.Price).NewYou;
-            const TPriceSearch breakEven = BreakEvenPrice(inputs.PageCount, *other, inputs.Ending, settings);
-            set(OtherYouColumn, FormatFloat(SplitPicture, otherYou, settings), otherYou, true);
-            set(OtherBreakEvenColumn, PriceSearchText(breakEven, settings), breakEven.Price, breakEven.Found);
+                SplitPrice(inputs.PageCount, other->BasePrice, other->PricePerPage, inputs.Price, otherTerms)
+                    .NewYou;
+            const TPriceSearch breakEven = BreakEvenPrice(inputs.PageCount, *other, otherTerms, inputs.Ending);
+            set(OtherYouColumn, MoneyText(SplitPicture, otherYou, otherTerms, settings), otherYou, true);
+            set(OtherBreakEvenColumn, PriceSearchText(breakEven, otherTerms, settings), breakEven.Price,
+                breakEven.Found);
             // The change between the two amounts as shown, in whole cents.
-            if (const std::optional<qint64> cents = ChangeCents(
-                    you ? ShownCents(*you, settings) : std::nullopt, ShownCents(otherYou, settings))) {
+            if (const std::optional<qint64> cents =
+                    ChangeCents(you ? ShownCents(*you) : std::nullopt, ShownCents(otherYou))) {
                 const double change = CentPrice(*cents);
-                set(ChangeColumn, FormatFloat(SplitPicture, change, settings), change, true);
+                set(ChangeColumn, MoneyText(SplitPicture, change, terms, settings), change, true);
             }
         } catch (const Exception& e) {
             row.OtherError = e.Message;
@@ -301,7 +323,7 @@ const TCompareRow& TComparison::Row(int entry) const
 {
     const auto [found, added] = rows_.try_emplace(entry);
     if (added)
-        found->second = CompareRow(inputs_, CurrentBook(entry), OtherBook(entry), settings_);
+        found->second = CompareRow(inputs_, CurrentBook(entry), Terms(), OtherBook(entry), OtherTerms(), settings_);
     return found->second;
 }
 
@@ -374,14 +396,15 @@ quint64 OrderedBits(double value)
 
 void TComparison::AmountKeys(int column, bool descending) const
 {
-    // Every amount of a row moves with its print cost alone: the Base Price, the break-even
-    // price and the price for a target rise with it, whatever the price ending, the Vopra Share
-    // and Your Make fall with it (PriceSearch.h), and so the copies to recover rise with it, and
-    // the Distribution Fees are the same in every row. So the print cost orders each of these
-    // columns by its value, equal values going by print cost, then by catalogue order, and the
-    // order changes with the page count only. The amounts under the other catalogue go by its
-    // print cost the same way. A row without the amount (its split overflows, or the format is
-    // not in that catalogue) sorts after every amount, either way.
+    // Under one catalogue's terms every amount of a row moves with its print cost alone: the Base
+    // Price, the break-even price and the price for a target rise with it, whatever the price
+    // ending, the service's share and Your Make fall with it (PriceSearch.h), and so the copies to
+    // recover rise with it, and the Distribution Fees and the Sales Tax are the same in every row.
+    // So the print cost orders each of these columns by its value, equal values going by print
+    // cost, then by catalogue order, and the order changes with the page count only. The amounts
+    // under the other catalogue go by its print cost under its terms the same way. A row without
+    // the amount (its split overflows, or the format is not in that catalogue) sorts after every
+    // amount, either way.
     if (static_cast<int>(prices_.size()) != entries_) {
         // Gathered once: the books themselves lie far apart in memory.
         constexpr double None = std::numeric_limits<double>::quiet_NaN();
@@ -395,16 +418,18 @@ void TComparison::AmountKeys(int column, bool descending) const
     }
     const bool otherColumn = column == OtherYouColumn || column == OtherBreakEvenColumn;
     const bool falling = column == VopraColumn || column == YouColumn || column == OtherYouColumn;
-    const bool same = column == DistColumn
-                      || (column == CopiesColumn
-                          && CopiesToRecover(1.0, inputs_.Costs, settings_).Kind == TCopies::TKind::NoCosts);
+    const bool same =
+        column == DistColumn || column == TaxColumn
+        || (column == CopiesColumn
+            && CopiesToRecover(1.0, inputs_.Costs, Terms(), settings_).Kind == TCopies::TKind::NoCosts);
+    const TTerms& terms = otherColumn ? OtherTerms() : Terms();
     const std::size_t first = otherColumn ? 2 : 0;
     for (int entry = 0; entry < entries_; ++entry) {
         quint64 key = NoKey;
         const double base = prices_[entry][first];
         if (!std::isnan(base)) {
             try {
-                const double printCost = PrintCost(inputs_.PageCount, base, prices_[entry][first + 1]);
+                const double printCost = PrintCost(inputs_.PageCount, base, prices_[entry][first + 1], terms);
                 key = same ? 0 : OrderedBits(printCost);
                 if (falling)
                     key = ~key;
@@ -425,13 +450,13 @@ void TComparison::ChangeKeys(bool descending) const
         const TBook* other = OtherBook(entry);
         if (book != nullptr && other != nullptr) {
             try {
-                const auto shown = [this](const TBook& format) {
+                const auto shown = [this](const TBook& format, const TTerms& terms) {
                     return ShownCents(
-                        SplitPrice(inputs_.PageCount, format.BasePrice, format.PricePerPage, inputs_.Price)
-                            .NewYou,
-                        settings_);
+                        SplitPrice(inputs_.PageCount, format.BasePrice, format.PricePerPage, inputs_.Price, terms)
+                            .NewYou);
                 };
-                if (const std::optional<qint64> change = ChangeCents(shown(*book), shown(*other)))
+                if (const std::optional<qint64> change =
+                        ChangeCents(shown(*book, Terms()), shown(*other, OtherTerms())))
                     key = static_cast<quint64>(*change) ^ (quint64{1} << 63);
             } catch (const Exception&) {
             }

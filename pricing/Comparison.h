@@ -44,11 +44,11 @@ enum TCompareColumn : int {
     OtherYouColumn,
     OtherBreakEvenColumn,
     ChangeColumn,
+    // Shown, after Distribution Fees, while a catalogue shown states a sales tax.
+    TaxColumn,
     ColumnCount
 };
 
-// The columns shown with one catalogue.
-inline constexpr int OneCatalogueColumnCount = OtherYouColumn;
 // Columns from Base Price on hold a computed value.
 inline constexpr int ComputedCount = ColumnCount - BaseColumn;
 
@@ -59,8 +59,13 @@ constexpr bool IsAmountColumn(int column)
     return column >= BaseColumn && column < ColumnCount && column != CopiesColumn;
 }
 
-// The title of a column, as the table's header and the CSV file show it.
-QString ColumnTitle(int column);
+// The title of a column, as the table's header and the CSV file show it; the service's share is
+// titled by the service's name ("Vopra Share").
+QString ColumnTitle(int column, const TTerms& terms = TTerms());
+
+// The columns shown, in their order: the format's names and amounts, Sales Tax after the
+// Distribution Fees with a tax, and the three of the other catalogue while one is compared.
+std::vector<int> ShownColumns(bool tax, bool other);
 
 struct TCompareInputs {
     qint32 PageCount = 100;
@@ -72,7 +77,8 @@ struct TCompareInputs {
 
 // One entry's computed cells, by column from Base Price: the print cost, the distribution fees,
 // the service's share, "Your Make" (one split), the break-even price, the price for the target,
-// the copies to recover the costs, and the three amounts under the other catalogue.
+// the copies to recover the costs, the three amounts under the other catalogue and the sales
+// tax. Each side is priced under its own catalogue's terms.
 struct TCompareRow {
     QString Error;      // the message of a split that failed; then there are no amounts of its own
     QString OtherError; // the same for the match in the other catalogue
@@ -81,9 +87,10 @@ struct TCompareRow {
     std::array<bool, ComputedCount> Valid{}; // false where a cell has no value
 };
 
-// The cells of `book` (none for nullptr) and of its match `other` in another catalogue.
-TCompareRow CompareRow(const TCompareInputs& inputs, const TBook* book, const TBook* other,
-                       const TFormatSettings& settings = FormatSettings);
+// The cells of `book` (none for nullptr) under `terms` and of its match `other` in another
+// catalogue under `otherTerms`.
+TCompareRow CompareRow(const TCompareInputs& inputs, const TBook* book, const TTerms& terms, const TBook* other,
+                       const TTerms& otherTerms, const TFormatSettings& settings = FormatSettings);
 
 class TComparison {
 public:
@@ -95,6 +102,9 @@ public:
     // Compares with `other` (kept by reference), or with none for nullptr; then Rebuilds.
     void SetOther(const TCatalogue* other);
     bool HasOther() const { return other_ != nullptr; }
+    // The terms each side is priced under.
+    const TTerms& Terms() const { return catalogue_.Terms; }
+    const TTerms& OtherTerms() const { return other_ != nullptr ? other_->Terms : catalogue_.Terms; }
 
     int EntryCount() const { return entries_; }
     bool IsMissing(int entry) const { return missing_ && entry == held_; }

@@ -97,7 +97,7 @@ QList<double> AxisTicks(const TAxisScale& scale)
     return ticks;
 }
 
-QList<QPointF> YourMakeCurve(qint32 pageCount, const TBook& book, const TPlotRange& range)
+QList<QPointF> YourMakeCurve(qint32 pageCount, const TBook& book, const TTerms& terms, const TPlotRange& range)
 {
     // Counted, not accumulated: far from zero a step of a few cents may be lost in the rounding.
     const long double steps = std::max(0.0L, std::ceil((range.HighCents - range.LowCents) / range.StepCents));
@@ -107,7 +107,7 @@ QList<QPointF> YourMakeCurve(qint32 pageCount, const TBook& book, const TPlotRan
     for (int k = 0; k < count; ++k) {
         const long double cents = std::min(range.LowCents + k * range.StepCents, range.HighCents);
         const double price = StoreDouble(cents / 100);
-        points << QPointF(price, SplitPrice(pageCount, book.BasePrice, book.PricePerPage, price).NewYou);
+        points << QPointF(price, SplitPrice(pageCount, book.BasePrice, book.PricePerPage, price, terms).NewYou);
     }
     return points;
 }
@@ -128,14 +128,15 @@ TPlot ComparePlot(const QList<TPlotFormat>& formats, qint32 pageCount, double pr
     QList<double> marks;
     for (qsizetype i = 0; i < count; ++i) {
         try {
-            searches[i] = {BreakEvenPrice(pageCount, formats[i].Book), true};
+            searches[i] = {BreakEvenPrice(pageCount, formats[i].Book, formats[i].Terms), true};
             if (searches[i].breakEven.Found)
                 marks << searches[i].breakEven.Price;
         } catch (const Exception&) {
         }
         try {
             if (formats[i].Other) {
-                if (const TPriceSearch other = BreakEvenPrice(pageCount, *formats[i].Other); other.Found)
+                if (const TPriceSearch other = BreakEvenPrice(pageCount, *formats[i].Other, formats[i].OtherTerms);
+                    other.Found)
                     marks << other.Price;
             }
         } catch (const Exception&) {
@@ -161,7 +162,7 @@ TPlot ComparePlot(const QList<TPlotFormat>& formats, qint32 pageCount, double pr
             continue;
         const TBook& book = formats[i].Book;
         try {
-            TPlotLine line{i, formats[i].Name, YourMakeCurve(pageCount, book, range), std::nullopt};
+            TPlotLine line{i, formats[i].Name, YourMakeCurve(pageCount, book, formats[i].Terms, range), std::nullopt};
             for (const QPointF& point : line.Points) {
                 yLow = std::min(yLow, point.y());
                 yHigh = std::max(yHigh, point.y());
@@ -169,7 +170,8 @@ TPlot ComparePlot(const QList<TPlotFormat>& formats, qint32 pageCount, double pr
             if (const TPriceSearch& breakEven = searches[i].breakEven; breakEven.Found)
                 line.BreakEven =
                     QPointF(breakEven.Price,
-                            SplitPrice(pageCount, book.BasePrice, book.PricePerPage, breakEven.Price).NewYou);
+                            SplitPrice(pageCount, book.BasePrice, book.PricePerPage, breakEven.Price, formats[i].Terms)
+                                .NewYou);
             plot.Lines << std::move(line);
         } catch (const Exception&) {
         }
@@ -181,7 +183,8 @@ TPlot ComparePlot(const QList<TPlotFormat>& formats, qint32 pageCount, double pr
             continue;
         try {
             TPlotLine other{i, formats[i].Name + QStringLiteral(" (other catalogue)"),
-                            YourMakeCurve(pageCount, *formats[i].Other, range), std::nullopt, true};
+                            YourMakeCurve(pageCount, *formats[i].Other, formats[i].OtherTerms, range), std::nullopt,
+                            true};
             for (const QPointF& point : other.Points) {
                 yLow = std::min(yLow, point.y());
                 yHigh = std::max(yHigh, point.y());
@@ -215,16 +218,30 @@ const TBook& LineBook(const QList<TPlotFormat>& formats, const TPlotLine& line)
     return line.Other && format.Other ? *format.Other : format.Book;
 }
 
+// The terms a line is priced under.
+const TTerms& LineTerms(const QList<TPlotFormat>& formats, const TPlotLine& line)
+{
+    const TPlotFormat& format = formats.at(line.Format);
+    return line.Other && format.Other ? format.OtherTerms : format.Terms;
+}
+
+// The terms whose currency the plot's prices are written in.
+TTerms PlotTerms(const QList<TPlotFormat>& formats)
+{
+    return formats.isEmpty() ? TTerms() : formats.front().Terms;
+}
+
 // A line's "Your Make" at the sale price as the main window shows it; none where its split
 // overflows there.
 std::optional<QString> YourMakeText(const TPlot& plot, const QList<TPlotFormat>& formats,
                                     const TPlotLine& line, double salePrice, const TFormatSettings& settings)
 {
     const TBook& book = LineBook(formats, line);
+    const TTerms& terms = LineTerms(formats, line);
     try {
-        return FormatFloat(SplitPicture,
-                           SplitPrice(plot.PageCount, book.BasePrice, book.PricePerPage, salePrice).NewYou,
-                           settings);
+        return MoneyText(SplitPicture,
+                         SplitPrice(plot.PageCount, book.BasePrice, book.PricePerPage, salePrice, terms).NewYou,
+                         terms, settings);
     } catch (const Exception&) {
         return std::nullopt;
     }
@@ -239,7 +256,7 @@ QString PlotTip(const TPlot& plot, const QList<TPlotFormat>& formats, double pri
     if (plot.Lines.isEmpty() || (cents < 0 && plot.Price >= 0))
         return {};
     const double salePrice = CentPrice(cents);
-    QStringList lines{QStringLiteral("Sale price ") + FormatFloat(SplitPicture, salePrice, settings)};
+    QStringList lines{QStringLiteral("Sale price ") + MoneyText(SplitPicture, salePrice, PlotTerms(formats), settings)};
     for (const TPlotLine& line : plot.Lines) {
         if (const std::optional<QString> you = YourMakeText(plot, formats, line, salePrice, settings))
             lines << QStringLiteral("%1: Your Make %2").arg(line.Name, *you);
@@ -249,7 +266,8 @@ QString PlotTip(const TPlot& plot, const QList<TPlotFormat>& formats, double pri
 
 QString PlotDescription(const TPlot& plot, const QList<TPlotFormat>& formats, const TFormatSettings& settings)
 {
-    const auto money = [&](double amount) { return FormatFloat(SplitPicture, amount, settings); };
+    const TTerms terms = PlotTerms(formats);
+    const auto money = [&](double amount) { return MoneyText(SplitPicture, amount, terms, settings); };
     QString words = QStringLiteral("Your Make at %1 pages").arg(plot.PageCount);
     if (plot.Lines.isEmpty())
         return words + QStringLiteral(": no format is plotted.");
@@ -263,8 +281,8 @@ QString PlotDescription(const TPlot& plot, const QList<TPlotFormat>& formats, co
             if (line.BreakEven)
                 breakEven = {true, 0, line.BreakEven->x()};
             else if (line.Other)
-                breakEven = BreakEvenPrice(plot.PageCount, LineBook(formats, line), settings);
-            parts << QStringLiteral("break-even price ") + PriceSearchText(breakEven, settings);
+                breakEven = BreakEvenPrice(plot.PageCount, LineBook(formats, line), LineTerms(formats, line));
+            parts << QStringLiteral("break-even price ") + PriceSearchText(breakEven, LineTerms(formats, line), settings);
         } catch (const Exception&) {
         }
         if (const std::optional<QString> you = YourMakeText(plot, formats, line, plot.Price, settings))

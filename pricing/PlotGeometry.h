@@ -6,6 +6,7 @@
 // window maps it to pixels.
 
 #include "catalogue/Book.h"
+#include "catalogue/Terms.h"
 #include "platform/FormatSettings.h"
 
 #include <QList>
@@ -21,6 +22,9 @@ struct TPlotFormat {
     TBook Book;
     // Its match in another catalogue compared with, drawn beside it.
     std::optional<TBook> Other = std::nullopt;
+    // The terms each is priced under: its catalogue's.
+    TTerms Terms = TTerms();
+    TTerms OtherTerms = TTerms();
     bool operator==(const TPlotFormat& other) const
     {
         const auto samePrices = [](const TBook& a, const TBook& b) {
@@ -28,7 +32,8 @@ struct TPlotFormat {
         };
         return Name == other.Name && samePrices(Book, other.Book)
                && Other.has_value() == other.Other.has_value()
-               && (!Other || samePrices(*Other, *other.Other));
+               && (!Other || samePrices(*Other, *other.Other)) && Terms == other.Terms
+               && OtherTerms == other.OtherTerms;
     }
 };
 
@@ -63,7 +68,7 @@ TAxisScale SteadyAxis(const TAxisScale& shown, double low, double high);
 QList<double> AxisTicks(const TAxisScale& scale);
 
 // "Your Make" at every price of the range, the last price included. EOverflow as the split.
-QList<QPointF> YourMakeCurve(qint32 pageCount, const TBook& book, const TPlotRange& range);
+QList<QPointF> YourMakeCurve(qint32 pageCount, const TBook& book, const TTerms& terms, const TPlotRange& range);
 
 struct TPlotLine {
     qsizetype Format = 0; // its format's place among those given
@@ -98,8 +103,8 @@ TPlot ComparePlot(const QList<TPlotFormat>& formats, qint32 pageCount, double pr
                   const std::optional<TPlot>& shown = std::nullopt);
 
 // The tip at sale price `price` on `plot` of `formats`: the whole-cent price nearest, and each
-// line's "Your Make" there, as the main window would show them; empty left of $0.00 on a plot
-// that starts there.
+// line's "Your Make" there, as the main window would show them (in the first format's
+// currency); empty left of $0.00 on a plot that starts there.
 QString PlotTip(const TPlot& plot, const QList<TPlotFormat>& formats, double price,
                 const TFormatSettings& settings = FormatSettings);
 

@@ -2,23 +2,24 @@
 
 #include "platform/ExtendedFloat.h"
 #include "platform/FormatFloat.h"
-#include "platform/StrToFloat.h"
 #include "pricing/Money.h"
 #include "pricing/PriceSplit.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 
 namespace vopra {
 
 namespace {
 
-// The author's share is 0.8 of half the price less the print cost, so a share of `target`
-// needs about 2 * (print cost) + 2.5 * target; in cents, clamped to the prices searched.
-qint64 EstimateCents(double newBase, double target)
+// Your Make is the author's share of the net price less distribution and the print cost, so a
+// share of `target` needs about (1 + tax) * (print cost + target / share) / (1 - rate), taking
+// the higher of the two rates; in cents, clamped to the prices searched.
+qint64 EstimateCents(double newBase, double target, const TTerms& terms)
 {
-    const long double cents = 100.0L * (2.0L * newBase + 2.5L * target);
+    const long double rate = terms.HasBand() ? terms.BandRate() : terms.Rate();
+    const long double cents =
+        100.0L * terms.TaxDivisor() * (newBase + target / terms.AuthorFactor()) / (1.0L - rate);
     if (!(cents > 0))
         return 0;
     if (cents >= SearchLimitCents)
@@ -91,9 +92,9 @@ TPriceSearch WithEnding(const TPriceSearch& lowest, TPriceEnding ending)
     return AnswerAt(lowest.Cents - lowest.Cents % period + (period - 1));
 }
 
-double YourMake(qint32 pageCount, const TBook& book, qint64 cents)
+double YourMake(qint32 pageCount, const TBook& book, const TTerms& terms, qint64 cents)
 {
-    return SplitPrice(pageCount, book.BasePrice, book.PricePerPage, CentPrice(cents)).NewYou;
+    return SplitPrice(pageCount, book.BasePrice, book.PricePerPage, CentPrice(cents), terms).NewYou;
 }
 
 } // namespace
@@ -105,52 +106,51 @@ double CentPrice(qint64 cents)
     return StoreDouble(static_cast<long double>(cents) / 100.0L);
 }
 
-bool ShownAtLeast(double you, double target, const TFormatSettings& settings)
+bool ShownAtLeast(double you, double target)
 {
-    const QString text = FormatFloat(SplitPicture, you, settings);
-    long double shown = 0;
-    if (!TryStrToFloat(RemoveDollars(text), shown, settings))
-        return false;
-    // Only a share next to the largest double can show a text beyond it.
-    if (std::fabs(shown) > DBL_MAX)
-        return shown > 0;
-    return StoreDouble(shown) >= target;
+    if (const std::optional<qint64> cents = ShownCents(you))
+        return CentPrice(*cents) >= target;
+    return you >= target;
 }
 
-TPriceSearch BreakEvenPrice(qint32 pageCount, const TBook& book, const TFormatSettings& settings)
+bool ShownNotNegative(double you)
 {
-    const double newBase = PrintCost(pageCount, book.BasePrice, book.PricePerPage);
-    return LowestCent(EstimateCents(newBase, 0.0), [&](qint64 cents) {
-        return !FormatFloat(SplitPicture, YourMake(pageCount, book, cents), settings).startsWith(u'-');
+    if (const std::optional<qint64> cents = ShownCents(you))
+        return *cents >= 0;
+    return !(you < 0);
+}
+
+TPriceSearch BreakEvenPrice(qint32 pageCount, const TBook& book, const TTerms& terms)
+{
+    const double newBase = PrintCost(pageCount, book.BasePrice, book.PricePerPage, terms);
+    return LowestCent(EstimateCents(newBase, 0.0, terms),
+                      [&](qint64 cents) { return ShownNotNegative(YourMake(pageCount, book, terms, cents)); });
+}
+
+TPriceSearch BreakEvenPrice(qint32 pageCount, const TBook& book, const TTerms& terms, TPriceEnding ending)
+{
+    return WithEnding(BreakEvenPrice(pageCount, book, terms), ending);
+}
+
+TPriceSearch PriceForTarget(qint32 pageCount, const TBook& book, const TTerms& terms, double target)
+{
+    const double newBase = PrintCost(pageCount, book.BasePrice, book.PricePerPage, terms);
+    return LowestCent(EstimateCents(newBase, target, terms), [&](qint64 cents) {
+        return ShownAtLeast(YourMake(pageCount, book, terms, cents), target);
     });
 }
 
-TPriceSearch BreakEvenPrice(qint32 pageCount, const TBook& book, TPriceEnding ending,
-                            const TFormatSettings& settings)
+TPriceSearch PriceForTarget(qint32 pageCount, const TBook& book, const TTerms& terms, double target,
+                            TPriceEnding ending)
 {
-    return WithEnding(BreakEvenPrice(pageCount, book, settings), ending);
+    return WithEnding(PriceForTarget(pageCount, book, terms, target), ending);
 }
 
-TPriceSearch PriceForTarget(qint32 pageCount, const TBook& book, double target,
-                            const TFormatSettings& settings)
-{
-    const double newBase = PrintCost(pageCount, book.BasePrice, book.PricePerPage);
-    return LowestCent(EstimateCents(newBase, target), [&](qint64 cents) {
-        return ShownAtLeast(YourMake(pageCount, book, cents), target, settings);
-    });
-}
-
-TPriceSearch PriceForTarget(qint32 pageCount, const TBook& book, double target, TPriceEnding ending,
-                            const TFormatSettings& settings)
-{
-    return WithEnding(PriceForTarget(pageCount, book, target, settings), ending);
-}
-
-QString PriceSearchText(const TPriceSearch& result, const TFormatSettings& settings)
+QString PriceSearchText(const TPriceSearch& result, const TTerms& terms, const TFormatSettings& settings)
 {
     if (result.Found)
-        return FormatFloat(SplitPicture, result.Price, settings);
-    return QStringLiteral("none up to ") + FormatFloat(SplitPicture, CentPrice(SearchLimitCents), settings);
+        return MoneyText(SplitPicture, result.Price, terms, settings);
+    return QStringLiteral("none up to ") + MoneyText(SplitPicture, CentPrice(SearchLimitCents), terms, settings);
 }
 
 } // namespace vopra

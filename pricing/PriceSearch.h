@@ -2,16 +2,19 @@
 // The sale prices an author asks for: the break-even price, at which "Your Make" stops being
 // shown negative, and the price for a target, at which the shown "Your Make" reaches a given
 // amount. Both are whole-cent prices, each the double that typing its text ("9.01") gives, and
-// both are decided by the real split and the money text the main window shows, never by an
-// algebraic shortcut: the extended-precision rounding decides the last cent.
+// both are decided by the real split under the catalogue's terms and by the cents the main
+// window shows (worked out from the number, whatever the currency), never by an algebraic
+// shortcut: the extended-precision rounding decides the last cent.
 //
-// The prices searched run from $0.00 up to $1000000.00. Along them the shown "Your Make" never
-// falls: halving, subtracting the print cost, the factor 0.8, every rounding to extended or to
-// double and the money text's rounding are each monotone, and so is the reading of that text.
-// So the cents that meet a goal are all those from the answer up, and a search that finds a
-// cent meeting it with the cent below failing has found the lowest.
+// The prices searched run from 0.00 up to 1000000.00. Along them the shown "Your Make" never
+// falls: dividing by 1 + tax, the distribution rate (a price band's rate is never below the
+// rate above it, so Your Make only rises where the band ends), subtracting the print cost, the
+// author's share (above 0), every rounding to extended or to double and the money text's
+// rounding are each monotone. So the cents that meet a goal are all those from the answer up,
+// and a search that finds a cent meeting it with the cent below failing has found the lowest.
 
 #include "catalogue/Book.h"
+#include "catalogue/Terms.h"
 #include "platform/FormatSettings.h"
 
 #include <QString>
@@ -35,30 +38,33 @@ struct TPriceSearch {
 // extended, then stored as a double.
 double CentPrice(qint64 cents);
 
-// Whether the money text of `you`, read back as a typed amount, is at least `target`. Both
-// sides are doubles taken by the same rule, so a target with at most two decimals compares as
-// the decimal numbers do.
-bool ShownAtLeast(double you, double target, const TFormatSettings& settings = FormatSettings);
+// Whether the amount `you` shows, as a typed amount, is at least `target`: its shown cents as
+// the price CentPrice gives for them, so a target with at most two decimals compares as the
+// decimal numbers do. An amount beyond whole cents in 64 bits (from about 9.2 * 10^16) compares
+// by its value.
+bool ShownAtLeast(double you, double target);
 
-// The lowest price at which the "Your Make" money text does not start with "-", for `book` at
-// `pageCount` pages. A print cost beyond the range of a double raises EOverflow, as the split
+// Whether the amount `you` is not shown negative: its shown cents are not below zero.
+bool ShownNotNegative(double you);
+
+// The lowest price at which the shown "Your Make" is not negative, for `book` at `pageCount`
+// pages under `terms`. A print cost beyond the range of a double raises EOverflow, as the split
 // does.
-TPriceSearch BreakEvenPrice(qint32 pageCount, const TBook& book,
-                            const TFormatSettings& settings = FormatSettings);
+TPriceSearch BreakEvenPrice(qint32 pageCount, const TBook& book, const TTerms& terms);
 // The lowest price with the given ending that breaks even. As the goal, once met, stays met,
 // it is the any-cent answer raised to the next price with that ending; none when that lies
 // above the limit.
-TPriceSearch BreakEvenPrice(qint32 pageCount, const TBook& book, TPriceEnding ending,
-                            const TFormatSettings& settings = FormatSettings);
+TPriceSearch BreakEvenPrice(qint32 pageCount, const TBook& book, const TTerms& terms, TPriceEnding ending);
 
 // The lowest price at which the shown "Your Make" is at least `target` (ShownAtLeast).
-TPriceSearch PriceForTarget(qint32 pageCount, const TBook& book, double target,
-                            const TFormatSettings& settings = FormatSettings);
+TPriceSearch PriceForTarget(qint32 pageCount, const TBook& book, const TTerms& terms, double target);
 // The lowest price with the given ending that reaches `target`, found as BreakEvenPrice's.
-TPriceSearch PriceForTarget(qint32 pageCount, const TBook& book, double target, TPriceEnding ending,
-                            const TFormatSettings& settings = FormatSettings);
+TPriceSearch PriceForTarget(qint32 pageCount, const TBook& book, const TTerms& terms, double target,
+                            TPriceEnding ending);
 
-// The answer as the price field would show it ("$09.01"), or "none up to $1000000.00".
-QString PriceSearchText(const TPriceSearch& result, const TFormatSettings& settings = FormatSettings);
+// The answer as the price field would show it in the terms' currency ("$09.01"), or "none up to
+// $1000000.00".
+QString PriceSearchText(const TPriceSearch& result, const TTerms& terms,
+                        const TFormatSettings& settings = FormatSettings);
 
 } // namespace vopra

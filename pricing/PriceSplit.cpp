@@ -8,36 +8,47 @@ namespace vopra {
 
 namespace {
 
-// The fractions are the extended values nearest to 0.8, 0.2 and 0.01, not the doubles: with the
-// doubles the last bit of many results, and now and then a shown cent, would differ.
-constexpr long double AuthorFactor = 0.8L;
-constexpr long double ServiceFactor = 0.2L;
+// The steps of the price are the extended value nearest to 0.01, not the double: with the double
+// the last bit of many prices, and now and then a shown cent, would differ.
 constexpr long double PriceStep = 0.01L;
 
-double HalfPrice(double currentTotal)
+double Distribution(double net, const TTerms& terms)
 {
-    return StoreDouble(static_cast<long double>(currentTotal) / 2);
+    if (terms.HasBand() && net < terms.BandBelow())
+        return StoreDouble(net * terms.BandRate());
+    if (terms.HasRate())
+        return StoreDouble(net * terms.Rate());
+    return StoreDouble(static_cast<long double>(net) / 2);
 }
 
 } // namespace
 
-double PrintCost(qint32 pageCount, double basePrice, double pricePerPage)
+double PrintCost(qint32 pageCount, double basePrice, double pricePerPage, const TTerms& terms)
 {
     // In 64 bits: a page count near INT_MIN, possible while typing, must not wrap.
-    const qint64 extraPages = qint64{pageCount} - PageOffset;
+    const qint64 extraPages = qint64{pageCount} - terms.PagesInBasePrice();
     const long double pagesCost = static_cast<long double>(extraPages) * pricePerPage;
     return StoreDouble(pagesCost + basePrice);
 }
 
-TPriceSplit SplitPrice(qint32 pageCount, double basePrice, double pricePerPage, double currentTotal)
+double NetPrice(double currentTotal, const TTerms& terms)
+{
+    return terms.HasTax() ? StoreDouble(currentTotal / terms.TaxDivisor()) : currentTotal;
+}
+
+TPriceSplit SplitPrice(qint32 pageCount, double basePrice, double pricePerPage, double currentTotal,
+                       const TTerms& terms)
 {
     TPriceSplit split;
-    split.NewBase = PrintCost(pageCount, basePrice, pricePerPage);
-    split.NewDist = HalfPrice(currentTotal);
+    split.NewBase = PrintCost(pageCount, basePrice, pricePerPage, terms);
+    const double net = NetPrice(currentTotal, terms);
+    split.NewDist = Distribution(net, terms);
     // Formed from the stored doubles, not from their extended intermediates.
-    const long double remainder = static_cast<long double>(currentTotal) - split.NewDist - split.NewBase;
-    split.NewYou = StoreDouble(remainder * AuthorFactor);
-    split.NewVopra = StoreDouble(remainder * ServiceFactor);
+    const long double remainder = static_cast<long double>(net) - split.NewDist - split.NewBase;
+    split.NewYou = StoreDouble(remainder * terms.AuthorFactor());
+    split.NewVopra = StoreDouble(remainder * terms.ServiceFactor());
+    if (terms.HasTax())
+        split.NewTax = StoreDouble(static_cast<long double>(currentTotal) - net);
     return split;
 }
 
@@ -57,26 +68,38 @@ double TakeTypedPrice(const QString& text, const TFormatSettings& settings)
     return StoreDouble(ReadPrice(text, settings));
 }
 
-TSplitTexts SplitTexts(qint32 pageCount, const TBook* book, double currentTotal,
+double TakeTypedPrice(const QString& text, const TTerms& terms, const TFormatSettings& settings)
+{
+    return StoreDouble(ReadPrice(text, terms, settings));
+}
+
+TSplitTexts SplitTexts(qint32 pageCount, const TBook* book, double currentTotal, const TTerms& terms,
                        const TFormatSettings& settings)
 {
     if (book != nullptr)
-        return SplitTexts(SplitPrice(pageCount, book->BasePrice, book->PricePerPage, currentTotal),
-                          currentTotal, settings);
+        return SplitTexts(SplitPrice(pageCount, book->BasePrice, book->PricePerPage, currentTotal, terms),
+                          currentTotal, terms, settings);
+    const double net = NetPrice(currentTotal, terms);
     TSplitTexts texts;
-    texts.DistributionFees = FormatFloat(SplitPicture, HalfPrice(currentTotal), settings);
-    texts.SalePrice = FormatFloat(SplitPicture, currentTotal, settings);
+    texts.DistributionFees = MoneyText(SplitPicture, Distribution(net, terms), terms, settings);
+    texts.SalePrice = MoneyText(SplitPicture, currentTotal, terms, settings);
+    if (terms.HasTax())
+        texts.SalesTax =
+            MoneyText(SplitPicture, StoreDouble(static_cast<long double>(currentTotal) - net), terms, settings);
     return texts;
 }
 
-TSplitTexts SplitTexts(const TPriceSplit& split, double currentTotal, const TFormatSettings& settings)
+TSplitTexts SplitTexts(const TPriceSplit& split, double currentTotal, const TTerms& terms,
+                       const TFormatSettings& settings)
 {
     TSplitTexts texts;
-    texts.PrintCost = FormatFloat(SplitPicture, split.NewBase, settings);
-    texts.DistributionFees = FormatFloat(SplitPicture, split.NewDist, settings);
-    texts.ServiceShare = FormatFloat(SplitPicture, split.NewVopra, settings);
-    texts.YourMake = FormatFloat(SplitPicture, split.NewYou, settings);
-    texts.SalePrice = FormatFloat(SplitPicture, currentTotal, settings);
+    texts.PrintCost = MoneyText(SplitPicture, split.NewBase, terms, settings);
+    texts.DistributionFees = MoneyText(SplitPicture, split.NewDist, terms, settings);
+    texts.ServiceShare = MoneyText(SplitPicture, split.NewVopra, terms, settings);
+    texts.YourMake = MoneyText(SplitPicture, split.NewYou, terms, settings);
+    texts.SalePrice = MoneyText(SplitPicture, currentTotal, terms, settings);
+    if (terms.HasTax())
+        texts.SalesTax = MoneyText(SplitPicture, split.NewTax, terms, settings);
     return texts;
 }
 

@@ -4,6 +4,7 @@
 // each amount counts as the whole cents of its money text, read from the text's digits, never
 // through binary floating point, so 100 copies at $00.29 make exactly $29.00.
 
+#include "catalogue/Terms.h"
 #include "platform/FormatSettings.h"
 
 #include <QString>
@@ -18,15 +19,10 @@ inline constexpr qint64 MaxCostsCents = 100'000'000'000;
 // The costs field's value from its text: as TakeTypedPrice (pricing/PriceSplit.h) reads a price
 // (same errors, EConvertError for no number), and ERangeError when the amount is below $0.00 or
 // its money text above $1000000000.00, with the message "Costs to Recover must be from $0.00 to
-// $1000000000.00." (the amounts written with the settings' decimal separator). An amount below
-// zero is refused even where its text would show $00.00 (-0.004); one above the maximum is
-// taken while its text shows $1000000000.00 (1000000000.004).
-double TakeCosts(const QString& text, const TFormatSettings& settings = FormatSettings);
-
-// The exact cents of an amount's money text (the picture "$00.00"), or nullopt where the text is
-// not a plain fixed-point amount (from 10^18 on FormatFloat writes the general number form, and
-// NAN and INF for those) or does not fit in qint64 (from about $92233720368547758.07 on).
-std::optional<qint64> ShownCents(double amount, const TFormatSettings& settings = FormatSettings);
+// $1000000000.00." (the amounts in the terms' currency, written with the settings' decimal
+// separator). An amount below zero is refused even where its text would show $00.00 (-0.004);
+// one above the maximum is taken while its text shows $1000000000.00 (1000000000.004).
+double TakeCosts(const QString& text, const TTerms& terms, const TFormatSettings& settings = FormatSettings);
 
 struct TCopies {
     enum class TKind { NoCosts, Never, Copies };
@@ -35,11 +31,12 @@ struct TCopies {
 };
 
 // NoCosts while the shown costs are $0.00; Never while the shown Your Make is not above $0.00;
-// else the least n >= 1 with n times the shown Your Make at least the shown costs. A Your Make
-// too large for ShownCents is above any costs: 1 copy (one shown as -INF or NAN: never). Costs
-// that TakeCosts would not give, shown below $0.00 or above $1000000000.00, raise its
-// ERangeError.
-TCopies CopiesToRecover(double yourMake, double costs, const TFormatSettings& settings = FormatSettings);
+// else the least n >= 1 with n times the shown Your Make at least the shown costs, each in the
+// whole cents it shows (ShownCents, pricing/Money.h). A Your Make too large for ShownCents is
+// above any costs: 1 copy (one shown as -INF or NAN: never). Costs that TakeCosts would not give,
+// shown below $0.00 or above $1000000000.00, raise its ERangeError.
+TCopies CopiesToRecover(double yourMake, double costs, const TTerms& terms,
+                        const TFormatSettings& settings = FormatSettings);
 
 // "" for NoCosts, "never", or the count in digits ("1234", no grouping).
 QString CopiesText(const TCopies& copies);
