@@ -11,16 +11,17 @@
 int main(int argc, char* argv[])
 {
     using namespace vopra;
-    if (const std::optional<int> answered = AnswerCommandLine(argc, argv))
-        return *answered;
+    const TCommandLine commandLine = AnswerCommandLine(argc, argv);
+    if (commandLine.ExitCode)
+        return *commandLine.ExitCode;
     QApplication qtApplication(argc, argv);
     // The desktop entry's ID: the Wayland app ID and the X11 desktop file hint, by which a shell
     // shows the entry's icon and name for the program's windows.
     QGuiApplication::setDesktopFileName(QStringLiteral(VOPRA_APP_ID));
-    return EndBeforePlatformTeardown(RunMainBlock([] {
+    return EndBeforePlatformTeardown(RunMainBlock([&commandLine] {
         Application->Initialize();
         Application->MainFormOnTaskBar = true;
-        Application->CreateForm(MainForm);
+        Application->CreateForm(MainForm, commandLine.CatalogueFile);
         Application->CreateForm(AboutForm);
         Application->Run();
     }));

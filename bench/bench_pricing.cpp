@@ -90,7 +90,7 @@ void BenchPricing::wholeSplit()
     const TFormatSettings settings;
     TSplitTexts texts;
     QBENCHMARK {
-        texts = SplitTexts(250, &book, 19.99, settings);
+        texts = SplitTexts(250, &book, 19.99, TTerms(), settings);
     }
     QCOMPARE(texts.YourMake, QStringLiteral("$02.96"));
 }

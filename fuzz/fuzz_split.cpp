@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 
     TSplitTexts texts;
     try {
-        texts = SplitTexts(pages, format, total, settings);
+        texts = SplitTexts(pages, format, total, TTerms(), settings);
     } catch (const EOverflow& e) {
         FUZZ_CHECK(e.Message == QStringLiteral("Floating point overflow"), "%s", e.what());
         return 0;
@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
         return 0;
     }
 
-    const TPriceSplit split = SplitPrice(pages, book.BasePrice, book.PricePerPage, total);
+    const TPriceSplit split = SplitPrice(pages, book.BasePrice, book.PricePerPage, total, TTerms());
     FUZZ_CHECK(std::isfinite(split.NewBase) && std::isfinite(split.NewDist) && std::isfinite(split.NewVopra)
                    && std::isfinite(split.NewYou),
                "an amount beyond a double without EOverflow");

@@ -49,17 +49,19 @@ QByteArray CompareCsv(const TCompareModel& model)
 
     QStringList header;
     const int columns = model.columnCount();
-    for (int column = 0; column < columns; ++column) {
-        header << ColumnTitle(column);
-        if (IsAmountColumn(column))
-            header << ColumnTitle(column) + QStringLiteral(" (value)");
+    for (int section = 0; section < columns; ++section) {
+        const QString title = model.headerData(section, Qt::Horizontal).toString();
+        header << title;
+        if (IsAmountColumn(model.ColumnAt(section)))
+            header << title + QStringLiteral(" (value)");
     }
     QString text = line(header);
     for (int row = 0; row < model.rowCount(); ++row) {
         QStringList fields;
-        for (int column = 0; column < columns; ++column) {
-            const QModelIndex index = model.index(row, column);
+        for (int section = 0; section < columns; ++section) {
+            const QModelIndex index = model.index(row, section);
             const QString cell = model.data(index).toString();
+            const int column = model.ColumnAt(section);
             const bool catalogueText = column >= QualityColumn && column <= PaperSizeColumn;
             fields << (catalogueText ? SpreadsheetText(cell) : cell);
             if (IsAmountColumn(column)) {
@@ -84,8 +86,8 @@ QString CompareTsv(const TCompareModel& model, const QList<int>& rows)
     const int columns = model.columnCount();
     QStringList lines;
     QStringList header;
-    for (int column = 0; column < columns; ++column)
-        header << ColumnTitle(column);
+    for (int section = 0; section < columns; ++section)
+        header << model.headerData(section, Qt::Horizontal).toString();
     lines << header.join(u'\t');
     for (const int row : rows) {
         QStringList fields;

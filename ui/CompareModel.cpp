@@ -1,8 +1,12 @@
 #include "ui/CompareModel.h"
 
+#include "pricing/Money.h"
+
 #include <QApplication>
 #include <QBrush>
 #include <QStyle>
+
+#include <algorithm>
 
 namespace vopra {
 
@@ -15,6 +19,26 @@ TCompareModel::TCompareModel(const TCatalogue& catalogue, QObject* parent)
     resortTimer_.setSingleShot(true);
     resortTimer_.setInterval(ResortDelay);
     connect(&resortTimer_, &QTimer::timeout, this, [this] { Resort(); });
+    ShowColumns();
+}
+
+void TCompareModel::ShowColumns()
+{
+    const bool tax = comparison_.Terms().HasTax() || (comparison_.HasOther() && comparison_.OtherTerms().HasTax());
+    columns_ = ShownColumns(tax, comparison_.HasOther());
+    if (SectionOf(sortColumn_) < 0)
+        sortColumn_ = -1;
+}
+
+int TCompareModel::ColumnAt(int section) const
+{
+    return section >= 0 && section < static_cast<int>(columns_.size()) ? columns_[section] : -1;
+}
+
+int TCompareModel::SectionOf(int column) const
+{
+    const auto found = std::find(columns_.cbegin(), columns_.cend(), column);
+    return found == columns_.cend() ? -1 : static_cast<int>(found - columns_.cbegin());
 }
 
 TCompareModel::~TCompareModel() = default;
@@ -23,6 +47,7 @@ void TCompareModel::CatalogueReplaced()
 {
     beginResetModel();
     comparison_.Rebuild();
+    ShowColumns();
     order_.clear();
     rowOf_.clear();
     currentEntry_ = comparison_.EntryOf(catalogue_.BookIndex);
@@ -34,10 +59,9 @@ void TCompareModel::SetOther(const TCatalogue* other)
 {
     beginResetModel();
     comparison_.SetOther(other);
+    ShowColumns();
     order_.clear();
     rowOf_.clear();
-    if (sortColumn_ >= columnCount())
-        sortColumn_ = -1;
     currentEntry_ = comparison_.EntryOf(catalogue_.BookIndex);
     endResetModel();
     Resort();
@@ -99,7 +123,7 @@ int TCompareModel::rowCount(const QModelIndex& parent) const
 
 int TCompareModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : comparison_.HasOther() ? ColumnCount : OneCatalogueColumnCount;
+    return parent.isValid() ? 0 : static_cast<int>(columns_.size());
 }
 
 std::optional<TBook> TCompareModel::OtherBookAt(int row) const
@@ -112,7 +136,7 @@ std::optional<TBook> TCompareModel::OtherBookAt(int row) const
 
 void TCompareModel::sort(int column, Qt::SortOrder order)
 {
-    sortColumn_ = column >= 0 && column < columnCount() ? column : -1;
+    sortColumn_ = ColumnAt(column);
     sortOrder_ = order;
     Resort();
 }
@@ -148,9 +172,9 @@ QVariant TCompareModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
         return {};
     const int entry = EntryAt(index.row());
-    const int column = index.column();
+    const int column = ColumnAt(index.column());
     const bool computed = column >= BaseColumn;
-    const bool otherColumn = column >= OtherYouColumn;
+    const bool otherColumn = column >= OtherYouColumn && column <= ChangeColumn;
     const bool current = entry == currentEntry_;
 
     switch (role) {
@@ -194,7 +218,8 @@ QVariant TCompareModel::data(const QModelIndex& index, int role) const
             return QStringLiteral("The main window's current format");
         if (comparison_.IsMissing(entry))
             return QStringLiteral("Formats whose sections the catalogue file does not hold: no name, "
-                                  "and a base price and a price per page of $0.00");
+                                  "and a base price and a price per page of ")
+                   + MoneyText(BasePricePicture, 0.0, comparison_.Terms());
         return {};
     }
     case Qt::AccessibleDescriptionRole: return current ? QStringLiteral("current format") : QVariant();
@@ -206,25 +231,29 @@ QVariant TCompareModel::headerData(int section, Qt::Orientation orientation, int
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
         return QAbstractTableModel::headerData(section, orientation, role);
+    const int column = ColumnAt(section);
     switch (role) {
-    case Qt::DisplayRole: return ColumnTitle(section);
-    case Qt::ForegroundRole:
-        return colors_[section].isValid() ? QVariant(QBrush(colors_[section])) : QVariant();
+    case Qt::DisplayRole: return ColumnTitle(column, comparison_.Terms());
+    case Qt::ForegroundRole: return colors_[column].isValid() ? QVariant(QBrush(colors_[column])) : QVariant();
     case Qt::ToolTipRole:
-        if (section == BreakEvenColumn)
+        if (column == VopraColumn && comparison_.Terms().Service() != u"Vopra")
+            return ColumnTitle(column, comparison_.Terms());
+        if (column == TaxColumn)
+            return QStringLiteral("The sales tax included in the Book Price");
+        if (column == BreakEvenColumn)
             return QStringLiteral("The lowest price at which Your Make is not negative");
-        if (section == TargetColumn)
+        if (column == TargetColumn)
             return QStringLiteral("The lowest price at which Your Make is at least the target");
-        if (section == BaseColumn)
+        if (column == BaseColumn)
             return QStringLiteral("The print cost at the current page count");
-        if (section == CopiesColumn)
+        if (column == CopiesColumn)
             return QStringLiteral(
                 "The fewest copies whose Your Make, as shown, adds up to the Costs to Recover");
-        if (section == OtherYouColumn)
+        if (column == OtherYouColumn)
             return QStringLiteral("Your Make under the other catalogue");
-        if (section == OtherBreakEvenColumn)
+        if (column == OtherBreakEvenColumn)
             return QStringLiteral("The break-even price under the other catalogue");
-        if (section == ChangeColumn)
+        if (column == ChangeColumn)
             return QStringLiteral("Other Your Make less Your Make, each as shown");
         return {};
     default: return {};

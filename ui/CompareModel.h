@@ -6,6 +6,8 @@
 //               SetInputs; the current format is the catalogue's BookIndex at that moment
 //   other       SetOther compares with a second catalogue: three more columns, and rows for its
 //               formats that match none
+//   columns     ShownColumns: the table's columns by their TCompareColumn; Sales Tax only while
+//               a catalogue shown states a tax
 //   cells       each amount's text and, under ValueRole, the double behind it, computed only for
 //               the rows the view asks for; colours per amount column, as the main window's
 //   sorting     the table stays sorted while the inputs change; an order by an amount changes
@@ -52,7 +54,13 @@ public:
     // How long the inputs rest before an order that follows them all is made again.
     static constexpr int ResortDelay = 300;
     void SetResortDelay(int msec) { resortTimer_.setInterval(msec); }
+    // The TCompareColumn the table sorts by, -1 for none.
     int SortColumn() const { return sortColumn_; }
+    // The TCompareColumn a column of the table shows, and the column that shows one (-1: none).
+    int ColumnAt(int section) const;
+    int SectionOf(int column) const;
+    // The terms each side is priced under.
+    const TTerms& Terms() const { return comparison_.Terms(); }
 
     // Colours of the amount columns, indexed by column; an invalid colour leaves the default.
     void SetColumnColors(const std::array<QColor, ColumnCount>& colors);
@@ -77,6 +85,7 @@ private:
     int EntryAt(int row) const { return order_.empty() ? row : order_[row]; }
     int RowOfEntry(int entry) const { return rowOf_.empty() ? entry : rowOf_[entry]; }
     void Resort();
+    void ShowColumns();
 
     const TCatalogue& catalogue_;
     TComparison comparison_;
@@ -91,6 +100,7 @@ private:
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     qint32 sortedPageCount_ = 0;
 
+    std::vector<int> columns_;
     std::array<QColor, ColumnCount> colors_;
     QFont currentFont_;
     mutable QIcon currentMark_;

@@ -44,7 +44,13 @@ struct TLegendItem {
     QColor colour;
 };
 
-QList<TLegendItem> LegendItems(const TPlot& plot)
+// The terms whose currency the plot's amounts are written in: the first format's.
+TTerms CurrencyTerms(const QList<TPlotFormat>& formats)
+{
+    return formats.isEmpty() ? TTerms() : formats.front().Terms;
+}
+
+QList<TLegendItem> LegendItems(const TPlot& plot, const TTerms& terms)
 {
     QList<TLegendItem> items;
     bool breakEvens = false;
@@ -61,7 +67,7 @@ QList<TLegendItem> LegendItems(const TPlot& plot)
         items << TLegendItem{QStringLiteral("Other catalogue"), TSwatch::Dashed, QColor()};
     if (breakEvens)
         items << TLegendItem{QStringLiteral("Break-even"), TSwatch::Marker, QColor()};
-    items << TLegendItem{QStringLiteral("Book Price ") + FormatFloat(SplitPicture, plot.Price),
+    items << TLegendItem{QStringLiteral("Book Price ") + MoneyText(SplitPicture, plot.Price, terms),
                          TSwatch::Price, QColor()};
     return items;
 }
@@ -160,7 +166,7 @@ TComparePlot::TLayout TComparePlot::Layout() const
 
     qreal legendHeight = 0;
     if (plot_)
-        layout.legendItems = PlaceLegend(LegendItems(*plot_), metrics, inside.width());
+        layout.legendItems = PlaceLegend(LegendItems(*plot_, CurrencyTerms(inputs_->formats)), metrics, inside.width());
     for (const QRectF& item : layout.legendItems)
         legendHeight = std::max(legendHeight, item.bottom());
     layout.legend = QRectF(inside.left(), inside.bottom() - legendHeight, inside.width(), legendHeight);
@@ -222,12 +228,12 @@ void TComparePlot::paintEvent(QPaintEvent* /*event*/)
                      QStringLiteral("Your Make at %1 pages").arg(plot_->PageCount));
     const qreal xTitleTop = area.bottom() + Gap + metrics.height() + Gap;
     painter.drawText(QRectF(area.left(), xTitleTop, area.width(), QFontMetricsF(bold).height()),
-                     Qt::AlignCenter, QStringLiteral("Sale price ($)"));
+                     Qt::AlignCenter, QStringLiteral("Sale price (%1)").arg(CurrencyTerms(inputs_->formats).Currency()));
     painter.save();
     painter.translate(Margin, area.center().y());
     painter.rotate(-90);
     painter.drawText(QRectF(-area.height() / 2, 0, area.height(), QFontMetricsF(bold).height()),
-                     Qt::AlignCenter, QStringLiteral("Your Make ($)"));
+                     Qt::AlignCenter, QStringLiteral("Your Make (%1)").arg(CurrencyTerms(inputs_->formats).Currency()));
     painter.restore();
 
     // Grid and tick numbers.
@@ -293,7 +299,7 @@ void TComparePlot::paintEvent(QPaintEvent* /*event*/)
 
     // The legend.
     // Placed by Layout, which measured every entry's text.
-    const QList<TLegendItem> entries = LegendItems(*plot_);
+    const QList<TLegendItem> entries = LegendItems(*plot_, CurrencyTerms(inputs_->formats));
     for (qsizetype i = 0; i < entries.size() && i < layout.legendItems.size(); ++i) {
         const TLegendItem& entry = entries[i];
         const QRectF item = layout.legendItems[i].translated(layout.legend.topLeft());

@@ -92,8 +92,8 @@ TCompareForm::TCompareForm(TMainForm* mainForm)
 {
     ui->setupUi(this);
     setFont(DesignFont(11));
-    ui->TargetEdit->setText(FormatFloat(SplitPicture, target_));
-    ui->CostsEdit->setText(FormatFloat(SplitPicture, costs_));
+    ui->TargetEdit->setText(MoneyText(SplitPicture, target_, Terms()));
+    ui->CostsEdit->setText(MoneyText(SplitPicture, costs_, Terms()));
     ui->CloseButton->setIcon(BakedIcon(QStringLiteral(":/icons/close.svg")));
 
     QTableView* table = ui->FormatTable;
@@ -112,24 +112,13 @@ TCompareForm::TCompareForm(TMainForm* mainForm)
     header->setSortIndicatorShown(true);
     header->setSortIndicator(-1, Qt::AscendingOrder);
     table->setSortingEnabled(true);
-    // Wide enough for the title and a typical entry in the bold of the current row.
-    QFont bold = font();
-    bold.setBold(true);
-    const QFontMetrics metrics(bold);
-    const std::array<const char*, TCompareModel::ColumnCount> samples = {
-        "0000000",   "Standard",  "Coil-Bound", "Black & White", "Cream",     "80#",
-        "5.5 x 8.5", "-$0000.00", "-$0000.00",  "-$0000.00",     "-$0000.00", "$00000.00",
-        "$00000.00", "0000000",   "-$0000.00",  "$00000.00",     "-$0000.00"};
     std::array<QColor, TCompareModel::ColumnCount> colours;
     for (int column = 0; column < TCompareModel::ColumnCount; ++column) {
-        table->setColumnWidth(column,
-                              std::max(metrics.horizontalAdvance(ColumnTitle(column)),
-                                       metrics.horizontalAdvance(QString::fromLatin1(samples[column])))
-                                  + 16);
         if (const std::optional<TMainForm::TAmount> amount = ColourOf(column))
             colours[column] = mainForm->AmountColour(*amount);
     }
     model_->SetColumnColors(colours);
+    SizeColumns();
 
     // The plot below the table.
     plot_ = new TComparePlot(ui->Splitter);
@@ -222,6 +211,47 @@ void TCompareForm::MainFormFormatsReplaced(QObject* /*Sender*/)
 {
     model_->CatalogueReplaced();
     shownIndex_ = -1;
+    // Amounts are never converted: a comparison in another currency ends here.
+    const QString otherCurrency = other_ ? other_->Terms.Currency() : QString();
+    if (other_ && !SameCurrency(other_->Terms, Terms())) {
+        const QString name = otherName_;
+        StopComparingButtonClick(this);
+        MessageDlg(QStringLiteral("The comparison with %1 has stopped: it prices in %2, the catalogue now "
+                                  "shown in %3, and amounts are not converted.")
+                       .arg(name, otherCurrency, Terms().Currency()),
+                   TMsgDlgType::mtInformation);
+    }
+    ui->TargetEdit->setText(MoneyText(SplitPicture, target_, Terms()));
+    ui->CostsEdit->setText(MoneyText(SplitPicture, costs_, Terms()));
+    ShowColumns();
+}
+
+const TTerms& TCompareForm::Terms() const
+{
+    return mainForm_->Formats().Terms;
+}
+
+void TCompareForm::SizeColumns()
+{
+    // Wide enough for the title and a typical entry in the bold of the current row; a service's
+    // long name in a title is cut short, the whole of it in the title's tooltip.
+    QTableView* table = ui->FormatTable;
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const std::array<const char*, TCompareModel::ColumnCount> samples = {
+        "0000000",   "Standard",  "Coil-Bound", "Black & White", "Cream",     "80#",
+        "5.5 x 8.5", "-$0000.00", "-$0000.00",  "-$0000.00",     "-$0000.00", "$00000.00",
+        "$00000.00", "0000000",   "-$0000.00",  "$00000.00",     "-$0000.00", "$000.00"};
+    const QString symbol = Terms().Currency() + (Terms().CurrencyAfter() ? QStringLiteral(" ") : QString());
+    for (int section = 0; section < model_->columnCount(); ++section) {
+        const int column = model_->ColumnAt(section);
+        QString sample = QString::fromLatin1(samples[column]);
+        sample.replace(u'$', symbol);
+        const int title = metrics.horizontalAdvance(ColumnTitle(column, Terms()));
+        const int longest = 2 * metrics.horizontalAdvance(ColumnTitle(column));
+        table->setColumnWidth(section, std::max(std::min(title, longest), metrics.horizontalAdvance(sample)) + 16);
+    }
 }
 
 void TCompareForm::Refresh()
@@ -231,8 +261,9 @@ void TCompareForm::Refresh()
     // The box lists the endings in TPriceEnding's order (CompareUnit.ui).
     model_->SetInputs(
         {pages, price, target_, costs_, static_cast<TPriceEnding>(ui->EndingBox->currentIndex())});
-    QString inputs =
-        QStringLiteral("At %1 pages and a Book Price of %2").arg(pages).arg(FormatFloat(SplitPicture, price));
+    QString inputs = QStringLiteral("At %1 pages and a Book Price of %2")
+                         .arg(pages)
+                         .arg(MoneyText(SplitPicture, price, Terms()));
     if (other_)
         inputs += QStringLiteral("; compared with %1").arg(otherName_);
     ui->InputsLabel->setText(inputs);
@@ -273,7 +304,8 @@ void TCompareForm::Replot()
     QList<TPlotFormat> formats;
     for (const int row : rows) {
         if (model_->FormatAt(row) >= 0)
-            formats << TPlotFormat{model_->RowName(row), model_->BookAt(row), model_->OtherBookAt(row)};
+            formats << TPlotFormat{model_->RowName(row), model_->BookAt(row), model_->OtherBookAt(row), Terms(),
+                                   other_ ? other_->Terms : Terms()};
     }
     plot_->Plot(formats, model_->PageCount(), model_->Price());
 }
@@ -300,8 +332,8 @@ void TCompareForm::TakeTarget()
 {
     targetEdited_ = false;
     // As Calculate takes a price: an invalid text is reported and the last target stays.
-    target_ = TakeTypedPrice(ui->TargetEdit->text());
-    ui->TargetEdit->setText(FormatFloat(SplitPicture, target_));
+    target_ = TakeTypedPrice(ui->TargetEdit->text(), Terms());
+    ui->TargetEdit->setText(MoneyText(SplitPicture, target_, Terms()));
     Refresh();
 }
 
@@ -314,8 +346,8 @@ void TCompareForm::TakeCostsText()
 {
     costsEdited_ = false;
     // As the target: an invalid text is reported and the last costs stay.
-    costs_ = TakeCosts(ui->CostsEdit->text());
-    ui->CostsEdit->setText(FormatFloat(SplitPicture, costs_));
+    costs_ = TakeCosts(ui->CostsEdit->text(), Terms());
+    ui->CostsEdit->setText(MoneyText(SplitPicture, costs_, Terms()));
     Refresh();
 }
 
@@ -354,6 +386,10 @@ void TCompareForm::CompareCatalogueButtonClick(QObject* /*Sender*/)
     auto other = std::make_unique<TCatalogue>();
     TIniFile IniFile(fileName);
     ReadCatalogue(IniFile, *other);
+    if (!SameCurrency(other->Terms, Terms()))
+        throw ECatalogueError(QStringLiteral("%1 prices in %2 and the catalogue shown in %3: amounts are not "
+                                             "converted, so the two cannot be compared.")
+                                  .arg(QFileInfo(fileName).fileName(), other->Terms.Currency(), Terms().Currency()));
     model_->SetOther(other.get());
     other_ = std::move(other);
     otherName_ = QFileInfo(fileName).fileName();
@@ -371,8 +407,11 @@ void TCompareForm::StopComparingButtonClick(QObject* /*Sender*/)
 void TCompareForm::ShowColumns()
 {
     QHeaderView* header = ui->FormatTable->horizontalHeader();
-    if (model_->SortColumn() < 0)
-        header->setSortIndicator(-1, Qt::AscendingOrder);
+    // The indicator stays on the column sorted by, wherever the columns shown put it now.
+    if (header->sortIndicatorSection() != model_->SectionOf(model_->SortColumn()))
+        header->setSortIndicator(model_->SectionOf(model_->SortColumn()),
+                                 model_->SortColumn() < 0 ? Qt::AscendingOrder : header->sortIndicatorOrder());
+    SizeColumns();
     ui->StopComparingButton->setEnabled(other_ != nullptr);
     Refresh();
 }
@@ -408,9 +447,7 @@ void TCompareForm::CloseButtonClick(QObject* /*Sender*/)
 
 QString AskCatalogueFileNameByDialog(QWidget* parent)
 {
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("Compare with Catalogue"), QDir::homePath(),
-                                        QStringLiteral("Catalogue files (*.ini);;All files (*)"), nullptr,
-                                        QFileDialog::DontUseNativeDialog);
+    return AskCatalogueFileByDialog(parent, QStringLiteral("Compare with Catalogue"), QString());
 }
 
 QString AskExportFileNameByDialog(QWidget* parent)

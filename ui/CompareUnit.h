@@ -77,7 +77,10 @@ private:
     void TakeTarget();
     void TakeCostsText();
     void ShowColumns();
+    void SizeColumns();
     void PlaceBesideMainForm();
+    // The terms of the main window's catalogue, whose currency the window's amounts are in.
+    const TTerms& Terms() const;
 
     std::unique_ptr<Ui::TCompareForm> ui;
     TMainForm* mainForm_;

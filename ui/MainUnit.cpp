@@ -19,13 +19,16 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
 #include <QEvent>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 
 #include <array>
+#include <optional>
 #include <utility>
 
 namespace vopra {
@@ -34,7 +37,15 @@ TMainForm* MainForm = nullptr;
 TCatalogue Catalogue;
 double CurrentTotal = InitialTotal;
 
-TMainForm::TMainForm(QWidget* parent) : TForm(parent), ui(std::make_unique<Ui::TMainForm>())
+TMainForm::TMainForm(QWidget* parent) : TMainForm(QString(), parent) {}
+
+TMainForm::TMainForm(const QString& catalogueFile, QWidget* parent)
+    : TForm(parent),
+      AskCatalogueFileName([](QWidget* owner) {
+          return AskCatalogueFileByDialog(owner, QStringLiteral("Open Catalogue"), ExampleCataloguesFolder());
+      }),
+      ui(std::make_unique<Ui::TMainForm>()),
+      catalogueFile_(catalogueFile.isEmpty() ? QString() : QFileInfo(catalogueFile).absoluteFilePath())
 {
     // The design font before the controls exist, so that each is laid out once, in that font.
     setFont(DesignFont(11));
@@ -77,6 +88,11 @@ TMainForm::TMainForm(QWidget* parent) : TForm(parent), ui(std::make_unique<Ui::T
     copySplit->setObjectName(QStringLiteral("CopySplitAction"));
     addAction(copySplit);
     Bind(this, copySplit, &QAction::triggered, &TMainForm::CopySplitClick);
+    auto* openCatalogue = new QAction(QStringLiteral("Open Catalogue\u2026"), this);
+    openCatalogue->setObjectName(QStringLiteral("OpenCatalogueAction"));
+    openCatalogue->setShortcut(QKeySequence::Open);
+    addAction(openCatalogue);
+    Bind(this, openCatalogue, &QAction::triggered, &TMainForm::OpenCatalogueClick);
 
     ui->Button1->setFocus();
 }
@@ -91,14 +107,58 @@ void TMainForm::FormCreate(QObject* /*Sender*/)
 
 void TMainForm::LoadConfig()
 {
-    const QString IniFileName = ChangeFileExt(ExeName(), QStringLiteral(".ini"));
+    const bool chosen = !catalogueFile_.isEmpty();
+    const QString IniFileName = chosen ? catalogueFile_ : ChangeFileExt(ExeName(), QStringLiteral(".ini"));
     if (!QFileInfo(IniFileName).isFile()) {
         MessageDlg(MissingConfigurationText(IniFileName), TMsgDlgType::mtError);
         // A missing configuration is a failure, so the stop reports it in the exit code.
         Halt(1);
     }
     TIniFile IniFile(IniFileName);
-    ReadCatalogue(IniFile, Catalogue);
+    try {
+        // A file the user named must be a catalogue; the one beside the program is read as it is.
+        if (chosen)
+            CheckIsCatalogue(IniFile);
+        ReadCatalogue(IniFile, Catalogue);
+    } catch (const ECatalogueError& e) {
+        // Terms the program cannot price by, or no catalogue at all: nothing to show.
+        MessageDlg(e.Message, TMsgDlgType::mtError);
+        Halt(1);
+    } catch (...) {
+        // A bad count stops the reading after the terms, which are shown all the same.
+        ShowTerms();
+        throw;
+    }
+    ShowTerms();
+}
+
+void TMainForm::ShowTerms()
+{
+    const TTerms& terms = Catalogue.Terms;
+    // The share's caption keeps its right edge; a long service name is cut short with an ellipsis
+    // before " Share" where it would reach past the captions above and below it.
+    const QString share = QStringLiteral(" Share");
+    const QString caption = terms.Service() + share;
+    const int leftmost = ui->Label14->x();
+    const int right = ui->Label13->geometry().right();
+    ui->Label13->setText(caption);
+    AutoSizeLabel(ui->Label13);
+    for (int room = right + 1 - leftmost - ui->Label13->fontMetrics().horizontalAdvance(share);
+         ui->Label13->x() < leftmost && room > 0; room -= 4) {
+        ui->Label13->setText(ui->Label13->fontMetrics().elidedText(terms.Service(), Qt::ElideRight, room) + share);
+        AutoSizeLabel(ui->Label13);
+    }
+    const bool own = terms.Service() == u"Vopra";
+    ui->Label13->setToolTip(own ? QString() : caption);
+    ui->Edit12->setAccessibleName(own ? QString() : caption);
+
+    ui->Label9->setText(QStringLiteral("Price Per Page (> %1)").arg(terms.PagesInBasePrice()));
+    AutoSizeLabel(ui->Label9);
+
+    ui->SpinEdit1->MinValue = terms.MinPages();
+    ui->SpinEdit1->MaxValue = terms.MaxPages();
+    if (const qint32 pages = ui->SpinEdit1->Value(); pages < terms.MinPages() || pages > terms.MaxPages())
+        ui->SpinEdit1->SetValue(pages);
 }
 
 void TMainForm::RefreshBook()
@@ -111,8 +171,8 @@ void TMainForm::RefreshBook()
         ui->Edit4->setText(book->PaperColor);
         ui->Edit5->setText(book->PaperWeight);
         ui->Edit6->setText(book->PaperSize);
-        ui->Edit7->setText(FormatFloat(BasePricePicture, book->BasePrice));
-        ui->Edit8->setText(FormatFloat(PricePerPagePicture, book->PricePerPage));
+        ui->Edit7->setText(MoneyText(BasePricePicture, book->BasePrice, Catalogue.Terms));
+        ui->Edit8->setText(MoneyText(PricePerPagePicture, book->PricePerPage, Catalogue.Terms));
     } else {
         for (QLineEdit* field : {ui->Edit10, ui->Edit1, ui->Edit2, ui->Edit3, ui->Edit4, ui->Edit5, ui->Edit6,
                                  ui->Edit7, ui->Edit8})
@@ -123,12 +183,18 @@ void TMainForm::RefreshBook()
 
 void TMainForm::RefreshPrice()
 {
-    const TSplitTexts texts = SplitTexts(ui->SpinEdit1->Value(), CurrentBook(Catalogue), CurrentTotal);
+    const TSplitTexts texts =
+        SplitTexts(ui->SpinEdit1->Value(), CurrentBook(Catalogue), CurrentTotal, Catalogue.Terms);
     ui->Edit9->setText(texts.PrintCost);
     ui->Edit11->setText(texts.DistributionFees);
     ui->Edit12->setText(texts.ServiceShare);
     ui->Edit13->setText(texts.YourMake);
     ui->Edit14->setText(texts.SalePrice);
+    if (const std::optional<TDecimal>& tax = Catalogue.Terms.SalesTax())
+        ui->Edit14->setToolTip(
+            QStringLiteral("Includes a sales tax of %1 %: %2").arg(tax->PercentText(), texts.SalesTax));
+    else
+        ui->Edit14->setToolTip(QString());
     ShowBreakEvenTips();
     Q_EMIT Refreshed();
 }
@@ -140,7 +206,7 @@ void TMainForm::ShowBreakEvenTips()
         const qint32 pages = PageCount();
         tip = QStringLiteral("Break-even price at %1 pages: %2")
                   .arg(pages)
-                  .arg(PriceSearchText(BreakEvenPrice(pages, *book)));
+                  .arg(PriceSearchText(BreakEvenPrice(pages, *book, Catalogue.Terms), Catalogue.Terms));
     }
     ui->Edit12->setToolTip(tip);
     ui->Edit13->setToolTip(tip);
@@ -164,6 +230,7 @@ const TCatalogue& TMainForm::Formats() const
 void TMainForm::ReplaceFormats(TCatalogue formats)
 {
     Catalogue = std::move(formats);
+    ShowTerms();
     Q_EMIT FormatsReplaced();
     RefreshBook();
 }
@@ -201,9 +268,56 @@ void TMainForm::CopySplitClick(QObject* /*Sender*/)
                                                                              {ui->Label15, ui->Edit13},
                                                                              {ui->Label21, ui->Edit14}}};
     QString text;
-    for (const auto& [caption, field] : amounts)
-        text += caption->text().remove(u'&') + u'\t' + field->text() + u'\n';
+    for (const auto& [caption, field] : amounts) {
+        // The whole caption, also where the label shows a service's long name cut short.
+        const QString shown = caption->toolTip().isEmpty() ? caption->text() : caption->toolTip();
+        text += QString(shown).remove(u'&') + u'\t' + field->text() + u'\n';
+    }
+    if (Catalogue.Terms.HasTax())
+        text += QStringLiteral("Sales Tax\t")
+                + SplitTexts(PageCount(), CurrentBook(Catalogue), CurrentTotal, Catalogue.Terms).SalesTax + u'\n';
     QGuiApplication::clipboard()->setText(text);
+}
+
+void TMainForm::OpenCatalogueClick(QObject* /*Sender*/)
+{
+    const QString fileName = AskCatalogueFileName ? AskCatalogueFileName(this) : QString();
+    if (fileName.isEmpty())
+        return;
+    // Read whole before anything changes: a file that cannot be used leaves the window as it was.
+    TCatalogue formats = ReadChosenCatalogue(fileName);
+    formats.BookIndex = 0;
+    ReplaceFormats(std::move(formats));
+}
+
+TCatalogue ReadChosenCatalogue(const QString& fileName)
+{
+    if (!QFileInfo(fileName).isFile())
+        throw EFOpenError(MissingConfigurationText(fileName));
+    TIniFile IniFile(fileName);
+    CheckIsCatalogue(IniFile);
+    TCatalogue formats;
+    ReadCatalogue(IniFile, formats);
+    return formats;
+}
+
+QString ExampleCataloguesFolder()
+{
+    const QDir program = QFileInfo(ExeName()).absoluteDir();
+    for (const QString& place : {QStringLiteral("catalogues"), QStringLiteral(VOPRA_INSTALLED_CATALOGUES)}) {
+        const QString folder = QDir::cleanPath(program.filePath(place));
+        if (QFileInfo(folder).isDir())
+            return folder;
+    }
+    return {};
+}
+
+QString AskCatalogueFileByDialog(QWidget* parent, const QString& title, const QString& folder)
+{
+    // Qt's own dialog, which keeps no list of recent files.
+    return QFileDialog::getOpenFileName(parent, title, folder.isEmpty() ? QDir::homePath() : folder,
+                                        QStringLiteral("Catalogue files (*.ini);;All files (*)"), nullptr,
+                                        QFileDialog::DontUseNativeDialog);
 }
 
 void TMainForm::Button1Click(QObject* /*Sender*/)

@@ -8,7 +8,9 @@
 //   work        LoadConfig, RefreshBook, RefreshPrice
 //   beside      the Compare Formats window (F3, or the context menu of the window's background
 //               and captions), which follows Refreshed; break-even tooltips on Edit12 and Edit13;
-//               Copy Split in the same menu
+//               Copy Split and Open Catalogue… (Ctrl+O) in the same menu
+//   terms       the catalogue's service terms: the share's caption, the pages the base price
+//               covers, the page range, the currency of every amount and the tax in the price
 
 #include "catalogue/Catalogue.h"
 #include "platform/widgets/Application.h"
@@ -16,6 +18,7 @@
 #include <QColor>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -29,7 +32,11 @@ class TCompareForm;
 class TMainForm : public TForm {
     Q_OBJECT
 public:
+    // Reads the catalogue beside the executable.
     explicit TMainForm(QWidget* parent = nullptr);
+    // Reads `catalogueFile` instead, a file the user chose: one that is no catalogue ends the
+    // program as a missing one does. An empty name is the catalogue beside the executable.
+    TMainForm(const QString& catalogueFile, QWidget* parent);
     ~TMainForm() override;
 
     void FormCreate(QObject* Sender);
@@ -63,8 +70,14 @@ public:
     QColor AmountColour(TAmount amount) const;
     // Opens the Compare Formats window beside this one, or brings it to the front.
     void CompareFormatsClick(QObject* Sender);
-    // Puts the split's five captions and amounts on the clipboard.
+    // Puts the split's five captions and amounts on the clipboard, and the tax with one.
     void CopySplitClick(QObject* Sender);
+    // Asks for another catalogue file and shows it from its first format on, the price kept.
+    void OpenCatalogueClick(QObject* Sender);
+
+    // The catalogue file to open, or an empty text when the user cancels. Tests replace it; the
+    // program asks with a file dialog starting in the example catalogues' folder.
+    std::function<QString(QWidget* parent)> AskCatalogueFileName;
 
 Q_SIGNALS:
     // At the end of every RefreshPrice, once the fields show the new split.
@@ -74,12 +87,28 @@ Q_SIGNALS:
 
 private:
     void ShowBreakEvenTips();
+    void ShowTerms();
 
     std::unique_ptr<Ui::TMainForm> ui;
+    QString catalogueFile_;
     QPointer<TCompareForm> compareForm_;
 };
 
 extern TMainForm* MainForm;
+
+// Reads a catalogue file the user chose: CheckIsCatalogue, then ReadCatalogue, into a new
+// catalogue. A missing file raises EFOpenError with the missing-file message; the reading's
+// errors pass on.
+TCatalogue ReadChosenCatalogue(const QString& fileName);
+
+// The folder of the example catalogues: beside the executable in the build tree, or the
+// installed one under the data folder, found from the executable's resolved path; empty when
+// there is none.
+QString ExampleCataloguesFolder();
+
+// The file dialog the program asks for a catalogue file with, starting in `folder` (the home
+// folder when it is empty).
+QString AskCatalogueFileByDialog(QWidget* parent, const QString& title, const QString& folder);
 
 // The catalogue (Books, BookCount, BookIndex, PriceDate), written once by LoadConfig.
 extern TCatalogue Catalogue;

@@ -16,6 +16,7 @@
 #include <exception>
 #include <functional>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace vopra {
@@ -59,11 +60,11 @@ public:
     void Initialize() {}
     TForm* MainForm() const { return mainForm_; }
 
-    // Stores the new window in `reference` before constructing it. An exception from the
-    // constructor resets the reference and passes on; one from OnCreate is reported and the
-    // creation completes.
-    template <class T>
-    void CreateForm(T*& reference);
+    // Stores the new window in `reference` before constructing it, from `arguments` and the
+    // parent. An exception from the constructor resets the reference and passes on; one from
+    // OnCreate is reported and the creation completes.
+    template <class T, class... Arguments>
+    void CreateForm(T*& reference, Arguments&&... arguments);
 
     // Shows the main window and runs the loop until Terminate.
     void Run();
@@ -126,14 +127,14 @@ void Bind(Form* form, Control* control, Signal signal, void (Form::*handler)(QOb
     });
 }
 
-template <class T>
-void TApplication::CreateForm(T*& reference)
+template <class T, class... Arguments>
+void TApplication::CreateForm(T*& reference, Arguments&&... arguments)
 {
     void* memory = ::operator new(sizeof(T));
     reference = static_cast<T*>(memory);
     T* form = nullptr;
     try {
-        form = ::new (memory) T(NewFormParent());
+        form = ::new (memory) T(std::forward<Arguments>(arguments)..., NewFormParent());
     } catch (...) {
         reference = nullptr;
         ::operator delete(memory);

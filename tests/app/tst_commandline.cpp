@@ -65,7 +65,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("err"); // the same for standard error
         const QString usage = QStringLiteral("Usage: \\S*ZozivEduvodiriz \\[options\\]\\n(.|\\n)*"
                                              "  -h, --help +Show this help and end\\.\\n"
-                                             "  -v, --version +Show the program's version and end\\.\\n");
+                                             "  -v, --version +Show the program's version and end\\.\\n"
+                                             "  --catalogue <FILE> +Read the book formats (.|\\n)*\\.\\n");
         const QString version = QStringLiteral("Vopra Calculator 1\\.0\\.0\\.3\\n");
         auto error = [&](const char* message) {
             return QStringLiteral("ZozivEduvodiriz: ") + QString::fromLatin1(message)
@@ -88,6 +89,10 @@ private Q_SLOTS:
                                      << error("Unexpected argument 'book\\.ini'\\.");
         QTest::newRow("an argument with --version")
             << QStringList{"--version", "x"} << 2 << "" << error("Unexpected argument 'x'\\.");
+        QTest::newRow("--catalogue without a file")
+            << QStringList{"--catalogue"} << 2 << "" << error("Missing value after '--catalogue'\\.");
+        QTest::newRow("--catalogue with an empty file name")
+            << QStringList{"--catalogue="} << 2 << "" << error("Missing file name after '--catalogue'\\.");
     }
     void answersWithoutADisplay()
     {

@@ -169,7 +169,7 @@ void TestComparison::aRowHoldsOneSplitAndBothPrices()
     settings.DecimalSeparator = separator;
 
     const TBook book = BookPrices(4.5, 0.012);
-    const TCompareRow row = CompareRow({pages, price, target}, &book, nullptr, settings);
+    const TCompareRow row = CompareRow({pages, price, target}, &book, TTerms(), nullptr, TTerms(), settings);
     QCOMPARE(row.Error, QString());
     QCOMPARE(QStringList(row.Texts.cbegin(), row.Texts.cbegin() + texts.size()), texts);
     for (qsizetype i = 0; i < values.size(); ++i) {
@@ -179,7 +179,7 @@ void TestComparison::aRowHoldsOneSplitAndBothPrices()
 
     // A print cost beyond a double: the split's message and no amount.
     const TBook huge = BookPrices(DBL_MAX, DBL_MAX);
-    const TCompareRow overflowing = CompareRow({pages + 1, price, target}, &huge, nullptr, settings);
+    const TCompareRow overflowing = CompareRow({pages + 1, price, target}, &huge, TTerms(), nullptr, TTerms(), settings);
     QCOMPARE(overflowing.Error, QStringLiteral("Floating point overflow"));
     QCOMPARE(overflowing.Texts[0], QString());
     QCOMPARE(std::count(overflowing.Valid.cbegin(), overflowing.Valid.cend(), true), 0);
@@ -267,7 +267,7 @@ void TestComparison::anAmountOrderFollowsEveryRowsValue()
     for (const qint32 pages : {1, 100, 317, 500}) {
         for (const double price : {0.0, 5.99, 19.99, 250.0}) {
             comparison.SetInputs({pages, price, 25.0, 40.0});
-            for (int column = BaseColumn; column < OneCatalogueColumnCount; ++column) {
+            for (int column = BaseColumn; column <= CopiesColumn; ++column) {
                 for (const bool descending : {false, true}) {
                     const QList<int> order = Entries(comparison, column, descending);
                     const QByteArray where = QStringLiteral("%1 pages, price %2, column %3%4")

@@ -131,14 +131,14 @@ private Q_SLOTS:
     {
         // 4.99 to 9.99 in steps of 2 cents, the last price included. Your Make is
         // 0.8 * (price / 2 - 4.50) at 100 pages.
-        const QList<QPointF> points = YourMakeCurve(100, Standard, {499, 999, 2});
+        const QList<QPointF> points = YourMakeCurve(100, Standard, TTerms(), {499, 999, 2});
         QCOMPARE(points.size(), 251);
         QCOMPARE(points[0], QPointF(4.99, -1.604));
         QCOMPARE(points[50], QPointF(5.99, -1.204));
         QCOMPARE(points[200], QPointF(8.99, -0.004));
         QCOMPARE(points[250], QPointF(9.99, 0.396));
         // At 250 pages the print cost is 4.50 + 150 * 0.012 = 6.30.
-        const QList<QPointF> thick = YourMakeCurve(250, Standard, {1000, 1260, 130});
+        const QList<QPointF> thick = YourMakeCurve(250, Standard, TTerms(), {1000, 1260, 130});
         QCOMPARE(thick, (QList<QPointF>{{10.0, -1.04}, {11.3, -0.52}, {12.6, 0.0}}));
     }
 

@@ -56,7 +56,7 @@ qint64 ShownCents(const QString& text)
 QString YouText(qint32 pages, const TBook& book, qint64 cents)
 {
     return FormatFloat(SplitPicture,
-                       SplitPrice(pages, book.BasePrice, book.PricePerPage, CentPrice(cents)).NewYou,
+                       SplitPrice(pages, book.BasePrice, book.PricePerPage, CentPrice(cents), TTerms()).NewYou,
                        Settings(u'.'));
 }
 
@@ -76,11 +76,10 @@ qint64 Scan(qint32 pages, const TBook& book, bool breakEven, qint64 targetCents,
     return -1;
 }
 
-TPriceSearch Search(qint32 pages, const TBook& book, bool breakEven, qint64 targetCents,
-                    const TFormatSettings& settings = Settings(u'.'))
+TPriceSearch Search(qint32 pages, const TBook& book, bool breakEven, qint64 targetCents)
 {
-    return breakEven ? BreakEvenPrice(pages, book, settings)
-                     : PriceForTarget(pages, book, CentPrice(targetCents), settings);
+    return breakEven ? BreakEvenPrice(pages, book, TTerms())
+                     : PriceForTarget(pages, book, TTerms(), CentPrice(targetCents));
 }
 
 // The same split with every step in double precision and the double 0.8: what a careless
@@ -168,8 +167,6 @@ private Q_SLOTS:
         QVERIFY(found.Found);
         QCOMPARE(found.Cents, scanned);
         QCOMPARE(found.Price, CentPrice(scanned));
-        // Either separator: the same answer.
-        QCOMPARE(Search(pages, book, breakEven, targetCents, Settings(u',')).Cents, scanned);
     }
 
     // Formats found by a scan of catalogue-like prices, where the split in double precision
@@ -234,11 +231,11 @@ private Q_SLOTS:
             const bool breakEven = i % 2 == 0;
             const double target = targets(random);
             const TPriceSearch found =
-                breakEven ? BreakEvenPrice(pages, book) : PriceForTarget(pages, book, target);
+                breakEven ? BreakEvenPrice(pages, book, TTerms()) : PriceForTarget(pages, book, TTerms(), target);
             QVERIFY(found.Found);
             const auto passes = [&](qint64 cents) {
                 const double you =
-                    SplitPrice(pages, book.BasePrice, book.PricePerPage, CentPrice(cents)).NewYou;
+                    SplitPrice(pages, book.BasePrice, book.PricePerPage, CentPrice(cents), TTerms()).NewYou;
                 return breakEven ? !FormatFloat(SplitPicture, you).startsWith(u'-')
                                  : ShownAtLeast(you, target);
             };
@@ -366,31 +363,28 @@ private Q_SLOTS:
         for (const auto& e : endings) {
             const qint64 to = std::min(scanFrom + 20000, SearchLimitCents);
             QCOMPARE(Scan(pages, book, breakEven, targetCents, scanFrom, to, e.Period), e.Expected);
-            for (const char16_t separator : {u'.', u','}) {
-                const TPriceSearch found =
-                    breakEven ? BreakEvenPrice(pages, book, e.Ending, Settings(separator))
-                              : PriceForTarget(pages, book, target, e.Ending, Settings(separator));
-                QCOMPARE(found.Found, e.Expected >= 0);
-                if (found.Found) {
-                    QCOMPARE(found.Cents, e.Expected);
-                    QCOMPARE(found.Price, CentPrice(e.Expected));
-                }
+            const TPriceSearch found = breakEven ? BreakEvenPrice(pages, book, TTerms(), e.Ending)
+                                                 : PriceForTarget(pages, book, TTerms(), target, e.Ending);
+            QCOMPARE(found.Found, e.Expected >= 0);
+            if (found.Found) {
+                QCOMPARE(found.Cents, e.Expected);
+                QCOMPARE(found.Price, CentPrice(e.Expected));
             }
         }
         // AnyCent is what the overloads without an ending give.
-        const TPriceSearch plain = breakEven ? BreakEvenPrice(pages, book, Settings(u'.'))
-                                             : PriceForTarget(pages, book, target, Settings(u'.'));
+        const TPriceSearch plain = breakEven ? BreakEvenPrice(pages, book, TTerms())
+                                             : PriceForTarget(pages, book, TTerms(), target);
         QCOMPARE(plain.Found ? plain.Cents : qint64(-1), anyCent);
     }
 
     void aPrintCostBeyondADoubleOverflows()
     {
         const TBook book = Format("1e308", "1e308");
-        QVERIFY_THROWS_EXCEPTION(EOverflow, BreakEvenPrice(500, book));
-        QVERIFY_THROWS_EXCEPTION(EOverflow, PriceForTarget(500, book, 1.0));
-        QVERIFY_THROWS_EXCEPTION(EOverflow, BreakEvenPrice(500, book, TPriceEnding::NinetyNine));
+        QVERIFY_THROWS_EXCEPTION(EOverflow, BreakEvenPrice(500, book, TTerms()));
+        QVERIFY_THROWS_EXCEPTION(EOverflow, PriceForTarget(500, book, TTerms(), 1.0));
+        QVERIFY_THROWS_EXCEPTION(EOverflow, BreakEvenPrice(500, book, TTerms(), TPriceEnding::NinetyNine));
         QVERIFY_THROWS_EXCEPTION(EOverflow,
-                                 PriceForTarget(500, book, 1.0, TPriceEnding::FortyNineOrNinetyNine));
+                                 PriceForTarget(500, book, TTerms(), 1.0, TPriceEnding::FortyNineOrNinetyNine));
     }
 
     // The shown text is read back as the target was taken, so a target of 0.1 is met by a share
@@ -416,8 +410,7 @@ private Q_SLOTS:
         QFETCH(double, you);
         QFETCH(double, target);
         QFETCH(bool, atLeast);
-        QCOMPARE(ShownAtLeast(you, target, Settings(u'.')), atLeast);
-        QCOMPARE(ShownAtLeast(you, target, Settings(u',')), atLeast);
+        QCOMPARE(ShownAtLeast(you, target), atLeast);
     }
 
     void answersAreShownAsThePriceField_data()
@@ -438,7 +431,7 @@ private Q_SLOTS:
         QFETCH(QChar, separator);
         QFETCH(QString, text);
         const TPriceSearch result{found, cents, CentPrice(cents)};
-        QCOMPARE(PriceSearchText(result, Settings(separator)), text);
+        QCOMPARE(PriceSearchText(result, TTerms(), Settings(separator)), text);
     }
 };
 

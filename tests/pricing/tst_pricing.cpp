@@ -144,7 +144,7 @@ void TestPricing::splitGivesTheShownTexts()
     QFETCH(double, total);
     QFETCH(qint32, pages);
     const TBook book = BookPrices(4.5, 0.012);
-    const TSplitTexts texts = SplitTexts(pages, &book, total, Settings(u'.'));
+    const TSplitTexts texts = SplitTexts(pages, &book, total, TTerms(), Settings(u'.'));
     QTEST(texts.PrintCost, "printCost");
     QTEST(texts.DistributionFees, "distributionFees");
     QTEST(texts.ServiceShare, "serviceShare");
@@ -154,7 +154,7 @@ void TestPricing::splitGivesTheShownTexts()
 
 void TestPricing::withoutAFormatTheFormatTextsAreEmpty()
 {
-    const TSplitTexts texts = SplitTexts(100, nullptr, 5.99, Settings(u'.'));
+    const TSplitTexts texts = SplitTexts(100, nullptr, 5.99, TTerms(), Settings(u'.'));
     QVERIFY(texts.PrintCost.isEmpty());
     QCOMPARE(texts.DistributionFees, QStringLiteral("$03.00"));
     QVERIFY(texts.ServiceShare.isEmpty());
@@ -165,7 +165,7 @@ void TestPricing::withoutAFormatTheFormatTextsAreEmpty()
 void TestPricing::splitUsesTheCommaWhenSet()
 {
     const TBook book = BookPrices(4.5, 0.012);
-    const TSplitTexts texts = SplitTexts(100, &book, 5.99, Settings(u','));
+    const TSplitTexts texts = SplitTexts(100, &book, 5.99, TTerms(), Settings(u','));
     QCOMPARE(texts.PrintCost, QStringLiteral("$04,50"));
     QCOMPARE(texts.ServiceShare, QStringLiteral("-$00,30"));
     QCOMPARE(texts.SalePrice, QStringLiteral("$05,99"));
@@ -192,13 +192,13 @@ void TestPricing::overflowingSplitRaises()
     QFETCH(double, pricePerPage);
     QFETCH(double, total);
     try {
-        (void)SplitPrice(pages, basePrice, pricePerPage, total);
+        (void)SplitPrice(pages, basePrice, pricePerPage, total, TTerms());
         QFAIL("SplitPrice did not raise");
     } catch (const EOverflow& e) {
         QCOMPARE(e.Message, QStringLiteral("Floating point overflow"));
     }
     const TBook book = BookPrices(basePrice, pricePerPage);
-    QVERIFY_THROWS_EXCEPTION(EOverflow, SplitTexts(pages, &book, total));
+    QVERIFY_THROWS_EXCEPTION(EOverflow, SplitTexts(pages, &book, total, TTerms()));
 }
 
 void TestPricing::splitMatchesAReferenceSplit()
@@ -255,7 +255,7 @@ void TestPricing::splitMatchesAReferenceSplit()
                                    .arg(Hex(basePrice), Hex(pricePerPage), Hex(total));
         TPriceSplit actual;
         try {
-            actual = SplitPrice(pages, basePrice, pricePerPage, total);
+            actual = SplitPrice(pages, basePrice, pricePerPage, total, TTerms());
         } catch (const EOverflow&) {
             if (!expected.Overflow)
                 QFAIL(qPrintable(QStringLiteral("unexpected overflow for ") + inputs));

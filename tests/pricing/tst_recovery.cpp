@@ -38,7 +38,7 @@ double YourMake(const char* basePrice, const char* pricePerPage, qint32 pages, q
 {
     const double base = StoreDouble(StrToFloat(QString::fromLatin1(basePrice), Settings(u'.')));
     const double perPage = StoreDouble(StrToFloat(QString::fromLatin1(pricePerPage), Settings(u'.')));
-    return SplitPrice(pages, base, perPage, CentPrice(cents)).NewYou;
+    return SplitPrice(pages, base, perPage, CentPrice(cents), TTerms()).NewYou;
 }
 
 } // namespace
@@ -102,7 +102,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QCOMPARE(FormatFloat(SplitPicture, you, Settings(separator)), youText);
         QCOMPARE(FormatFloat(SplitPicture, costs, Settings(separator)), costsText);
-        const TCopies copies = CopiesToRecover(you, costs, Settings(separator));
+        const TCopies copies = CopiesToRecover(you, costs, TTerms(), Settings(separator));
         QCOMPARE(CopiesText(copies), text);
         const TCopies::TKind kind = count > 0    ? TCopies::TKind::Copies
                                     : count == 0 ? TCopies::TKind::NoCosts
@@ -136,7 +136,7 @@ private Q_SLOTS:
     void costsOutsideTheFieldsRangeAreRefused()
     {
         QFETCH(double, costs);
-        QVERIFY_THROWS_EXCEPTION(ERangeError, CopiesToRecover(1.0, costs));
+        QVERIFY_THROWS_EXCEPTION(ERangeError, CopiesToRecover(1.0, costs, TTerms()));
     }
 
     void shownCentsAreTheTextsDigits_data()
@@ -157,8 +157,7 @@ private Q_SLOTS:
     {
         QFETCH(double, amount);
         QFETCH(std::optional<qint64>, cents);
-        QCOMPARE(ShownCents(amount, Settings(u'.')), cents);
-        QCOMPARE(ShownCents(amount, Settings(u',')), cents);
+        QCOMPARE(ShownCents(amount), cents);
     }
 
     // error: the exception's class name, or empty for a taken text.
@@ -199,7 +198,7 @@ private Q_SLOTS:
         QFETCH(QString, error);
         QFETCH(QString, message);
         try {
-            const double taken = TakeCosts(text, Settings(separator));
+            const double taken = TakeCosts(text, TTerms(), Settings(separator));
             QVERIFY(error.isEmpty());
             QCOMPARE(taken, costs);
         } catch (const Exception& e) {

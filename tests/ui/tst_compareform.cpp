@@ -268,7 +268,8 @@ private Q_SLOTS:
             // On the window itself, a spot of background above the panels.
             const QPoint at = target == MainForm ? QPoint(200, 12) : QPoint(2, 2);
             QCOMPARE(ContextMenu(target, at, true), (QStringList{QStringLiteral("Compare Formats\u2026\tF3"),
-                                                                 QStringLiteral("Copy Split\t")}));
+                                                                 QStringLiteral("Copy Split\t"),
+                                                                 QStringLiteral("Open Catalogue\u2026\tCtrl+O")}));
         }
         QVERIFY(Compare());
         QVERIFY(QTest::qWaitForWindowExposed(Compare()));
@@ -421,7 +422,7 @@ private Q_SLOTS:
             // The values behind the texts are the main window's split.
             const TBook* book = CurrentBook(Catalogue);
             const TPriceSplit split = SplitPrice(Control<TSpinEdit>("SpinEdit1")->Value(), book->BasePrice,
-                                                 book->PricePerPage, CurrentTotal);
+                                                 book->PricePerPage, CurrentTotal, TTerms());
             QCOMPARE(Value(row, TCompareModel::YouColumn).toDouble(), split.NewYou);
         }
     }
@@ -768,12 +769,12 @@ private Q_SLOTS:
         for (qsizetype i = 0; i < points.size(); ++i) {
             const double price = points[i].x();
             QCOMPARE(CentPrice(std::llround(price * 100)), price);
-            QCOMPARE(points[i].y(), SplitPrice(100, 4.5, 0.012, price).NewYou);
+            QCOMPARE(points[i].y(), SplitPrice(100, 4.5, 0.012, price, TTerms()).NewYou);
             QVERIFY(i == 0 || points[i - 1].x() < price);
         }
         QVERIFY(points.front().x() < 5.99 && points.back().x() > 8.99);
         QCOMPARE(Plotted().Lines.front().BreakEven,
-                 QPointF(CentPrice(899), SplitPrice(100, 4.5, 0.012, 8.99).NewYou));
+                 QPointF(CentPrice(899), SplitPrice(100, 4.5, 0.012, 8.99, TTerms()).NewYou));
         QCOMPARE(Plotted().Price, 5.99);
         QVERIFY(Plotted().Y.Min < 0 && 0 < Plotted().Y.Max);
 
@@ -965,7 +966,7 @@ private Q_SLOTS:
         Compare()->AskCatalogueFileName = [&](QWidget*) { return file; };
         Click("CompareCatalogueButton", true);
         QVERIFY(closer_->seen.isEmpty());
-        QCOMPARE(Model()->columnCount(), int(TCompareModel::ColumnCount));
+        QCOMPARE(Model()->columnCount(), int(TCompareModel::ChangeColumn) + 1);
         QVERIFY(CompareControl<QPushButton>("StopComparingButton")->isEnabled());
         QVERIFY(CompareControl<QLabel>("InputsLabel")
                     ->text()
