@@ -63,11 +63,6 @@ double StepDown(double currentTotal)
     return lowered < 0 ? 0.0 : lowered;
 }
 
-double TakeTypedPrice(const QString& text, const TFormatSettings& settings)
-{
-    return StoreDouble(ReadPrice(text, settings));
-}
-
 double TakeTypedPrice(const QString& text, const TTerms& terms, const TFormatSettings& settings)
 {
     return StoreDouble(ReadPrice(text, terms, settings));

@@ -346,7 +346,7 @@ void TMainForm::Button4Click(QObject* /*Sender*/)
 
 void TMainForm::Button5Click(QObject* /*Sender*/)
 {
-    CurrentTotal = TakeTypedPrice(ui->Edit14->text());
+    CurrentTotal = TakeTypedPrice(ui->Edit14->text(), Catalogue.Terms);
     RefreshPrice();
 }
 

@@ -108,7 +108,7 @@ private Q_SLOTS:
             cents << static_cast<qint64>(random() % (SearchLimitCents + 1));
         for (const qint64 c : cents) {
             for (const char16_t separator : {u'.', u','}) {
-                const double typed = TakeTypedPrice(CentText(c, separator), Settings(separator));
+                const double typed = TakeTypedPrice(CentText(c, separator), TTerms(), Settings(separator));
                 if (std::bit_cast<quint64>(CentPrice(c)) != std::bit_cast<quint64>(typed))
                     QFAIL(qPrintable(CentText(c, separator)));
             }

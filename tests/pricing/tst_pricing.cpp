@@ -324,7 +324,7 @@ void TestPricing::hundredStepsUpReadBack()
 
     const QString shown = FormatFloat(SplitPicture, total, Settings(u'.'));
     QCOMPARE(shown, QStringLiteral("$06.99"));
-    QCOMPARE(Hex(TakeTypedPrice(shown, Settings(u'.'))), Hex(6.99));
+    QCOMPARE(Hex(TakeTypedPrice(shown, TTerms(), Settings(u'.'))), Hex(6.99));
 }
 
 void TestPricing::removeDollarsDropsOnlyTheDollarSign_data()
@@ -367,7 +367,7 @@ void TestPricing::typedPriceIsReadWithoutDollars()
     QFETCH(QString, text);
     QFETCH(QChar, separator);
     QFETCH(double, expected);
-    QCOMPARE(Hex(TakeTypedPrice(text, Settings(separator))), Hex(expected));
+    QCOMPARE(Hex(TakeTypedPrice(text, TTerms(), Settings(separator))), Hex(expected));
 }
 
 void TestPricing::typedPriceErrorsNameTheText_data()
@@ -391,7 +391,7 @@ void TestPricing::typedPriceErrorsNameTheText()
     QFETCH(bool, overflow);
     QFETCH(QString, message);
     try {
-        (void)TakeTypedPrice(text, Settings(u'.'));
+        (void)TakeTypedPrice(text, TTerms(), Settings(u'.'));
         QFAIL("no error raised");
     } catch (const EOverflow& e) {
         QVERIFY(overflow);
