@@ -13,6 +13,7 @@
 #     shows the main window natively there, its app ID the desktop entry's ID;
 #   - edits the catalogue, sees the program read the edit, removes the package and finds nothing
 #     left but the edited catalogue; purges it and finds nothing left at all.
+# Before installing, it checks that the package holds the example catalogues of data/catalogues.
 #
 #   scripts/test-package.sh [file.deb]      (needs root; the root's release: $VOPRA_PACKAGE_SUITE,
 #                                            default bookworm)
@@ -74,6 +75,11 @@ dpkg-deb -e "$DEB" "$WORK/control"
 dpkg-deb -f "$DEB" Depends | grep -qw fonts-wine || fail "the package does not depend on fonts-wine"
 dpkg-deb -f "$DEB" Recommends | grep -qw qt6-wayland || fail "the package does not recommend qt6-wayland"
 if dpkg-deb -f "$DEB" Depends | grep -qw qt6-wayland; then fail "the package depends on qt6-wayland"; fi
+# The example catalogues, each as the sources hold it, and nothing else in their folder; files of
+# the package, not conffiles (the conffiles are the catalogue alone, above).
+EXAMPLES=/usr/share/vopra-calculator/catalogues
+diff -r "$PROJECT/data/catalogues" "$WORK/contents$EXAMPLES" >"$WORK/examples.diff" 2>&1 \
+    || { cat "$WORK/examples.diff"; fail "$EXAMPLES is not data/catalogues"; }
 APP_ID=$(basename "$(ls "$WORK"/contents/usr/share/applications/*.desktop)" .desktop)
 if readelf --dynamic --wide "$WORK/contents/usr/lib/vopra-calculator/ZozivEduvodiriz" | grep -E '\((RPATH|RUNPATH)\)'; then
     fail "the installed executable has a library search path"

@@ -246,6 +246,21 @@ private Q_SLOTS:
             QCOMPARE(QImageReader(icon).size(), QSize(size, size));
         }
 
+        // The example catalogues, each as the sources hold it, and nothing else in their folder.
+        const QDir examples(QStringLiteral(VOPRA_SOURCE_DIR "/data/catalogues"));
+        const QStringList exampleNames =
+            examples.entryList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name);
+        QVERIFY(!exampleNames.isEmpty());
+        const QDir installedExamples(p + QStringLiteral("/share/vopra-calculator/catalogues"));
+        QCOMPARE(
+            installedExamples.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
+            exampleNames);
+        for (const QString& name : exampleNames) {
+            const QFileInfo installed(installedExamples.filePath(name));
+            QVERIFY2(installed.isFile() && !installed.isSymLink(), qPrintable(name));
+            QCOMPARE(ReadAll(installed.filePath()), ReadAll(examples.filePath(name)));
+        }
+
         // Installing again keeps the administrator's catalogue.
         QVERIFY(WriteAll(catalogue, QByteArrayLiteral("[General]\nBookCount=0\n")));
         QVERIFY(Install(prefix, root));
