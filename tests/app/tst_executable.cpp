@@ -295,6 +295,49 @@ private Q_SLOTS:
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 1);
     }
+
+    // --catalogue FILE: the file read instead of the one beside the program; one that cannot be
+    // used is told in a box, and the program ends with 1 without a window.
+    void theCatalogueOptionNamesTheFileRead_data()
+    {
+        QTest::addColumn<QByteArray>("contents"); // empty: no such file
+        QTest::addColumn<QString>("bookPrice");   // empty: the start-up ends with a box
+        QTest::newRow("euros") << QByteArray("[General]\nBookCount=1\nCurrency=\xe2\x82\xac\nCurrencyAfter=1\n"
+                                             "[Book0]\nBasePrice=1\nPricePerPage=0.01\n")
+                               << QStringLiteral("05.99 \u20ac");
+        QTest::newRow("missing") << QByteArray() << QString();
+        QTest::newRow("not a catalogue") << QByteArray("no catalogue\n") << QString();
+        QTest::newRow("bad terms") << QByteArray("[General]\nBookCount=1\nSalesTax=7%\n") << QString();
+    }
+    void theCatalogueOptionNamesTheFileRead()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, bookPrice);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString file = dir.filePath(QStringLiteral("chosen.ini"));
+        if (!contents.isEmpty()) {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly) && out.write(contents) == contents.size());
+        }
+        QProcess program;
+        program.setWorkingDirectory(QStringLiteral(VOPRA_BUILD_DIR));
+        program.setProcessEnvironment(ProgramEnvironment());
+        program.start(QStringLiteral(VOPRA_BUILD_DIR "/ZozivEduvodiriz"), {QStringLiteral("--catalogue"), file});
+        QVERIFY(program.waitForStarted());
+        const QString expected = bookPrice.isEmpty() ? QStringLiteral("Error") : QStringLiteral("Vopra Calculator");
+        const QList<XWindow> windows = WaitForWindows(
+            program.processId(), [&](const QList<XWindow>& w) { return Named(w, expected); });
+        const XWindow shown = WindowNamed(windows, expected);
+        QVERIFY(!shown.id.isEmpty());
+        if (bookPrice.isEmpty())
+            QVERIFY(!Named(windows, QStringLiteral("Vopra Calculator")));
+        else
+            QCOMPARE(FieldText(shown, QStringLiteral("Edit14")), bookPrice);
+        QVERIFY(CloseWindowAndWait(shown, program));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), bookPrice.isEmpty() ? 1 : 0);
+    }
 };
 
 QTEST_MAIN(TestExecutable)

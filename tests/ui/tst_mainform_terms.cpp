@@ -154,14 +154,22 @@ private Q_SLOTS:
         QTest::keyClicks(pages, QStringLiteral("5"));
         Control("Edit14")->setFocus();
         QCOMPARE(pages->Value(), 24);
+    }
 
+    void copySplitAddsTheTaxAndTheWholeCaption()
+    {
+        SKIP_WHERE_THE_CLIPBOARD_NEEDS_A_SEAT();
+        QVERIFY(Start(dir_.Place(QStringLiteral("euro.ini"), EuroCatalogue)));
+        TypePrice(QStringLiteral("15"));
         QGuiApplication::clipboard()->clear();
         auto* copySplit = MainForm->findChild<QAction*>(QStringLiteral("CopySplitAction"));
         QVERIFY(copySplit);
         copySplit->trigger();
+        // 15.00 / 1.07 = 14.0186916...; 40 % of it 5.6074766...; printing 2.20; the tax 0.98.
         QCOMPARE(QGuiApplication::clipboard()->text(),
-                 QStringLiteral("Base Price\t01.29 €\nDistribution Fees\t05.61 €\n") + whole
-                     + QStringLiteral("\t00.00 €\nYour Make\t07.12 €\nBook Price\t15.00 €\nSales Tax\t00.98 €\n"));
+                 QStringLiteral("Base Price\t02.20 €\nDistribution Fees\t05.61 €\n"
+                                "Libreria dei Libri Stampati su Richiesta Share\t00.00 €\nYour Make\t06.21 €\n"
+                                "Book Price\t15.00 €\nSales Tax\t00.98 €\n"));
     }
 
     void aShortNameAndAPageRangeThatClampsTheStart()
