@@ -1022,6 +1022,27 @@ private Q_SLOTS:
         QVERIFY(closer_->seen.isEmpty());
     }
 
+    // Each side is priced under its own catalogue's terms: the same format where distribution
+    // takes 40 % and the author all the rest.
+    void theOtherCatalogueIsPricedUnderItsOwnTerms()
+    {
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("other terms.ini"));
+        QVERIFY(WriteFile(file, "[General]\nBookCount=1\nDistributionRate=0.4\nAuthorShare=1\n"
+                                "[Book0]\nQuality=Standard\nStyle=Paperback\nColor=Black & White\nPaperColor=White\n"
+                                "PaperWeight=50#\nPaperSize=6 x 9\nBasePrice=4.5\nPricePerPage=0.012\n"));
+        QVERIFY(Open());
+        Compare()->AskCatalogueFileName = [&](QWidget*) { return file; };
+        Click("CompareCatalogueButton", true);
+        QVERIFY(closer_->seen.isEmpty());
+        // At $5.99: 5.99 - 2.396 - 4.50 = -0.906 there, against 0.8 * (2.995 - 4.50) = -1.204 here;
+        // it breaks even where 0.6 * price reaches 4.495, at $7.50.
+        QCOMPARE((QStringList{Cell(RowOf(0), TCompareModel::YouColumn), Cell(RowOf(0), TCompareModel::OtherYouColumn),
+                              Cell(RowOf(0), TCompareModel::OtherBreakEvenColumn),
+                              Cell(RowOf(0), TCompareModel::ChangeColumn)}),
+                 (QStringList{"-$01.20", "-$00.91", "$07.50", "$00.29"}));
+    }
+
     // The other catalogue swaps the prices per page of formats 0 and 1: no change at 100 pages;
     // at 300 pages format 0 makes 0.8 * 200 * 0.008 = $1.28 less there and format 1 as much more.
     void theOrderByTheChangeFollowsOnceTypingPauses()
@@ -1061,6 +1082,14 @@ private Q_SLOTS:
         QTest::newRow("a negative count") << QByteArray("[General]\nBookCount=-1\n") << "Range check error.";
         QTest::newRow("a price beyond a double")
             << QByteArray("[General]\nBookCount=1\n[Book0]\nBasePrice=1e400\n") << "Floating point overflow.";
+        QTest::newRow("terms out of range")
+            << QByteArray("[General]\nBookCount=1\nAuthorShare=2\n")
+            << "The catalogue file %1 has AuthorShare=2 in [General]: AuthorShare must be a decimal fraction above 0 "
+               "up to and including 1.";
+        QTest::newRow("another currency")
+            << QByteArray("[General]\nBookCount=1\nCurrency=\xe2\x82\xac\n")
+            << "other.ini prices in \u20ac and the catalogue shown in $: amounts are not converted, so the two "
+               "cannot be compared.";
     }
     void aBadOtherCatalogueIsReportedAndChangesNothing()
     {
@@ -1075,7 +1104,7 @@ private Q_SLOTS:
         Compare()->AskCatalogueFileName = [&](QWidget*) { return file; };
         Click("CompareCatalogueButton", true);
         QCOMPARE(closer_->seen.size(), 1);
-        QCOMPARE(closer_->seen.front().text, message.contains(u'%') ? message.arg(file) : message);
+        QCOMPARE(closer_->seen.front().text, message.contains(QStringLiteral("%1")) ? message.arg(file) : message);
         QCOMPARE(Model()->columnCount(), int(TCompareModel::OtherYouColumn));
         QCOMPARE(FormatOrder(), before);
         QVERIFY(!CompareControl<QPushButton>("StopComparingButton")->isEnabled());

@@ -228,6 +228,26 @@ private Q_SLOTS:
                  QStringLiteral("Vopra Share"));
     }
 
+    // Amounts are never converted: a comparison in dollars stops when the window's catalogue turns
+    // to euros, and says so.
+    void aComparisonInAnotherCurrencyStopsWithTheCatalogue()
+    {
+        QVERIFY(Start(dir_.Place(QStringLiteral("plain.ini"), PlainCatalogue)));
+        MainForm->CompareFormatsClick(nullptr);
+        auto* compare = MainForm->findChild<TCompareForm*>();
+        QVERIFY(compare);
+        compare->AskCatalogueFileName = [this](QWidget*) { return dir_.filePath(QStringLiteral("plain.ini")); };
+        compare->CompareCatalogueButtonClick(nullptr);
+        QVERIFY(compare->Model()->HasOther());
+        OpenWithCtrlO(dir_.Place(QStringLiteral("euro.ini"), EuroCatalogue));
+        QVERIFY(!compare->Model()->HasOther());
+        QCOMPARE(closer_->seen.size(), 1);
+        QCOMPARE(closer_->seen.front().text,
+                 QStringLiteral("The comparison with plain.ini has stopped: it prices in $, the catalogue now shown "
+                                "in \u20ac, and amounts are not converted."));
+        QCOMPARE(compare->findChild<QLineEdit*>(QStringLiteral("TargetEdit"))->text(), QStringLiteral("01.00 €"));
+    }
+
     // A file that cannot be used is reported, and the window shows what it showed.
     void openCatalogueRefusesWhatItCannotUse_data()
     {
