@@ -57,4 +57,21 @@ xdotool mousemove --window "$MAIN" $(ui_centre "$ROOT/ui/MainUnit.ui" Button3) c
 ABOUT=$(wait_window "$PID" "About")
 wait_drawn "$ABOUT" >/dev/null
 capture_area "$ABOUT" "$ROOT/docs/about-window.png"
-echo "wrote docs/main-window.png, docs/compare-window.png and docs/about-window.png"
+kill $PID 2>/dev/null || true
+wait $PID 2>/dev/null || true
+
+# The main window with the example catalogue of a market in euros, its price typed as a user
+# would and taken with Calculate.
+./ZozivEduvodiriz --catalogue catalogues/euro-market.ini &
+PID=$!
+MAIN=$(wait_window "$PID" "Vopra Calculator")
+shown=$(wait_drawn "$MAIN")
+# shellcheck disable=SC2046
+xdotool mousemove --window "$MAIN" $(ui_centre "$ROOT/ui/MainUnit.ui" Edit14) click 1
+xdotool key ctrl+a
+xdotool type "12.99"
+# shellcheck disable=SC2046
+xdotool mousemove --window "$MAIN" $(ui_centre "$ROOT/ui/MainUnit.ui" Button5) click 1
+shown=$(wait_drawn "$MAIN" "$shown")
+import -window "$MAIN" "$ROOT/docs/main-window-euro.png"
+echo "wrote docs/main-window.png, docs/compare-window.png, docs/about-window.png and docs/main-window-euro.png"
