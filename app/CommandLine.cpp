@@ -43,8 +43,9 @@ TCommandLine AnswerCommandLine(int& argc, char** argv)
                                      QStringLiteral("Show the program's version and end."));
     const QCommandLineOption catalogue(
         QStringLiteral("catalogue"),
-        QStringLiteral("Read the book formats and the service's terms from FILE instead; the program ends with "
-                       "exit code 1 when FILE is missing, is not a catalogue or states terms out of range."),
+        QStringLiteral(
+            "Read the book formats and the service's terms from FILE instead; the program ends with "
+            "exit code 1 when FILE is missing, is not a catalogue or states terms out of range."),
         QStringLiteral("FILE"));
     parser.addOption(help);
     parser.addOption(version);

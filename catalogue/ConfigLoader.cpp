@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <functional>
-#include <optional>
 #include <new>
+#include <optional>
 
 namespace vopra {
 
@@ -100,7 +100,10 @@ public:
     explicit TTermsReader(TIniFile& IniFile) : IniFile_(IniFile) {}
 
     // The key's text; empty for an absent key and for an empty value alike.
-    QString Text(const QString& key) { return IniFile_.ReadString(QStringLiteral("General"), key, QString()); }
+    QString Text(const QString& key)
+    {
+        return IniFile_.ReadString(QStringLiteral("General"), key, QString());
+    }
 
     [[noreturn]] void Refuse(const QString& key, const QString& text, const QString& allowed) const
     {
@@ -162,18 +165,20 @@ TTerms ReadTerms(TIniFile& IniFile)
                || c == u'\u2212' || c == u'.' || c == u',';
     });
     if (CodePoints(currency) > 8 || badSymbol)
-        reader.Refuse(QStringLiteral("Currency"), currency,
-                      QStringLiteral("a symbol of 1 to 8 characters with no digit, sign, full stop, comma or space"));
-    const std::optional<qint32> after = reader.Whole(QStringLiteral("CurrencyAfter"), 0, 1, QStringLiteral("0 or 1"));
+        reader.Refuse(
+            QStringLiteral("Currency"), currency,
+            QStringLiteral("a symbol of 1 to 8 characters with no digit, sign, full stop, comma or space"));
+    const std::optional<qint32> after =
+        reader.Whole(QStringLiteral("CurrencyAfter"), 0, 1, QStringLiteral("0 or 1"));
     terms.SetCurrency(currency, after.value_or(0) == 1);
 
     terms.SetSalesTax(reader.Fraction(QStringLiteral("SalesTax"),
                                       QStringLiteral("a decimal fraction from 0 up to but not including 1, "
                                                      "such as 0.07 for a tax of 7 %"),
                                       belowOne));
-    const std::optional<TDecimal> rate = reader.Fraction(
-        QStringLiteral("DistributionRate"), QStringLiteral("a decimal fraction from 0 up to but not including 1"),
-        belowOne);
+    const std::optional<TDecimal> rate =
+        reader.Fraction(QStringLiteral("DistributionRate"),
+                        QStringLiteral("a decimal fraction from 0 up to but not including 1"), belowOne);
     terms.SetDistributionRate(rate);
 
     const QString belowText = reader.Text(QStringLiteral("LowPriceBelow"));
@@ -194,19 +199,20 @@ TTerms ReadTerms(TIniFile& IniFile)
             .arg(baseRate.Text()),
         [&](const TDecimal& value) { return value.Compare(baseRate) >= 0 && belowOne(value); });
     if (below.has_value() != bandRate.has_value()) {
-        const QString given = below ? QStringLiteral("LowPriceBelow") : QStringLiteral("LowPriceDistributionRate");
-        const QString missing = below ? QStringLiteral("LowPriceDistributionRate") : QStringLiteral("LowPriceBelow");
-        throw ECatalogueError(QStringLiteral("The catalogue file %1 has %2 in [General] but not %3: a price band "
-                                             "needs both, or neither.")
-                                  .arg(IniFile.FileName(), given, missing));
+        const QString given =
+            below ? QStringLiteral("LowPriceBelow") : QStringLiteral("LowPriceDistributionRate");
+        const QString missing =
+            below ? QStringLiteral("LowPriceDistributionRate") : QStringLiteral("LowPriceBelow");
+        throw ECatalogueError(
+            QStringLiteral("The catalogue file %1 has %2 in [General] but not %3: a price band "
+                           "needs both, or neither.")
+                .arg(IniFile.FileName(), given, missing));
     }
     terms.SetLowPriceBand(below, bandRate);
 
-    terms.SetAuthorShare(reader.Fraction(QStringLiteral("AuthorShare"),
-                                         QStringLiteral("a decimal fraction above 0 up to and including 1"),
-                                         [&](const TDecimal& value) {
-                                             return value.Compare(zero) > 0 && value.Compare(one) <= 0;
-                                         }));
+    terms.SetAuthorShare(reader.Fraction(
+        QStringLiteral("AuthorShare"), QStringLiteral("a decimal fraction above 0 up to and including 1"),
+        [&](const TDecimal& value) { return value.Compare(zero) > 0 && value.Compare(one) <= 0; }));
 
     const QString pagesAllowed = QStringLiteral("a whole number from %1 to 100000");
     terms.SetPagesInBasePrice(reader.Whole(QStringLiteral("PagesInBasePrice"), 0, 100000, pagesAllowed.arg(0))

@@ -114,7 +114,8 @@ QString TDecimal::Text() const
 {
     if (scale_ == 0)
         return units_;
-    const QString padded = units_.size() <= scale_ ? QString(scale_ + 1 - units_.size(), u'0') + units_ : units_;
+    const QString padded =
+        units_.size() <= scale_ ? QString(scale_ + 1 - units_.size(), u'0') + units_ : units_;
     return padded.left(padded.size() - scale_) + u'.' + padded.right(scale_);
 }
 

@@ -102,8 +102,8 @@ std::vector<int> ShownColumns(bool tax, bool other)
     return columns;
 }
 
-TCompareRow CompareRow(const TCompareInputs& inputs, const TBook* book, const TTerms& terms, const TBook* other,
-                       const TTerms& otherTerms, const TFormatSettings& settings)
+TCompareRow CompareRow(const TCompareInputs& inputs, const TBook* book, const TTerms& terms,
+                       const TBook* other, const TTerms& otherTerms, const TFormatSettings& settings)
 {
     TCompareRow row;
     const auto set = [&row](int column, QString text, double value, bool valid) {
@@ -125,7 +125,8 @@ TCompareRow CompareRow(const TCompareInputs& inputs, const TBook* book, const TT
             set(DistColumn, texts.DistributionFees, split.NewDist, true);
             set(VopraColumn, texts.ServiceShare, split.NewVopra, true);
             set(YouColumn, texts.YourMake, split.NewYou, true);
-            set(BreakEvenColumn, PriceSearchText(breakEven, terms, settings), breakEven.Price, breakEven.Found);
+            set(BreakEvenColumn, PriceSearchText(breakEven, terms, settings), breakEven.Price,
+                breakEven.Found);
             set(TargetColumn, PriceSearchText(forTarget, terms, settings), forTarget.Price, forTarget.Found);
             set(CopiesColumn, CopiesText(copies), static_cast<double>(copies.Count),
                 copies.Kind == TCopies::TKind::Copies);
@@ -143,7 +144,8 @@ TCompareRow CompareRow(const TCompareInputs& inputs, const TBook* book, const TT
             const double otherYou =
                 SplitPrice(inputs.PageCount, other->BasePrice, other->PricePerPage, inputs.Price, otherTerms)
                     .NewYou;
-            const TPriceSearch breakEven = BreakEvenPrice(inputs.PageCount, *other, otherTerms, inputs.Ending);
+            const TPriceSearch breakEven =
+                BreakEvenPrice(inputs.PageCount, *other, otherTerms, inputs.Ending);
             set(OtherYouColumn, MoneyText(SplitPicture, otherYou, otherTerms, settings), otherYou, true);
             set(OtherBreakEvenColumn, PriceSearchText(breakEven, otherTerms, settings), breakEven.Price,
                 breakEven.Found);
@@ -323,7 +325,8 @@ const TCompareRow& TComparison::Row(int entry) const
 {
     const auto [found, added] = rows_.try_emplace(entry);
     if (added)
-        found->second = CompareRow(inputs_, CurrentBook(entry), Terms(), OtherBook(entry), OtherTerms(), settings_);
+        found->second =
+            CompareRow(inputs_, CurrentBook(entry), Terms(), OtherBook(entry), OtherTerms(), settings_);
     return found->second;
 }
 
@@ -451,9 +454,9 @@ void TComparison::ChangeKeys(bool descending) const
         if (book != nullptr && other != nullptr) {
             try {
                 const auto shown = [this](const TBook& format, const TTerms& terms) {
-                    return ShownCents(
-                        SplitPrice(inputs_.PageCount, format.BasePrice, format.PricePerPage, inputs_.Price, terms)
-                            .NewYou);
+                    return ShownCents(SplitPrice(inputs_.PageCount, format.BasePrice, format.PricePerPage,
+                                                 inputs_.Price, terms)
+                                          .NewYou);
                 };
                 if (const std::optional<qint64> change =
                         ChangeCents(shown(*book, Terms()), shown(*other, OtherTerms())))

@@ -89,8 +89,9 @@ struct TCompareRow {
 
 // The cells of `book` (none for nullptr) under `terms` and of its match `other` in another
 // catalogue under `otherTerms`.
-TCompareRow CompareRow(const TCompareInputs& inputs, const TBook* book, const TTerms& terms, const TBook* other,
-                       const TTerms& otherTerms, const TFormatSettings& settings = FormatSettings);
+TCompareRow CompareRow(const TCompareInputs& inputs, const TBook* book, const TTerms& terms,
+                       const TBook* other, const TTerms& otherTerms,
+                       const TFormatSettings& settings = FormatSettings);
 
 class TComparison {
 public:

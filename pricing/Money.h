@@ -41,6 +41,7 @@ QString RemoveDollars(const QString& text);
 long double ReadPrice(const QString& text, const TFormatSettings& settings = FormatSettings);
 // The same where the catalogue's symbol, when it has one of its own, is taken away too, so a
 // price is typed with either.
-long double ReadPrice(const QString& text, const TTerms& terms, const TFormatSettings& settings = FormatSettings);
+long double ReadPrice(const QString& text, const TTerms& terms,
+                      const TFormatSettings& settings = FormatSettings);
 
 } // namespace vopra

@@ -97,7 +97,8 @@ QList<double> AxisTicks(const TAxisScale& scale)
     return ticks;
 }
 
-QList<QPointF> YourMakeCurve(qint32 pageCount, const TBook& book, const TTerms& terms, const TPlotRange& range)
+QList<QPointF> YourMakeCurve(qint32 pageCount, const TBook& book, const TTerms& terms,
+                             const TPlotRange& range)
 {
     // Counted, not accumulated: far from zero a step of a few cents may be lost in the rounding.
     const long double steps = std::max(0.0L, std::ceil((range.HighCents - range.LowCents) / range.StepCents));
@@ -107,7 +108,8 @@ QList<QPointF> YourMakeCurve(qint32 pageCount, const TBook& book, const TTerms& 
     for (int k = 0; k < count; ++k) {
         const long double cents = std::min(range.LowCents + k * range.StepCents, range.HighCents);
         const double price = StoreDouble(cents / 100);
-        points << QPointF(price, SplitPrice(pageCount, book.BasePrice, book.PricePerPage, price, terms).NewYou);
+        points << QPointF(price,
+                          SplitPrice(pageCount, book.BasePrice, book.PricePerPage, price, terms).NewYou);
     }
     return points;
 }
@@ -135,7 +137,8 @@ TPlot ComparePlot(const QList<TPlotFormat>& formats, qint32 pageCount, double pr
         }
         try {
             if (formats[i].Other) {
-                if (const TPriceSearch other = BreakEvenPrice(pageCount, *formats[i].Other, formats[i].OtherTerms);
+                if (const TPriceSearch other =
+                        BreakEvenPrice(pageCount, *formats[i].Other, formats[i].OtherTerms);
                     other.Found)
                     marks << other.Price;
             }
@@ -162,16 +165,17 @@ TPlot ComparePlot(const QList<TPlotFormat>& formats, qint32 pageCount, double pr
             continue;
         const TBook& book = formats[i].Book;
         try {
-            TPlotLine line{i, formats[i].Name, YourMakeCurve(pageCount, book, formats[i].Terms, range), std::nullopt};
+            TPlotLine line{i, formats[i].Name, YourMakeCurve(pageCount, book, formats[i].Terms, range),
+                           std::nullopt};
             for (const QPointF& point : line.Points) {
                 yLow = std::min(yLow, point.y());
                 yHigh = std::max(yHigh, point.y());
             }
             if (const TPriceSearch& breakEven = searches[i].breakEven; breakEven.Found)
                 line.BreakEven =
-                    QPointF(breakEven.Price,
-                            SplitPrice(pageCount, book.BasePrice, book.PricePerPage, breakEven.Price, formats[i].Terms)
-                                .NewYou);
+                    QPointF(breakEven.Price, SplitPrice(pageCount, book.BasePrice, book.PricePerPage,
+                                                        breakEven.Price, formats[i].Terms)
+                                                 .NewYou);
             plot.Lines << std::move(line);
         } catch (const Exception&) {
         }
@@ -183,8 +187,8 @@ TPlot ComparePlot(const QList<TPlotFormat>& formats, qint32 pageCount, double pr
             continue;
         try {
             TPlotLine other{i, formats[i].Name + QStringLiteral(" (other catalogue)"),
-                            YourMakeCurve(pageCount, *formats[i].Other, formats[i].OtherTerms, range), std::nullopt,
-                            true};
+                            YourMakeCurve(pageCount, *formats[i].Other, formats[i].OtherTerms, range),
+                            std::nullopt, true};
             for (const QPointF& point : other.Points) {
                 yLow = std::min(yLow, point.y());
                 yHigh = std::max(yHigh, point.y());
@@ -239,9 +243,10 @@ std::optional<QString> YourMakeText(const TPlot& plot, const QList<TPlotFormat>&
     const TBook& book = LineBook(formats, line);
     const TTerms& terms = LineTerms(formats, line);
     try {
-        return MoneyText(SplitPicture,
-                         SplitPrice(plot.PageCount, book.BasePrice, book.PricePerPage, salePrice, terms).NewYou,
-                         terms, settings);
+        return MoneyText(
+            SplitPicture,
+            SplitPrice(plot.PageCount, book.BasePrice, book.PricePerPage, salePrice, terms).NewYou, terms,
+            settings);
     } catch (const Exception&) {
         return std::nullopt;
     }
@@ -256,7 +261,8 @@ QString PlotTip(const TPlot& plot, const QList<TPlotFormat>& formats, double pri
     if (plot.Lines.isEmpty() || (cents < 0 && plot.Price >= 0))
         return {};
     const double salePrice = CentPrice(cents);
-    QStringList lines{QStringLiteral("Sale price ") + MoneyText(SplitPicture, salePrice, PlotTerms(formats), settings)};
+    QStringList lines{QStringLiteral("Sale price ")
+                      + MoneyText(SplitPicture, salePrice, PlotTerms(formats), settings)};
     for (const TPlotLine& line : plot.Lines) {
         if (const std::optional<QString> you = YourMakeText(plot, formats, line, salePrice, settings))
             lines << QStringLiteral("%1: Your Make %2").arg(line.Name, *you);
@@ -282,7 +288,8 @@ QString PlotDescription(const TPlot& plot, const QList<TPlotFormat>& formats, co
                 breakEven = {true, 0, line.BreakEven->x()};
             else if (line.Other)
                 breakEven = BreakEvenPrice(plot.PageCount, LineBook(formats, line), LineTerms(formats, line));
-            parts << QStringLiteral("break-even price ") + PriceSearchText(breakEven, LineTerms(formats, line), settings);
+            parts << QStringLiteral("break-even price ")
+                         + PriceSearchText(breakEven, LineTerms(formats, line), settings);
         } catch (const Exception&) {
         }
         if (const std::optional<QString> you = YourMakeText(plot, formats, line, plot.Price, settings))

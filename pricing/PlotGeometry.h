@@ -31,9 +31,8 @@ struct TPlotFormat {
             return a.BasePrice == b.BasePrice && a.PricePerPage == b.PricePerPage;
         };
         return Name == other.Name && samePrices(Book, other.Book)
-               && Other.has_value() == other.Other.has_value()
-               && (!Other || samePrices(*Other, *other.Other)) && Terms == other.Terms
-               && OtherTerms == other.OtherTerms;
+               && Other.has_value() == other.Other.has_value() && (!Other || samePrices(*Other, *other.Other))
+               && Terms == other.Terms && OtherTerms == other.OtherTerms;
     }
 };
 
@@ -68,7 +67,8 @@ TAxisScale SteadyAxis(const TAxisScale& shown, double low, double high);
 QList<double> AxisTicks(const TAxisScale& scale);
 
 // "Your Make" at every price of the range, the last price included. EOverflow as the split.
-QList<QPointF> YourMakeCurve(qint32 pageCount, const TBook& book, const TTerms& terms, const TPlotRange& range);
+QList<QPointF> YourMakeCurve(qint32 pageCount, const TBook& book, const TTerms& terms,
+                             const TPlotRange& range);
 
 struct TPlotLine {
     qsizetype Format = 0; // its format's place among those given

@@ -123,8 +123,9 @@ bool ShownNotNegative(double you)
 TPriceSearch BreakEvenPrice(qint32 pageCount, const TBook& book, const TTerms& terms)
 {
     const double newBase = PrintCost(pageCount, book.BasePrice, book.PricePerPage, terms);
-    return LowestCent(EstimateCents(newBase, 0.0, terms),
-                      [&](qint64 cents) { return ShownNotNegative(YourMake(pageCount, book, terms, cents)); });
+    return LowestCent(EstimateCents(newBase, 0.0, terms), [&](qint64 cents) {
+        return ShownNotNegative(YourMake(pageCount, book, terms, cents));
+    });
 }
 
 TPriceSearch BreakEvenPrice(qint32 pageCount, const TBook& book, const TTerms& terms, TPriceEnding ending)
@@ -150,7 +151,8 @@ QString PriceSearchText(const TPriceSearch& result, const TTerms& terms, const T
 {
     if (result.Found)
         return MoneyText(SplitPicture, result.Price, terms, settings);
-    return QStringLiteral("none up to ") + MoneyText(SplitPicture, CentPrice(SearchLimitCents), terms, settings);
+    return QStringLiteral("none up to ")
+           + MoneyText(SplitPicture, CentPrice(SearchLimitCents), terms, settings);
 }
 
 } // namespace vopra

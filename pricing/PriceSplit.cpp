@@ -79,8 +79,8 @@ TSplitTexts SplitTexts(qint32 pageCount, const TBook* book, double currentTotal,
     texts.DistributionFees = MoneyText(SplitPicture, Distribution(net, terms), terms, settings);
     texts.SalePrice = MoneyText(SplitPicture, currentTotal, terms, settings);
     if (terms.HasTax())
-        texts.SalesTax =
-            MoneyText(SplitPicture, StoreDouble(static_cast<long double>(currentTotal) - net), terms, settings);
+        texts.SalesTax = MoneyText(SplitPicture, StoreDouble(static_cast<long double>(currentTotal) - net),
+                                   terms, settings);
     return texts;
 }
 

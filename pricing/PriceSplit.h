@@ -50,7 +50,8 @@ double StepDown(double currentTotal);
 // The typed price as the new sale price: EConvertError for a text that is no number, EOverflow
 // for one beyond the range of a double. Nothing is returned then, so the caller keeps its price.
 // The price may be typed with "$" or with the catalogue's own symbol.
-double TakeTypedPrice(const QString& text, const TTerms& terms, const TFormatSettings& settings = FormatSettings);
+double TakeTypedPrice(const QString& text, const TTerms& terms,
+                      const TFormatSettings& settings = FormatSettings);
 
 // The money texts of one refresh, by what each amount is; the main window puts them in its
 // fields Edit9, Edit11, Edit12, Edit13 and Edit14.

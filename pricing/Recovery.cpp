@@ -5,17 +5,16 @@
 #include "pricing/Money.h"
 #include "pricing/PriceSplit.h"
 
-
 namespace vopra {
 
 namespace {
 
 [[noreturn]] void RaiseCostsRange(const TTerms& terms, const TFormatSettings& settings)
 {
-    throw ERangeError(QStringLiteral("Costs to Recover must be from %1 to %2.")
-                          .arg(MoneyText(BasePricePicture, 0.0, terms, settings),
-                               MoneyText(BasePricePicture, static_cast<double>(MaxCostsCents / 100), terms,
-                                         settings)));
+    throw ERangeError(
+        QStringLiteral("Costs to Recover must be from %1 to %2.")
+            .arg(MoneyText(BasePricePicture, 0.0, terms, settings),
+                 MoneyText(BasePricePicture, static_cast<double>(MaxCostsCents / 100), terms, settings)));
 }
 
 } // namespace

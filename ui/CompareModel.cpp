@@ -24,7 +24,8 @@ TCompareModel::TCompareModel(const TCatalogue& catalogue, QObject* parent)
 
 void TCompareModel::ShowColumns()
 {
-    const bool tax = comparison_.Terms().HasTax() || (comparison_.HasOther() && comparison_.OtherTerms().HasTax());
+    const bool tax =
+        comparison_.Terms().HasTax() || (comparison_.HasOther() && comparison_.OtherTerms().HasTax());
     columns_ = ShownColumns(tax, comparison_.HasOther());
     if (SectionOf(sortColumn_) < 0)
         sortColumn_ = -1;
@@ -234,7 +235,8 @@ QVariant TCompareModel::headerData(int section, Qt::Orientation orientation, int
     const int column = ColumnAt(section);
     switch (role) {
     case Qt::DisplayRole: return ColumnTitle(column, comparison_.Terms());
-    case Qt::ForegroundRole: return colors_[column].isValid() ? QVariant(QBrush(colors_[column])) : QVariant();
+    case Qt::ForegroundRole:
+        return colors_[column].isValid() ? QVariant(QBrush(colors_[column])) : QVariant();
     case Qt::ToolTipRole:
         if (column == VopraColumn && comparison_.Terms().Service() != u"Vopra")
             return ColumnTitle(column, comparison_.Terms());

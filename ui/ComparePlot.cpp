@@ -166,7 +166,8 @@ TComparePlot::TLayout TComparePlot::Layout() const
 
     qreal legendHeight = 0;
     if (plot_)
-        layout.legendItems = PlaceLegend(LegendItems(*plot_, CurrencyTerms(inputs_->formats)), metrics, inside.width());
+        layout.legendItems =
+            PlaceLegend(LegendItems(*plot_, CurrencyTerms(inputs_->formats)), metrics, inside.width());
     for (const QRectF& item : layout.legendItems)
         legendHeight = std::max(legendHeight, item.bottom());
     layout.legend = QRectF(inside.left(), inside.bottom() - legendHeight, inside.width(), legendHeight);
@@ -228,12 +229,14 @@ void TComparePlot::paintEvent(QPaintEvent* /*event*/)
                      QStringLiteral("Your Make at %1 pages").arg(plot_->PageCount));
     const qreal xTitleTop = area.bottom() + Gap + metrics.height() + Gap;
     painter.drawText(QRectF(area.left(), xTitleTop, area.width(), QFontMetricsF(bold).height()),
-                     Qt::AlignCenter, QStringLiteral("Sale price (%1)").arg(CurrencyTerms(inputs_->formats).Currency()));
+                     Qt::AlignCenter,
+                     QStringLiteral("Sale price (%1)").arg(CurrencyTerms(inputs_->formats).Currency()));
     painter.save();
     painter.translate(Margin, area.center().y());
     painter.rotate(-90);
     painter.drawText(QRectF(-area.height() / 2, 0, area.height(), QFontMetricsF(bold).height()),
-                     Qt::AlignCenter, QStringLiteral("Your Make (%1)").arg(CurrencyTerms(inputs_->formats).Currency()));
+                     Qt::AlignCenter,
+                     QStringLiteral("Your Make (%1)").arg(CurrencyTerms(inputs_->formats).Currency()));
     painter.restore();
 
     // Grid and tick numbers.

@@ -250,7 +250,8 @@ void TCompareForm::SizeColumns()
         sample.replace(u'$', symbol);
         const int title = metrics.horizontalAdvance(ColumnTitle(column, Terms()));
         const int longest = 2 * metrics.horizontalAdvance(ColumnTitle(column));
-        table->setColumnWidth(section, std::max(std::min(title, longest), metrics.horizontalAdvance(sample)) + 16);
+        table->setColumnWidth(section,
+                              std::max(std::min(title, longest), metrics.horizontalAdvance(sample)) + 16);
     }
 }
 
@@ -304,8 +305,8 @@ void TCompareForm::Replot()
     QList<TPlotFormat> formats;
     for (const int row : rows) {
         if (model_->FormatAt(row) >= 0)
-            formats << TPlotFormat{model_->RowName(row), model_->BookAt(row), model_->OtherBookAt(row), Terms(),
-                                   other_ ? other_->Terms : Terms()};
+            formats << TPlotFormat{model_->RowName(row), model_->BookAt(row), model_->OtherBookAt(row),
+                                   Terms(), other_ ? other_->Terms : Terms()};
     }
     plot_->Plot(formats, model_->PageCount(), model_->Price());
 }
@@ -387,9 +388,10 @@ void TCompareForm::CompareCatalogueButtonClick(QObject* /*Sender*/)
     TIniFile IniFile(fileName);
     ReadCatalogue(IniFile, *other);
     if (!SameCurrency(other->Terms, Terms()))
-        throw ECatalogueError(QStringLiteral("%1 prices in %2 and the catalogue shown in %3: amounts are not "
-                                             "converted, so the two cannot be compared.")
-                                  .arg(QFileInfo(fileName).fileName(), other->Terms.Currency(), Terms().Currency()));
+        throw ECatalogueError(
+            QStringLiteral("%1 prices in %2 and the catalogue shown in %3: amounts are not "
+                           "converted, so the two cannot be compared.")
+                .arg(QFileInfo(fileName).fileName(), other->Terms.Currency(), Terms().Currency()));
     model_->SetOther(other.get());
     other_ = std::move(other);
     otherName_ = QFileInfo(fileName).fileName();
@@ -409,8 +411,9 @@ void TCompareForm::ShowColumns()
     QHeaderView* header = ui->FormatTable->horizontalHeader();
     // The indicator stays on the column sorted by, wherever the columns shown put it now.
     if (header->sortIndicatorSection() != model_->SectionOf(model_->SortColumn()))
-        header->setSortIndicator(model_->SectionOf(model_->SortColumn()),
-                                 model_->SortColumn() < 0 ? Qt::AscendingOrder : header->sortIndicatorOrder());
+        header->setSortIndicator(model_->SectionOf(model_->SortColumn()), model_->SortColumn() < 0
+                                                                              ? Qt::AscendingOrder
+                                                                              : header->sortIndicatorOrder());
     SizeColumns();
     ui->StopComparingButton->setEnabled(other_ != nullptr);
     Refresh();

@@ -37,7 +37,8 @@ TMainForm* MainForm = nullptr;
 TCatalogue Catalogue;
 double CurrentTotal = InitialTotal;
 
-TMainForm::TMainForm(QWidget* parent) : TMainForm(QString(), parent) {}
+TMainForm::TMainForm(QWidget* parent) : TMainForm(QString(), parent)
+{}
 
 TMainForm::TMainForm(const QString& catalogueFile, QWidget* parent)
     : TForm(parent),
@@ -145,7 +146,8 @@ void TMainForm::ShowTerms()
     AutoSizeLabel(ui->Label13);
     for (int room = right + 1 - leftmost - ui->Label13->fontMetrics().horizontalAdvance(share);
          ui->Label13->x() < leftmost && room > 0; room -= 4) {
-        ui->Label13->setText(ui->Label13->fontMetrics().elidedText(terms.Service(), Qt::ElideRight, room) + share);
+        ui->Label13->setText(ui->Label13->fontMetrics().elidedText(terms.Service(), Qt::ElideRight, room)
+                             + share);
         AutoSizeLabel(ui->Label13);
     }
     const bool own = terms.Service() == u"Vopra";
@@ -275,7 +277,8 @@ void TMainForm::CopySplitClick(QObject* /*Sender*/)
     }
     if (Catalogue.Terms.HasTax())
         text += QStringLiteral("Sales Tax\t")
-                + SplitTexts(PageCount(), CurrentBook(Catalogue), CurrentTotal, Catalogue.Terms).SalesTax + u'\n';
+                + SplitTexts(PageCount(), CurrentBook(Catalogue), CurrentTotal, Catalogue.Terms).SalesTax
+                + u'\n';
     QGuiApplication::clipboard()->setText(text);
 }
 

@@ -302,8 +302,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("contents"); // empty: no such file
         QTest::addColumn<QString>("bookPrice");   // empty: the start-up ends with a box
-        QTest::newRow("euros") << QByteArray("[General]\nBookCount=1\nCurrency=\xe2\x82\xac\nCurrencyAfter=1\n"
-                                             "[Book0]\nBasePrice=1\nPricePerPage=0.01\n")
+        QTest::newRow("euros") << QByteArray(
+            "[General]\nBookCount=1\nCurrency=\xe2\x82\xac\nCurrencyAfter=1\n"
+            "[Book0]\nBasePrice=1\nPricePerPage=0.01\n")
                                << QStringLiteral("05.99 \u20ac");
         QTest::newRow("missing") << QByteArray() << QString();
         QTest::newRow("not a catalogue") << QByteArray("no catalogue\n") << QString();
@@ -323,11 +324,13 @@ private Q_SLOTS:
         QProcess program;
         program.setWorkingDirectory(QStringLiteral(VOPRA_BUILD_DIR));
         program.setProcessEnvironment(ProgramEnvironment());
-        program.start(QStringLiteral(VOPRA_BUILD_DIR "/ZozivEduvodiriz"), {QStringLiteral("--catalogue"), file});
+        program.start(QStringLiteral(VOPRA_BUILD_DIR "/ZozivEduvodiriz"),
+                      {QStringLiteral("--catalogue"), file});
         QVERIFY(program.waitForStarted());
-        const QString expected = bookPrice.isEmpty() ? QStringLiteral("Error") : QStringLiteral("Vopra Calculator");
-        const QList<XWindow> windows = WaitForWindows(
-            program.processId(), [&](const QList<XWindow>& w) { return Named(w, expected); });
+        const QString expected =
+            bookPrice.isEmpty() ? QStringLiteral("Error") : QStringLiteral("Vopra Calculator");
+        const QList<XWindow> windows =
+            WaitForWindows(program.processId(), [&](const QList<XWindow>& w) { return Named(w, expected); });
         const XWindow shown = WindowNamed(windows, expected);
         QVERIFY(!shown.id.isEmpty());
         if (bookPrice.isEmpty())

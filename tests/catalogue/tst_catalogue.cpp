@@ -560,9 +560,10 @@ void TestCatalogue::termsAreReadFromGeneral()
     QCOMPARE(catalogue.Books.first().Quality, QStringLiteral("Standard"));
 
     // No key, or keys with empty values: the program's own terms.
-    for (const QByteArray& general : {QByteArray("BookCount=1\n"),
-                                      QByteArray("BookCount=1\nService=\nCurrency=\nSalesTax=\nDistributionRate=\n"
-                                                 "AuthorShare=\nPagesInBasePrice=\nMinPages=\nMaxPages=\n")}) {
+    for (const QByteArray& general :
+         {QByteArray("BookCount=1\n"),
+          QByteArray("BookCount=1\nService=\nCurrency=\nSalesTax=\nDistributionRate=\n"
+                     "AuthorShare=\nPagesInBasePrice=\nMinPages=\nMaxPages=\n")}) {
         Load("[General]\n" + general, catalogue);
         QVERIFY(catalogue.Terms == TTerms());
         QCOMPARE(catalogue.Terms.Service(), QStringLiteral("Vopra"));
@@ -584,40 +585,46 @@ void TestCatalogue::badTermsAreRefusedNamingFileKeyAndRange_data()
         return QStringLiteral("%1=%2 in [General]: %1 must be %3.")
             .arg(QString::fromLatin1(key), QString::fromUtf8(text), allowed);
     };
-    QTest::newRow("Service too long") << QByteArray("Service=" + QByteArray(41, 'x'))
-                                      << bad("Service", QByteArray(41, 'x').constData(),
-                                             QStringLiteral("a name of 1 to 40 characters"));
+    QTest::newRow("Service too long")
+        << QByteArray("Service=" + QByteArray(41, 'x'))
+        << bad("Service", QByteArray(41, 'x').constData(), QStringLiteral("a name of 1 to 40 characters"));
     const QString symbol =
         QStringLiteral("a symbol of 1 to 8 characters with no digit, sign, full stop, comma or space");
     QTest::newRow("Currency with a digit") << QByteArray("Currency=€1") << bad("Currency", "€1", symbol);
     QTest::newRow("Currency with a space") << QByteArray("Currency=E U") << bad("Currency", "E U", symbol);
     QTest::newRow("Currency with a sign") << QByteArray("Currency=-") << bad("Currency", "-", symbol);
-    QTest::newRow("Currency with a full stop") << QByteArray("Currency=Fr.") << bad("Currency", "Fr.", symbol);
-    QTest::newRow("Currency too long") << QByteArray("Currency=€€€€€€€€€") << bad("Currency", "€€€€€€€€€", symbol);
-    QTest::newRow("CurrencyAfter unreadable") << QByteArray("CurrencyAfter=yes")
-                                              << bad("CurrencyAfter", "yes", QStringLiteral("0 or 1"));
-    QTest::newRow("CurrencyAfter out of range") << QByteArray("CurrencyAfter=2")
-                                                << bad("CurrencyAfter", "2", QStringLiteral("0 or 1"));
+    QTest::newRow("Currency with a full stop")
+        << QByteArray("Currency=Fr.") << bad("Currency", "Fr.", symbol);
+    QTest::newRow("Currency too long")
+        << QByteArray("Currency=€€€€€€€€€") << bad("Currency", "€€€€€€€€€", symbol);
+    QTest::newRow("CurrencyAfter unreadable")
+        << QByteArray("CurrencyAfter=yes") << bad("CurrencyAfter", "yes", QStringLiteral("0 or 1"));
+    QTest::newRow("CurrencyAfter out of range")
+        << QByteArray("CurrencyAfter=2") << bad("CurrencyAfter", "2", QStringLiteral("0 or 1"));
     const QString tax = fraction + QStringLiteral(", such as 0.07 for a tax of 7 %");
     QTest::newRow("SalesTax as a percentage") << QByteArray("SalesTax=7%") << bad("SalesTax", "7%", tax);
     QTest::newRow("SalesTax of 1") << QByteArray("SalesTax=1") << bad("SalesTax", "1", tax);
     QTest::newRow("SalesTax negative") << QByteArray("SalesTax=-0.1") << bad("SalesTax", "-0.1", tax);
-    QTest::newRow("DistributionRate unreadable") << QByteArray("DistributionRate=half")
-                                                 << bad("DistributionRate", "half", fraction);
-    QTest::newRow("DistributionRate of 1") << QByteArray("DistributionRate=1.0")
-                                           << bad("DistributionRate", "1.0", fraction);
-    QTest::newRow("DistributionRate with an exponent") << QByteArray("DistributionRate=5e-1")
-                                                       << bad("DistributionRate", "5e-1", fraction);
+    QTest::newRow("DistributionRate unreadable")
+        << QByteArray("DistributionRate=half") << bad("DistributionRate", "half", fraction);
+    QTest::newRow("DistributionRate of 1")
+        << QByteArray("DistributionRate=1.0") << bad("DistributionRate", "1.0", fraction);
+    QTest::newRow("DistributionRate with an exponent")
+        << QByteArray("DistributionRate=5e-1") << bad("DistributionRate", "5e-1", fraction);
     const QString amount = QStringLiteral("an amount above 0");
-    QTest::newRow("LowPriceBelow unreadable") << QByteArray("LowPriceBelow=cheap\nLowPriceDistributionRate=0.6")
-                                              << bad("LowPriceBelow", "cheap", amount);
-    QTest::newRow("LowPriceBelow of 0") << QByteArray("LowPriceBelow=0\nLowPriceDistributionRate=0.6")
-                                        << bad("LowPriceBelow", "0", amount);
-    QTest::newRow("LowPriceBelow beyond a double") << QByteArray("LowPriceBelow=1e400\nLowPriceDistributionRate=0.6")
-                                                   << bad("LowPriceBelow", "1e400", amount);
-    const QString band = QStringLiteral("a decimal fraction from the distribution rate %1 up to but not including 1");
-    QTest::newRow("band rate unreadable") << QByteArray("LowPriceBelow=9.99\nLowPriceDistributionRate=x")
-                                          << bad("LowPriceDistributionRate", "x", band.arg(QStringLiteral("0.5")));
+    QTest::newRow("LowPriceBelow unreadable")
+        << QByteArray("LowPriceBelow=cheap\nLowPriceDistributionRate=0.6")
+        << bad("LowPriceBelow", "cheap", amount);
+    QTest::newRow("LowPriceBelow of 0")
+        << QByteArray("LowPriceBelow=0\nLowPriceDistributionRate=0.6") << bad("LowPriceBelow", "0", amount);
+    QTest::newRow("LowPriceBelow beyond a double")
+        << QByteArray("LowPriceBelow=1e400\nLowPriceDistributionRate=0.6")
+        << bad("LowPriceBelow", "1e400", amount);
+    const QString band =
+        QStringLiteral("a decimal fraction from the distribution rate %1 up to but not including 1");
+    QTest::newRow("band rate unreadable")
+        << QByteArray("LowPriceBelow=9.99\nLowPriceDistributionRate=x")
+        << bad("LowPriceDistributionRate", "x", band.arg(QStringLiteral("0.5")));
     QTest::newRow("band below the default rate")
         << QByteArray("LowPriceBelow=9.99\nLowPriceDistributionRate=0.45")
         << bad("LowPriceDistributionRate", "0.45", band.arg(QStringLiteral("0.5")));
@@ -628,30 +635,38 @@ void TestCatalogue::badTermsAreRefusedNamingFileKeyAndRange_data()
                                     << bad("LowPriceDistributionRate", "1", band.arg(QStringLiteral("0.5")));
     QTest::newRow("a band without its rate")
         << QByteArray("LowPriceBelow=9.99")
-        << QStringLiteral("LowPriceBelow in [General] but not LowPriceDistributionRate: a price band needs both, "
-                          "or neither.");
+        << QStringLiteral(
+               "LowPriceBelow in [General] but not LowPriceDistributionRate: a price band needs both, "
+               "or neither.");
     QTest::newRow("a band without its price")
         << QByteArray("LowPriceDistributionRate=0.6")
-        << QStringLiteral("LowPriceDistributionRate in [General] but not LowPriceBelow: a price band needs both, "
-                          "or neither.");
+        << QStringLiteral(
+               "LowPriceDistributionRate in [General] but not LowPriceBelow: a price band needs both, "
+               "or neither.");
     const QString share = QStringLiteral("a decimal fraction above 0 up to and including 1");
     QTest::newRow("AuthorShare of 0") << QByteArray("AuthorShare=0") << bad("AuthorShare", "0", share);
-    QTest::newRow("AuthorShare above 1") << QByteArray("AuthorShare=1.01") << bad("AuthorShare", "1.01", share);
-    QTest::newRow("AuthorShare as a percentage") << QByteArray("AuthorShare=80%") << bad("AuthorShare", "80%", share);
+    QTest::newRow("AuthorShare above 1")
+        << QByteArray("AuthorShare=1.01") << bad("AuthorShare", "1.01", share);
+    QTest::newRow("AuthorShare as a percentage")
+        << QByteArray("AuthorShare=80%") << bad("AuthorShare", "80%", share);
     const QString pages = QStringLiteral("a whole number from %1 to 100000");
-    QTest::newRow("PagesInBasePrice negative") << QByteArray("PagesInBasePrice=-1")
-                                               << bad("PagesInBasePrice", "-1", pages.arg(0));
-    QTest::newRow("PagesInBasePrice too large") << QByteArray("PagesInBasePrice=100001")
-                                                << bad("PagesInBasePrice", "100001", pages.arg(0));
-    QTest::newRow("PagesInBasePrice unreadable") << QByteArray("PagesInBasePrice=lots")
-                                                 << bad("PagesInBasePrice", "lots", pages.arg(0));
+    QTest::newRow("PagesInBasePrice negative")
+        << QByteArray("PagesInBasePrice=-1") << bad("PagesInBasePrice", "-1", pages.arg(0));
+    QTest::newRow("PagesInBasePrice too large")
+        << QByteArray("PagesInBasePrice=100001") << bad("PagesInBasePrice", "100001", pages.arg(0));
+    QTest::newRow("PagesInBasePrice unreadable")
+        << QByteArray("PagesInBasePrice=lots") << bad("PagesInBasePrice", "lots", pages.arg(0));
     QTest::newRow("MinPages of 0") << QByteArray("MinPages=0") << bad("MinPages", "0", pages.arg(1));
-    QTest::newRow("MinPages unreadable") << QByteArray("MinPages=1.5") << bad("MinPages", "1.5", pages.arg(1));
-    QTest::newRow("MaxPages too large") << QByteArray("MaxPages=100001") << bad("MaxPages", "100001", pages.arg(1));
-    const QString range = QStringLiteral("a page range from MinPages=%1 to MaxPages=%2 in [General]: MinPages must be "
-                                         "below MaxPages (100 and 500 when not given).");
+    QTest::newRow("MinPages unreadable")
+        << QByteArray("MinPages=1.5") << bad("MinPages", "1.5", pages.arg(1));
+    QTest::newRow("MaxPages too large")
+        << QByteArray("MaxPages=100001") << bad("MaxPages", "100001", pages.arg(1));
+    const QString range =
+        QStringLiteral("a page range from MinPages=%1 to MaxPages=%2 in [General]: MinPages must be "
+                       "below MaxPages (100 and 500 when not given).");
     QTest::newRow("equal bounds") << QByteArray("MinPages=300\nMaxPages=300") << range.arg(300).arg(300);
-    QTest::newRow("MinPages above the default MaxPages") << QByteArray("MinPages=600") << range.arg(600).arg(500);
+    QTest::newRow("MinPages above the default MaxPages")
+        << QByteArray("MinPages=600") << range.arg(600).arg(500);
 }
 
 void TestCatalogue::badTermsAreRefusedNamingFileKeyAndRange()
@@ -676,7 +691,8 @@ void TestCatalogue::aFileWithoutACountIsNoCatalogue_data()
 {
     QTest::addColumn<QByteArray>("contents");
     QTest::addColumn<bool>("catalogue");
-    QTest::newRow("random bytes") << QByteArray("\x7f\x45\x4c\x46\x02\x01\x00\xff\xfe[\x00=\x01", 14) << false;
+    QTest::newRow("random bytes") << QByteArray("\x7f\x45\x4c\x46\x02\x01\x00\xff\xfe[\x00=\x01", 14)
+                                  << false;
     QTest::newRow("empty") << QByteArray() << false;
     QTest::newRow("plain text") << QByteArray("Dear reader,\nthis is a letter.\n") << false;
     QTest::newRow("count unreadable") << QByteArray("[General]\nBookCount=abc\n") << false;
@@ -704,8 +720,10 @@ void TestCatalogue::aFileWithoutACountIsNoCatalogue()
             CheckIsCatalogue(IniFile);
             QFAIL("taken for a catalogue");
         } catch (const ECatalogueError& e) {
-            QCOMPARE(e.Message, path + QStringLiteral(" is not a catalogue: it has no [General] section with a "
-                                                      "BookCount."));
+            QCOMPARE(e.Message,
+                     path
+                         + QStringLiteral(" is not a catalogue: it has no [General] section with a "
+                                          "BookCount."));
         }
     }
 }

@@ -179,7 +179,8 @@ void TestComparison::aRowHoldsOneSplitAndBothPrices()
 
     // A print cost beyond a double: the split's message and no amount.
     const TBook huge = BookPrices(DBL_MAX, DBL_MAX);
-    const TCompareRow overflowing = CompareRow({pages + 1, price, target}, &huge, TTerms(), nullptr, TTerms(), settings);
+    const TCompareRow overflowing =
+        CompareRow({pages + 1, price, target}, &huge, TTerms(), nullptr, TTerms(), settings);
     QCOMPARE(overflowing.Error, QStringLiteral("Floating point overflow"));
     QCOMPARE(overflowing.Texts[0], QString());
     QCOMPARE(std::count(overflowing.Valid.cbegin(), overflowing.Valid.cend(), true), 0);

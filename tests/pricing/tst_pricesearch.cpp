@@ -55,9 +55,9 @@ qint64 ShownCents(const QString& text)
 
 QString YouText(qint32 pages, const TBook& book, qint64 cents)
 {
-    return FormatFloat(SplitPicture,
-                       SplitPrice(pages, book.BasePrice, book.PricePerPage, CentPrice(cents), TTerms()).NewYou,
-                       Settings(u'.'));
+    return FormatFloat(
+        SplitPicture, SplitPrice(pages, book.BasePrice, book.PricePerPage, CentPrice(cents), TTerms()).NewYou,
+        Settings(u'.'));
 }
 
 // The first cent from `from` on whose shown "Your Make" passes, cent by cent; -1 when none up
@@ -230,8 +230,8 @@ private Q_SLOTS:
             const qint32 pages = 100 + static_cast<qint32>(random() % 401);
             const bool breakEven = i % 2 == 0;
             const double target = targets(random);
-            const TPriceSearch found =
-                breakEven ? BreakEvenPrice(pages, book, TTerms()) : PriceForTarget(pages, book, TTerms(), target);
+            const TPriceSearch found = breakEven ? BreakEvenPrice(pages, book, TTerms())
+                                                 : PriceForTarget(pages, book, TTerms(), target);
             QVERIFY(found.Found);
             const auto passes = [&](qint64 cents) {
                 const double you =
@@ -372,8 +372,8 @@ private Q_SLOTS:
             }
         }
         // AnyCent is what the overloads without an ending give.
-        const TPriceSearch plain = breakEven ? BreakEvenPrice(pages, book, TTerms())
-                                             : PriceForTarget(pages, book, TTerms(), target);
+        const TPriceSearch plain =
+            breakEven ? BreakEvenPrice(pages, book, TTerms()) : PriceForTarget(pages, book, TTerms(), target);
         QCOMPARE(plain.Found ? plain.Cents : qint64(-1), anyCent);
     }
 
@@ -383,8 +383,8 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(EOverflow, BreakEvenPrice(500, book, TTerms()));
         QVERIFY_THROWS_EXCEPTION(EOverflow, PriceForTarget(500, book, TTerms(), 1.0));
         QVERIFY_THROWS_EXCEPTION(EOverflow, BreakEvenPrice(500, book, TTerms(), TPriceEnding::NinetyNine));
-        QVERIFY_THROWS_EXCEPTION(EOverflow,
-                                 PriceForTarget(500, book, TTerms(), 1.0, TPriceEnding::FortyNineOrNinetyNine));
+        QVERIFY_THROWS_EXCEPTION(
+            EOverflow, PriceForTarget(500, book, TTerms(), 1.0, TPriceEnding::FortyNineOrNinetyNine));
     }
 
     // The shown text is read back as the target was taken, so a target of 0.1 is met by a share

@@ -51,7 +51,8 @@ TTerms MakeTerms(const TTermsRow& row)
     TTerms terms;
     terms.SetSalesTax(OptionalDecimal(row.Tax));
     terms.SetDistributionRate(OptionalDecimal(row.Rate));
-    terms.SetLowPriceBand(row.BandBelow.isEmpty() ? std::nullopt : std::optional<double>(row.BandBelow.toDouble()),
+    terms.SetLowPriceBand(row.BandBelow.isEmpty() ? std::nullopt
+                                                  : std::optional<double>(row.BandBelow.toDouble()),
                           OptionalDecimal(row.BandRate));
     terms.SetAuthorShare(OptionalDecimal(row.Share));
     terms.SetPagesInBasePrice(row.PagesInBase);
@@ -94,8 +95,8 @@ private Q_SLOTS:
         QTest::addColumn<double>("price");
         QTest::addColumn<QList<quint64>>("bits"); // print cost, distribution, service, author
         QTest::newRow("start-up") << 100 << 4.5 << 0.012 << 5.99
-                                  << QList<quint64>{0x4012000000000000, 0x4007f5c28f5c28f6, 0xbfd34395810624dd,
-                                                    0xbff34395810624dd};
+                                  << QList<quint64>{0x4012000000000000, 0x4007f5c28f5c28f6,
+                                                    0xbfd34395810624dd, 0xbff34395810624dd};
         QTest::newRow("250 pages at 19.99")
             << 250 << 4.5 << 0.012 << 19.99
             << QList<quint64>{0x4019333333333333, 0x4023fd70a3d70a3d, 0x3fe7a5e353f7ced8, 0x4007a5e353f7ced8};
@@ -146,19 +147,21 @@ private Q_SLOTS:
         QTest::addColumn<QList<qint64>>("cents");
         const TTermsRow store{{}, "0.4", "9.99", "0.5", "1", 0};
         // 333 * 0.012 + 1.00 = 4.996; 15.00 * 0.4 = 6.00; 15.00 - 6.00 - 4.996 = 4.004.
-        QTest::newRow("60 % less printing") << TTermsRow{{}, "0.4", {}, {}, "1", 0} << 333 << 1.0 << 0.012 << 15.0
-                                             << QList<qint64>{500, 600, 0, 400, 0};
+        QTest::newRow("60 % less printing") << TTermsRow{{}, "0.4", {}, {}, "1", 0} << 333 << 1.0 << 0.012
+                                            << 15.0 << QList<qint64>{500, 600, 0, 400, 0};
         // 100 * 0.012 + 1.00 = 2.20; below 9.99 half goes: 4.99, leaving 2.79.
-        QTest::newRow("band: 9.98") << store << 100 << 1.0 << 0.012 << 9.98 << QList<qint64>{220, 499, 0, 279, 0};
+        QTest::newRow("band: 9.98") << store << 100 << 1.0 << 0.012 << 9.98
+                                    << QList<qint64>{220, 499, 0, 279, 0};
         // From 9.99 on 40 %: 3.996, leaving 3.794.
-        QTest::newRow("band: 9.99") << store << 100 << 1.0 << 0.012 << 9.99 << QList<qint64>{220, 400, 0, 379, 0};
+        QTest::newRow("band: 9.99") << store << 100 << 1.0 << 0.012 << 9.99
+                                    << QList<qint64>{220, 400, 0, 379, 0};
         // 12.99 / 1.07 = 12.1401869...; tax 0.8498131...; half of the net 6.0700934...;
         // remainder 1.5700934..., of which 80 % is 1.2560747... and 20 % 0.3140186....
-        QTest::newRow("7 % tax at 12.99") << TTermsRow{"0.07", {}, {}, {}, {}, 100} << 100 << 4.5 << 0.012 << 12.99
-                                          << QList<qint64>{450, 607, 31, 126, 85};
+        QTest::newRow("7 % tax at 12.99") << TTermsRow{"0.07", {}, {}, {}, {}, 100} << 100 << 4.5 << 0.012
+                                          << 12.99 << QList<qint64>{450, 607, 31, 126, 85};
         // 200 * 0.013 + 0.85 = 3.45; 19.99 * 0.55 = 10.9945; remainder 5.5455.
-        QTest::newRow("wholesale 55 %") << TTermsRow{{}, "0.55", {}, {}, "1", 0} << 200 << 0.85 << 0.013 << 19.99
-                                        << QList<qint64>{345, 1099, 0, 555, 0};
+        QTest::newRow("wholesale 55 %") << TTermsRow{{}, "0.55", {}, {}, "1", 0} << 200 << 0.85 << 0.013
+                                        << 19.99 << QList<qint64>{345, 1099, 0, 555, 0};
         // The service's 40 % and the author's 60 % of 12.00 - 6.00 - 2.50 = 3.50.
         QTest::newRow("60 % share") << TTermsRow{{}, {}, {}, {}, "0.6", 100} << 150 << 2.0 << 0.01 << 12.0
                                     << QList<qint64>{250, 600, 140, 210, 0};
@@ -220,10 +223,12 @@ private Q_SLOTS:
         QTest::addColumn<double>("base");
         QTest::addColumn<double>("perPage");
         QTest::addColumn<qint32>("pages");
-        QTest::newRow("60 % with a band") << TTermsRow{{}, "0.4", "9.99", "0.5", "1", 0} << 1.0 << 0.012 << 300;
+        QTest::newRow("60 % with a band")
+            << TTermsRow{{}, "0.4", "9.99", "0.5", "1", 0} << 1.0 << 0.012 << 300;
         QTest::newRow("band edge") << TTermsRow{{}, "0.4", "9.99", "0.5", "1", 0} << 3.5 << 0.0 << 100;
         QTest::newRow("wholesale") << TTermsRow{{}, "0.55", {}, {}, "1", 0} << 0.85 << 0.013 << 320;
-        QTest::newRow("tax and a 70 % share") << TTermsRow{"0.19", "0.35", {}, {}, "0.7", 24} << 2.75 << 0.021 << 412;
+        QTest::newRow("tax and a 70 % share")
+            << TTermsRow{"0.19", "0.35", {}, {}, "0.7", 24} << 2.75 << 0.021 << 412;
         QTest::newRow("negative print cost") << TTermsRow{"0.07", {}, {}, {}, {}, 100} << -1.0 << 0.0 << 100;
     }
     void searchesUnderTermsAgreeWithAScanOfEveryCent()
@@ -247,10 +252,10 @@ private Q_SLOTS:
                                                  : PriceForTarget(pages, book, made, CentPrice(targetCents));
             QVERIFY(found.Found);
             QCOMPARE(found.Cents, scanned);
-            const TPriceSearch ending = breakEven
-                                            ? BreakEvenPrice(pages, book, made, TPriceEnding::NinetyNine)
-                                            : PriceForTarget(pages, book, made, CentPrice(targetCents),
-                                                             TPriceEnding::NinetyNine);
+            const TPriceSearch ending =
+                breakEven
+                    ? BreakEvenPrice(pages, book, made, TPriceEnding::NinetyNine)
+                    : PriceForTarget(pages, book, made, CentPrice(targetCents), TPriceEnding::NinetyNine);
             QCOMPARE(ending.Cents, scanned / 100 * 100 + 99);
         }
     }

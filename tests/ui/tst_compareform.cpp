@@ -267,9 +267,9 @@ private Q_SLOTS:
                 parts[1] == QStringLiteral("MainForm") ? MainForm : Control<QWidget>(qPrintable(parts[1]));
             // On the window itself, a spot of background above the panels.
             const QPoint at = target == MainForm ? QPoint(200, 12) : QPoint(2, 2);
-            QCOMPARE(ContextMenu(target, at, true), (QStringList{QStringLiteral("Compare Formats\u2026\tF3"),
-                                                                 QStringLiteral("Copy Split\t"),
-                                                                 QStringLiteral("Open Catalogue\u2026\tCtrl+O")}));
+            QCOMPARE(ContextMenu(target, at, true),
+                     (QStringList{QStringLiteral("Compare Formats\u2026\tF3"), QStringLiteral("Copy Split\t"),
+                                  QStringLiteral("Open Catalogue\u2026\tCtrl+O")}));
         }
         QVERIFY(Compare());
         QVERIFY(QTest::qWaitForWindowExposed(Compare()));
@@ -1028,16 +1028,18 @@ private Q_SLOTS:
     {
         QTemporaryDir folder;
         const QString file = folder.filePath(QStringLiteral("other terms.ini"));
-        QVERIFY(WriteFile(file, "[General]\nBookCount=1\nDistributionRate=0.4\nAuthorShare=1\n"
-                                "[Book0]\nQuality=Standard\nStyle=Paperback\nColor=Black & White\nPaperColor=White\n"
-                                "PaperWeight=50#\nPaperSize=6 x 9\nBasePrice=4.5\nPricePerPage=0.012\n"));
+        QVERIFY(WriteFile(
+            file, "[General]\nBookCount=1\nDistributionRate=0.4\nAuthorShare=1\n"
+                  "[Book0]\nQuality=Standard\nStyle=Paperback\nColor=Black & White\nPaperColor=White\n"
+                  "PaperWeight=50#\nPaperSize=6 x 9\nBasePrice=4.5\nPricePerPage=0.012\n"));
         QVERIFY(Open());
         Compare()->AskCatalogueFileName = [&](QWidget*) { return file; };
         Click("CompareCatalogueButton", true);
         QVERIFY(closer_->seen.isEmpty());
         // At $5.99: 5.99 - 2.396 - 4.50 = -0.906 there, against 0.8 * (2.995 - 4.50) = -1.204 here;
         // it breaks even where 0.6 * price reaches 4.495, at $7.50.
-        QCOMPARE((QStringList{Cell(RowOf(0), TCompareModel::YouColumn), Cell(RowOf(0), TCompareModel::OtherYouColumn),
+        QCOMPARE((QStringList{Cell(RowOf(0), TCompareModel::YouColumn),
+                              Cell(RowOf(0), TCompareModel::OtherYouColumn),
                               Cell(RowOf(0), TCompareModel::OtherBreakEvenColumn),
                               Cell(RowOf(0), TCompareModel::ChangeColumn)}),
                  (QStringList{"-$01.20", "-$00.91", "$07.50", "$00.29"}));
@@ -1082,14 +1084,14 @@ private Q_SLOTS:
         QTest::newRow("a negative count") << QByteArray("[General]\nBookCount=-1\n") << "Range check error.";
         QTest::newRow("a price beyond a double")
             << QByteArray("[General]\nBookCount=1\n[Book0]\nBasePrice=1e400\n") << "Floating point overflow.";
-        QTest::newRow("terms out of range")
-            << QByteArray("[General]\nBookCount=1\nAuthorShare=2\n")
-            << "The catalogue file %1 has AuthorShare=2 in [General]: AuthorShare must be a decimal fraction above 0 "
-               "up to and including 1.";
-        QTest::newRow("another currency")
-            << QByteArray("[General]\nBookCount=1\nCurrency=\xe2\x82\xac\n")
-            << "other.ini prices in \u20ac and the catalogue shown in $: amounts are not converted, so the two "
-               "cannot be compared.";
+        QTest::newRow("terms out of range") << QByteArray("[General]\nBookCount=1\nAuthorShare=2\n")
+                                            << "The catalogue file %1 has AuthorShare=2 in [General]: "
+                                               "AuthorShare must be a decimal fraction above 0 "
+                                               "up to and including 1.";
+        QTest::newRow("another currency") << QByteArray("[General]\nBookCount=1\nCurrency=\xe2\x82\xac\n")
+                                          << "other.ini prices in \u20ac and the catalogue shown in $: "
+                                             "amounts are not converted, so the two "
+                                             "cannot be compared.";
     }
     void aBadOtherCatalogueIsReportedAndChangesNothing()
     {
@@ -1104,7 +1106,8 @@ private Q_SLOTS:
         Compare()->AskCatalogueFileName = [&](QWidget*) { return file; };
         Click("CompareCatalogueButton", true);
         QCOMPARE(closer_->seen.size(), 1);
-        QCOMPARE(closer_->seen.front().text, message.contains(QStringLiteral("%1")) ? message.arg(file) : message);
+        QCOMPARE(closer_->seen.front().text,
+                 message.contains(QStringLiteral("%1")) ? message.arg(file) : message);
         QCOMPARE(Model()->columnCount(), int(TCompareModel::OtherYouColumn));
         QCOMPARE(FormatOrder(), before);
         QVERIFY(!CompareControl<QPushButton>("StopComparingButton")->isEnabled());

@@ -30,12 +30,13 @@ namespace {
 
 // Three formats priced as a fixed charge per copy and a price for every page, in euros after
 // the amount, with 7 % tax, 40 % to distribution and all the rest to the author.
-const QByteArray EuroCatalogue = "[General]\nBookCount=3\nPriceDate=2026\n"
-                                 "Service=Libreria dei Libri Stampati su Richiesta\n"
-                                 "Currency=€\nCurrencyAfter=1\nSalesTax=0.07\nDistributionRate=0.4\nAuthorShare=1\n"
-                                 "PagesInBasePrice=0\nMinPages=24\nMaxPages=800\n"
-                                 "[Book0]\nQuality=Tascabile\nStyle=Brossura\nBasePrice=1\nPricePerPage=0.012\n"
-                                 "[Book1]\nQuality=Grande\nStyle=Rilegato\nBasePrice=5.5\nPricePerPage=0.02\n";
+const QByteArray EuroCatalogue =
+    "[General]\nBookCount=3\nPriceDate=2026\n"
+    "Service=Libreria dei Libri Stampati su Richiesta\n"
+    "Currency=€\nCurrencyAfter=1\nSalesTax=0.07\nDistributionRate=0.4\nAuthorShare=1\n"
+    "PagesInBasePrice=0\nMinPages=24\nMaxPages=800\n"
+    "[Book0]\nQuality=Tascabile\nStyle=Brossura\nBasePrice=1\nPricePerPage=0.012\n"
+    "[Book1]\nQuality=Grande\nStyle=Rilegato\nBasePrice=5.5\nPricePerPage=0.02\n";
 
 const QByteArray PlainCatalogue = "[General]\nBookCount=2\n"
                                   "[Book0]\nQuality=Standard\nBasePrice=4.5\nPricePerPage=0.012\n"
@@ -166,17 +167,19 @@ private Q_SLOTS:
         QVERIFY(copySplit);
         copySplit->trigger();
         // 15.00 / 1.07 = 14.0186916...; 40 % of it 5.6074766...; printing 2.20; the tax 0.98.
-        QCOMPARE(QGuiApplication::clipboard()->text(),
-                 QStringLiteral("Base Price\t02.20 €\nDistribution Fees\t05.61 €\n"
-                                "Libreria dei Libri Stampati su Richiesta Share\t00.00 €\nYour Make\t06.21 €\n"
-                                "Book Price\t15.00 €\nSales Tax\t00.98 €\n"));
+        QCOMPARE(
+            QGuiApplication::clipboard()->text(),
+            QStringLiteral("Base Price\t02.20 €\nDistribution Fees\t05.61 €\n"
+                           "Libreria dei Libri Stampati su Richiesta Share\t00.00 €\nYour Make\t06.21 €\n"
+                           "Book Price\t15.00 €\nSales Tax\t00.98 €\n"));
     }
 
     void aShortNameAndAPageRangeThatClampsTheStart()
     {
-        QVERIFY(Start(dir_.Place(QStringLiteral("short.ini"), "[General]\nBookCount=1\nService=Acme\nMinPages=200\n"
-                                                              "MaxPages=300\n[Book0]\nBasePrice=4.5\n"
-                                                              "PricePerPage=0.012\n")));
+        QVERIFY(Start(dir_.Place(QStringLiteral("short.ini"),
+                                 "[General]\nBookCount=1\nService=Acme\nMinPages=200\n"
+                                 "MaxPages=300\n[Book0]\nBasePrice=4.5\n"
+                                 "PricePerPage=0.012\n")));
         QCOMPARE(Control<QLabel>("Label13")->text(), QStringLiteral("Acme Share"));
         QCOMPARE(Control<QLabel>("Label13")->toolTip(), QStringLiteral("Acme Share"));
         QCOMPARE(Control<TSpinEdit>("SpinEdit1")->Value(), 200);
@@ -236,16 +239,20 @@ private Q_SLOTS:
         MainForm->CompareFormatsClick(nullptr);
         auto* compare = MainForm->findChild<TCompareForm*>();
         QVERIFY(compare);
-        compare->AskCatalogueFileName = [this](QWidget*) { return dir_.filePath(QStringLiteral("plain.ini")); };
+        compare->AskCatalogueFileName = [this](QWidget*) {
+            return dir_.filePath(QStringLiteral("plain.ini"));
+        };
         compare->CompareCatalogueButtonClick(nullptr);
         QVERIFY(compare->Model()->HasOther());
         OpenWithCtrlO(dir_.Place(QStringLiteral("euro.ini"), EuroCatalogue));
         QVERIFY(!compare->Model()->HasOther());
         QCOMPARE(closer_->seen.size(), 1);
         QCOMPARE(closer_->seen.front().text,
-                 QStringLiteral("The comparison with plain.ini has stopped: it prices in $, the catalogue now shown "
-                                "in \u20ac, and amounts are not converted."));
-        QCOMPARE(compare->findChild<QLineEdit*>(QStringLiteral("TargetEdit"))->text(), QStringLiteral("01.00 €"));
+                 QStringLiteral(
+                     "The comparison with plain.ini has stopped: it prices in $, the catalogue now shown "
+                     "in \u20ac, and amounts are not converted."));
+        QCOMPARE(compare->findChild<QLineEdit*>(QStringLiteral("TargetEdit"))->text(),
+                 QStringLiteral("01.00 €"));
     }
 
     // A file that cannot be used is reported, and the window shows what it showed.
@@ -255,19 +262,22 @@ private Q_SLOTS:
         QTest::addColumn<bool>("missing");
         QTest::addColumn<QString>("message"); // %1: the file
         QTest::newRow("missing") << QByteArray() << true << "Configuration file %1 could not be found.";
-        QTest::newRow("random bytes") << QByteArray("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", 16) << false
-                                      << "%1 is not a catalogue: it has no [General] section with a BookCount.";
+        QTest::newRow("random bytes")
+            << QByteArray("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", 16) << false
+            << "%1 is not a catalogue: it has no [General] section with a BookCount.";
         QTest::newRow("empty") << QByteArray() << false
                                << "%1 is not a catalogue: it has no [General] section with a BookCount.";
         QTest::newRow("plain text") << QByteArray("Shopping list\nbread\nmilk\n") << false
                                     << "%1 is not a catalogue: it has no [General] section with a BookCount.";
-        QTest::newRow("count unreadable") << QByteArray("[General]\nBookCount=abc\n") << false
-                                          << "%1 is not a catalogue: it has no [General] section with a BookCount.";
-        QTest::newRow("bad terms") << QByteArray("[General]\nBookCount=1\nAuthorShare=1.5\n") << false
-                                   << "The catalogue file %1 has AuthorShare=1.5 in [General]: AuthorShare must be "
-                                      "a decimal fraction above 0 up to and including 1.";
-        QTest::newRow("negative count") << QByteArray("[General]\nBookCount=-1\n") << false
-                                        << "Range check error.";
+        QTest::newRow("count unreadable")
+            << QByteArray("[General]\nBookCount=abc\n") << false
+            << "%1 is not a catalogue: it has no [General] section with a BookCount.";
+        QTest::newRow("bad terms")
+            << QByteArray("[General]\nBookCount=1\nAuthorShare=1.5\n") << false
+            << "The catalogue file %1 has AuthorShare=1.5 in [General]: AuthorShare must be "
+               "a decimal fraction above 0 up to and including 1.";
+        QTest::newRow("negative count")
+            << QByteArray("[General]\nBookCount=-1\n") << false << "Range check error.";
     }
     void openCatalogueRefusesWhatItCannotUse()
     {
@@ -294,11 +304,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("contents");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no catalogue") << QByteArray("just text\n")
-                                      << "%1 is not a catalogue: it has no [General] section with a BookCount.";
-        QTest::newRow("bad terms") << QByteArray("[General]\nBookCount=1\nMinPages=500\nMaxPages=500\n")
-                                   << "The catalogue file %1 has a page range from MinPages=500 to MaxPages=500 in "
-                                      "[General]: MinPages must be below MaxPages (100 and 500 when not given).";
+        QTest::newRow("no catalogue")
+            << QByteArray("just text\n")
+            << "%1 is not a catalogue: it has no [General] section with a BookCount.";
+        QTest::newRow("bad terms")
+            << QByteArray("[General]\nBookCount=1\nMinPages=500\nMaxPages=500\n")
+            << "The catalogue file %1 has a page range from MinPages=500 to MaxPages=500 in "
+               "[General]: MinPages must be below MaxPages (100 and 500 when not given).";
     }
     void aChosenCatalogueThatCannotBeUsedEndsTheStart()
     {
