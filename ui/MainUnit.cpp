@@ -136,26 +136,19 @@ void TMainForm::LoadConfig()
 void TMainForm::ShowTerms()
 {
     const TTerms& terms = Catalogue.Terms;
-    // The share's caption keeps its right edge; a long service name is cut short with an ellipsis
-    // before " Share" where it would reach past the captions above and below it.
-    const QString share = QStringLiteral(" Share");
-    const QString caption = terms.Service() + share;
-    const int leftmost = ui->Label14->x();
-    const int right = ui->Label13->geometry().right();
-    ui->Label13->setText(caption);
-    AutoSizeLabel(ui->Label13);
-    for (int room = right + 1 - leftmost - ui->Label13->fontMetrics().horizontalAdvance(share);
-         ui->Label13->x() < leftmost && room > 0; room -= 4) {
-        ui->Label13->setText(ui->Label13->fontMetrics().elidedText(terms.Service(), Qt::ElideRight, room)
-                             + share);
-        AutoSizeLabel(ui->Label13);
-    }
+    // Both captions keep their right edges; a long service name or page count is cut short with
+    // an ellipsis where its caption would reach past the captions above and below it, or past
+    // the panel's edge. The whole caption is then in the tooltip and in the field's name.
+    const QString share = terms.Service() + QStringLiteral(" Share");
+    ShowCaptionWithin(ui->Label13, terms.Service(), QStringLiteral(" Share"), ui->Label14->x());
     const bool own = terms.Service() == u"Vopra";
-    ui->Label13->setToolTip(own ? QString() : caption);
-    ui->Edit12->setAccessibleName(own ? QString() : caption);
-
-    ui->Label9->setText(QStringLiteral("Price Per Page (> %1)").arg(terms.PagesInBasePrice()));
-    AutoSizeLabel(ui->Label9);
+    ui->Label13->setToolTip(own ? QString() : share);
+    ui->Edit12->setAccessibleName(own ? QString() : share);
+    const QString covered = QStringLiteral(" (> %1)").arg(terms.PagesInBasePrice());
+    const int panelInside = ui->Panel1->contentsRect().left() + 2;
+    const bool cut = ShowCaptionWithin(ui->Label9, QStringLiteral("Price Per Page"), covered, panelInside);
+    ui->Label9->setToolTip(cut ? QStringLiteral("Price Per Page") + covered : QString());
+    ui->Edit8->setAccessibleName(cut ? QStringLiteral("Price Per Page") + covered : QString());
 
     ui->SpinEdit1->MinValue = terms.MinPages();
     ui->SpinEdit1->MaxValue = terms.MaxPages();

@@ -1,5 +1,6 @@
 #include "platform/widgets/Labels.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 
 namespace vopra {
@@ -14,6 +15,23 @@ void AutoSizeLabel(QLabel* label)
     else
         r.setWidth(width);
     label->setGeometry(r);
+}
+
+bool ShowCaptionWithin(QLabel* label, const QString& head, const QString& tail, int leftmost)
+{
+    const int right = label->geometry().right();
+    label->setText(head + tail);
+    AutoSizeLabel(label);
+    const QFontMetrics metrics = label->fontMetrics();
+    bool cut = false;
+    // The size hint may reach a pixel or two past the text's advance: a few tries at most.
+    for (int room = right + 1 - leftmost - metrics.horizontalAdvance(tail); label->x() < leftmost && room > 0;
+         room -= 2) {
+        label->setText(metrics.elidedText(head, Qt::ElideRight, room) + tail);
+        AutoSizeLabel(label);
+        cut = true;
+    }
+    return cut;
 }
 
 void AutoSizeLabels(QWidget* root)

@@ -1,6 +1,7 @@
 #pragma once
 
 class QLabel;
+class QString;
 class QWidget;
 
 namespace vopra {
@@ -12,5 +13,10 @@ void AutoSizeLabel(QLabel* label);
 
 // The same for every label under `root`.
 void AutoSizeLabels(QWidget* root);
+
+// Sets a right-aligned label's caption to `head` followed by `tail` and sizes it as AutoSizeLabel
+// does; where it would then reach left of `leftmost`, `head` is cut short with an ellipsis until
+// it does not. Returns whether it was cut.
+bool ShowCaptionWithin(QLabel* label, const QString& head, const QString& tail, int leftmost);
 
 } // namespace vopra

@@ -174,6 +174,19 @@ private Q_SLOTS:
                            "Book Price\t15.00 €\nSales Tax\t00.98 €\n"));
     }
 
+    void aLongPageCountInTheBasePriceStaysInsideThePanel()
+    {
+        QVERIFY(
+            Start(dir_.Place(QStringLiteral("pages.ini"), "[General]\nBookCount=1\nPagesInBasePrice=100000\n"
+                                                          "MaxPages=100000\n")));
+        auto* caption = Control<QLabel>("Label9");
+        // Its right edge where the layout puts it, 13 + 109 - 1, and all of it inside the panel.
+        QCOMPARE(caption->geometry().right(), 121);
+        QVERIFY2(caption->x() > 0, qPrintable(QString::number(caption->x())));
+        QVERIFY(caption->text().endsWith(QStringLiteral(" (> 100000)")));
+        QCOMPARE(Control("Edit8")->accessibleName(), QStringLiteral("Price Per Page (> 100000)"));
+    }
+
     void aShortNameAndAPageRangeThatClampsTheStart()
     {
         QVERIFY(Start(dir_.Place(QStringLiteral("short.ini"),
