@@ -3,6 +3,7 @@
 #include "platform/Exceptions.h"
 #include "platform/ExeInfo.h"
 #include "platform/VersionInfo.h"
+#include "ui/MainUnit.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -30,13 +31,16 @@ TCommandLine AnswerCommandLine(int& argc, char** argv)
     // display.
     const QCoreApplication core(argc, argv);
     QCommandLineParser parser;
+    const QString examples = ExampleCataloguesFolder();
     parser.setApplicationDescription(
         QStringLiteral("Vopra Calculator shows how the sale price of a printed book divides between "
                        "printing, distribution, the print service and the author.\n"
                        "Book formats are read from %1.\n"
                        "--catalogue reads them from another file, with the print service's terms it "
-                       "states.")
-            .arg(ChangeFileExt(ExeName(), QStringLiteral(".ini"))));
+                       "states.%2")
+            .arg(ChangeFileExt(ExeName(), QStringLiteral(".ini")),
+                 examples.isEmpty() ? QString()
+                                    : QStringLiteral("\nExample catalogues are in %1.").arg(examples)));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Show this help and end."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},

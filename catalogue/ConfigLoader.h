@@ -17,10 +17,10 @@ public:
     const char* ClassName() const noexcept override { return "ECatalogueError"; }
 };
 
-// Reads the service's terms (ReadTerms), then BookCount and PriceDate from section "General", then format N from section "Book<N>"
-// for each such section below the count: only those are kept, so time and memory follow the
-// file, not the count. Prices may use the locale's decimal separator, the full stop or the comma.
-// BookIndex is not touched.
+// Reads the service's terms (ReadTerms), then BookCount and PriceDate from section "General",
+// then format N from section "Book<N>" for each such section below the count: only those are
+// kept, so time and memory follow the file, not the count. Prices may use the locale's decimal
+// separator, the full stop or the comma. BookIndex is not touched.
 //
 // Terms out of their range raise ECatalogueError before anything else is read.
 //

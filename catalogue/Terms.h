@@ -27,7 +27,6 @@ public:
 
     // -1, 0 or 1 as this is below, equal to or above `other`.
     int Compare(const TDecimal& other) const;
-    bool IsZero() const { return units_ == u"0"; }
     // 1 + this, and 1 - this for a number not above 1.
     TDecimal OnePlus() const;
     TDecimal OneMinus() const;

@@ -24,9 +24,8 @@ TCompareModel::TCompareModel(const TCatalogue& catalogue, QObject* parent)
 
 void TCompareModel::ShowColumns()
 {
-    const bool tax =
-        comparison_.Terms().HasTax() || (comparison_.HasOther() && comparison_.OtherTerms().HasTax());
-    columns_ = ShownColumns(tax, comparison_.HasOther());
+    // The tax of the catalogue whose rows are shown; a compared catalogue's shows in its amounts.
+    columns_ = ShownColumns(comparison_.Terms().HasTax(), comparison_.HasOther());
     if (SectionOf(sortColumn_) < 0)
         sortColumn_ = -1;
 }

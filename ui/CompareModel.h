@@ -7,7 +7,7 @@
 //   other       SetOther compares with a second catalogue: three more columns, and rows for its
 //               formats that match none
 //   columns     ShownColumns: the table's columns by their TCompareColumn; Sales Tax only while
-//               a catalogue shown states a tax
+//               the catalogue states a tax
 //   cells       each amount's text and, under ValueRole, the double behind it, computed only for
 //               the rows the view asks for; colours per amount column, as the main window's
 //   sorting     the table stays sorted while the inputs change; an order by an amount changes

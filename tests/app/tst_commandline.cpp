@@ -114,6 +114,9 @@ private Q_SLOTS:
         QVERIFY2(run.out.contains(
                      QStringLiteral("Book formats are read from " VOPRA_BUILD_DIR "/ZozivEduvodiriz.ini.")),
                  qPrintable(run.out));
+        QVERIFY2(
+            run.out.contains(QStringLiteral("Example catalogues are in " VOPRA_BUILD_DIR "/catalogues.")),
+            qPrintable(run.out));
     }
 
     // The version is the one in the executable's own version block, which the About window reads.

@@ -283,6 +283,10 @@ private Q_SLOTS:
         QVERIFY2(run.out.contains(QStringLiteral("Book formats are read from ") + prefix
                                   + QStringLiteral("/lib/vopra-calculator/ZozivEduvodiriz.ini.")),
                  qPrintable(run.out));
+        // Open Catalogue… starts in the example catalogues' folder, found from the program's own.
+        QVERIFY2(run.out.contains(QStringLiteral("Example catalogues are in ") + prefix
+                                  + QStringLiteral("/share/vopra-calculator/catalogues.")),
+                 qPrintable(run.out));
     }
 
     // Every library the installed program loads, and those of the Qt plugins it loads (the X11
