@@ -303,7 +303,7 @@ private Q_SLOTS:
         const QString file = missing ? dir_.filePath(QStringLiteral("nothing here.ini"))
                                      : dir_.Place(QStringLiteral("chosen.ini"), contents);
         OpenWithCtrlO(file);
-        QTRY_COMPARE(closer_->seen.size(), 1);
+        QCOMPARE(closer_->seen.size(), 1);
         QCOMPARE(closer_->seen.front().text, message.arg(file));
         QCOMPARE(Catalogue.BookIndex, 1);
         QCOMPARE(Catalogue.Terms.Currency(), QStringLiteral("€"));
