@@ -9,12 +9,18 @@
 
 using namespace vopra;
 
+Q_DECLARE_METATYPE(vopra::TTerms)
+
 class BenchPricing : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void moneyText_data();
     void moneyText();
     void wholeSplit();
+    void split_data();
+    void split();
+    void wholeSplitUnderTerms_data();
+    void wholeSplitUnderTerms();
     void plotOfEightFormats();
     void plotInWords();
 };
@@ -35,6 +41,40 @@ QList<TPlotFormat> EightFormats()
             QStringLiteral("%1: Standard, Paperback, Black & White, White, 50#, 6 x 9").arg(i), book, other};
     }
     return formats;
+}
+
+// A service's terms of its own: a tax of 7 %, and the rates: distribution at 40 % (50 % below
+// 9.99), the whole remainder to the author and every page paid for.
+TTerms TermsWith(bool tax, bool rates)
+{
+    TTerms terms;
+    if (tax)
+        terms.SetSalesTax(TDecimal::Parse(u"0.07"));
+    if (rates) {
+        terms.SetDistributionRate(TDecimal::Parse(u"0.4"));
+        terms.SetLowPriceBand(9.99, TDecimal::Parse(u"0.5"));
+        terms.SetAuthorShare(TDecimal::Parse(u"1"));
+        terms.SetPagesInBasePrice(0);
+    }
+    return terms;
+}
+
+// The split at 250 pages of a format at 4.5 and 0.012 a page, with the program's own terms and
+// with those above, at 19.99 and in the low-price band. Your Make worked out by hand: the net
+// price is 19.99 / 1.07 = 18.682243 with the tax (5.99 / 1.07 = 5.598131); the print cost 6.3 of
+// 150 pages, 7.5 of all 250; the rest of the net price after distribution times 0.8, or all of it.
+void AddSplitRows()
+{
+    QTest::addColumn<TTerms>("terms");
+    QTest::addColumn<double>("total");
+    QTest::addColumn<double>("yourMake");
+    QTest::addColumn<QString>("yourMakeText");
+    QTest::newRow("no terms") << TTerms() << 19.99 << 2.956 << QStringLiteral("$02.96");
+    QTest::newRow("tax only") << TermsWith(true, false) << 19.99 << 2.432897 << QStringLiteral("$02.43");
+    QTest::newRow("rates only") << TermsWith(false, true) << 19.99 << 4.494 << QStringLiteral("$04.49");
+    QTest::newRow("terms") << TermsWith(true, true) << 19.99 << 3.709346 << QStringLiteral("$03.71");
+    QTest::newRow("terms, low-price band")
+        << TermsWith(true, true) << 5.99 << -4.700935 << QStringLiteral("-$04.70");
 }
 
 } // namespace
@@ -93,6 +133,50 @@ void BenchPricing::wholeSplit()
         texts = SplitTexts(250, &book, 19.99, TTerms(), settings);
     }
     QCOMPARE(texts.YourMake, QStringLiteral("$02.96"));
+}
+
+// The split alone, as each refresh and each point of a price search makes it: the program's own
+// terms against terms with a tax, a rate, a price band and a share of their own.
+void BenchPricing::split_data()
+{
+    AddSplitRows();
+}
+
+void BenchPricing::split()
+{
+    QFETCH(TTerms, terms);
+    QFETCH(double, total);
+    QFETCH(double, yourMake);
+    TBook book;
+    book.BasePrice = 4.5;
+    book.PricePerPage = 0.012;
+    TPriceSplit result;
+    QBENCHMARK {
+        result = SplitPrice(250, book.BasePrice, book.PricePerPage, total, terms);
+    }
+    QVERIFY2(qAbs(result.NewYou - yourMake) < 1e-6, qPrintable(QString::number(result.NewYou, 'g', 17)));
+}
+
+// The split and its texts, as wholeSplit, under each row's terms.
+void BenchPricing::wholeSplitUnderTerms_data()
+{
+    AddSplitRows();
+}
+
+void BenchPricing::wholeSplitUnderTerms()
+{
+    QFETCH(TTerms, terms);
+    QFETCH(double, total);
+    QFETCH(QString, yourMakeText);
+    TBook book;
+    book.BasePrice = 4.5;
+    book.PricePerPage = 0.012;
+    const TFormatSettings settings;
+    TSplitTexts texts;
+    QBENCHMARK {
+        texts = SplitTexts(250, &book, total, terms, settings);
+    }
+    QCOMPARE(texts.YourMake, yourMakeText);
 }
 
 QTEST_GUILESS_MAIN(BenchPricing)

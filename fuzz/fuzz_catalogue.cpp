@@ -1,18 +1,45 @@
 // The INI reader and the catalogue loading over any file. A load ends normally or with one of
-// its three documented errors; it never moves the position, and the position functions never
-// show a format that the catalogue does not have.
+// its four documented errors; it never moves the position, and the position functions never
+// show a format that the catalogue does not have. Bad terms stop the load before anything else
+// is read; terms that are taken lie within their ranges, read alike under either separator, are
+// the program's own when the file states none, and give a split that is either the overflow
+// error or finite amounts whose two shares add up to what remains.
 
 #include "FuzzSupport.h"
 
 #include "catalogue/ConfigLoader.h"
 #include "platform/Exceptions.h"
 #include "platform/FormatSettings.h"
+#include "pricing/PriceSplit.h"
 
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
+#include <optional>
 
 using namespace vopra;
 
 namespace {
+
+const QString General = QStringLiteral("General");
+
+// The [General] keys of the terms.
+const char16_t* const TermKeys[] = {u"Service",
+                                    u"Currency",
+                                    u"CurrencyAfter",
+                                    u"SalesTax",
+                                    u"DistributionRate",
+                                    u"LowPriceBelow",
+                                    u"LowPriceDistributionRate",
+                                    u"AuthorShare",
+                                    u"PagesInBasePrice",
+                                    u"MinPages",
+                                    u"MaxPages"};
+
+TDecimal Decimal(QStringView text)
+{
+    return *TDecimal::Parse(text);
+}
 
 // A format is shown only at a position the count allows.
 void CheckShown(const TCatalogue& catalogue)
@@ -22,14 +49,156 @@ void CheckShown(const TCatalogue& catalogue)
                "a format shown at %d of %d", catalogue.BookIndex, catalogue.BookCount);
 }
 
-void Load(TIniFile& ini, QChar separator, qint32 index)
+bool StatesTerms(TIniFile& ini)
+{
+    for (const char16_t* key : TermKeys) {
+        if (!ini.ReadString(General, QString::fromUtf16(key), QString()).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+void CheckTerms(TIniFile& ini, const TTerms& terms)
+{
+    if (!StatesTerms(ini))
+        FUZZ_CHECK(terms == TTerms(), "terms of its own from a file that states none");
+
+    const QString stated = ini.ReadString(General, QStringLiteral("Service"), QString());
+    FUZZ_CHECK(terms.Service() == (stated.isEmpty() ? QStringLiteral("Vopra") : stated),
+               "service \"%s\" for Service=%s", qPrintable(terms.Service()), qPrintable(stated));
+    FUZZ_CHECK(terms.Service().toUcs4().size() <= 40, "service \"%s\" is too long",
+               qPrintable(terms.Service()));
+
+    // Digits, signs, separators and spaces would run into the amount; counted by code point, so
+    // that a digit outside the first plane is one too.
+    const QList<uint> currency = terms.Currency().toUcs4();
+    FUZZ_CHECK(!currency.isEmpty() && currency.size() <= 8, "currency \"%s\"", qPrintable(terms.Currency()));
+    for (const uint c : currency) {
+        const bool bad = QChar::isDigit(char32_t(c)) || QChar::isSpace(char32_t(c)) || c == u'+' || c == u'-'
+                         || c == 0x2212 || c == u'.' || c == u',';
+        FUZZ_CHECK(!bad, "currency \"%s\" has U+%04X", qPrintable(terms.Currency()), c);
+    }
+
+    const TDecimal zero = Decimal(u"0");
+    const TDecimal one = Decimal(u"1");
+    // The factors are the extended values nearest to the decimals: a decimal just below 1 may
+    // round to 1 itself, never beyond.
+    if (terms.HasTax()) {
+        FUZZ_CHECK(terms.SalesTax()->Compare(one) < 0, "tax %s", qPrintable(terms.SalesTax()->Text()));
+        FUZZ_CHECK(terms.TaxDivisor() >= 1 && terms.TaxDivisor() <= 2, "tax divisor %La for %s",
+                   terms.TaxDivisor(), qPrintable(terms.SalesTax()->Text()));
+    } else {
+        FUZZ_CHECK(terms.TaxDivisor() == 1, "tax divisor %La without a tax", terms.TaxDivisor());
+    }
+    if (terms.HasRate())
+        FUZZ_CHECK(terms.DistributionRate()->Compare(one) < 0, "rate %s",
+                   qPrintable(terms.DistributionRate()->Text()));
+    FUZZ_CHECK(terms.Rate() >= 0 && terms.Rate() <= 1, "rate factor %La", terms.Rate());
+    FUZZ_CHECK(terms.HasBand() == terms.LowPriceDistributionRate().has_value(), "a band with one key");
+    if (terms.HasBand()) {
+        const TDecimal base = terms.DistributionRate().value_or(Decimal(u"0.5"));
+        const TDecimal& band = *terms.LowPriceDistributionRate();
+        FUZZ_CHECK(band.Compare(base) >= 0 && band.Compare(one) < 0, "band rate %s over the rate %s",
+                   qPrintable(band.Text()), qPrintable(base.Text()));
+        FUZZ_CHECK(terms.BandRate() >= terms.Rate() && terms.BandRate() <= 1, "band factor %La over %La",
+                   terms.BandRate(), terms.Rate());
+        FUZZ_CHECK(std::isfinite(terms.BandBelow()) && terms.BandBelow() > 0
+                       && terms.BandBelow() == *terms.LowPriceBelow(),
+                   "band below %a", terms.BandBelow());
+    }
+
+    const TDecimal share = terms.AuthorShare();
+    FUZZ_CHECK(share.Compare(zero) > 0 && share.Compare(one) <= 0, "share %s", qPrintable(share.Text()));
+    const long double author = terms.AuthorFactor();
+    const long double service = terms.ServiceFactor();
+    FUZZ_CHECK(author >= 0 && author <= 1 && service >= 0 && service <= 1, "share factors %La and %La",
+               author, service);
+    FUZZ_CHECK(std::fabs(author + service - 1) <= 2 * LDBL_EPSILON, "share factors %La and %La miss 1 by %La",
+               author, service, author + service - 1);
+
+    FUZZ_CHECK(terms.PagesInBasePrice() >= 0 && terms.PagesInBasePrice() <= 100000,
+               "%d pages in the base price", terms.PagesInBasePrice());
+    FUZZ_CHECK(terms.MinPages() >= 1 && terms.MinPages() < terms.MaxPages() && terms.MaxPages() <= 100000,
+               "page range %d to %d", terms.MinPages(), terms.MaxPages());
+}
+
+bool SameSplit(const TPriceSplit& a, const TPriceSplit& b)
+{
+    return a.NewBase == b.NewBase && a.NewDist == b.NewDist && a.NewVopra == b.NewVopra
+           && a.NewYou == b.NewYou && a.NewTax == b.NewTax;
+}
+
+// The split under the terms at the ends of their page range and at a few sale prices.
+void CheckSplits(const TTerms& terms, double basePrice, double pricePerPage)
+{
+    // Terms whose factors are the program's own split as the program's own terms do, bit for bit.
+    const bool ownFactors = !terms.HasTax() && terms.Rate() == 0.5L
+                            && (!terms.HasBand() || terms.BandRate() == 0.5L) && terms.AuthorFactor() == 0.8L
+                            && terms.ServiceFactor() == 0.2L && terms.PagesInBasePrice() == 100;
+    const qint32 pageCounts[] = {terms.MinPages(), terms.MaxPages(), terms.PagesInBasePrice()};
+    const double totals[] = {0.0, 0.99, 19.99, terms.BandBelow(), std::nextafter(terms.BandBelow(), 0.0)};
+    for (const qint32 pages : pageCounts) {
+        for (const double total : totals) {
+            TPriceSplit split;
+            try {
+                split = SplitPrice(pages, basePrice, pricePerPage, total, terms);
+            } catch (const EOverflow& e) {
+                FUZZ_CHECK(e.Message == QStringLiteral("Floating point overflow"), "%s", e.what());
+                continue;
+            } catch (const std::exception& e) {
+                FUZZ_CHECK(false, "undocumented error from the split: %s", e.what());
+            }
+            FUZZ_CHECK(std::isfinite(split.NewBase) && std::isfinite(split.NewDist)
+                           && std::isfinite(split.NewVopra) && std::isfinite(split.NewYou)
+                           && std::isfinite(split.NewTax),
+                       "an amount beyond a double without EOverflow at %d pages, %a", pages, total);
+
+            // The net price is at least half the sale price (the tax is below 1; a subnormal half
+            // may round down), and the tax is what lies between them: both doubles, so the
+            // difference is exact.
+            const long double net = static_cast<long double>(total) - split.NewTax;
+            FUZZ_CHECK(net <= total && 2 * net >= total - 0x1p-1074L && (terms.HasTax() || split.NewTax == 0),
+                       "tax %a of the price %a", split.NewTax, total);
+            FUZZ_CHECK(NetPrice(total, terms) == net, "net %a, but the split's tax leaves %La",
+                       NetPrice(total, terms), net);
+            const long double rate =
+                terms.HasBand() && net < terms.BandBelow() ? terms.BandRate() : terms.Rate();
+            FUZZ_CHECK(split.NewDist == static_cast<double>(net * rate),
+                       "fees %a of the net %La at the rate %La", split.NewDist, net, rate);
+
+            const long double remainder = net - split.NewDist - split.NewBase;
+            const long double you = split.NewYou;
+            const long double vopra = split.NewVopra;
+            FUZZ_CHECK((you >= 0 && vopra >= 0) || (you <= 0 && vopra <= 0),
+                       "shares of opposite signs: %a and %a", split.NewYou, split.NewVopra);
+            const long double slack =
+                (std::fabs(remainder) + std::fabs(you) + std::fabs(vopra)) * 0x1p-51L + 0x1p-1072L;
+            FUZZ_CHECK(std::fabs(you + vopra - remainder) <= slack,
+                       "shares %a and %a of the remainder %La at %d pages, %a", split.NewYou, split.NewVopra,
+                       remainder, pages, total);
+
+            if (ownFactors)
+                FUZZ_CHECK(SameSplit(split, SplitPrice(pages, basePrice, pricePerPage, total, TTerms())),
+                           "the program's own factors split otherwise at %d pages, %a", pages, total);
+        }
+    }
+}
+
+// Loads the file and checks what must hold; the terms the load took, none when they were refused.
+std::optional<TTerms> Load(TIniFile& ini, QChar separator, qint32 index)
 {
     FormatSettings.DecimalSeparator = separator;
     TCatalogue catalogue;
     catalogue.BookIndex = index;
     QString failure;
+    bool refused = false;
     try {
         ReadCatalogue(ini, catalogue);
+    } catch (const ECatalogueError& e) {
+        refused = true;
+        failure = e.Message;
+        FUZZ_CHECK(e.Message.startsWith(QStringLiteral("The catalogue file ") + ini.FileName() + u' '), "%s",
+                   e.what());
     } catch (const ERangeError& e) {
         failure = e.Message;
         FUZZ_CHECK(e.Message == QStringLiteral("Range check error"), "%s", e.what());
@@ -44,9 +213,24 @@ void Load(TIniFile& ini, QChar separator, qint32 index)
     }
     FUZZ_CHECK(catalogue.BookIndex == index, "the load moved the position from %d to %d", index,
                catalogue.BookIndex);
-    FUZZ_CHECK(catalogue.BookCount
-                   == ini.ReadInteger(QStringLiteral("General"), QStringLiteral("BookCount"), 0),
-               "BookCount %d is not the file's", catalogue.BookCount);
+
+    // The terms are read first and alone decide whether they are refused.
+    std::optional<TTerms> terms;
+    try {
+        terms = ReadTerms(ini);
+    } catch (const ECatalogueError&) {
+    }
+    FUZZ_CHECK(terms.has_value() != refused, "the load %s terms that ReadTerms %s",
+               refused ? "refused" : "took", refused ? "takes" : "refuses");
+    if (refused) {
+        FUZZ_CHECK(catalogue.BookCount == 0 && catalogue.FormatCount == 0 && catalogue.Books.isEmpty()
+                       && catalogue.BookNumbers.isEmpty() && catalogue.PriceDate.isEmpty(),
+                   "refused terms, yet %d formats were read", catalogue.BookCount);
+    } else {
+        FUZZ_CHECK(catalogue.Terms == *terms, "the catalogue's terms are not the file's");
+        FUZZ_CHECK(catalogue.BookCount == ini.ReadInteger(General, QStringLiteral("BookCount"), 0),
+                   "BookCount %d is not the file's", catalogue.BookCount);
+    }
     if (!failure.isEmpty())
         FUZZ_CHECK(CurrentBook(catalogue) == nullptr, "a format shown after \"%s\"", qPrintable(failure));
 
@@ -62,6 +246,11 @@ void Load(TIniFile& ini, QChar separator, qint32 index)
                        == ini.ReadString(QStringLiteral("Book0"), QStringLiteral("PaperSize"), QString()),
                    "PaperSize of format 0 is not its section's");
     }
+    if (terms) {
+        CheckTerms(ini, *terms);
+        const TBook* book = CurrentBook(catalogue);
+        CheckSplits(*terms, book ? book->BasePrice : 4.5, book ? book->PricePerPage : 0.012);
+    }
     for (int step = 0; step < 3; ++step) {
         NextBook(catalogue);
         CheckShown(catalogue);
@@ -70,6 +259,7 @@ void Load(TIniFile& ini, QChar separator, qint32 index)
         PreviousBook(catalogue);
         CheckShown(catalogue);
     }
+    return terms;
 }
 
 } // namespace
@@ -78,11 +268,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
     static TMemoryFile file;
     file.Write(data, size);
-    // A fresh reader for each load: it reads the file on its first lookup.
+    // A fresh reader for each load: it reads the file on its first lookup. The terms read alike
+    // whichever separator the locale has.
+    std::optional<TTerms> terms[2];
+    int n = 0;
     for (const QChar separator : {QChar(u'.'), QChar(u',')}) {
         TIniFile ini(file.Path());
-        Load(ini, separator, 0);
+        terms[n++] = Load(ini, separator, 0);
     }
+    FUZZ_CHECK(terms[0] == terms[1], "the terms differ with the locale's separator");
     // A position the program never starts at still shows nothing outside the catalogue.
     TIniFile ini(file.Path());
     Load(ini, u'.', size > 0 ? qint32(data[0]) - 128 : 0);

@@ -3,13 +3,20 @@
 # there are processors, over its seed corpus in fuzz/corpus/<target>/ plus the new inputs it
 # makes. New inputs go to build/fuzz/new-corpus/<target>/, never into the repository; a failing
 # input is written to build/fuzz/findings/<target>/ and the script fails. Add it to the seed
-# corpus once it is fixed.
-#   ./scripts/fuzz.sh [seconds]
+# corpus once it is fixed. Given target names, it builds and runs only those.
+#   ./scripts/fuzz.sh [seconds] [target...]
 set -eu
 cd "$(dirname "$0")/.."
 seconds="${1:-20}"
+if [ $# -gt 0 ]; then
+    shift
+fi
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz
+if [ $# -gt 0 ]; then
+    cmake --build --preset fuzz --target "$@"
+else
+    cmake --build --preset fuzz
+fi
 
 build=build/fuzz
 export QT_QPA_PLATFORM=offscreen
@@ -37,10 +44,12 @@ run_target() { # run_target TARGET: writes $build/TARGET.status
     echo "$status" >"$build/$target.status"
 }
 
-targets=""
-for corpus in fuzz/corpus/*/; do
-    targets="$targets $(basename "$corpus")"
-done
+targets="$*"
+if [ -z "$targets" ]; then
+    for corpus in fuzz/corpus/*/; do
+        targets="$targets $(basename "$corpus")"
+    done
+fi
 count=0
 for target in $targets; do
     echo "fuzz: $target for ${seconds}s"
