@@ -160,9 +160,12 @@ TTerms ReadTerms(TIniFile& IniFile)
     terms.SetService(service);
 
     const QString currency = reader.Text(QStringLiteral("Currency"));
-    const bool badSymbol = std::any_of(currency.cbegin(), currency.cend(), [](QChar c) {
-        return c.isDigit() || c.isSpace() || c.category() == QChar::Other_Control || c == u'+' || c == u'-'
-               || c == u'\u2212' || c == u'.' || c == u',';
+    // By code point: a digit or a space may lie outside the basic plane, as a surrogate pair.
+    const QList<uint> symbol = currency.toUcs4();
+    const bool badSymbol = std::any_of(symbol.cbegin(), symbol.cend(), [](uint c) {
+        const auto code = static_cast<char32_t>(c);
+        return QChar::isDigit(code) || QChar::isSpace(code) || QChar::category(code) == QChar::Other_Control
+               || code == U'+' || code == U'-' || code == U'\u2212' || code == U'.' || code == U',';
     });
     if (CodePoints(currency) > 8 || badSymbol)
         reader.Refuse(

@@ -592,6 +592,8 @@ void TestCatalogue::badTermsAreRefusedNamingFileKeyAndRange_data()
         QStringLiteral("a symbol of 1 to 8 characters with no digit, sign, full stop, comma or space");
     QTest::newRow("Currency with a digit") << QByteArray("Currency=€1") << bad("Currency", "€1", symbol);
     QTest::newRow("Currency with a space") << QByteArray("Currency=E U") << bad("Currency", "E U", symbol);
+    QTest::newRow("Currency with a digit beyond the basic plane")
+        << QByteArray("Currency=\xf0\x9d\x9f\x8e") << bad("Currency", "\xf0\x9d\x9f\x8e", symbol);
     QTest::newRow("Currency with a sign") << QByteArray("Currency=-") << bad("Currency", "-", symbol);
     QTest::newRow("Currency with a full stop")
         << QByteArray("Currency=Fr.") << bad("Currency", "Fr.", symbol);
