@@ -225,8 +225,10 @@ const TCatalogue& TMainForm::Formats() const
 void TMainForm::ReplaceFormats(TCatalogue formats)
 {
     Catalogue = std::move(formats);
-    ShowTerms();
+    // The windows that follow this one take the new catalogue before anything refreshes: the new
+    // range may move the page count, which refreshes at once.
     Q_EMIT FormatsReplaced();
+    ShowTerms();
     RefreshBook();
 }
 

@@ -244,6 +244,32 @@ private Q_SLOTS:
                  QStringLiteral("Vopra Share"));
     }
 
+    // A page count outside the new catalogue's range moves into it, and the open Compare window
+    // shows the new catalogue's formats at that count.
+    void theNewRangeClampsThePageCountWithTheCompareWindowOpen()
+    {
+        QVERIFY(Start(dir_.Place(QStringLiteral("plain.ini"), PlainCatalogue)));
+        auto* pages = Control<TSpinEdit>("SpinEdit1");
+        pages->SetValue(450);
+        MainForm->CompareFormatsClick(nullptr);
+        auto* compare = MainForm->findChild<TCompareForm*>();
+        QVERIFY(compare);
+        // Both formats plotted: the plot reads both rows whenever the main window refreshes.
+        compare->findChild<QTableView*>(QStringLiteral("FormatTable"))->selectAll();
+        OpenWithCtrlO(dir_.Place(QStringLiteral("short.ini"), "[General]\nBookCount=1\nMaxPages=300\n"
+                                                              "[Book0]\nQuality=Only\nBasePrice=2\n"
+                                                              "PricePerPage=0.01\n"));
+        QVERIFY(closer_->seen.isEmpty());
+        QCOMPARE(pages->Value(), 300);
+        TCompareModel* model = compare->Model();
+        QCOMPARE(model->rowCount(), 1);
+        QCOMPARE(model->PageCount(), 300);
+        // 2.00 + 200 × 0.01.
+        QCOMPARE(model->data(model->index(0, TCompareModel::BaseColumn)).toString(),
+                 QStringLiteral("$04.00"));
+        QCOMPARE(Text("Edit9"), QStringLiteral("$04.00"));
+    }
+
     // Amounts are never converted: a comparison in dollars stops when the window's catalogue turns
     // to euros, and says so.
     void aComparisonInAnotherCurrencyStopsWithTheCatalogue()
