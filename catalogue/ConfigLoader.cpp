@@ -6,6 +6,8 @@
 #include "platform/StrToFloat.h"
 #include "platform/StrToInt.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <functional>
 #include <new>
@@ -275,6 +277,17 @@ void ReadCatalogue(TIniFile& IniFile, TCatalogue& catalogue)
         catalogue.BookNumbers.resize(catalogue.Books.size());
         throw;
     }
+}
+
+TCatalogue ReadCatalogueFile(const QString& fileName)
+{
+    if (!QFileInfo(fileName).isFile())
+        throw EFOpenError(MissingConfigurationText(fileName));
+    TIniFile IniFile(fileName);
+    CheckIsCatalogue(IniFile);
+    TCatalogue catalogue;
+    ReadCatalogue(IniFile, catalogue);
+    return catalogue;
 }
 
 QString MissingConfigurationText(const QString& fileName)

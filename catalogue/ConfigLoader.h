@@ -40,6 +40,11 @@ TTerms ReadTerms(TIniFile& IniFile);
 // number: random bytes, an empty file or plain text are no catalogue, whatever their name.
 void CheckIsCatalogue(TIniFile& IniFile);
 
+// A catalogue file the user chose, read whole into a new catalogue: CheckIsCatalogue, then
+// ReadCatalogue. A missing file raises EFOpenError with the missing-file message; the reading's
+// errors pass on, and nothing read is kept.
+TCatalogue ReadCatalogueFile(const QString& fileName);
+
 // "Configuration file FILENAME could not be found."
 QString MissingConfigurationText(const QString& fileName);
 

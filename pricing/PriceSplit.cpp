@@ -12,6 +12,12 @@ namespace {
 // the last bit of many prices, and now and then a shown cent, would differ.
 constexpr long double PriceStep = 0.01L;
 
+// The sales tax in the sale price: what the net price leaves of it.
+double SalesTax(double currentTotal, double net)
+{
+    return StoreDouble(static_cast<long double>(currentTotal) - net);
+}
+
 double Distribution(double net, const TTerms& terms)
 {
     if (terms.HasBand() && net < terms.BandBelow())
@@ -48,7 +54,7 @@ TPriceSplit SplitPrice(qint32 pageCount, double basePrice, double pricePerPage, 
     split.NewYou = StoreDouble(remainder * terms.AuthorFactor());
     split.NewVopra = StoreDouble(remainder * terms.ServiceFactor());
     if (terms.HasTax())
-        split.NewTax = StoreDouble(static_cast<long double>(currentTotal) - net);
+        split.NewTax = SalesTax(currentTotal, net);
     return split;
 }
 
@@ -79,8 +85,7 @@ TSplitTexts SplitTexts(qint32 pageCount, const TBook* book, double currentTotal,
     texts.DistributionFees = MoneyText(SplitPicture, Distribution(net, terms), terms, settings);
     texts.SalePrice = MoneyText(SplitPicture, currentTotal, terms, settings);
     if (terms.HasTax())
-        texts.SalesTax = MoneyText(SplitPicture, StoreDouble(static_cast<long double>(currentTotal) - net),
-                                   terms, settings);
+        texts.SalesTax = MoneyText(SplitPicture, SalesTax(currentTotal, net), terms, settings);
     return texts;
 }
 

@@ -59,8 +59,6 @@ public:
     // The TCompareColumn a column of the table shows, and the column that shows one (-1: none).
     int ColumnAt(int section) const;
     int SectionOf(int column) const;
-    // The terms each side is priced under.
-    const TTerms& Terms() const { return comparison_.Terms(); }
 
     // Colours of the amount columns, indexed by column; an invalid colour leaves the default.
     void SetColumnColors(const std::array<QColor, ColumnCount>& colors);

@@ -211,19 +211,19 @@ void TCompareForm::MainFormFormatsReplaced(QObject* /*Sender*/)
 {
     model_->CatalogueReplaced();
     shownIndex_ = -1;
-    // Amounts are never converted: a comparison in another currency ends here.
-    const QString otherCurrency = other_ ? other_->Terms.Currency() : QString();
-    if (other_ && !SameCurrency(other_->Terms, Terms())) {
-        const QString name = otherName_;
-        StopComparingButtonClick(this);
-        MessageDlg(QStringLiteral("The comparison with %1 has stopped: it prices in %2, the catalogue now "
-                                  "shown in %3, and amounts are not converted.")
-                       .arg(name, otherCurrency, Terms().Currency()),
-                   TMsgDlgType::mtInformation);
-    }
     ui->TargetEdit->setText(MoneyText(SplitPicture, target_, Terms()));
     ui->CostsEdit->setText(MoneyText(SplitPicture, costs_, Terms()));
-    ShowColumns();
+    // Amounts are never converted: a comparison in another currency ends here.
+    if (!other_ || SameCurrency(other_->Terms, Terms())) {
+        ShowColumns();
+        return;
+    }
+    const QString message =
+        QStringLiteral("The comparison with %1 has stopped: it prices in %2, the catalogue "
+                       "now shown in %3, and amounts are not converted.")
+            .arg(otherName_, other_->Terms.Currency(), Terms().Currency());
+    StopComparingButtonClick(this);
+    MessageDlg(message, TMsgDlgType::mtInformation);
 }
 
 const TTerms& TCompareForm::Terms() const

@@ -283,20 +283,9 @@ void TMainForm::OpenCatalogueClick(QObject* /*Sender*/)
     if (fileName.isEmpty())
         return;
     // Read whole before anything changes: a file that cannot be used leaves the window as it was.
-    TCatalogue formats = ReadChosenCatalogue(fileName);
+    TCatalogue formats = ReadCatalogueFile(fileName);
     formats.BookIndex = 0;
     ReplaceFormats(std::move(formats));
-}
-
-TCatalogue ReadChosenCatalogue(const QString& fileName)
-{
-    if (!QFileInfo(fileName).isFile())
-        throw EFOpenError(MissingConfigurationText(fileName));
-    TIniFile IniFile(fileName);
-    CheckIsCatalogue(IniFile);
-    TCatalogue formats;
-    ReadCatalogue(IniFile, formats);
-    return formats;
 }
 
 QString ExampleCataloguesFolder()

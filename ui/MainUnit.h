@@ -96,11 +96,6 @@ private:
 
 extern TMainForm* MainForm;
 
-// Reads a catalogue file the user chose: CheckIsCatalogue, then ReadCatalogue, into a new
-// catalogue. A missing file raises EFOpenError with the missing-file message; the reading's
-// errors pass on.
-TCatalogue ReadChosenCatalogue(const QString& fileName);
-
 // The folder of the example catalogues: beside the executable in the build tree, or the
 // installed one under the data folder, found from the executable's resolved path; empty when
 // there is none.
