@@ -5,6 +5,8 @@
 #include "pricing/PriceSearch.h"
 #include "pricing/PriceSplit.h"
 
+#include <algorithm>
+
 namespace vopra {
 
 namespace {
@@ -24,7 +26,116 @@ qint64 DivideUp(qint64 a, qint64 b)
     return a % b > 0 ? quotient + 1 : quotient;
 }
 
+[[noreturn]] void RaiseNotTaken(const QString& text, const QString& allowed)
+{
+    throw EConvertError(QStringLiteral("'%1' cannot be taken: %2").arg(text, allowed));
+}
+
 } // namespace
+
+qint64 TakeCopies(const QString& text)
+{
+    const QString digits = text.trimmed();
+    // At most seven digits, so the number is read without overflow.
+    bool plain = !digits.isEmpty() && digits.size() <= 7;
+    for (const QChar c : digits)
+        plain = plain && c >= u'0' && c <= u'9';
+    const qint64 copies = plain ? digits.toLongLong() : 0;
+    if (copies < 1 || copies > MaxOrderCopies)
+        RaiseNotTaken(text, QStringLiteral("Copies must be a whole number from 1 to %1.").arg(MaxOrderCopies));
+    return copies;
+}
+
+qint64 TakeHandAmount(const QString& text, QStringView caption, const TTerms& terms,
+                      const TFormatSettings& settings)
+{
+    const QString allowed = QStringLiteral("%1 must be an amount from %2 to %3.")
+                                .arg(caption, AmountText(0, terms, settings),
+                                     AmountText(MaxHandAmountCents, terms, settings));
+    std::optional<qint64> cents;
+    try {
+        const double amount = TakeTypedPrice(text, terms, settings);
+        // Below zero is refused even where the text would show 0.00.
+        if (!(amount < 0))
+            cents = ShownCents(amount);
+    } catch (const EConvertError&) {
+    } catch (const EOverflow&) {
+    }
+    if (!cents || *cents < 0 || *cents > MaxHandAmountCents)
+        RaiseNotTaken(text, allowed);
+    return *cents;
+}
+
+qint64 TakeFeeRate(const QString& text, const TFormatSettings& settings)
+{
+    QString number = text.trimmed();
+    if (number.endsWith(u'%'))
+        number = number.chopped(1).trimmed();
+    // Whole digits, then at most two after the separator; a digit on at least one side.
+    const qsizetype separator = number.indexOf(settings.DecimalSeparator);
+    const QString whole = separator < 0 ? number : number.left(separator);
+    const QString fraction = separator < 0 ? QString() : number.sliced(separator + 1);
+    bool plain = !(whole.isEmpty() && fraction.isEmpty()) && whole.size() <= 3 && fraction.size() <= 2;
+    for (const QChar c : whole + fraction)
+        plain = plain && c >= u'0' && c <= u'9';
+    const qint64 hundredths = plain ? whole.toLongLong() * 100 + QString(fraction).leftJustified(2, u'0').toLongLong()
+                                    : -1;
+    if (hundredths < 0 || hundredths > MaxFeeRateHundredths)
+        RaiseNotTaken(text, QStringLiteral("Fee Rate must be a percentage from 0 to 100 with at most two decimals."));
+    return hundredths;
+}
+
+qint64 HandSaleFollowing(double bookPrice)
+{
+    const std::optional<qint64> cents = ShownCents(bookPrice);
+    if (!cents)
+        return bookPrice > 0 ? MaxHandAmountCents : 0;
+    return std::clamp<qint64>(*cents, 0, MaxHandAmountCents);
+}
+
+QString AmountText(qint64 cents, const TTerms& terms, const TFormatSettings& settings)
+{
+    return CentsText(SplitPicture, cents, terms, settings);
+}
+
+QString FeeRateText(qint64 hundredths, const TFormatSettings& settings)
+{
+    QString text = QString::number(hundredths / 100);
+    if (const qint64 fraction = hundredths % 100; fraction != 0) {
+        text += settings.DecimalSeparator + QString::number(fraction).rightJustified(2, u'0');
+        if (text.endsWith(u'0'))
+            text.chop(1);
+    }
+    return text + QStringLiteral(" %");
+}
+
+TAuthorCopiesTexts AuthorCopiesTexts(const TAuthorCopies& figures, qint64 copies, const TTerms& terms,
+                                     const TFormatSettings& settings)
+{
+    const auto amount = [&](const std::optional<qint64>& cents) {
+        return cents ? AmountText(*cents, terms, settings) : QStringLiteral("too large");
+    };
+    TAuthorCopiesTexts texts;
+    texts.PrintCostPerCopy = amount(figures.PrintCostPerCopy);
+    texts.OrderCost = amount(figures.OrderCost);
+    texts.CostPerCopy = amount(figures.CostPerCopy);
+    texts.FeesPerSale = amount(figures.FeesPerSale);
+    texts.TaxPerSale = amount(figures.TaxPerSale);
+    texts.KeptPerSale = amount(figures.KeptPerSale);
+    texts.ProfitPerCopy = amount(figures.ProfitPerCopy);
+    texts.ProfitOnOrder = amount(figures.ProfitOnOrder);
+    texts.ThroughStores = amount(figures.ThroughStores);
+    if (!figures.CopiesToCover)
+        texts.CopiesToCover = QStringLiteral("too large");
+    else if (figures.CopiesToCover->Never)
+        texts.CopiesToCover = QStringLiteral("never");
+    else if (figures.CopiesToCover->Count > copies)
+        texts.CopiesToCover =
+            QStringLiteral("%1 (more than the %2 ordered)").arg(figures.CopiesToCover->Count).arg(copies);
+    else
+        texts.CopiesToCover = QString::number(figures.CopiesToCover->Count);
+    return texts;
+}
 
 TAuthorCopies AuthorCopiesFromCents(const TAuthorCopiesInputs& inputs, std::optional<qint64> printCostCents,
                                     qint64 taxCents, std::optional<qint64> yourMakeCents)

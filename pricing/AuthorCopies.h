@@ -19,7 +19,10 @@
 
 #include "catalogue/Book.h"
 #include "catalogue/Terms.h"
+#include "platform/FormatSettings.h"
 
+#include <QString>
+#include <QStringView>
 #include <QtGlobal>
 
 #include <optional>
@@ -68,5 +71,43 @@ TAuthorCopies AuthorCopies(const TAuthorCopiesInputs& inputs, qint32 pageCount, 
 // (nullopt when too large), and the tax included in the hand-sale price as shown.
 TAuthorCopies AuthorCopiesFromCents(const TAuthorCopiesInputs& inputs, std::optional<qint64> printCostCents,
                                     qint64 taxCents, std::optional<qint64> yourMakeCents);
+
+// The inputs from their texts. Each raises EConvertError for a text it cannot take, naming the
+// text and what the field allows:
+//   copies      a whole number from 1 to 1000000, spaces around it allowed
+//   an amount   as a price is typed (pricing/PriceSplit.h TakeTypedPrice, the catalogue's symbol
+//               or "$" allowed), in the cents its money text shows, from 0.00 to 1000000000.00;
+//               `caption` names the field in the message
+//   fee rate    a percentage from 0 to 100 with at most two decimals, "%" after it allowed
+qint64 TakeCopies(const QString& text);
+qint64 TakeHandAmount(const QString& text, QStringView caption, const TTerms& terms,
+                      const TFormatSettings& settings = FormatSettings);
+qint64 TakeFeeRate(const QString& text, const TFormatSettings& settings = FormatSettings);
+
+// The hand-sale price that follows the main window's Book Price: its shown cents, brought into
+// 0.00 to 1000000000.00.
+qint64 HandSaleFollowing(double bookPrice);
+
+// The texts of the inputs as the window shows them.
+QString AmountText(qint64 cents, const TTerms& terms, const TFormatSettings& settings = FormatSettings);
+// "2.9 %", "0 %", "12.75 %".
+QString FeeRateText(qint64 hundredths, const TFormatSettings& settings = FormatSettings);
+
+// The texts of the figures: an amount, "too large" where there is none; the copies to cover as a
+// count, "never", or "19 (more than the 10 ordered)".
+struct TAuthorCopiesTexts {
+    QString PrintCostPerCopy;
+    QString OrderCost;
+    QString CostPerCopy;
+    QString FeesPerSale;
+    QString TaxPerSale;
+    QString KeptPerSale;
+    QString ProfitPerCopy;
+    QString ProfitOnOrder;
+    QString CopiesToCover;
+    QString ThroughStores;
+};
+TAuthorCopiesTexts AuthorCopiesTexts(const TAuthorCopies& figures, qint64 copies, const TTerms& terms,
+                                     const TFormatSettings& settings = FormatSettings);
 
 } // namespace vopra

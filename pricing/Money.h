@@ -33,6 +33,13 @@ QString MoneyText(QStringView picture, double amount, const TTerms& terms,
 // form), for NAN and INF, and where the cents do not fit in qint64.
 std::optional<qint64> ShownCents(double amount);
 
+// Whole cents as a two-decimal picture ("$00.00", "$0.00") in the terms' currency writes them,
+// exactly for every qint64: "-" before a symbol in front, the picture's least number of digits
+// before the separator, no grouping. For amounts that are not worked out as doubles, such as
+// copies times a price.
+QString CentsText(QStringView picture, qint64 cents, const TTerms& terms,
+                  const TFormatSettings& settings = FormatSettings);
+
 // The text without any U+0024; every other character, the full-width dollar sign included, stays.
 QString RemoveDollars(const QString& text);
 

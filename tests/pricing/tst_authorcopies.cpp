@@ -2,7 +2,10 @@
 // worked by hand.
 
 #include "common/BookPrices.h"
+#include "common/DecimalSettings.h"
+#include "platform/Exceptions.h"
 #include "pricing/AuthorCopies.h"
+#include "pricing/Money.h"
 
 #include <QtTest>
 
@@ -14,6 +17,13 @@ namespace {
 
 // The figures as one list: print cost, order cost, cost per copy, fees, kept, profit per copy,
 // profit on the order, copies to cover (-1: never), through stores; -2 for none (too large).
+TTerms Euros()
+{
+    TTerms terms;
+    terms.SetCurrency(QStringLiteral("€"), true);
+    return terms;
+}
+
 QList<qint64> Figures(const TAuthorCopies& f)
 {
     const auto value = [](const std::optional<qint64>& cents) { return cents.value_or(-2); };
@@ -130,6 +140,121 @@ private Q_SLOTS:
             AuthorCopies({10, 0, 1299, 0, 0}, 500, BookPrices(1e308, 1e308), 19.99, terms);
         QVERIFY(!huge.PrintCostPerCopy && !huge.OrderCost && !huge.ThroughStores);
         QCOMPARE(huge.KeptPerSale, qint64(1214));
+    }
+
+    // Each field's text: what it takes, in whole cents or hundredths of a percent, and the
+    // message for what it does not ("" when taken).
+    void inputsAreTakenFromTheirTexts_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QChar>("separator");
+        QTest::addColumn<qint64>("taken");
+        QTest::addColumn<QString>("message");
+        const QString copies = QStringLiteral("'%1' cannot be taken: Copies must be a whole number from 1 to 1000000.");
+        const QString shipping =
+            QStringLiteral("'%1' cannot be taken: Shipping per Order must be an amount from $00.00 to $1000000000.00.");
+        const QString rate =
+            QStringLiteral("'%1' cannot be taken: Fee Rate must be a percentage from 0 to 100 with at most two decimals.");
+        QTest::newRow("copies") << "copies" << " 50 " << QChar(u'.') << qint64(50) << "";
+        QTest::newRow("copies, the most") << "copies" << "1000000" << QChar(u'.') << qint64(1'000'000) << "";
+        QTest::newRow("copies, leading zeros") << "copies" << "007" << QChar(u'.') << qint64(7) << "";
+        for (const char* bad : {"0", "1000001", "12345678901234567890", "", "5.5", "-3", "+3", "1e3", "x"})
+            QTest::addRow("copies '%s'", bad) << "copies" << bad << QChar(u'.') << qint64(0) << copies.arg(bad);
+        QTest::newRow("amount") << "amount" << "$12" << QChar(u'.') << qint64(1200) << "";
+        QTest::newRow("amount, rounded as shown") << "amount" << "4.499" << QChar(u'.') << qint64(450) << "";
+        QTest::newRow("amount, comma") << "amount" << "4,5" << QChar(u',') << qint64(450) << "";
+        QTest::newRow("amount, the most") << "amount" << "1000000000.00" << QChar(u'.') << MaxHandAmountCents << "";
+        QTest::newRow("amount, shown as the most")
+            << "amount" << "1000000000.004" << QChar(u'.') << MaxHandAmountCents << "";
+        for (const char* bad : {"1000000000.01", "-0.001", "-1", "1e400", "abc", ""})
+            QTest::addRow("amount '%s'", bad) << "amount" << bad << QChar(u'.') << qint64(0) << shipping.arg(bad);
+        QTest::newRow("rate") << "rate" << "2.9" << QChar(u'.') << qint64(290) << "";
+        QTest::newRow("rate with %") << "rate" << " 2.95 % " << QChar(u'.') << qint64(295) << "";
+        QTest::newRow("rate, comma") << "rate" << "2,9%" << QChar(u',') << qint64(290) << "";
+        QTest::newRow("rate, whole") << "rate" << "100" << QChar(u'.') << qint64(10'000) << "";
+        QTest::newRow("rate, .5") << "rate" << ".5" << QChar(u'.') << qint64(50) << "";
+        for (const char* bad : {"100.01", "2.955", "-1", "2,9", "%", ".", "1e1", "", "0x10"})
+            QTest::addRow("rate '%s'", bad) << "rate" << bad << QChar(u'.') << qint64(0) << rate.arg(bad);
+    }
+    void inputsAreTakenFromTheirTexts()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QChar, separator);
+        QFETCH(qint64, taken);
+        QFETCH(QString, message);
+        const TFormatSettings settings = Settings(separator);
+        try {
+            qint64 value = -1;
+            if (field == u"copies")
+                value = TakeCopies(text);
+            else if (field == u"amount")
+                value = TakeHandAmount(text, u"Shipping per Order", TTerms(), settings);
+            else
+                value = TakeFeeRate(text, settings);
+            QVERIFY2(message.isEmpty(), "taken where it should be refused");
+            QCOMPARE(value, taken);
+        } catch (const EConvertError& e) {
+            QCOMPARE(e.Message, message);
+        }
+    }
+
+    // Amounts of whole cents are written exactly, beyond where a double holds every cent.
+    void centsAreWrittenExactly_data()
+    {
+        QTest::addColumn<qint64>("cents");
+        QTest::addColumn<bool>("euros");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << qint64(0) << false << "$00.00";
+        QTest::newRow("cents") << qint64(7) << false << "$00.07";
+        QTest::newRow("negative") << qint64(-120) << false << "-$01.20";
+        QTest::newRow("the largest order")
+            << qint64(100'000'100'000'000'000) << false << "$1000001000000000.00";
+        QTest::newRow("the lowest") << std::numeric_limits<qint64>::min() << false << "-$92233720368547758.08";
+        QTest::newRow("euros after") << qint64(-85) << true << "-00,85 €";
+    }
+    void centsAreWrittenExactly()
+    {
+        QFETCH(qint64, cents);
+        QFETCH(bool, euros);
+        QFETCH(QString, text);
+        QCOMPARE(CentsText(SplitPicture, cents, euros ? Euros() : TTerms(), Settings(euros ? u',' : u'.')), text);
+    }
+
+    void figuresAreShownAsTexts()
+    {
+        // The fair stall: 17 sales cover 50 copies.
+        TAuthorCopiesTexts texts =
+            AuthorCopiesTexts(AuthorCopiesFromCents({50, 1200, 1500, 290, 30}, 450, 0, 120), 50, TTerms());
+        QCOMPARE(texts.OrderCost, QStringLiteral("$237.00"));
+        QCOMPARE(texts.CostPerCopy, QStringLiteral("$04.74"));
+        QCOMPARE(texts.CopiesToCover, QStringLiteral("17"));
+        QCOMPARE(texts.ThroughStores, QStringLiteral("$60.00"));
+        texts = AuthorCopiesTexts(AuthorCopiesFromCents({10, 5000, 500, 0, 0}, 450, 0, 0), 10, TTerms());
+        QCOMPARE(texts.CopiesToCover, QStringLiteral("19 (more than the 10 ordered)"));
+        texts = AuthorCopiesTexts(AuthorCopiesFromCents({20, 0, 50, 0, 50}, 300, 0, -100), 20, Euros());
+        QCOMPARE(texts.CopiesToCover, QStringLiteral("never"));
+        QCOMPARE(texts.ProfitOnOrder, QStringLiteral("-60.00 €"));
+        texts = AuthorCopiesTexts(AuthorCopiesFromCents({50, 0, 1500, 0, 0}, MaxHandAmountCents + 1, 0, {}), 50,
+                                  TTerms());
+        for (const QString& text : {texts.PrintCostPerCopy, texts.OrderCost, texts.CostPerCopy, texts.ProfitPerCopy,
+                                    texts.ProfitOnOrder, texts.CopiesToCover, texts.ThroughStores})
+            QCOMPARE(text, QStringLiteral("too large"));
+        QCOMPARE(texts.KeptPerSale, QStringLiteral("$15.00"));
+    }
+
+    void feeRatesAndFollowedPricesAreShownAsTaken()
+    {
+        QCOMPARE(FeeRateText(290), QStringLiteral("2.9 %"));
+        QCOMPARE(FeeRateText(1275, Settings(u',')), QStringLiteral("12,75 %"));
+        QCOMPARE(FeeRateText(5), QStringLiteral("0.05 %"));
+        QCOMPARE(FeeRateText(10'000), QStringLiteral("100 %"));
+        QCOMPARE(HandSaleFollowing(5.995), qint64(600));
+        QCOMPARE(HandSaleFollowing(-3.0), qint64(0));
+        QCOMPARE(HandSaleFollowing(2e9), MaxHandAmountCents);
+        QCOMPARE(HandSaleFollowing(1e300), MaxHandAmountCents);
+        QCOMPARE(HandSaleFollowing(std::numeric_limits<double>::quiet_NaN()), qint64(0));
     }
 };
 
