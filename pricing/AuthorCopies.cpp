@@ -42,16 +42,17 @@ qint64 TakeCopies(const QString& text)
         plain = plain && c >= u'0' && c <= u'9';
     const qint64 copies = plain ? digits.toLongLong() : 0;
     if (copies < 1 || copies > MaxOrderCopies)
-        RaiseNotTaken(text, QStringLiteral("Copies must be a whole number from 1 to %1.").arg(MaxOrderCopies));
+        RaiseNotTaken(text,
+                      QStringLiteral("Copies must be a whole number from 1 to %1.").arg(MaxOrderCopies));
     return copies;
 }
 
 qint64 TakeHandAmount(const QString& text, QStringView caption, const TTerms& terms,
                       const TFormatSettings& settings)
 {
-    const QString allowed = QStringLiteral("%1 must be an amount from %2 to %3.")
-                                .arg(caption, AmountText(0, terms, settings),
-                                     AmountText(MaxHandAmountCents, terms, settings));
+    const QString allowed =
+        QStringLiteral("%1 must be an amount from %2 to %3.")
+            .arg(caption, AmountText(0, terms, settings), AmountText(MaxHandAmountCents, terms, settings));
     std::optional<qint64> cents;
     try {
         const double amount = TakeTypedPrice(text, terms, settings);
@@ -78,10 +79,11 @@ qint64 TakeFeeRate(const QString& text, const TFormatSettings& settings)
     bool plain = !(whole.isEmpty() && fraction.isEmpty()) && whole.size() <= 3 && fraction.size() <= 2;
     for (const QChar c : whole + fraction)
         plain = plain && c >= u'0' && c <= u'9';
-    const qint64 hundredths = plain ? whole.toLongLong() * 100 + QString(fraction).leftJustified(2, u'0').toLongLong()
-                                    : -1;
+    const qint64 hundredths =
+        plain ? whole.toLongLong() * 100 + QString(fraction).leftJustified(2, u'0').toLongLong() : -1;
     if (hundredths < 0 || hundredths > MaxFeeRateHundredths)
-        RaiseNotTaken(text, QStringLiteral("Fee Rate must be a percentage from 0 to 100 with at most two decimals."));
+        RaiseNotTaken(
+            text, QStringLiteral("Fee Rate must be a percentage from 0 to 100 with at most two decimals."));
     return hundredths;
 }
 

@@ -151,29 +151,45 @@ private Q_SLOTS:
         QTest::addColumn<QChar>("separator");
         QTest::addColumn<qint64>("taken");
         QTest::addColumn<QString>("message");
-        const QString copies = QStringLiteral("'%1' cannot be taken: Copies must be a whole number from 1 to 1000000.");
-        const QString shipping =
-            QStringLiteral("'%1' cannot be taken: Shipping per Order must be an amount from $00.00 to $1000000000.00.");
-        const QString rate =
-            QStringLiteral("'%1' cannot be taken: Fee Rate must be a percentage from 0 to 100 with at most two decimals.");
-        QTest::newRow("copies") << "copies" << " 50 " << QChar(u'.') << qint64(50) << "";
-        QTest::newRow("copies, the most") << "copies" << "1000000" << QChar(u'.') << qint64(1'000'000) << "";
-        QTest::newRow("copies, leading zeros") << "copies" << "007" << QChar(u'.') << qint64(7) << "";
+        const QString copies =
+            QStringLiteral("'%1' cannot be taken: Copies must be a whole number from 1 to 1000000.");
+        const QString shipping = QStringLiteral(
+            "'%1' cannot be taken: Shipping per Order must be an amount from $00.00 to $1000000000.00.");
+        const QString rate = QStringLiteral(
+            "'%1' cannot be taken: Fee Rate must be a percentage from 0 to 100 with at most two decimals.");
+        QTest::newRow("copies") << "copies"
+                                << " 50 " << QChar(u'.') << qint64(50) << "";
+        QTest::newRow("copies, the most") << "copies"
+                                          << "1000000" << QChar(u'.') << qint64(1'000'000) << "";
+        QTest::newRow("copies, leading zeros") << "copies"
+                                               << "007" << QChar(u'.') << qint64(7) << "";
         for (const char* bad : {"0", "1000001", "12345678901234567890", "", "5.5", "-3", "+3", "1e3", "x"})
-            QTest::addRow("copies '%s'", bad) << "copies" << bad << QChar(u'.') << qint64(0) << copies.arg(bad);
-        QTest::newRow("amount") << "amount" << "$12" << QChar(u'.') << qint64(1200) << "";
-        QTest::newRow("amount, rounded as shown") << "amount" << "4.499" << QChar(u'.') << qint64(450) << "";
-        QTest::newRow("amount, comma") << "amount" << "4,5" << QChar(u',') << qint64(450) << "";
-        QTest::newRow("amount, the most") << "amount" << "1000000000.00" << QChar(u'.') << MaxHandAmountCents << "";
+            QTest::addRow("copies '%s'", bad)
+                << "copies" << bad << QChar(u'.') << qint64(0) << copies.arg(bad);
+        QTest::newRow("amount") << "amount"
+                                << "$12" << QChar(u'.') << qint64(1200) << "";
+        QTest::newRow("amount, rounded as shown") << "amount"
+                                                  << "4.499" << QChar(u'.') << qint64(450) << "";
+        QTest::newRow("amount, comma") << "amount"
+                                       << "4,5" << QChar(u',') << qint64(450) << "";
+        QTest::newRow("amount, the most") << "amount"
+                                          << "1000000000.00" << QChar(u'.') << MaxHandAmountCents << "";
         QTest::newRow("amount, shown as the most")
-            << "amount" << "1000000000.004" << QChar(u'.') << MaxHandAmountCents << "";
+            << "amount"
+            << "1000000000.004" << QChar(u'.') << MaxHandAmountCents << "";
         for (const char* bad : {"1000000000.01", "-0.001", "-1", "1e400", "abc", ""})
-            QTest::addRow("amount '%s'", bad) << "amount" << bad << QChar(u'.') << qint64(0) << shipping.arg(bad);
-        QTest::newRow("rate") << "rate" << "2.9" << QChar(u'.') << qint64(290) << "";
-        QTest::newRow("rate with %") << "rate" << " 2.95 % " << QChar(u'.') << qint64(295) << "";
-        QTest::newRow("rate, comma") << "rate" << "2,9%" << QChar(u',') << qint64(290) << "";
-        QTest::newRow("rate, whole") << "rate" << "100" << QChar(u'.') << qint64(10'000) << "";
-        QTest::newRow("rate, .5") << "rate" << ".5" << QChar(u'.') << qint64(50) << "";
+            QTest::addRow("amount '%s'", bad)
+                << "amount" << bad << QChar(u'.') << qint64(0) << shipping.arg(bad);
+        QTest::newRow("rate") << "rate"
+                              << "2.9" << QChar(u'.') << qint64(290) << "";
+        QTest::newRow("rate with %") << "rate"
+                                     << " 2.95 % " << QChar(u'.') << qint64(295) << "";
+        QTest::newRow("rate, comma") << "rate"
+                                     << "2,9%" << QChar(u',') << qint64(290) << "";
+        QTest::newRow("rate, whole") << "rate"
+                                     << "100" << QChar(u'.') << qint64(10'000) << "";
+        QTest::newRow("rate, .5") << "rate"
+                                  << ".5" << QChar(u'.') << qint64(50) << "";
         for (const char* bad : {"100.01", "2.955", "-1", "2,9", "%", ".", "1e1", "", "0x10"})
             QTest::addRow("rate '%s'", bad) << "rate" << bad << QChar(u'.') << qint64(0) << rate.arg(bad);
     }
@@ -211,7 +227,8 @@ private Q_SLOTS:
         QTest::newRow("negative") << qint64(-120) << false << "-$01.20";
         QTest::newRow("the largest order")
             << qint64(100'000'100'000'000'000) << false << "$1000001000000000.00";
-        QTest::newRow("the lowest") << std::numeric_limits<qint64>::min() << false << "-$92233720368547758.08";
+        QTest::newRow("the lowest") << std::numeric_limits<qint64>::min() << false
+                                    << "-$92233720368547758.08";
         QTest::newRow("euros after") << qint64(-85) << true << "-00,85 €";
     }
     void centsAreWrittenExactly()
@@ -219,7 +236,8 @@ private Q_SLOTS:
         QFETCH(qint64, cents);
         QFETCH(bool, euros);
         QFETCH(QString, text);
-        QCOMPARE(CentsText(SplitPicture, cents, euros ? Euros() : TTerms(), Settings(euros ? u',' : u'.')), text);
+        QCOMPARE(CentsText(SplitPicture, cents, euros ? Euros() : TTerms(), Settings(euros ? u',' : u'.')),
+                 text);
     }
 
     void figuresAreShownAsTexts()
@@ -236,10 +254,11 @@ private Q_SLOTS:
         texts = AuthorCopiesTexts(AuthorCopiesFromCents({20, 0, 50, 0, 50}, 300, 0, -100), 20, Euros());
         QCOMPARE(texts.CopiesToCover, QStringLiteral("never"));
         QCOMPARE(texts.ProfitOnOrder, QStringLiteral("-60.00 €"));
-        texts = AuthorCopiesTexts(AuthorCopiesFromCents({50, 0, 1500, 0, 0}, MaxHandAmountCents + 1, 0, {}), 50,
-                                  TTerms());
-        for (const QString& text : {texts.PrintCostPerCopy, texts.OrderCost, texts.CostPerCopy, texts.ProfitPerCopy,
-                                    texts.ProfitOnOrder, texts.CopiesToCover, texts.ThroughStores})
+        texts = AuthorCopiesTexts(AuthorCopiesFromCents({50, 0, 1500, 0, 0}, MaxHandAmountCents + 1, 0, {}),
+                                  50, TTerms());
+        for (const QString& text :
+             {texts.PrintCostPerCopy, texts.OrderCost, texts.CostPerCopy, texts.ProfitPerCopy,
+              texts.ProfitOnOrder, texts.CopiesToCover, texts.ThroughStores})
             QCOMPARE(text, QStringLiteral("too large"));
         QCOMPARE(texts.KeptPerSale, QStringLiteral("$15.00"));
     }
