@@ -74,4 +74,32 @@ xdotool type "12.99"
 xdotool mousemove --window "$MAIN" $(ui_centre "$ROOT/ui/MainUnit.ui" Button5) click 1
 shown=$(wait_drawn "$MAIN" "$shown")
 import -window "$MAIN" "$ROOT/docs/main-window-euro.png"
-echo "wrote docs/main-window.png, docs/compare-window.png, docs/about-window.png and docs/main-window-euro.png"
+kill $PID 2>/dev/null || true
+wait $PID 2>/dev/null || true
+
+# The Author Copies window from the main window's menu (its second entry), for an order of 50
+# copies with $12.00 shipping sold at $15.00 by hand with fees of 2.9 % and $0.30 a sale; each
+# field typed and left with Tab, the last taken with Enter, as a user would.
+./ZozivEduvodiriz &
+PID=$!
+MAIN=$(wait_window "$PID" "Vopra Calculator")
+wait_drawn "$MAIN" >/dev/null
+windows=$(visible_ids "$PID")
+# shellcheck disable=SC2046
+xdotool mousemove --window "$MAIN" $(ui_centre "$ROOT/ui/MainUnit.ui" Label15) click 3
+MENU=$(wait_another_window "$PID" "$windows")
+wait_drawn "$MENU" >/dev/null
+xdotool key Down Down Return
+COPIES=$(wait_window "$PID" "Author Copies")
+shown=$(wait_drawn "$COPIES")
+for field in 50:Tab 12:Tab 15:Tab 2.9:Tab 0.30:Return; do
+    xdotool key --window "$COPIES" ctrl+a
+    xdotool type --window "$COPIES" "${field%:*}"
+    xdotool key --window "$COPIES" "${field#*:}"
+    shown=$(wait_drawn "$COPIES" "$shown")
+done
+capture_area "$COPIES" "$ROOT/docs/author-copies-window.png"
+kill $PID 2>/dev/null || true
+wait $PID 2>/dev/null || true
+echo "wrote docs/main-window.png, docs/compare-window.png, docs/about-window.png," \
+    "docs/author-copies-window.png and docs/main-window-euro.png"

@@ -14,6 +14,7 @@
 #include "pricing/PriceSearch.h"
 #include "pricing/PriceSplit.h"
 #include "ui/AboutUnit.h"
+#include "ui/AuthorCopiesUnit.h"
 #include "ui/CompareUnit.h"
 #include "ui_MainUnit.h"
 
@@ -85,6 +86,11 @@ TMainForm::TMainForm(const QString& catalogueFile, QWidget* parent)
     addAction(compareFormats);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     Bind(this, compareFormats, &QAction::triggered, &TMainForm::CompareFormatsClick);
+    auto* authorCopies = new QAction(QStringLiteral("Author Copies\u2026"), this);
+    authorCopies->setObjectName(QStringLiteral("AuthorCopiesAction"));
+    authorCopies->setShortcut(QKeySequence(Qt::Key_F4));
+    addAction(authorCopies);
+    Bind(this, authorCopies, &QAction::triggered, &TMainForm::AuthorCopiesClick);
     auto* copySplit = new QAction(QStringLiteral("Copy Split"), this);
     copySplit->setObjectName(QStringLiteral("CopySplitAction"));
     addAction(copySplit);
@@ -254,6 +260,13 @@ void TMainForm::CompareFormatsClick(QObject* /*Sender*/)
     if (!compareForm_)
         compareForm_ = new TCompareForm(this);
     compareForm_->Open();
+}
+
+void TMainForm::AuthorCopiesClick(QObject* /*Sender*/)
+{
+    if (!authorCopiesForm_)
+        authorCopiesForm_ = new TAuthorCopiesForm(this);
+    authorCopiesForm_->Open();
 }
 
 void TMainForm::CopySplitClick(QObject* /*Sender*/)

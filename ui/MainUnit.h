@@ -8,7 +8,8 @@
 //   work        LoadConfig, RefreshBook, RefreshPrice
 //   beside      the Compare Formats window (F3, or the context menu of the window's background
 //               and captions), which follows Refreshed; break-even tooltips on Edit12 and Edit13;
-//               Copy Split and Open Catalogue… (Ctrl+O) in the same menu
+//               Copy Split and Open Catalogue… (Ctrl+O) in the same menu; the Author Copies window
+//               (F4, and the same menu), which follows Refreshed too
 //   terms       the catalogue's service terms: the share's caption, the pages the base price
 //               covers, the page range, the currency of every amount and the tax in the price
 
@@ -27,6 +28,7 @@ class TMainForm;
 
 namespace vopra {
 
+class TAuthorCopiesForm;
 class TCompareForm;
 
 class TMainForm : public TForm {
@@ -70,6 +72,8 @@ public:
     QColor AmountColour(TAmount amount) const;
     // Opens the Compare Formats window beside this one, or brings it to the front.
     void CompareFormatsClick(QObject* Sender);
+    // Opens the Author Copies window beside this one, or brings it to the front.
+    void AuthorCopiesClick(QObject* Sender);
     // Puts the split's five captions and amounts on the clipboard, and the tax with one.
     void CopySplitClick(QObject* Sender);
     // Asks for another catalogue file and shows it from its first format on, the price kept.
@@ -92,6 +96,7 @@ private:
     std::unique_ptr<Ui::TMainForm> ui;
     QString catalogueFile_;
     QPointer<TCompareForm> compareForm_;
+    QPointer<TAuthorCopiesForm> authorCopiesForm_;
 };
 
 extern TMainForm* MainForm;

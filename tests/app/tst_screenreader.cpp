@@ -234,6 +234,20 @@ private Q_SLOTS:
         Expect({QStringLiteral("Up")}, {QStringLiteral("any cent")});
         QVERIFY2(unheard_.isEmpty(), qPrintable(unheard_.join(u'\n')));
     }
+
+    // The Author Copies window opens on its first field, spoken with its caption; the figures a
+    // taken input changes are spoken with theirs.
+    void authorCopiesSpeaksItsFieldsAndChangedFigures()
+    {
+        RunTool(QStringLiteral("xdotool"),
+                {QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainWindow_});
+        Expect({QStringLiteral("F4")},
+               {QStringLiteral("Author Copies"), QStringLiteral("Copies"), QStringLiteral("50")});
+        Expect({QStringLiteral("ctrl+a"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("Return")},
+               {QStringLiteral("Order Cost"), QStringLiteral("Profit on the Order")});
+        Expect({QStringLiteral("Tab")}, {QStringLiteral("Shipping per Order"), QStringLiteral("$00.00")});
+        QVERIFY2(unheard_.isEmpty(), qPrintable(unheard_.join(u'\n')));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestScreenReader)

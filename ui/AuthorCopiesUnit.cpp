@@ -1,0 +1,232 @@
+#include "ui/AuthorCopiesUnit.h"
+
+#include "catalogue/Catalogue.h"
+#include "platform/widgets/Accessibility.h"
+#include "platform/widgets/BakedIcon.h"
+#include "platform/widgets/Fonts.h"
+#include "pricing/Money.h"
+#include "ui/CompareUnit.h"
+#include "ui/MainUnit.h"
+#include "ui_AuthorCopiesUnit.h"
+
+#include <QClipboard>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QShortcut>
+
+namespace vopra {
+
+namespace {
+
+// The caption a field is read and copied with: its buddy label's text without the mnemonic.
+QString CaptionOf(const QLineEdit* edit)
+{
+    return edit->accessibleName();
+}
+
+// The format's names that are not empty, as the window's first line shows them.
+QString FormatInWords(const TBook& book)
+{
+    QStringList names{book.Quality,    book.Style,       book.Color,
+                      book.PaperColor, book.PaperWeight, book.PaperSize};
+    names.removeAll(QString());
+    return names.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+TAuthorCopiesForm::TAuthorCopiesForm(TMainForm* mainForm)
+    : TForm(mainForm),
+      ui(std::make_unique<Ui::TAuthorCopiesForm>()),
+      mainForm_(mainForm)
+{
+    ReportPanelsAsGroupings();
+    setFont(DesignFont(11));
+    ui->setupUi(this);
+    ui->CloseButton->setIcon(BakedIcon(QStringLiteral(":/icons/close.svg")));
+    ShowInputs();
+
+    Bind(this, mainForm, &TMainForm::Refreshed, &TAuthorCopiesForm::MainFormRefreshed);
+    Bind(this, mainForm, &TMainForm::FormatsReplaced, &TAuthorCopiesForm::MainFormFormatsReplaced);
+    for (QLineEdit* edit : InputEdits()) {
+        Bind(this, edit, &QLineEdit::returnPressed, &TAuthorCopiesForm::InputEditEnter);
+        connect(edit, &QLineEdit::textEdited, this, [this, edit] {
+            if (!edited_.contains(edit))
+                edited_ << edit;
+        });
+        edit->installEventFilter(this);
+    }
+    Bind(this, ui->CopyButton, &QPushButton::clicked, &TAuthorCopiesForm::CopyButtonClick);
+    Bind(this, ui->CloseButton, &QPushButton::clicked, &TAuthorCopiesForm::CloseButtonClick);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] { close(); });
+}
+
+TAuthorCopiesForm::~TAuthorCopiesForm() = default;
+
+QList<QLineEdit*> TAuthorCopiesForm::InputEdits() const
+{
+    return {ui->CopiesEdit, ui->ShippingEdit, ui->HandSaleEdit, ui->FeeRateEdit, ui->FeePerSaleEdit};
+}
+
+QList<QLineEdit*> TAuthorCopiesForm::FigureEdits() const
+{
+    return {ui->PrintCostEdit,     ui->OrderCostEdit,    ui->CostPerCopyEdit,   ui->FeesPerSaleEdit,
+            ui->TaxPerSaleEdit,    ui->KeptPerSaleEdit,  ui->ProfitPerCopyEdit, ui->ProfitOnOrderEdit,
+            ui->CopiesToCoverEdit, ui->ThroughStoresEdit};
+}
+
+void TAuthorCopiesForm::Open()
+{
+    if (!isVisible()) {
+        Refresh();
+        const QScreen* screen = mainForm_->screen();
+        const QRect frame = mainForm_->frameGeometry();
+        const QSize wanted = sizeHint().expandedTo(size());
+        const QRect placed = BesideGeometry(
+            frame, wanted, screen ? screen->availableGeometry() : QRect(frame.topLeft(), wanted));
+        resize(placed.size());
+        move(placed.topLeft());
+        show();
+        // On the first field with its text selected, as Tab leaves a field: typing replaces it,
+        // and a screen reader reads all of it.
+        ui->CopiesEdit->setFocus(Qt::TabFocusReason);
+        ui->CopiesEdit->selectAll();
+    }
+    raise();
+    activateWindow();
+}
+
+void TAuthorCopiesForm::MainFormRefreshed(QObject* /*Sender*/)
+{
+    Refresh();
+}
+
+void TAuthorCopiesForm::MainFormFormatsReplaced(QObject* /*Sender*/)
+{
+    // The amounts keep their cents and take the new catalogue's currency.
+    edited_.clear();
+    ShowInputs();
+}
+
+void TAuthorCopiesForm::ShowInputs()
+{
+    const TTerms& terms = mainForm_->Formats().Terms;
+    ui->CopiesEdit->setText(QString::number(inputs_.Copies));
+    ui->ShippingEdit->setText(AmountText(inputs_.ShippingCents, terms));
+    ui->HandSaleEdit->setText(AmountText(inputs_.HandSaleCents, terms));
+    ui->FeeRateEdit->setText(FeeRateText(inputs_.FeeRateHundredths));
+    ui->FeePerSaleEdit->setText(AmountText(inputs_.FeePerSaleCents, terms));
+}
+
+void TAuthorCopiesForm::TakeInput(QLineEdit* edit)
+{
+    edited_.removeAll(edit);
+    const TTerms& terms = mainForm_->Formats().Terms;
+    const QString text = edit->text();
+    try {
+        if (edit == ui->CopiesEdit) {
+            inputs_.Copies = TakeCopies(text);
+        } else if (edit == ui->FeeRateEdit) {
+            inputs_.FeeRateHundredths = TakeFeeRate(text);
+        } else {
+            const qint64 cents = TakeHandAmount(text, CaptionOf(edit), terms);
+            if (edit == ui->ShippingEdit) {
+                inputs_.ShippingCents = cents;
+            } else if (edit == ui->HandSaleEdit) {
+                inputs_.HandSaleCents = cents;
+                handSaleTyped_ = true;
+            } else {
+                inputs_.FeePerSaleCents = cents;
+            }
+        }
+    } catch (...) {
+        // The last value stays, and the field shows it again.
+        ShowInputs();
+        throw;
+    }
+    ShowInputs();
+    Refresh();
+}
+
+void TAuthorCopiesForm::InputEditEnter(QObject* Sender)
+{
+    TakeInput(static_cast<QLineEdit*>(Sender));
+}
+
+bool TAuthorCopiesForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // Leaving a field after typing in it takes its value, as Enter does.
+    if (event->type() == QEvent::FocusOut) {
+        auto* edit = static_cast<QLineEdit*>(watched);
+        if (edited_.contains(edit))
+            Application->Dispatch(watched, [this, edit] { TakeInput(edit); });
+    }
+    return TForm::eventFilter(watched, event);
+}
+
+void TAuthorCopiesForm::Refresh()
+{
+    const TCatalogue& catalogue = mainForm_->Formats();
+    const TTerms& terms = catalogue.Terms;
+    const qint32 pages = mainForm_->PageCount();
+    const double price = mainForm_->Price();
+    if (!handSaleTyped_) {
+        inputs_.HandSaleCents = HandSaleFollowing(price);
+        if (!edited_.contains(ui->HandSaleEdit))
+            ui->HandSaleEdit->setText(AmountText(inputs_.HandSaleCents, terms));
+    }
+    const TBook* book = BookAt(catalogue, mainForm_->CurrentFormat());
+    ui->InputsLabel->setText(QStringLiteral("%1 at %2 pages and a Book Price of %3")
+                                 .arg(book ? FormatInWords(*book) : QStringLiteral("No format"))
+                                 .arg(pages)
+                                 .arg(MoneyText(SplitPicture, price, terms)));
+    TAuthorCopiesTexts texts = AuthorCopiesTexts(
+        AuthorCopies(inputs_, pages, book ? *book : TBook(), price, terms), inputs_.Copies, terms);
+    if (!book) {
+        // Without a format only what the hand sale keeps has a value.
+        for (QString* text :
+             {&texts.PrintCostPerCopy, &texts.OrderCost, &texts.CostPerCopy, &texts.ProfitPerCopy,
+              &texts.ProfitOnOrder, &texts.CopiesToCover, &texts.ThroughStores})
+            text->clear();
+    }
+    ui->FiguresBoxLayout->setRowVisible(ui->TaxPerSaleEdit, terms.HasTax());
+    const QStringList shown{texts.PrintCostPerCopy, texts.OrderCost,     texts.CostPerCopy,
+                            texts.FeesPerSale,      texts.TaxPerSale,    texts.KeptPerSale,
+                            texts.ProfitPerCopy,    texts.ProfitOnOrder, texts.CopiesToCover,
+                            texts.ThroughStores};
+    QStringList changed;
+    const QList<QLineEdit*> figures = FigureEdits();
+    for (qsizetype i = 0; i < figures.size(); ++i) {
+        if (figures[i]->text() == shown[i])
+            continue;
+        figures[i]->setText(shown[i]);
+        figures[i]->setCursorPosition(0);
+        if (figures[i]->isVisible())
+            changed << CaptionOf(figures[i]) + u' ' + shown[i];
+    }
+    if (isActiveWindow())
+        Announce(focusWidget() ? focusWidget() : this, changed.join(QStringLiteral(", ")));
+}
+
+void TAuthorCopiesForm::CopyButtonClick(QObject* /*Sender*/)
+{
+    // Caption and value a line, tab between, as a spreadsheet pastes them into two columns.
+    QString text;
+    for (const QLineEdit* edit : InputEdits() + FigureEdits()) {
+        if (edit == ui->TaxPerSaleEdit && !mainForm_->Formats().Terms.HasTax())
+            continue;
+        text += CaptionOf(edit) + u'\t' + edit->text() + u'\n';
+    }
+    QGuiApplication::clipboard()->setText(text);
+}
+
+void TAuthorCopiesForm::CloseButtonClick(QObject* /*Sender*/)
+{
+    close();
+}
+
+} // namespace vopra
