@@ -102,7 +102,9 @@ void TAuthorCopiesForm::Open()
 
 void TAuthorCopiesForm::MainFormRefreshed(QObject* /*Sender*/)
 {
-    Refresh();
+    // Hidden, the window catches up as it opens.
+    if (isVisible())
+        Refresh();
 }
 
 void TAuthorCopiesForm::MainFormFormatsReplaced(QObject* /*Sender*/)
