@@ -1,0 +1,124 @@
+#include "pricing/ServiceComparison.h"
+
+#include <algorithm>
+
+namespace vopra {
+
+TServiceComparison::TServiceComparison(const TCatalogueSet& set) : set_(set)
+{
+    Rebuild();
+}
+
+void TServiceComparison::Rebuild()
+{
+    parts_.clear();
+    offsets_.assign(1, 0);
+    for (int catalogue = 0; catalogue < set_.Count(); ++catalogue) {
+        auto part = std::make_unique<TComparison>(set_.At(catalogue));
+        part->SetInputs(inputs_, settings_);
+        offsets_.push_back(offsets_.back() + part->EntryCount());
+        parts_.push_back(std::move(part));
+    }
+    column_ = -1;
+    orders_.clear();
+}
+
+std::pair<int, int> TServiceComparison::Locate(int entry) const
+{
+    const auto after = std::upper_bound(offsets_.cbegin(), offsets_.cend(), entry);
+    const int catalogue = static_cast<int>(after - offsets_.cbegin()) - 1;
+    return {catalogue, entry - offsets_[static_cast<std::size_t>(catalogue)]};
+}
+
+bool TServiceComparison::SetInputs(const TCompareInputs& inputs, const TFormatSettings& settings)
+{
+    bool changed = false;
+    for (const auto& part : parts_)
+        changed = part->SetInputs(inputs, settings) || changed;
+    inputs_ = inputs;
+    settings_ = settings;
+    return changed;
+}
+
+const TCompareRow& TServiceComparison::Row(int entry) const
+{
+    const auto [catalogue, partEntry] = Locate(entry);
+    return Part(catalogue).Row(partEntry);
+}
+
+bool TServiceComparison::PrintsPageCount(int catalogue) const
+{
+    const TTerms& terms = Part(catalogue).Terms();
+    return inputs_.PageCount >= terms.MinPages() && inputs_.PageCount <= terms.MaxPages();
+}
+
+QString TServiceComparison::OutOfRangeText(int catalogue) const
+{
+    if (PrintsPageCount(catalogue))
+        return {};
+    const TTerms& terms = Part(catalogue).Terms();
+    return QStringLiteral("%1 does not print %2 pages: its books have %3 to %4.")
+        .arg(set_.ServiceName(catalogue))
+        .arg(inputs_.PageCount)
+        .arg(terms.MinPages())
+        .arg(terms.MaxPages());
+}
+
+bool TServiceComparison::TTextKey::operator<(const TTextKey& other) const
+{
+    const int order = QString::compare(text, other.text, Qt::CaseInsensitive);
+    return descending ? order > 0 : order < 0;
+}
+
+TServiceComparison::TAmountKey TServiceComparison::AmountKey(int catalogue, int partEntry) const
+{
+    const TCompareRow& row = Part(catalogue).Row(partEntry);
+    const int cell = column_ - BaseColumn;
+    if (!row.Error.isEmpty() || !row.Valid[static_cast<std::size_t>(cell)])
+        return {2, 0.0};
+    const double value = row.Values[static_cast<std::size_t>(cell)];
+    return {PrintsPageCount(catalogue) ? 0 : 1, descending_ ? -value : value};
+}
+
+int TServiceComparison::PartEntryAt(int catalogue, qint64 place) const
+{
+    const std::vector<int>& order = orders_[static_cast<std::size_t>(catalogue)];
+    return order.empty() ? static_cast<int>(place) : order[static_cast<std::size_t>(place)];
+}
+
+void TServiceComparison::Order(int column, bool descending)
+{
+    column_ = column;
+    descending_ = descending;
+    orders_.assign(parts_.size(), {});
+    if (column <= IndexColumn || column >= ColumnCount)
+        return;
+    std::vector<qint64> lengths;
+    for (std::size_t catalogue = 0; catalogue < parts_.size(); ++catalogue) {
+        parts_[catalogue]->Order(column, descending, orders_[catalogue]);
+        lengths.push_back(parts_[catalogue]->EntryCount());
+    }
+    if (column >= BaseColumn) {
+        amounts_.Reset(lengths, [this](int catalogue, qint64 place) {
+            return AmountKey(catalogue, PartEntryAt(catalogue, place));
+        });
+    } else {
+        texts_.Reset(lengths, [this](int catalogue, qint64 place) {
+            return TTextKey{Part(catalogue).Text(PartEntryAt(catalogue, place), column_), descending_};
+        });
+    }
+}
+
+int TServiceComparison::EntryAt(int rank)
+{
+    if (column_ <= IndexColumn || column_ >= ColumnCount)
+        return column_ == IndexColumn && descending_ ? EntryCount() - 1 - rank : rank;
+    const auto [catalogue, place] = column_ >= BaseColumn ? amounts_.At(rank) : texts_.At(rank);
+    // Every rank has its entry while each catalogue's order is by the same keys.
+    Q_ASSERT(catalogue >= 0);
+    if (catalogue < 0)
+        return rank;
+    return EntryOf(catalogue, PartEntryAt(catalogue, place));
+}
+
+} // namespace vopra

@@ -1,0 +1,88 @@
+#pragma once
+// The formats of several catalogues side by side, each priced under its own catalogue's terms:
+// one TComparison per catalogue of the set, and their entries ranked together.
+//
+//   entries   the first catalogue's, then the next one's, and so on, each catalogue's in its own
+//             comparison's order
+//   range     a catalogue whose page range does not hold the page count prices its formats all
+//             the same; its rows say so
+//   orders    each catalogue's comparison orders its own entries (by keys right within one
+//             catalogue, which change with the page count only); the catalogues' orders are then
+//             merged by the rows' values themselves, so only the rows a table shows are worked
+//             out. By an amount, rows of catalogues that print the page count come first, then
+//             those of catalogues that do not, each group by value, and rows without the amount
+//             last of all, in either direction; ties go by catalogue, then by each one's order
+
+#include "catalogue/CatalogueSet.h"
+#include "pricing/Comparison.h"
+#include "pricing/MergedOrder.h"
+
+#include <QString>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace vopra {
+
+class TServiceComparison {
+public:
+    // Keeps a reference to `set`: Rebuild after adding, removing or replacing a catalogue.
+    explicit TServiceComparison(const TCatalogueSet& set);
+
+    void Rebuild();
+
+    int CatalogueCount() const { return static_cast<int>(parts_.size()); }
+    const TComparison& Part(int catalogue) const { return *parts_[static_cast<std::size_t>(catalogue)]; }
+    int EntryCount() const { return offsets_.back(); }
+    // The catalogue an entry belongs to, and the entry within that catalogue's comparison.
+    std::pair<int, int> Locate(int entry) const;
+    int EntryOf(int catalogue, int partEntry) const
+    {
+        return offsets_[static_cast<std::size_t>(catalogue)] + partEntry;
+    }
+
+    bool SetInputs(const TCompareInputs& inputs, const TFormatSettings& settings = FormatSettings);
+    const TCompareInputs& Inputs() const { return inputs_; }
+    const TCompareRow& Row(int entry) const;
+    // Whether the catalogue's page range holds the page count.
+    bool PrintsPageCount(int catalogue) const;
+    // "Acme does not print 900 pages: its books have 24 to 800." for a catalogue whose page range
+    // does not hold the page count; empty otherwise.
+    QString OutOfRangeText(int catalogue) const;
+
+    // Orders the entries by `column` (-1 for the catalogues' own order); then EntryAt gives the
+    // entry at each row. Called again after the inputs change.
+    void Order(int column, bool descending);
+    int EntryAt(int rank);
+
+private:
+    // By an amount: the group (0 in range, 1 out of range, 2 no amount), then the value, negated
+    // descending.
+    using TAmountKey = std::pair<int, double>;
+    // By a text, as QString::compare sees it with case aside, reversed descending.
+    struct TTextKey {
+        QString text;
+        bool descending = false;
+        bool operator<(const TTextKey& other) const;
+    };
+
+    TAmountKey AmountKey(int catalogue, int partEntry) const;
+    // The entry of a catalogue at a place in that catalogue's order.
+    int PartEntryAt(int catalogue, qint64 place) const;
+
+    const TCatalogueSet& set_;
+    std::vector<std::unique_ptr<TComparison>> parts_;
+    std::vector<int> offsets_{0};
+    TCompareInputs inputs_;
+    TFormatSettings settings_;
+
+    int column_ = -1;
+    bool descending_ = false;
+    // Each catalogue's order of its entries; empty for its own order.
+    std::vector<std::vector<int>> orders_;
+    TMergedOrder<TAmountKey> amounts_;
+    TMergedOrder<TTextKey> texts_;
+};
+
+} // namespace vopra

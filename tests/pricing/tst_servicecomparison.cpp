@@ -1,0 +1,138 @@
+// Several catalogues side by side, each under its own terms: every order of the rows against
+// working out every row and sorting, and the rows of a catalogue that does not print the page
+// count.
+
+#include "catalogue/CatalogueSet.h"
+#include "catalogue/ConfigLoader.h"
+#include "common/ScratchDir.h"
+#include "pricing/ServiceComparison.h"
+
+#include <QtTest>
+
+#include <algorithm>
+#include <numeric>
+#include <random>
+
+using namespace vopra;
+
+namespace {
+
+// A catalogue file of `count` formats with random prices, many of them equal, under `terms`.
+QByteArray RandomCatalogue(std::mt19937& random, int count, const char* terms)
+{
+    QByteArray text = "[General]\nBookCount=" + QByteArray::number(count) + "\n" + terms + "\n";
+    for (int i = 0; i < count; ++i) {
+        text += "[Book" + QByteArray::number(i) + "]\nQuality=Q" + QByteArray::number(random() % 7)
+                + "\nStyle=" + (random() % 2 ? "paperback" : "Paperback")
+                + "\nBasePrice=" + QByteArray::number(static_cast<int>(random() % 900) / 100.0)
+                + "\nPricePerPage=" + QByteArray::number(static_cast<int>(random() % 30) / 1000.0) + "\n";
+    }
+    return text;
+}
+
+// The rows' sort keys as the order shows them: the group (in range, out of range, no amount),
+// then the value, negated descending.
+std::pair<int, double> KeyOf(const TServiceComparison& services, int entry, int column, bool descending)
+{
+    const TCompareRow& row = services.Row(entry);
+    if (!row.Error.isEmpty() || !row.Valid[column - BaseColumn])
+        return {2, 0.0};
+    const double value = row.Values[column - BaseColumn];
+    return {services.PrintsPageCount(services.Locate(entry).first) ? 0 : 1, descending ? -value : value};
+}
+
+} // namespace
+
+class TestServiceComparison : public QObject {
+    Q_OBJECT
+
+    TScratchDir dir_;
+
+private Q_SLOTS:
+    void everyAmountOrderIsTheOrderOfEveryRowsValue()
+    {
+        std::mt19937 random(17);
+        const QString mainFile = dir_.Place(QStringLiteral("main.ini"), RandomCatalogue(random, 40, ""));
+        const TCatalogue main = ReadCatalogueFile(mainFile);
+        TCatalogueSet set(main, mainFile);
+        set.Add(dir_.Place(QStringLiteral("store.ini"),
+                           RandomCatalogue(random, 50,
+                                           "Service=Store\nDistributionRate=0.4\nLowPriceBelow=9.99\n"
+                                           "LowPriceDistributionRate=0.6\nAuthorShare=0.6")));
+        set.Add(
+            dir_.Place(QStringLiteral("taxed.ini"),
+                       RandomCatalogue(random, 30,
+                                       "Service=Taxed\nSalesTax=0.07\nAuthorShare=1\nPagesInBasePrice=24\n"
+                                       "MinPages=24\nMaxPages=300")));
+        TServiceComparison services(set);
+        QCOMPARE(services.EntryCount(), 120);
+        for (const qint32 pages : {100, 317}) {
+            for (const double price : {5.99, 12.49, 250.0}) {
+                services.SetInputs({pages, price, 3.0, 40.0});
+                for (int column = BaseColumn; column <= CopiesColumn; ++column) {
+                    for (const bool descending : {false, true}) {
+                        const QByteArray where =
+                            QStringLiteral("%1 pages, price %2, column %3%4")
+                                .arg(pages)
+                                .arg(price)
+                                .arg(column)
+                                .arg(descending ? QStringLiteral(" descending") : QString())
+                                .toLatin1();
+                        services.Order(column, descending);
+                        QList<int> order;
+                        QList<std::pair<int, double>> keys;
+                        for (int rank = 0; rank < services.EntryCount(); ++rank) {
+                            order << services.EntryAt(rank);
+                            keys << KeyOf(services, order.back(), column, descending);
+                        }
+                        // Every row once, and the keys as sorting every row's gives them.
+                        QList<int> entries = order;
+                        std::sort(entries.begin(), entries.end());
+                        QList<int> all(services.EntryCount());
+                        std::iota(all.begin(), all.end(), 0);
+                        QVERIFY2(entries == all, where.constData());
+                        QList<std::pair<int, double>> sorted;
+                        for (int entry = 0; entry < services.EntryCount(); ++entry)
+                            sorted << KeyOf(services, entry, column, descending);
+                        std::sort(sorted.begin(), sorted.end());
+                        QVERIFY2(keys == sorted, where.constData());
+                        // A row asked for out of turn is the same.
+                        for (const int rank : {services.EntryCount() / 2, 3, services.EntryCount() - 1})
+                            QVERIFY2(services.EntryAt(rank) == order[rank], where.constData());
+                    }
+                }
+            }
+        }
+    }
+
+    // At 317 pages the taxed catalogue prints none of its books: every one after every in-range
+    // row by any amount, either way, and said why.
+    void aCatalogueThatDoesNotPrintThePageCount()
+    {
+        std::mt19937 random(5);
+        const QString mainFile = dir_.Place(QStringLiteral("main.ini"), RandomCatalogue(random, 10, ""));
+        const TCatalogue main = ReadCatalogueFile(mainFile);
+        TCatalogueSet set(main, mainFile);
+        set.Add(dir_.Place(QStringLiteral("short.ini"),
+                           RandomCatalogue(random, 10, "Service=Short Runs\nMinPages=24\nMaxPages=300")));
+        TServiceComparison services(set);
+        services.SetInputs({317, 30.0, 1.0, 0.0});
+        QVERIFY(services.PrintsPageCount(0));
+        QVERIFY(!services.PrintsPageCount(1));
+        QCOMPARE(services.OutOfRangeText(1),
+                 QStringLiteral("Short Runs does not print 317 pages: its books have 24 to 300."));
+        QVERIFY(services.OutOfRangeText(0).isEmpty());
+        for (const bool descending : {false, true}) {
+            services.Order(YouColumn, descending);
+            for (int rank = 0; rank < 20; ++rank)
+                QCOMPARE(services.Locate(services.EntryAt(rank)).first, rank < 10 ? 0 : 1);
+        }
+        // Its rows are worked out all the same.
+        QVERIFY(services.Row(services.EntryOf(1, 0)).Valid[YouColumn - BaseColumn]);
+        services.SetInputs({300, 30.0, 1.0, 0.0});
+        QVERIFY(services.PrintsPageCount(1));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestServiceComparison)
+#include "tst_servicecomparison.moc"
