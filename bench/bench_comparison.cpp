@@ -1,14 +1,17 @@
 // The comparison of 100,000 formats without a window: each order the table can be sorted in,
 // the first time (a text column's ranks made then) and again, and what a keystroke in the page
 // count costs while sorted by an amount (the rows shown computed, the order made again), and
-// the pairing of its formats with those of a new price list of as many.
+// the pairing of its formats with those of a new price list of as many; and the same keystroke
+// and a price step with three such catalogues side by side, each under its own terms.
 //
 //   ./build/dev/bench/bench_comparison
 
 #include "LargeCatalogue.h"
 #include "ThreadTime.h"
+#include "catalogue/CatalogueSet.h"
 #include "pricing/CatalogueMatch.h"
 #include "pricing/Comparison.h"
+#include "pricing/ServiceComparison.h"
 
 #include <QtTest>
 
@@ -110,6 +113,54 @@ private Q_SLOTS:
             keystrokes << ThreadMs() - start;
         }
         qInfo("a new page count, the order by Your Make and 40 rows: %s", qPrintable(Summary(keystrokes)));
+    }
+
+    // A keystroke in the page count and a price step while sorted by Your Make: the new inputs,
+    // the order, and the 40 rows a window shows, with one catalogue and with three.
+    void servicesWhileSortedByYourMake_data()
+    {
+        QTest::addColumn<int>("catalogues");
+        QTest::newRow("one catalogue") << 1;
+        QTest::newRow("three catalogues") << 3;
+    }
+    void servicesWhileSortedByYourMake()
+    {
+        QFETCH(int, catalogues);
+        TCatalogue main = LargeCatalogue(FormatCount);
+        SeparateTexts(main);
+        TCatalogueSet set(main, QStringLiteral("main.ini"));
+        if (catalogues == 3) {
+            TCatalogue store = LargeCatalogue(FormatCount);
+            SeparateTexts(store);
+            store.Terms.SetAuthorShare(TDecimal::Parse(u"0.6"));
+            store.Terms.SetDistributionRate(TDecimal::Parse(u"0.4"));
+            set.Add(QStringLiteral("store.ini"), std::move(store));
+            TCatalogue taxed = LargeCatalogue(FormatCount);
+            SeparateTexts(taxed);
+            taxed.Terms.SetSalesTax(TDecimal::Parse(u"0.07"));
+            set.Add(QStringLiteral("taxed.ini"), std::move(taxed));
+        }
+        TServiceComparison services(set);
+        const auto showRows = [&] {
+            for (int row = 0; row < 40; ++row)
+                QVERIFY(services.Row(services.EntryAt(row)).Error.isEmpty());
+        };
+        QList<double> keystrokes;
+        QList<double> steps;
+        for (int run = 0; run < 40; ++run) {
+            double start = ThreadMs();
+            services.SetInputs({100 + run, 19.99, 1.0});
+            services.Order(YouColumn, true);
+            showRows();
+            keystrokes << ThreadMs() - start;
+            start = ThreadMs();
+            services.SetInputs({100 + run, 20.0, 1.0});
+            services.Order(YouColumn, true);
+            showRows();
+            steps << ThreadMs() - start;
+        }
+        qInfo("a new page count: %s", qPrintable(Summary(keystrokes)));
+        qInfo("a price step: %s", qPrintable(Summary(steps)));
     }
 
     void match_data()

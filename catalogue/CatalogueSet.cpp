@@ -55,6 +55,13 @@ bool TCatalogueSet::IsShown(const QString& file) const
 
 void TCatalogueSet::Add(const QString& fileName)
 {
+    // Refused before the reading where it can be.
+    CheckAddable(fileName);
+    Add(fileName, ReadCatalogueFile(fileName));
+}
+
+void TCatalogueSet::CheckAddable(const QString& fileName) const
+{
     const QString name = QFileInfo(fileName).fileName();
     if (IsShown(fileName))
         throw ECatalogueError(QStringLiteral("%1 is already shown.").arg(name));
@@ -64,10 +71,15 @@ void TCatalogueSet::Add(const QString& fileName)
                 "%1 cannot be added: at most %2 catalogues are shown side by side; remove one first.")
                 .arg(name)
                 .arg(MaxCatalogues));
-    auto catalogue = std::make_unique<TCatalogue>(ReadCatalogueFile(fileName));
-    if (!SameCurrency(catalogue->Terms, main_.Terms))
-        throw ECatalogueError(OtherCurrencyText(fileName, catalogue->Terms, main_.Terms));
-    added_.push_back({QFileInfo(fileName).absoluteFilePath(), std::move(catalogue)});
+}
+
+void TCatalogueSet::Add(const QString& fileName, TCatalogue catalogue)
+{
+    CheckAddable(fileName);
+    if (!SameCurrency(catalogue.Terms, main_.Terms))
+        throw ECatalogueError(OtherCurrencyText(fileName, catalogue.Terms, main_.Terms));
+    added_.push_back(
+        {QFileInfo(fileName).absoluteFilePath(), std::make_unique<const TCatalogue>(std::move(catalogue))});
 }
 
 void TCatalogueSet::Remove(int index)

@@ -32,6 +32,8 @@ public:
     // file already shown, for one in another currency (naming both), and when eight are shown;
     // the reading's errors pass on. Nothing changes then.
     void Add(const QString& fileName);
+    // The same for a catalogue already read from the file.
+    void Add(const QString& fileName, TCatalogue catalogue);
     // Takes an added catalogue out again; the main window's stays.
     void Remove(int index);
     // Drops every added catalogue.
@@ -48,6 +50,7 @@ private:
         std::unique_ptr<const TCatalogue> catalogue;
     };
     bool IsShown(const QString& file) const;
+    void CheckAddable(const QString& fileName) const;
 
     const TCatalogue& main_;
     QString mainFile_;

@@ -21,6 +21,7 @@ void TServiceComparison::Rebuild()
     }
     column_ = -1;
     orders_.clear();
+    orderedPages_ = -1;
 }
 
 std::pair<int, int> TServiceComparison::Locate(int entry) const
@@ -88,16 +89,24 @@ int TServiceComparison::PartEntryAt(int catalogue, qint64 place) const
 
 void TServiceComparison::Order(int column, bool descending)
 {
+    const bool same = column == column_ && descending == descending_ && orderedPages_ == inputs_.PageCount
+                      && orders_.size() == parts_.size() && !TComparison::OrderFollowsEveryInput(column);
     column_ = column;
     descending_ = descending;
-    orders_.assign(parts_.size(), {});
-    if (column <= IndexColumn || column >= ColumnCount)
+    if (column <= IndexColumn || column >= ColumnCount) {
+        orders_.assign(parts_.size(), {});
+        orderedPages_ = -1;
         return;
-    std::vector<qint64> lengths;
-    for (std::size_t catalogue = 0; catalogue < parts_.size(); ++catalogue) {
-        parts_[catalogue]->Order(column, descending, orders_[catalogue]);
-        lengths.push_back(parts_[catalogue]->EntryCount());
     }
+    if (!same) {
+        orders_.assign(parts_.size(), {});
+        for (std::size_t catalogue = 0; catalogue < parts_.size(); ++catalogue)
+            parts_[catalogue]->Order(column, descending, orders_[catalogue]);
+        orderedPages_ = inputs_.PageCount;
+    }
+    std::vector<qint64> lengths;
+    for (const auto& part : parts_)
+        lengths.push_back(part->EntryCount());
     if (column >= BaseColumn) {
         amounts_.Reset(lengths, [this](int catalogue, qint64 place) {
             return AmountKey(catalogue, PartEntryAt(catalogue, place));

@@ -52,7 +52,8 @@ public:
     QString OutOfRangeText(int catalogue) const;
 
     // Orders the entries by `column` (-1 for the catalogues' own order); then EntryAt gives the
-    // entry at each row. Called again after the inputs change.
+    // entry at each row. Called again after the inputs change: each catalogue's own order is made
+    // again only for a new page count, column or direction.
     void Order(int column, bool descending);
     int EntryAt(int rank);
 
@@ -79,8 +80,9 @@ private:
 
     int column_ = -1;
     bool descending_ = false;
-    // Each catalogue's order of its entries; empty for its own order.
+    // Each catalogue's order of its entries (empty for its own order), made for orderedPages_.
     std::vector<std::vector<int>> orders_;
+    qint32 orderedPages_ = -1;
     TMergedOrder<TAmountKey> amounts_;
     TMergedOrder<TTextKey> texts_;
 };
