@@ -298,6 +298,7 @@ void TMainForm::OpenCatalogueClick(QObject* /*Sender*/)
     // Read whole before anything changes: a file that cannot be used leaves the window as it was.
     TCatalogue formats = ReadCatalogueFile(fileName);
     formats.BookIndex = 0;
+    catalogueFile_ = QFileInfo(fileName).absoluteFilePath();
     ReplaceFormats(std::move(formats));
 }
 
@@ -348,6 +349,18 @@ void TMainForm::Button5Click(QObject* /*Sender*/)
 {
     CurrentTotal = TakeTypedPrice(ui->Edit14->text(), Catalogue.Terms);
     RefreshPrice();
+}
+
+QString TMainForm::CatalogueFile() const
+{
+    return catalogueFile_.isEmpty() ? ChangeFileExt(ExeName(), QStringLiteral(".ini")) : catalogueFile_;
+}
+
+void TMainForm::TakePrice(double price)
+{
+    CurrentTotal = price;
+    RefreshPrice();
+    ui->Edit14->NotifyValueChanged();
 }
 
 void TMainForm::SpinButton1UpClick(QObject* /*Sender*/)

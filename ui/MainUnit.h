@@ -62,6 +62,10 @@ public:
     double Price() const;
     // The catalogue shown, and the format shown from it.
     const TCatalogue& Formats() const;
+    // The file the catalogue shown was read from.
+    QString CatalogueFile() const;
+    // Makes `price` the Book Price, as if typed and taken with Calculate.
+    void TakePrice(double price);
     // Shows `formats` in place of the catalogue read at start-up.
     void ReplaceFormats(TCatalogue formats);
     qint32 CurrentFormat() const;
@@ -94,6 +98,8 @@ private:
     void ShowTerms();
 
     std::unique_ptr<Ui::TMainForm> ui;
+    // The catalogue file the user named, at start-up or with Open Catalogue…; empty for the one
+    // beside the program.
     QString catalogueFile_;
     QPointer<TCompareForm> compareForm_;
     QPointer<TAuthorCopiesForm> authorCopiesForm_;
