@@ -13,6 +13,7 @@
 #include "pricing/Comparison.h"
 #include "pricing/ServiceComparison.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
 
 #include <algorithm>
@@ -145,19 +146,22 @@ private Q_SLOTS:
             for (int row = 0; row < 40; ++row)
                 QVERIFY(services.Row(services.EntryAt(row)).Error.isEmpty());
         };
+        // On the clock: other catalogues are ordered on other threads, which this thread's
+        // processor time would leave out.
         QList<double> keystrokes;
         QList<double> steps;
+        QElapsedTimer clock;
         for (int run = 0; run < 40; ++run) {
-            double start = ThreadMs();
+            clock.start();
             services.SetInputs({100 + run, 19.99, 1.0});
             services.Order(YouColumn, true);
             showRows();
-            keystrokes << ThreadMs() - start;
-            start = ThreadMs();
+            keystrokes << static_cast<double>(clock.nsecsElapsed()) / 1e6;
+            clock.start();
             services.SetInputs({100 + run, 20.0, 1.0});
             services.Order(YouColumn, true);
             showRows();
-            steps << ThreadMs() - start;
+            steps << static_cast<double>(clock.nsecsElapsed()) / 1e6;
         }
         qInfo("a new page count: %s", qPrintable(Summary(keystrokes)));
         qInfo("a price step: %s", qPrintable(Summary(steps)));

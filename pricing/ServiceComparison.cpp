@@ -1,6 +1,7 @@
 #include "pricing/ServiceComparison.h"
 
 #include <algorithm>
+#include <future>
 
 namespace vopra {
 
@@ -99,9 +100,17 @@ void TServiceComparison::Order(int column, bool descending)
         return;
     }
     if (!same) {
+        // Each catalogue orders its own entries with buffers of its own, so the others' orders
+        // are made on threads beside this one.
         orders_.assign(parts_.size(), {});
-        for (std::size_t catalogue = 0; catalogue < parts_.size(); ++catalogue)
-            parts_[catalogue]->Order(column, descending, orders_[catalogue]);
+        std::vector<std::future<void>> beside;
+        for (std::size_t catalogue = 1; catalogue < parts_.size(); ++catalogue)
+            beside.push_back(std::async(std::launch::async, [this, catalogue, column, descending] {
+                parts_[catalogue]->Order(column, descending, orders_[catalogue]);
+            }));
+        parts_.front()->Order(column, descending, orders_.front());
+        for (std::future<void>& order : beside)
+            order.get();
         orderedPages_ = inputs_.PageCount;
     }
     std::vector<qint64> lengths;
