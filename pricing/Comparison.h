@@ -52,11 +52,75 @@ enum TCompareColumn : int {
 // Columns from Base Price on hold a computed value.
 inline constexpr int ComputedCount = ColumnCount - BaseColumn;
 
+// What a column's cells hold.
+enum class TColumnKind {
+    Index,  // the format's index
+    Text,   // a text from the catalogue
+    Amount, // a money amount, with a double behind it
+    Count,  // a number of copies, or words where there is none
+};
+
+// Which rows a column is shown with.
+enum class TColumnShown {
+    Always,
+    WithTax,   // while the catalogue of the rows states a sales tax
+    WithOther, // while another catalogue is compared
+};
+
+// What a column's cells are computed from, beyond the page count.
+enum class TColumnSource {
+    Names, // the format's names
+    Own,   // the format under the catalogue's terms
+    Other, // its match under the other catalogue's terms
+    Both,  // the two together
+};
+
+// How a column orders the rows, ties in catalogue order.
+enum class TColumnOrder {
+    Catalogue,           // the index
+    Text,                // the texts, case aside
+    Rising,              // the value rises with the print cost under the column's terms
+    Falling,             // the value falls as the print cost rises
+    Same,                // the same value in every row
+    RisingUnlessNoCosts, // the copies: rising with the print cost, the same in every row without costs
+    Change,              // the change in Your Make, from every row's two shares
+};
+
+// One column of the table: everything about it but its colour, which is the window's.
+struct TColumnSpec {
+    TCompareColumn Column;
+    // As the header and the CSV file show it; a column titled by the service puts the service's
+    // name before this ("Vopra Share").
+    QStringView Title;
+    bool TitledByService = false;
+    TColumnKind Kind = TColumnKind::Text;
+    TColumnShown Shown = TColumnShown::Always;
+    TColumnSource Source = TColumnSource::Names;
+    TColumnOrder Order = TColumnOrder::Text;
+    // The header's tooltip; none where the title says it all.
+    QStringView ToolTip;
+    // A typical cell, for the column's width: "$" stands for the currency symbol.
+    QStringView WidthSample;
+    // The format's name a text column shows.
+    QString TBook::*Name = nullptr;
+};
+
+// Every column, in the order the table shows them.
+const std::array<TColumnSpec, ColumnCount>& ColumnSpecs();
+// The column's description; the Index column's for a column out of range.
+const TColumnSpec& ColumnSpec(int column);
+
 // A column of money amounts: their texts as the main window shows money, and a double behind
 // each.
-constexpr bool IsAmountColumn(int column)
+inline bool IsAmountColumn(int column)
 {
-    return column >= BaseColumn && column < ColumnCount && column != CopiesColumn;
+    return column >= 0 && column < ColumnCount && ColumnSpec(column).Kind == TColumnKind::Amount;
+}
+
+// A column of the catalogue's texts, which a spreadsheet could read as a formula.
+inline bool IsTextColumn(int column)
+{
+    return column >= 0 && column < ColumnCount && ColumnSpec(column).Kind == TColumnKind::Text;
 }
 
 // The title of a column, as the table's header and the CSV file show it; the service's share is
@@ -142,7 +206,10 @@ public:
     // order by the change in Your Make with every input, and it computes every entry's row.
     void Order(int column, bool descending, std::vector<int>& order) const;
     // Whether an order by `column` depends on more than the page count.
-    static bool OrderFollowsEveryInput(int column) { return column == ChangeColumn; }
+    static bool OrderFollowsEveryInput(int column)
+    {
+        return column >= 0 && column < ColumnCount && ColumnSpec(column).Order == TColumnOrder::Change;
+    }
 
 private:
     struct TKeyed {

@@ -62,8 +62,7 @@ QByteArray CompareCsv(const TCompareModel& model)
             const QModelIndex index = model.index(row, section);
             const QString cell = model.data(index).toString();
             const int column = model.ColumnAt(section);
-            const bool catalogueText = column >= QualityColumn && column <= PaperSizeColumn;
-            fields << (catalogueText ? SpreadsheetText(cell) : cell);
+            fields << (IsTextColumn(column) ? SpreadsheetText(cell) : cell);
             if (IsAmountColumn(column)) {
                 const QVariant value = model.data(index, TCompareModel::ValueRole);
                 fields << (value.isValid() ? ShortestDouble(value.toDouble()) : QString());

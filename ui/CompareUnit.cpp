@@ -239,14 +239,10 @@ void TCompareForm::SizeColumns()
     QFont bold = font();
     bold.setBold(true);
     const QFontMetrics metrics(bold);
-    const std::array<const char*, TCompareModel::ColumnCount> samples = {
-        "0000000",   "Standard",  "Coil-Bound", "Black & White", "Cream",     "80#",
-        "5.5 x 8.5", "-$0000.00", "-$0000.00",  "-$0000.00",     "-$0000.00", "$00000.00",
-        "$00000.00", "0000000",   "-$0000.00",  "$00000.00",     "-$0000.00", "$000.00"};
     const QString symbol = Terms().Currency() + (Terms().CurrencyAfter() ? QStringLiteral(" ") : QString());
     for (int section = 0; section < model_->columnCount(); ++section) {
         const int column = model_->ColumnAt(section);
-        QString sample = QString::fromLatin1(samples[column]);
+        QString sample = ColumnSpec(column).WidthSample.toString();
         sample.replace(u'$', symbol);
         const int title = metrics.horizontalAdvance(ColumnTitle(column, Terms()));
         const int longest = 2 * metrics.horizontalAdvance(ColumnTitle(column));
