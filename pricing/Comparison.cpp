@@ -392,16 +392,50 @@ void TComparison::Order(int column, bool descending, std::vector<int>& order) co
     }
     keyed_.resize(entries_);
     switch (ColumnSpec(column).Order) {
-    case TColumnOrder::Change: ChangeKeys(descending); break;
-    case TColumnOrder::Text: TextKeys(column, descending); break;
-    default: AmountKeys(column, descending); break;
+    case TColumnOrder::Change:
+        ChangeKeys(descending);
+        SortKeyed();
+        break;
+    case TColumnOrder::Text:
+        TextKeys(column, descending);
+        SortKeyed();
+        break;
+    default:
+        AmountKeys(column);
+        SortKeyed();
+        if (descending)
+            DescendWithoutAmountsLast(column);
+        break;
     }
-    SortKeyed();
     order.resize(entries_);
     std::transform(keyed_.cbegin(), keyed_.cend(), order.begin(),
                    [](const TKeyed& item) { return item.entry; });
     if (std::is_sorted(order.cbegin(), order.cend()))
         order.clear();
+}
+
+bool TComparison::OrderChanged(int column, bool descending, const TCompareInputs& sorted) const
+{
+    if (column < 0 || column >= ColumnCount)
+        return false;
+    const TCompareInputs& now = inputs_;
+    switch (ColumnSpec(column).Order) {
+    case TColumnOrder::Catalogue:
+    case TColumnOrder::Text: return false;
+    case TColumnOrder::Change: return true;
+    default: break;
+    }
+    if (now.PageCount != sorted.PageCount)
+        return true;
+    switch (column) {
+    case CopiesColumn:
+        return !SameDouble(now.Costs, sorted.Costs) || (descending && !SameDouble(now.Price, sorted.Price));
+    case TargetColumn:
+        return descending && (!SameDouble(now.Target, sorted.Target) || now.Ending != sorted.Ending);
+    case BreakEvenColumn:
+    case OtherBreakEvenColumn: return descending && now.Ending != sorted.Ending;
+    default: return false;
+    }
 }
 
 void TComparison::SortKeyed() const
@@ -446,7 +480,7 @@ quint64 OrderedBits(double value)
 
 } // namespace
 
-void TComparison::AmountKeys(int column, bool descending) const
+void TComparison::AmountKeys(int column) const
 {
     // Under one catalogue's terms every amount of a row moves with its print cost alone: the Base
     // Price, the break-even price and the price for a target rise with it, whatever the price
@@ -455,8 +489,8 @@ void TComparison::AmountKeys(int column, bool descending) const
     // So the print cost orders each of these columns by its value, equal values going by print
     // cost, then by catalogue order, and the order changes with the page count only. The amounts
     // under the other catalogue go by its print cost under its terms the same way. A row without
-    // the amount (its split overflows, or the format is not in that catalogue) sorts after every
-    // amount, either way.
+    // a print cost (its split overflows, or the format is not in that catalogue) sorts after every
+    // other; the keys are ascending, for DescendWithoutAmountsLast to turn round.
     if (static_cast<int>(prices_.size()) != entries_) {
         // Gathered once: the books themselves lie far apart in memory.
         constexpr double None = std::numeric_limits<double>::quiet_NaN();
@@ -489,8 +523,32 @@ void TComparison::AmountKeys(int column, bool descending) const
             } catch (const Exception&) {
             }
         }
-        keyed_[entry] = {descending && key != NoKey ? ~key : key, entry};
+        keyed_[entry] = {key, entry};
     }
+}
+
+void TComparison::DescendWithoutAmountsLast(int column) const
+{
+    // Ascending, the rows with the amount come first: it rises with the print cost until the
+    // price searched for is beyond the limit ("never", "none up to ..."), or the copies never
+    // recover the costs; rows whose split fails come last. Descending, the rows with the amount
+    // turn round, equal keys keeping catalogue order, and those without stay last, as they were.
+    const auto hasAmount = [&](const TKeyed& item) {
+        return item.key != NoKey && Row(item.entry).Valid[column - BaseColumn];
+    };
+    const auto amounts = static_cast<std::size_t>(
+        std::partition_point(keyed_.cbegin(), keyed_.cend(), hasAmount) - keyed_.cbegin());
+    spare_.clear();
+    for (std::size_t end = amounts; end > 0;) {
+        std::size_t begin = end - 1;
+        while (begin > 0 && keyed_[begin - 1].key == keyed_[end - 1].key)
+            --begin;
+        spare_.insert(spare_.end(), keyed_.cbegin() + static_cast<std::ptrdiff_t>(begin),
+                      keyed_.cbegin() + static_cast<std::ptrdiff_t>(end));
+        end = begin;
+    }
+    spare_.insert(spare_.end(), keyed_.cbegin() + static_cast<std::ptrdiff_t>(amounts), keyed_.cend());
+    keyed_.swap(spare_);
 }
 
 void TComparison::ChangeKeys(bool descending) const

@@ -202,10 +202,19 @@ public:
     const TCompareRow& Row(int entry) const;
 
     // The entries ordered by `column`, ties in catalogue order, into `order`; left empty for
-    // catalogue order. An order by an amount or the copies changes with the page count only; an
-    // order by the change in Your Make with every input, and it computes every entry's row.
+    // catalogue order. Rows without the amount ("never", "none up to ...", a split that fails, a
+    // format not in the other catalogue) come last in both directions. An order by an amount or
+    // the copies comes from the print costs and a few rows' amounts (OrderChanged says when it
+    // changes); an order by the change in Your Make computes every entry's row.
     void Order(int column, bool descending, std::vector<int>& order) const;
-    // Whether an order by `column` depends on more than the page count.
+    // Whether the order by `column` made at the inputs `sorted` may differ at the inputs now. An
+    // order by an amount changes with the page count, and the rows without the amount, which go
+    // last either way, with what decides them: the price ending for a price searched for, the
+    // target too for the price for the target, the costs and the sale price for the copies (the
+    // costs in either direction: without costs every row is equal).
+    bool OrderChanged(int column, bool descending, const TCompareInputs& sorted) const;
+    // Whether an order by `column` depends on every input, which the order by the change does: it
+    // computes every row.
     static bool OrderFollowsEveryInput(int column)
     {
         return column >= 0 && column < ColumnCount && ColumnSpec(column).Order == TColumnOrder::Change;
@@ -220,7 +229,8 @@ private:
     const TBook& TextBook(int entry) const;
     const QString& NameText(int entry, int column) const;
     void SortKeyed() const;
-    void AmountKeys(int column, bool descending) const;
+    void AmountKeys(int column) const;
+    void DescendWithoutAmountsLast(int column) const;
     void ChangeKeys(bool descending) const;
     void TextKeys(int column, bool descending) const;
     const std::vector<quint32>& TextRanks(int column) const;

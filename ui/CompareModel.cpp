@@ -74,8 +74,7 @@ void TCompareModel::SetInputs(const TCompareInputs& inputs)
     if (TComparison::OrderFollowsEveryInput(sortColumn_)) {
         if (changed)
             resortTimer_.start();
-    } else if (sortColumn_ >= BaseColumn && sortedPageCount_ != inputs.PageCount) {
-        // The order by an amount changes with the page count only.
+    } else if (comparison_.OrderChanged(sortColumn_, sortOrder_ == Qt::DescendingOrder, sortedInputs_)) {
         Resort();
     }
     if (const int rows = rowCount(); rows > 0)
@@ -145,7 +144,7 @@ void TCompareModel::Resort()
 {
     resortTimer_.stop();
     comparison_.Order(sortColumn_, sortOrder_ == Qt::DescendingOrder, sortedOrder_);
-    sortedPageCount_ = comparison_.Inputs().PageCount;
+    sortedInputs_ = comparison_.Inputs();
     if (sortedOrder_ == order_)
         return;
 

@@ -912,6 +912,31 @@ private Q_SLOTS:
         QVERIFY(closer_->seen.isEmpty());
     }
 
+    // Sorted by the copies before the costs are typed: the order follows the costs and the price,
+    // and the rows that never recover the costs go last in both directions.
+    void theOrderByTheCopiesFollowsTheCostsAndThePrice()
+    {
+        QVERIFY(Open());
+        TypePrice(QStringLiteral("9.73"));
+        ClickHeader(TCompareModel::CopiesColumn);
+        // No costs: every row alike, in catalogue order.
+        QCOMPARE(FormatOrder(), (QList<qint32>{0, 1, 3, 2}));
+        auto* field = CompareControl<QLineEdit>("CostsEdit");
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("29"));
+        QTest::keyClick(field, Qt::Key_Return);
+        // 8 copies for the formats without a section, 100 for format 0, never for 3 and 1.
+        QCOMPARE(FormatOrder(), (QList<qint32>{2, 0, 3, 1}));
+        ClickHeader(TCompareModel::CopiesColumn);
+        QCOMPARE(FormatOrder(), (QList<qint32>{0, 2, 3, 1}));
+        // At $5.99 format 0 never recovers them either: after the 13 copies, in both directions.
+        TypePrice(QStringLiteral("5.99"));
+        QCOMPARE(Cell(RowOf(2), TCompareModel::CopiesColumn), QStringLiteral("13"));
+        QCOMPARE(FormatOrder(), (QList<qint32>{2, 0, 3, 1}));
+        QVERIFY(closer_->seen.isEmpty());
+    }
+
     // The any-cent answers at 100 pages and $5.99 are in the export test below.
     void pricesEndAsChosen_data()
     {
