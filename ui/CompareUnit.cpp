@@ -55,6 +55,24 @@ std::optional<TMainForm::TAmount> ColourOf(int column)
     }
 }
 
+// ReadCatalogueFile, with the reading's errors that do not say which file it was naming it
+// before them, as the refusals of a file do: "FILE: Range check error."
+TCatalogue ReadNamedCatalogueFile(const QString& fileName)
+{
+    const auto named = [&fileName](const Exception& e) {
+        return fileName + QStringLiteral(": ") + e.Message;
+    };
+    try {
+        return ReadCatalogueFile(fileName);
+    } catch (const ERangeError& e) {
+        throw ERangeError(named(e));
+    } catch (const EOverflow& e) {
+        throw EOverflow(named(e));
+    } catch (const EOutOfMemory& e) {
+        throw EOutOfMemory(named(e));
+    }
+}
+
 // A table header that works out its size hint once for its titles and font. Qt's own measures
 // every title again after each change of the table's geometry, which came to a fifth of the
 // cost of opening the window; the titles never change.
@@ -375,14 +393,8 @@ void TCompareForm::CompareCatalogueButtonClick(QObject* /*Sender*/)
     const QString fileName = AskCatalogueFileName ? AskCatalogueFileName(this) : QString();
     if (fileName.isEmpty())
         return;
-    if (!QFileInfo(fileName).isFile()) {
-        MessageDlg(MissingConfigurationText(fileName), TMsgDlgType::mtError);
-        return;
-    }
     // Read whole before anything changes: an error in the file leaves the table as it was.
-    auto other = std::make_unique<TCatalogue>();
-    TIniFile IniFile(fileName);
-    ReadCatalogue(IniFile, *other);
+    auto other = std::make_unique<TCatalogue>(ReadNamedCatalogueFile(fileName));
     if (!SameCurrency(other->Terms, Terms()))
         throw ECatalogueError(
             QStringLiteral("%1 prices in %2 and the catalogue shown in %3: amounts are not "

@@ -1105,10 +1105,21 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("contents");
         QTest::addColumn<QString>("message");
+        const QString notACatalogue =
+            QStringLiteral("%1 is not a catalogue: it has no [General] section with a "
+                           "BookCount.");
         QTest::newRow("no such file") << QByteArray() << "Configuration file %1 could not be found.";
-        QTest::newRow("a negative count") << QByteArray("[General]\nBookCount=-1\n") << "Range check error.";
+        QTest::newRow("random bytes")
+            << QByteArray("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", 16) << notACatalogue;
+        QTest::newRow("an empty file") << QByteArray("") << notACatalogue;
+        QTest::newRow("plain text") << QByteArray("Shopping list\nbread\nmilk\n") << notACatalogue;
+        QTest::newRow("a count that is no number")
+            << QByteArray("[General]\nBookCount=abc\n") << notACatalogue;
+        QTest::newRow("a negative count")
+            << QByteArray("[General]\nBookCount=-1\n") << "%1: Range check error.";
         QTest::newRow("a price beyond a double")
-            << QByteArray("[General]\nBookCount=1\n[Book0]\nBasePrice=1e400\n") << "Floating point overflow.";
+            << QByteArray("[General]\nBookCount=1\n[Book0]\nBasePrice=1e400\n")
+            << "%1: Floating point overflow.";
         QTest::newRow("terms out of range") << QByteArray("[General]\nBookCount=1\nAuthorShare=2\n")
                                             << "The catalogue file %1 has AuthorShare=2 in [General]: "
                                                "AuthorShare must be a decimal fraction above 0 "
@@ -1124,20 +1135,25 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QTemporaryDir folder;
         const QString file = folder.filePath(QStringLiteral("other.ini"));
-        if (!contents.isEmpty())
+        const bool missing = contents.isNull();
+        if (!missing)
             QVERIFY(WriteFile(file, contents));
         QVERIFY(Open());
         const QList<qint32> before = FormatOrder();
         Compare()->AskCatalogueFileName = [&](QWidget*) { return file; };
+        // The main window active, as it may be when the file dialog has closed: the box is over
+        // the Compare window all the same.
+        QVERIFY(ActivateWindow(MainForm));
         Click("CompareCatalogueButton", true);
         QCOMPARE(closer_->seen.size(), 1);
         QCOMPARE(closer_->seen.front().text,
                  message.contains(QStringLiteral("%1")) ? message.arg(file) : message);
+        QCOMPARE(closer_->seen.front().owner.data(), static_cast<QWidget*>(Compare()));
         QCOMPARE(Model()->columnCount(), int(TCompareModel::OtherYouColumn));
         QCOMPARE(FormatOrder(), before);
         QVERIFY(!CompareControl<QPushButton>("StopComparingButton")->isEnabled());
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files),
-                 contents.isEmpty() ? QStringList() : QStringList{"other.ini"});
+                 missing ? QStringList() : QStringList{"other.ini"});
     }
 
     void copyPutsRowsOnTheClipboard()
