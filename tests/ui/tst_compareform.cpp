@@ -1220,21 +1220,21 @@ private Q_SLOTS:
                      "$04.50,4.5,$03.00,2.995,-$00.30,-0.301,-$01.20,-1.204,$08.99,8.99,$11.49,11.49,\r\n"
                      ",3 formats without a section,,,,,,"
                      "$00.00,0,$03.00,2.995,$00.60,0.599,$02.40,2.396,$00.00,0,$02.49,2.49,\r\n";
+        // Where the decimal separator is a comma, semicolons between the fields and the values
+        // with the comma, as a spreadsheet there reads them.
+        QByteArray semicolons = header;
+        semicolons.replace(',', ';');
         QTest::newRow("comma")
             << QChar(u',')
-            << header
-                   + "1,Premium,\"Coil, \"\"Wire-O\"\"\",Full Color,Cream,70#,8.5 x 11,"
-                     "\"$08,25\",8.25,\"$03,00\",2.995,\"-$01,05\",-1.051,\"-$04,20\",-4.204,"
-                     "\"$16,49\",16.49,\"$18,99\",18.99,\r\n"
-                     "3,Standard,Hardcover,Black & White,White,60#,5.5 x 8.5,"
-                     "\"$06,00\",6,\"$03,00\",2.995,\"-$00,60\",-0.601,\"-$02,40\",-2.404,"
-                     "\"$11,99\",11.99,\"$14,49\",14.49,\r\n"
-                     "0,Standard,Paperback,Black & White,White,50#,6 x 9,"
-                     "\"$04,50\",4.5,\"$03,00\",2.995,\"-$00,30\",-0.301,\"-$01,20\",-1.204,"
-                     "\"$08,99\",8.99,\"$11,49\",11.49,\r\n"
-                     ",3 formats without a section,,,,,,"
-                     "\"$00,00\",0,\"$03,00\",2.995,\"$00,60\",0.599,\"$02,40\",2.396,"
-                     "\"$00,00\",0,\"$02,49\",2.49,\r\n";
+            << semicolons
+                   + "1;Premium;\"Coil, \"\"Wire-O\"\"\";Full Color;Cream;70#;8.5 x 11;"
+                     "$08,25;8,25;$03,00;2,995;-$01,05;-1,051;-$04,20;-4,204;$16,49;16,49;$18,99;18,99;\r\n"
+                     "3;Standard;Hardcover;Black & White;White;60#;5.5 x 8.5;"
+                     "$06,00;6;$03,00;2,995;-$00,60;-0,601;-$02,40;-2,404;$11,99;11,99;$14,49;14,49;\r\n"
+                     "0;Standard;Paperback;Black & White;White;50#;6 x 9;"
+                     "$04,50;4,5;$03,00;2,995;-$00,30;-0,301;-$01,20;-1,204;$08,99;8,99;$11,49;11,49;\r\n"
+                     ";3 formats without a section;;;;;;"
+                     "$00,00;0;$03,00;2,995;$00,60;0,599;$02,40;2,396;$00,00;0;$02,49;2,49;\r\n";
     }
     void exportWritesTheTableAsSorted()
     {
