@@ -191,7 +191,15 @@ QVariant TCompareModel::data(const QModelIndex& index, int role) const
     }
     case Qt::FontRole: return current ? QVariant(currentFont_) : QVariant();
     case Qt::ForegroundRole:
-        return computed && colors_[column].isValid() ? QVariant(QBrush(colors_[column])) : QVariant();
+        if (!computed || !colors_[column].isValid())
+            return {};
+        // The change in Your Make: a loss in the column's colour, a gain or none in the table's.
+        if (column == ChangeColumn) {
+            const TCompareRow& row = comparison_.Row(entry);
+            if (!row.Valid[column - BaseColumn] || row.Values[column - BaseColumn] >= 0)
+                return {};
+        }
+        return QBrush(colors_[column]);
     case Qt::TextAlignmentRole:
         return spec.Kind == TColumnKind::Text ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
                                               : QVariant(Qt::AlignRight | Qt::AlignVCenter);
@@ -235,7 +243,9 @@ QVariant TCompareModel::headerData(int section, Qt::Orientation orientation, int
     switch (role) {
     case Qt::DisplayRole: return ColumnTitle(column, comparison_.Terms());
     case Qt::ForegroundRole:
-        return colors_[column].isValid() ? QVariant(QBrush(colors_[column])) : QVariant();
+        // The change's title in the table's colour: its cells take the loss's colour for a loss only.
+        return colors_[column].isValid() && column != ChangeColumn ? QVariant(QBrush(colors_[column]))
+                                                                   : QVariant();
     case Qt::ToolTipRole: {
         const TColumnSpec& spec = ColumnSpec(column);
         // A title with another service's name may be cut short: the whole of it.

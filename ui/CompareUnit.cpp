@@ -109,6 +109,7 @@ TCompareForm::TCompareForm(TMainForm* mainForm)
       model_(new TCompareModel(mainForm->Formats(), this))
 {
     ui->setupUi(this);
+    hint_ = ui->HintLabel->text();
     setFont(DesignFont(11));
     ui->TargetEdit->setText(MoneyText(SplitPicture, target_, Terms()));
     ui->CostsEdit->setText(MoneyText(SplitPicture, costs_, Terms()));
@@ -188,6 +189,10 @@ void TCompareForm::Open()
             // The current format is not selected, so that the plot keeps following it.
             ui->FormatTable->selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
             ui->FormatTable->scrollTo(current, QAbstractItemView::PositionAtCenter);
+            // Where the window is narrower than the table (a small screen, a large scale), its
+            // Your Make in sight rather than the names alone.
+            ui->FormatTable->scrollTo(model_->index(row, model_->SectionOf(TCompareModel::YouColumn)),
+                                      QAbstractItemView::EnsureVisible);
         }
         ui->FormatTable->setFocus();
     }
@@ -198,17 +203,24 @@ void TCompareForm::Open()
 void TCompareForm::PlaceBesideMainForm()
 {
     const QScreen* screen = mainForm_->screen();
-    const QRect frame = mainForm_->frameGeometry();
-    const QRect placed =
-        BesideGeometry(frame, size(), screen ? screen->availableGeometry() : QRect(frame.topLeft(), size()));
-    resize(placed.size());
-    move(placed.topLeft());
+    const QRect mainFrame = mainForm_->frameGeometry();
+    const QRect mainInside = mainForm_->geometry();
+    // Not yet shown, this window has no frame to measure: the window manager decorates it as it
+    // decorates the main window.
+    const QMargins decorations(mainInside.left() - mainFrame.left(), mainInside.top() - mainFrame.top(),
+                               mainFrame.right() - mainInside.right(),
+                               mainFrame.bottom() - mainInside.bottom());
+    const QRect area = screen ? screen->availableGeometry() : QRect(mainFrame.topLeft(), size());
+    const QRect frame = BesideGeometry(mainFrame, size(), area, decorations);
+    resize(frame.size().shrunkBy(decorations));
+    move(frame.topLeft());
 }
 
-QRect BesideGeometry(const QRect& mainFrame, const QSize& size, const QRect& area)
+QRect BesideGeometry(const QRect& mainFrame, const QSize& size, const QRect& area,
+                     const QMargins& decorations)
 {
     constexpr int Gap = 8;
-    const QSize wanted = size.boundedTo(area.size());
+    const QSize wanted = size.grownBy(decorations).boundedTo(area.size());
     int x = mainFrame.right() + 1 + Gap;
     if (x + wanted.width() > area.right() + 1)
         x = mainFrame.left() - Gap - wanted.width();
@@ -251,9 +263,12 @@ const TTerms& TCompareForm::Terms() const
 
 void TCompareForm::SizeColumns()
 {
-    // Wide enough for the title and a typical entry in the bold of the current row; a service's
-    // long name in a title is cut short, the whole of it in the title's tooltip.
+    // Wide enough for a typical entry in the bold of the current row, and for the title with the
+    // header's margins and its sort indicator, as the header measures it; a service's long name
+    // in a title is cut short, the whole of it in the title's tooltip.
     QTableView* table = ui->FormatTable;
+    const QHeaderView* header = table->horizontalHeader();
+    const QFontMetrics titleMetrics = header->fontMetrics();
     QFont bold = font();
     bold.setBold(true);
     const QFontMetrics metrics(bold);
@@ -262,10 +277,10 @@ void TCompareForm::SizeColumns()
         const int column = model_->ColumnAt(section);
         QString sample = ColumnSpec(column).WidthSample.toString();
         sample.replace(u'$', symbol);
-        const int title = metrics.horizontalAdvance(ColumnTitle(column, Terms()));
-        const int longest = 2 * metrics.horizontalAdvance(ColumnTitle(column));
-        table->setColumnWidth(section,
-                              std::max(std::min(title, longest), metrics.horizontalAdvance(sample)) + 16);
+        const int title = titleMetrics.horizontalAdvance(ColumnTitle(column, Terms()));
+        const int longest = 2 * titleMetrics.horizontalAdvance(ColumnTitle(column));
+        const int titleRoom = header->sectionSizeHint(section) - title + std::min(title, longest);
+        table->setColumnWidth(section, std::max(titleRoom, metrics.horizontalAdvance(sample) + 16));
     }
 }
 
@@ -308,12 +323,22 @@ void TCompareForm::Replot()
     std::sort(ranges.begin(), ranges.end(),
               [](const QItemSelectionRange& a, const QItemSelectionRange& b) { return a.top() < b.top(); });
     QList<int> rows;
+    int selected = 0; // rows, each once however the ranges overlap
+    int below = 0;    // the first row below the ranges seen so far
     for (const QItemSelectionRange& range : ranges) {
+        selected += std::max(0, range.bottom() + 1 - std::max(range.top(), below));
+        below = std::max(below, range.bottom() + 1);
         for (int row = range.top(); row <= range.bottom() && rows.size() < TComparePlot::MaxLines; ++row) {
             if (!rows.contains(row))
                 rows << row;
         }
     }
+    // The plot draws the first few; the hint says so rather than leave the others out unseen.
+    ui->HintLabel->setText(selected > TComparePlot::MaxLines
+                               ? QStringLiteral("Plotting the first %1 of %2 selected formats.")
+                                     .arg(TComparePlot::MaxLines)
+                                     .arg(selected)
+                               : hint_);
     if (rows.isEmpty() && model_->CurrentRow() >= 0)
         rows << model_->CurrentRow();
     QList<TPlotFormat> formats;
@@ -404,6 +429,12 @@ void TCompareForm::CompareCatalogueButtonClick(QObject* /*Sender*/)
     other_ = std::move(other);
     otherName_ = QFileInfo(fileName).fileName();
     ShowColumns();
+    // The three new columns at the right into sight, the last first so that the first of them
+    // stays in sight too where the window is narrow.
+    QTableView* table = ui->FormatTable;
+    const int row = std::max(0, table->currentIndex().row());
+    for (const int column : {TCompareModel::ChangeColumn, TCompareModel::OtherYouColumn})
+        table->scrollTo(model_->index(row, model_->SectionOf(column)), QAbstractItemView::EnsureVisible);
 }
 
 void TCompareForm::StopComparingButtonClick(QObject* /*Sender*/)

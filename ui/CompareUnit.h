@@ -16,6 +16,7 @@
 #include "catalogue/Catalogue.h"
 #include "platform/widgets/Application.h"
 
+#include <QMargins>
 #include <QModelIndex>
 #include <QRect>
 
@@ -93,12 +94,15 @@ private:
     std::unique_ptr<TCatalogue> other_;
     QString otherName_;
     qint32 shownIndex_ = -1;
+    QString hint_; // the hint under the table, as designed
 };
 
-// Where a window of `size` opens beside the main window's frame `mainFrame` within the screen's
-// `area`: on its right, else on its left, else as far right as the screen allows; level with
-// its top as far as the screen allows; never larger than the area.
-QRect BesideGeometry(const QRect& mainFrame, const QSize& size, const QRect& area);
+// Where the frame of a window whose inside is `size` opens beside the main window's frame
+// `mainFrame` within the screen's `area`, the window manager's `decorations` around the inside:
+// on its right, else on its left, else as far right as the screen allows; level with its top as
+// far as the screen allows; the whole frame never larger than the area.
+QRect BesideGeometry(const QRect& mainFrame, const QSize& size, const QRect& area,
+                     const QMargins& decorations = QMargins());
 
 // The file dialog the program asks for the export file with. It writes nothing of its own.
 QString AskExportFileNameByDialog(QWidget* parent);

@@ -171,6 +171,20 @@ class TestCompareForm : public QObject {
         }
         return false;
     }
+    // Whether every title of the table has the room its header asks for: its text, the header's
+    // margins and the sort indicator.
+    bool HeadersReadable()
+    {
+        QHeaderView* header = Table()->horizontalHeader();
+        for (int section = 0; section < header->count(); ++section) {
+            if (header->sectionSize(section) < header->sectionSizeHint(section)) {
+                qWarning() << Model()->headerData(section, Qt::Horizontal).toString()
+                           << header->sectionSize(section) << "<" << header->sectionSizeHint(section);
+                return false;
+            }
+        }
+        return true;
+    }
     QStringList PlottedNames()
     {
         QStringList names;
@@ -307,6 +321,18 @@ private Q_SLOTS:
         QCOMPARE(Plotted().Price, 12.34);
     }
 
+    // Every title whole, and the current format's Your Make in sight however narrow the window.
+    void everyTitleIsReadable()
+    {
+        QVERIFY(Open());
+        QVERIFY(HeadersReadable());
+        QHeaderView* header = Table()->horizontalHeader();
+        const int you = Model()->SectionOf(TCompareModel::YouColumn);
+        QVERIFY(header->sectionViewportPosition(you) >= 0);
+        QVERIFY(header->sectionViewportPosition(you) + header->sectionSize(you)
+                <= header->viewport()->width());
+    }
+
     void theEditFieldsKeepTheirOwnMenus()
     {
         const QStringList items = ContextMenu(Control("Edit13"), QPoint(2, 2), false);
@@ -322,25 +348,42 @@ private Q_SLOTS:
         QTest::addColumn<QRect>("main");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QRect>("area");
-        QTest::addColumn<QRect>("placed");
+        QTest::addColumn<QMargins>("decorations");
+        QTest::addColumn<QRect>("placed"); // the frame
         QTest::newRow("room on the right")
-            << QRect(0, 0, 511, 345) << QSize(400, 300) << QRect(0, 0, 1280, 1024) << QRect(519, 0, 400, 300);
-        QTest::newRow("room on the left only") << QRect(800, 100, 511, 345) << QSize(400, 300)
-                                               << QRect(0, 0, 1400, 900) << QRect(392, 100, 400, 300);
-        QTest::newRow("room on neither side") << QRect(300, 0, 511, 345) << QSize(600, 300)
-                                              << QRect(0, 0, 1000, 800) << QRect(400, 0, 600, 300);
-        QTest::newRow("main window low on the screen") << QRect(0, 700, 511, 345) << QSize(400, 300)
-                                                       << QRect(0, 0, 1280, 800) << QRect(519, 500, 400, 300);
-        QTest::newRow("larger than the screen") << QRect(100, 100, 511, 345) << QSize(2000, 1200)
-                                                << QRect(0, 30, 1280, 800) << QRect(0, 30, 1280, 800);
+            << QRect(0, 0, 511, 345) << QSize(400, 300) << QRect(0, 0, 1280, 1024) << QMargins()
+            << QRect(519, 0, 400, 300);
+        QTest::newRow("room on the left only")
+            << QRect(800, 100, 511, 345) << QSize(400, 300) << QRect(0, 0, 1400, 900) << QMargins()
+            << QRect(392, 100, 400, 300);
+        QTest::newRow("room on neither side")
+            << QRect(300, 0, 511, 345) << QSize(600, 300) << QRect(0, 0, 1000, 800) << QMargins()
+            << QRect(400, 0, 600, 300);
+        QTest::newRow("main window low on the screen")
+            << QRect(0, 700, 511, 345) << QSize(400, 300) << QRect(0, 0, 1280, 800) << QMargins()
+            << QRect(519, 500, 400, 300);
+        QTest::newRow("larger than the screen")
+            << QRect(100, 100, 511, 345) << QSize(2000, 1200) << QRect(0, 30, 1280, 800) << QMargins()
+            << QRect(0, 30, 1280, 800);
+        // A title bar of 29 pixels and a border of 1 around 1180 by 700: 1182 by 730 on the screen.
+        QTest::newRow("decorations beside")
+            << QRect(0, 40, 513, 375) << QSize(1180, 700) << QRect(0, 32, 1920, 1048) << QMargins(1, 29, 1, 1)
+            << QRect(521, 40, 1182, 730);
+        QTest::newRow("decorations on a 1600 by 1000 screen with a panel")
+            << QRect(0, 300, 513, 375) << QSize(1180, 700) << QRect(0, 32, 1600, 968) << QMargins(1, 29, 1, 1)
+            << QRect(418, 270, 1182, 730);
+        QTest::newRow("decorations on a screen lower than the window")
+            << QRect(0, 0, 513, 375) << QSize(1180, 760) << QRect(0, 0, 1366, 768) << QMargins(1, 29, 1, 1)
+            << QRect(184, 0, 1182, 768);
     }
     void besideTheMainWindowWhereTheScreenAllows()
     {
         QFETCH(QRect, main);
         QFETCH(QSize, size);
         QFETCH(QRect, area);
+        QFETCH(QMargins, decorations);
         QFETCH(QRect, placed);
-        QCOMPARE(BesideGeometry(main, size, area), placed);
+        QCOMPARE(BesideGeometry(main, size, area, decorations), placed);
     }
 
     void opensBesideTheMainWindowAndTakesTheKeyboard()
@@ -348,10 +391,13 @@ private Q_SLOTS:
         SKIP_WHERE_THE_COMPOSITOR_PLACES_AND_ACTIVATES(
             "where a window goes and which one takes the keyboard");
         QVERIFY(Open());
-        QCOMPARE(Compare()->frameGeometry().topLeft(),
-                 BesideGeometry(MainForm->frameGeometry(), Compare()->size(),
-                                MainForm->screen()->availableGeometry())
-                     .topLeft());
+        const QRect frame = Compare()->frameGeometry();
+        const QRect inside = Compare()->geometry();
+        const QMargins decorations(inside.left() - frame.left(), inside.top() - frame.top(),
+                                   frame.right() - inside.right(), frame.bottom() - inside.bottom());
+        const QRect area = MainForm->screen()->availableGeometry();
+        QCOMPARE(frame, BesideGeometry(MainForm->frameGeometry(), Compare()->size(), area, decorations));
+        QVERIFY(area.contains(frame));
 
         QVERIFY(QTest::qWaitForWindowActive(Compare()));
         QCOMPARE(QApplication::focusWidget(), Table());
@@ -826,6 +872,91 @@ private Q_SLOTS:
                  3);
     }
 
+    // Lines of near colours (sky blue and blue, orange and vermillion) are told apart by their
+    // marks: a shape of its own for each format, filled in its colour, at points spread along its
+    // line, each line's elsewhere.
+    void eachLineHasAMarkOfItsOwn()
+    {
+        Catalogue = TCatalogue{};
+        Catalogue.BookCount = Catalogue.FormatCount = 8;
+        for (qint32 i = 0; i < 8; ++i) {
+            Catalogue.Books << Book(QStringLiteral("q%1").arg(i), 1.0 + i, 0.01);
+            Catalogue.BookNumbers << i;
+        }
+        ShowFormat(0);
+        QVERIFY(Open());
+        Table()->selectAll();
+        QCOMPARE(Plotted().Lines.size(), 8);
+        const QImage picture = Plot()->grab().toImage();
+        // The pixels of `colour` within 4 of where the plot puts `point`.
+        const auto covered = [&](const QPointF& point, const QColor& colour) {
+            const QPoint centre = Plot()->ToPixel(point).toPoint() * picture.devicePixelRatio();
+            int count = 0;
+            for (int dy = -4; dy <= 4; ++dy) {
+                for (int dx = -4; dx <= 4; ++dx) {
+                    const QColor seen = picture.pixelColor(centre + QPoint(dx, dy));
+                    count += std::abs(seen.red() - colour.red()) <= 24
+                                     && std::abs(seen.green() - colour.green()) <= 24
+                                     && std::abs(seen.blue() - colour.blue()) <= 24
+                                 ? 1
+                                 : 0;
+                }
+            }
+            return count;
+        };
+        QList<QPointF> places;
+        for (int i = 0; i < 8; ++i) {
+            const QList<QPointF> marks = Plot()->MarkPoints(i);
+            const QList<QPointF>& points = Plotted().Lines[i].Points;
+            QVERIFY(marks.size() >= 3);
+            const QColor colour = TComparePlot::LineColour(i);
+            // Half way between its first two marks the line runs bare.
+            const qsizetype bare = (points.indexOf(marks[0]) + points.indexOf(marks[1])) / 2;
+            const int line = covered(points[bare], colour);
+            for (const QPointF& mark : marks) {
+                QVERIFY2(!places.contains(mark), "two marks in one place");
+                places << mark;
+                // A filled mark covers more of the pixels around it than the line alone.
+                QVERIFY2(covered(mark, colour) >= line + 8,
+                         qPrintable(QStringLiteral("line %1: %2 pixels at its mark, %3 bare")
+                                        .arg(i)
+                                        .arg(covered(mark, colour))
+                                        .arg(line)));
+            }
+            // Its shape is no other line's.
+            for (int j = 0; j < i; ++j)
+                QVERIFY(TComparePlot::LineMark(i, {}) != TComparePlot::LineMark(j, {}));
+        }
+    }
+
+    // More formats selected than the plot draws: the hint under the table says so.
+    void aSelectionBeyondEightFormatsIsSaidToBeCut()
+    {
+        Catalogue = TCatalogue{};
+        Catalogue.BookCount = Catalogue.FormatCount = 12;
+        for (qint32 i = 0; i < 12; ++i) {
+            Catalogue.Books << Book(QStringLiteral("q%1").arg(i), 1.0 + i, 0.01);
+            Catalogue.BookNumbers << i;
+        }
+        ShowFormat(0);
+        QVERIFY(Open());
+        auto* hint = CompareControl<QLabel>("HintLabel");
+        const QString designed = hint->text();
+        Table()->selectAll();
+        QCOMPARE(Plotted().Lines.size(), 8);
+        QCOMPARE(hint->text(), QStringLiteral("Plotting the first 8 of 12 selected formats."));
+        // Overlapping ranges count each row once.
+        QItemSelection overlapping;
+        overlapping.select(Model()->index(0, 0), Model()->index(6, 0));
+        overlapping.select(Model()->index(4, 0), Model()->index(9, 0));
+        Table()->selectionModel()->select(overlapping,
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QCOMPARE(hint->text(), QStringLiteral("Plotting the first 8 of 10 selected formats."));
+        Table()->selectionModel()->select(Model()->index(2, 0),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QCOMPARE(hint->text(), designed);
+    }
+
     // Under a dark palette the background, the zero line and the current price take the palette's
     // colours, so that they stay apart from each other.
     void thePlotTakesItsOtherColoursFromThePalette()
@@ -993,6 +1124,13 @@ private Q_SLOTS:
         QVERIFY(closer_->seen.isEmpty());
         QCOMPARE(Model()->columnCount(), int(TCompareModel::ChangeColumn) + 1);
         QVERIFY(CompareControl<QPushButton>("StopComparingButton")->isEnabled());
+        // The three new columns are in sight, their titles whole.
+        QVERIFY(HeadersReadable());
+        QHeaderView* header = Table()->horizontalHeader();
+        QVERIFY(header->sectionViewportPosition(TCompareModel::OtherYouColumn) >= 0);
+        QVERIFY(header->sectionViewportPosition(TCompareModel::ChangeColumn)
+                    + header->sectionSize(TCompareModel::ChangeColumn)
+                <= header->viewport()->width());
         QVERIFY(CompareControl<QLabel>("InputsLabel")
                     ->text()
                     .endsWith(QStringLiteral("; compared with new prices.ini")));
@@ -1003,6 +1141,13 @@ private Q_SLOTS:
         };
         // At $5.99: Your Make 0.8 * (2.995 - 5.5) = -2.004 against -1.204 before.
         QCOMPARE(other(RowOf(0)), (QStringList{"-$02.00", "$10.99", "-$00.80"}));
+        // A loss in the colour of Your Make, as in the main window.
+        QCOMPARE(Model()
+                     ->index(RowOf(0), TCompareModel::ChangeColumn)
+                     .data(Qt::ForegroundRole)
+                     .value<QBrush>()
+                     .color(),
+                 MainForm->AmountColour(TMainForm::TAmount::YourMake));
         QCOMPARE(other(RowOf(1)), (QStringList{"", "", ""}));
         QCOMPARE(Model()->index(RowOf(1), TCompareModel::ChangeColumn).data(Qt::ToolTipRole).toString(),
                  QStringLiteral("Not in the other catalogue"));
@@ -1068,6 +1213,10 @@ private Q_SLOTS:
                               Cell(RowOf(0), TCompareModel::OtherBreakEvenColumn),
                               Cell(RowOf(0), TCompareModel::ChangeColumn)}),
                  (QStringList{"-$01.20", "-$00.91", "$07.50", "$00.29"}));
+        // A gain is not in the colour of a loss.
+        const QVariant gain = Model()->index(RowOf(0), TCompareModel::ChangeColumn).data(Qt::ForegroundRole);
+        QVERIFY(!gain.isValid()
+                || gain.value<QBrush>().color() != MainForm->AmountColour(TMainForm::TAmount::YourMake));
     }
 
     // The other catalogue swaps the prices per page of formats 0 and 1: no change at 100 pages;
