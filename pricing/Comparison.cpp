@@ -257,6 +257,8 @@ void TComparison::Rebuild()
     entries_ = held_ + (missing_ ? 1 : 0) + static_cast<int>(otherOnly_.size());
     rows_.clear();
     prices_.clear();
+    ascending_.clear();
+    ascendingColumn_ = -1;
     for (std::vector<quint32>& ranks : textRanks_)
         ranks.clear();
 }
@@ -401,8 +403,19 @@ void TComparison::Order(int column, bool descending, std::vector<int>& order) co
         SortKeyed();
         break;
     default:
-        AmountKeys(column);
-        SortKeyed();
+        // The ascending order changes with the page count and, for the copies, with whether
+        // there are costs; a price step sorted by the copies, descending, takes it as it was.
+        if (ascendingColumn_ == column && ascendingPageCount_ == inputs_.PageCount
+            && SameDouble(ascendingCosts_, inputs_.Costs) && ascending_.size() == keyed_.size()) {
+            keyed_ = ascending_;
+        } else {
+            AmountKeys(column);
+            SortKeyed();
+            ascending_ = keyed_;
+            ascendingColumn_ = column;
+            ascendingPageCount_ = inputs_.PageCount;
+            ascendingCosts_ = inputs_.Costs;
+        }
         if (descending)
             DescendWithoutAmountsLast(column);
         break;

@@ -262,6 +262,11 @@ private:
     // the sort itself.
     mutable std::vector<TKeyed> keyed_;
     mutable std::vector<TKeyed> spare_;
+    // The last ascending order by an amount, and what it was made for.
+    mutable std::vector<TKeyed> ascending_;
+    mutable int ascendingColumn_ = -1;
+    mutable qint32 ascendingPageCount_ = 0;
+    mutable double ascendingCosts_ = 0.0;
 };
 
 } // namespace vopra
