@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 
 #include <algorithm>
 #include <optional>
@@ -172,6 +173,8 @@ TCompareForm::TCompareForm(TMainForm* mainForm)
     ReportCurrentCellOnFocus(table);
     Bind(this, table->selectionModel(), &QItemSelectionModel::selectionChanged,
          &TCompareForm::FormatTableSelectionChanged);
+    frameCheck_.setInterval(50);
+    connect(&frameCheck_, &QTimer::timeout, this, [this] { FitFrame(); });
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, [this] { close(); });
 }
@@ -200,20 +203,50 @@ void TCompareForm::Open()
     activateWindow();
 }
 
+// The decorations around a window's inside: its frame less its geometry.
+QMargins Decorations(const QWidget* window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect inside = window->geometry();
+    return {inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
+            frame.bottom() - inside.bottom()};
+}
+
 void TCompareForm::PlaceBesideMainForm()
+{
+    // Not yet shown, this window has no frame to measure: the window manager decorates it as it
+    // decorates the main window, until FitFrame measures its own.
+    PlaceFrame(Decorations(mainForm_));
+    frameChecks_ = FrameCheckCount;
+    frameCheck_.start();
+}
+
+void TCompareForm::PlaceFrame(const QMargins& decorations)
 {
     const QScreen* screen = mainForm_->screen();
     const QRect mainFrame = mainForm_->frameGeometry();
-    const QRect mainInside = mainForm_->geometry();
-    // Not yet shown, this window has no frame to measure: the window manager decorates it as it
-    // decorates the main window.
-    const QMargins decorations(mainInside.left() - mainFrame.left(), mainInside.top() - mainFrame.top(),
-                               mainFrame.right() - mainInside.right(),
-                               mainFrame.bottom() - mainInside.bottom());
-    const QRect area = screen ? screen->availableGeometry() : QRect(mainFrame.topLeft(), size());
+    QRect area = screen ? screen->availableGeometry() : QRect(mainFrame.topLeft(), size());
+    // At a scale the decorations' device pixels round to logical ones: a pixel to spare.
+    if (screen && screen->devicePixelRatio() > 1)
+        area.adjust(1, 1, -1, -1);
     const QRect frame = BesideGeometry(mainFrame, size(), area, decorations);
     resize(frame.size().shrunkBy(decorations));
     move(frame.topLeft());
+}
+
+void TCompareForm::FitFrame()
+{
+    // The window manager states this window's decorations some time after it shows, and they may
+    // differ from the main window's (a resizable window has a grip at its foot): once they are
+    // known, the frame is placed again where it does not fit the screen.
+    const QMargins decorations = Decorations(this);
+    if (decorations.isNull() && --frameChecks_ > 0)
+        return;
+    frameCheck_.stop();
+    const QScreen* screen = this->screen();
+    if (decorations.isNull() || !screen || screen->availableGeometry().contains(frameGeometry()))
+        return;
+    PlaceFrame(decorations);
 }
 
 QRect BesideGeometry(const QRect& mainFrame, const QSize& size, const QRect& area,

@@ -19,6 +19,7 @@
 #include <QMargins>
 #include <QModelIndex>
 #include <QRect>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -80,6 +81,8 @@ private:
     void ShowColumns();
     void SizeColumns();
     void PlaceBesideMainForm();
+    void PlaceFrame(const QMargins& decorations);
+    void FitFrame();
     // The terms of the main window's catalogue, whose currency the window's amounts are in.
     const TTerms& Terms() const;
 
@@ -95,6 +98,11 @@ private:
     QString otherName_;
     qint32 shownIndex_ = -1;
     QString hint_; // the hint under the table, as designed
+    // Polls for the decorations the window manager gives this window once it shows, a few
+    // times at most: where there are none (Wayland, the offscreen platform), they never come.
+    QTimer frameCheck_;
+    int frameChecks_ = 0;
+    static constexpr int FrameCheckCount = 40;
 };
 
 // Where the frame of a window whose inside is `size` opens beside the main window's frame
