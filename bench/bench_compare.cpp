@@ -241,7 +241,7 @@ private Q_SLOTS:
             QTest::mouseClick(Compare()->findChild<QPushButton*>(QStringLiteral("CompareCatalogueButton")),
                               Qt::LeftButton);
         });
-        QCOMPARE(Compare()->Model()->columnCount(), int(TCompareModel::ColumnCount));
+        QCOMPARE(Compare()->Model()->columnCount(), static_cast<int>(ShownColumns(false, true).size()));
         QCOMPARE(Compare()->Model()->rowCount(), FormatCount + 50);
         qInfo("reading, matching and showing a second catalogue of 100,000: %s", qPrintable(open.Text()));
         TFigures keys;

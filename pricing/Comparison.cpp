@@ -60,44 +60,99 @@ std::optional<qint64> ChangeCents(std::optional<qint64> cents, std::optional<qin
 
 } // namespace
 
+namespace {
+
+using enum TColumnKind;
+using enum TColumnShown;
+using enum TColumnSource;
+using K = TColumnKind;
+using O = TColumnOrder;
+
+TColumnSpec NameColumn(TCompareColumn column, QStringView title, QStringView sample, QString TBook::*name)
+{
+    return {column, title, false, K::Text, Always, Names, O::Text, {}, sample, name};
+}
+
+TColumnSpec TitledByService(TColumnSpec spec)
+{
+    spec.TitledByService = true;
+    return spec;
+}
+
+TColumnSpec AmountColumn(TCompareColumn column, QStringView title, TColumnShown shown, TColumnSource source,
+                         TColumnOrder order, QStringView toolTip, QStringView sample)
+{
+    return {column, title, false, K::Amount, shown, source, order, toolTip, sample, nullptr};
+}
+
+std::array<TColumnSpec, ColumnCount> MakeColumnSpecs()
+{
+    std::array<TColumnSpec, ColumnCount> specs = {
+        TColumnSpec{IndexColumn, u"Index", false, K::Index, Always, Names, O::Catalogue, {}, u"0000000"},
+        NameColumn(QualityColumn, u"Quality", u"Standard", &TBook::Quality),
+        NameColumn(StyleColumn, u"Style", u"Coil-Bound", &TBook::Style),
+        NameColumn(ColorColumn, u"Color", u"Black & White", &TBook::Color),
+        NameColumn(PaperColorColumn, u"Paper Color", u"Cream", &TBook::PaperColor),
+        NameColumn(PaperWeightColumn, u"Paper Weight", u"80#", &TBook::PaperWeight),
+        NameColumn(PaperSizeColumn, u"Paper Size", u"5.5 x 8.5", &TBook::PaperSize),
+        AmountColumn(BaseColumn, u"Base Price", Always, Own, O::Rising,
+                     u"The print cost at the current page count", u"-$0000.00"),
+        AmountColumn(DistColumn, u"Distribution Fees", Always, Own, O::Same, {}, u"-$0000.00"),
+        AmountColumn(TaxColumn, u"Sales Tax", WithTax, Own, O::Same,
+                     u"The sales tax included in the Book Price", u"$000.00"),
+        TitledByService(AmountColumn(VopraColumn, u"Share", Always, Own, O::Falling, {}, u"-$0000.00")),
+        AmountColumn(YouColumn, u"Your Make", Always, Own, O::Falling, {}, u"-$0000.00"),
+        AmountColumn(BreakEvenColumn, u"Break-even Price", Always, Own, O::Rising,
+                     u"The lowest price at which Your Make is not negative", u"$00000.00"),
+        AmountColumn(TargetColumn, u"Price for Target", Always, Own, O::Rising,
+                     u"The lowest price at which Your Make is at least the target", u"$00000.00"),
+        TColumnSpec{CopiesColumn, u"Copies to Recover", false, K::Count, Always, Own, O::RisingUnlessNoCosts,
+                    u"The fewest copies whose Your Make, as shown, adds up to the Costs to Recover",
+                    u"0000000"},
+        AmountColumn(OtherYouColumn, u"Other Your Make", WithOther, Other, O::Falling,
+                     u"Your Make under the other catalogue", u"-$0000.00"),
+        AmountColumn(OtherBreakEvenColumn, u"Other Break-even Price", WithOther, Other, O::Rising,
+                     u"The break-even price under the other catalogue", u"$00000.00"),
+        AmountColumn(ChangeColumn, u"Change in Your Make", WithOther, Both, O::Change,
+                     u"Other Your Make less Your Make, each as shown", u"-$0000.00"),
+    };
+    return specs;
+}
+
+} // namespace
+
+const std::array<TColumnSpec, ColumnCount>& ColumnSpecs()
+{
+    static const std::array<TColumnSpec, ColumnCount> specs = MakeColumnSpecs();
+    return specs;
+}
+
+const TColumnSpec& ColumnSpec(int column)
+{
+    // Each column's place in the table, found once.
+    static const std::array<int, ColumnCount> places = [] {
+        std::array<int, ColumnCount> found{};
+        for (int place = 0; place < ColumnCount; ++place)
+            found[ColumnSpecs()[place].Column] = place;
+        return found;
+    }();
+    return ColumnSpecs()[places[column >= 0 && column < ColumnCount ? column : IndexColumn]];
+}
+
 QString ColumnTitle(int column, const TTerms& terms)
 {
-    if (column == VopraColumn)
-        return terms.Service() + QStringLiteral(" Share");
-    static const std::array<QString, ColumnCount> titles = {
-        QStringLiteral("Index"),
-        QStringLiteral("Quality"),
-        QStringLiteral("Style"),
-        QStringLiteral("Color"),
-        QStringLiteral("Paper Color"),
-        QStringLiteral("Paper Weight"),
-        QStringLiteral("Paper Size"),
-        QStringLiteral("Base Price"),
-        QStringLiteral("Distribution Fees"),
-        QStringLiteral("Vopra Share"),
-        QStringLiteral("Your Make"),
-        QStringLiteral("Break-even Price"),
-        QStringLiteral("Price for Target"),
-        QStringLiteral("Copies to Recover"),
-        QStringLiteral("Other Your Make"),
-        QStringLiteral("Other Break-even Price"),
-        QStringLiteral("Change in Your Make"),
-        QStringLiteral("Sales Tax"),
-    };
-    return column >= 0 && column < ColumnCount ? titles[column] : QString();
+    if (column < 0 || column >= ColumnCount)
+        return {};
+    const TColumnSpec& spec = ColumnSpec(column);
+    return spec.TitledByService ? terms.Service() + u' ' + spec.Title.toString() : spec.Title.toString();
 }
 
 std::vector<int> ShownColumns(bool tax, bool other)
 {
     std::vector<int> columns;
-    for (int column = IndexColumn; column <= CopiesColumn; ++column) {
-        columns.push_back(column);
-        if (column == DistColumn && tax)
-            columns.push_back(TaxColumn);
-    }
-    if (other) {
-        for (int column = OtherYouColumn; column <= ChangeColumn; ++column)
-            columns.push_back(column);
+    for (const TColumnSpec& spec : ColumnSpecs()) {
+        if (spec.Shown == Always || (spec.Shown == WithTax && tax) || (spec.Shown == WithOther && other))
+            columns.push_back(spec.Column);
     }
     return columns;
 }
@@ -133,9 +188,10 @@ TCompareRow CompareRow(const TCompareInputs& inputs, const TBook* book, const TT
             set(TaxColumn, texts.SalesTax, split.NewTax, terms.HasTax());
             you = split.NewYou;
         } catch (const Exception& e) {
-            for (int column = BaseColumn; column <= CopiesColumn; ++column)
-                set(column, QString(), 0.0, false);
-            set(TaxColumn, QString(), 0.0, false);
+            for (const TColumnSpec& spec : ColumnSpecs()) {
+                if (spec.Source == TColumnSource::Own)
+                    set(spec.Column, QString(), 0.0, false);
+            }
             row.Error = e.Message;
         }
     }
@@ -201,6 +257,8 @@ void TComparison::Rebuild()
     entries_ = held_ + (missing_ ? 1 : 0) + static_cast<int>(otherOnly_.size());
     rows_.clear();
     prices_.clear();
+    ascending_.clear();
+    ascendingColumn_ = -1;
     for (std::vector<quint32>& ranks : textRanks_)
         ranks.clear();
 }
@@ -269,16 +327,8 @@ const QString& TComparison::NameText(int entry, int column) const
     static const QString None;
     if (IsMissing(entry))
         return None;
-    const TBook& book = TextBook(entry);
-    switch (column) {
-    case QualityColumn: return book.Quality;
-    case StyleColumn: return book.Style;
-    case ColorColumn: return book.Color;
-    case PaperColorColumn: return book.PaperColor;
-    case PaperWeightColumn: return book.PaperWeight;
-    case PaperSizeColumn: return book.PaperSize;
-    default: return None;
-    }
+    QString TBook::*name = ColumnSpec(column).Name;
+    return name != nullptr ? TextBook(entry).*name : None;
 }
 
 QString TComparison::Text(int entry, int column) const
@@ -299,9 +349,9 @@ QString TComparison::Name(int entry) const
     if (IsMissing(entry))
         return QStringLiteral("formats without a section");
     QStringList parts;
-    for (int column = QualityColumn; column <= PaperSizeColumn; ++column) {
-        if (!NameText(entry, column).isEmpty())
-            parts << NameText(entry, column);
+    for (const TColumnSpec& spec : ColumnSpecs()) {
+        if (spec.Name != nullptr && !NameText(entry, spec.Column).isEmpty())
+            parts << NameText(entry, spec.Column);
     }
     const QString index = IsOtherOnly(entry) ? QStringLiteral("other %1").arg(OtherFormatOf(entry))
                                              : QString::number(catalogue_.BookNumbers.at(entry));
@@ -333,26 +383,72 @@ const TCompareRow& TComparison::Row(int entry) const
 void TComparison::Order(int column, bool descending, std::vector<int>& order) const
 {
     order.clear();
-    if (column <= IndexColumn || column >= ColumnCount) {
-        if (column == IndexColumn && descending) {
+    if (column < 0 || column >= ColumnCount)
+        return;
+    if (ColumnSpec(column).Order == TColumnOrder::Catalogue) {
+        if (descending) {
             order.resize(entries_);
             std::iota(order.rbegin(), order.rend(), 0);
         }
         return;
     }
     keyed_.resize(entries_);
-    if (column == ChangeColumn)
+    switch (ColumnSpec(column).Order) {
+    case TColumnOrder::Change:
         ChangeKeys(descending);
-    else if (column >= BaseColumn)
-        AmountKeys(column, descending);
-    else
+        SortKeyed();
+        break;
+    case TColumnOrder::Text:
         TextKeys(column, descending);
-    SortKeyed();
+        SortKeyed();
+        break;
+    default:
+        // The ascending order changes with the page count and, for the copies, with whether
+        // there are costs; a price step sorted by the copies, descending, takes it as it was.
+        if (ascendingColumn_ == column && ascendingPageCount_ == inputs_.PageCount
+            && SameDouble(ascendingCosts_, inputs_.Costs) && ascending_.size() == keyed_.size()) {
+            keyed_ = ascending_;
+        } else {
+            AmountKeys(column);
+            SortKeyed();
+            ascending_ = keyed_;
+            ascendingColumn_ = column;
+            ascendingPageCount_ = inputs_.PageCount;
+            ascendingCosts_ = inputs_.Costs;
+        }
+        if (descending)
+            DescendWithoutAmountsLast(column);
+        break;
+    }
     order.resize(entries_);
     std::transform(keyed_.cbegin(), keyed_.cend(), order.begin(),
                    [](const TKeyed& item) { return item.entry; });
     if (std::is_sorted(order.cbegin(), order.cend()))
         order.clear();
+}
+
+bool TComparison::OrderChanged(int column, bool descending, const TCompareInputs& sorted) const
+{
+    if (column < 0 || column >= ColumnCount)
+        return false;
+    const TCompareInputs& now = inputs_;
+    switch (ColumnSpec(column).Order) {
+    case TColumnOrder::Catalogue:
+    case TColumnOrder::Text: return false;
+    case TColumnOrder::Change: return true;
+    default: break;
+    }
+    if (now.PageCount != sorted.PageCount)
+        return true;
+    switch (column) {
+    case CopiesColumn:
+        return !SameDouble(now.Costs, sorted.Costs) || (descending && !SameDouble(now.Price, sorted.Price));
+    case TargetColumn:
+        return descending && (!SameDouble(now.Target, sorted.Target) || now.Ending != sorted.Ending);
+    case BreakEvenColumn:
+    case OtherBreakEvenColumn: return descending && now.Ending != sorted.Ending;
+    default: return false;
+    }
 }
 
 void TComparison::SortKeyed() const
@@ -397,7 +493,7 @@ quint64 OrderedBits(double value)
 
 } // namespace
 
-void TComparison::AmountKeys(int column, bool descending) const
+void TComparison::AmountKeys(int column) const
 {
     // Under one catalogue's terms every amount of a row moves with its print cost alone: the Base
     // Price, the break-even price and the price for a target rise with it, whatever the price
@@ -406,8 +502,8 @@ void TComparison::AmountKeys(int column, bool descending) const
     // So the print cost orders each of these columns by its value, equal values going by print
     // cost, then by catalogue order, and the order changes with the page count only. The amounts
     // under the other catalogue go by its print cost under its terms the same way. A row without
-    // the amount (its split overflows, or the format is not in that catalogue) sorts after every
-    // amount, either way.
+    // a print cost (its split overflows, or the format is not in that catalogue) sorts after every
+    // other; the keys are ascending, for DescendWithoutAmountsLast to turn round.
     if (static_cast<int>(prices_.size()) != entries_) {
         // Gathered once: the books themselves lie far apart in memory.
         constexpr double None = std::numeric_limits<double>::quiet_NaN();
@@ -419,11 +515,12 @@ void TComparison::AmountKeys(int column, bool descending) const
                               other ? other->BasePrice : None, other ? other->PricePerPage : None};
         }
     }
-    const bool otherColumn = column == OtherYouColumn || column == OtherBreakEvenColumn;
-    const bool falling = column == VopraColumn || column == YouColumn || column == OtherYouColumn;
+    const TColumnSpec& spec = ColumnSpec(column);
+    const bool otherColumn = spec.Source == TColumnSource::Other;
+    const bool falling = spec.Order == TColumnOrder::Falling;
     const bool same =
-        column == DistColumn || column == TaxColumn
-        || (column == CopiesColumn
+        spec.Order == TColumnOrder::Same
+        || (spec.Order == TColumnOrder::RisingUnlessNoCosts
             && CopiesToRecover(1.0, inputs_.Costs, Terms(), settings_).Kind == TCopies::TKind::NoCosts);
     const TTerms& terms = otherColumn ? OtherTerms() : Terms();
     const std::size_t first = otherColumn ? 2 : 0;
@@ -439,8 +536,32 @@ void TComparison::AmountKeys(int column, bool descending) const
             } catch (const Exception&) {
             }
         }
-        keyed_[entry] = {descending && key != NoKey ? ~key : key, entry};
+        keyed_[entry] = {key, entry};
     }
+}
+
+void TComparison::DescendWithoutAmountsLast(int column) const
+{
+    // Ascending, the rows with the amount come first: it rises with the print cost until the
+    // price searched for is beyond the limit ("never", "none up to ..."), or the copies never
+    // recover the costs; rows whose split fails come last. Descending, the rows with the amount
+    // turn round, equal keys keeping catalogue order, and those without stay last, as they were.
+    const auto hasAmount = [&](const TKeyed& item) {
+        return item.key != NoKey && Row(item.entry).Valid[column - BaseColumn];
+    };
+    const auto amounts = static_cast<std::size_t>(
+        std::partition_point(keyed_.cbegin(), keyed_.cend(), hasAmount) - keyed_.cbegin());
+    spare_.clear();
+    for (std::size_t end = amounts; end > 0;) {
+        std::size_t begin = end - 1;
+        while (begin > 0 && keyed_[begin - 1].key == keyed_[end - 1].key)
+            --begin;
+        spare_.insert(spare_.end(), keyed_.cbegin() + static_cast<std::ptrdiff_t>(begin),
+                      keyed_.cbegin() + static_cast<std::ptrdiff_t>(end));
+        end = begin;
+    }
+    spare_.insert(spare_.end(), keyed_.cbegin() + static_cast<std::ptrdiff_t>(amounts), keyed_.cend());
+    keyed_.swap(spare_);
 }
 
 void TComparison::ChangeKeys(bool descending) const

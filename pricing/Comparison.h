@@ -52,11 +52,75 @@ enum TCompareColumn : int {
 // Columns from Base Price on hold a computed value.
 inline constexpr int ComputedCount = ColumnCount - BaseColumn;
 
+// What a column's cells hold.
+enum class TColumnKind {
+    Index,  // the format's index
+    Text,   // a text from the catalogue
+    Amount, // a money amount, with a double behind it
+    Count,  // a number of copies, or words where there is none
+};
+
+// Which rows a column is shown with.
+enum class TColumnShown {
+    Always,
+    WithTax,   // while the catalogue of the rows states a sales tax
+    WithOther, // while another catalogue is compared
+};
+
+// What a column's cells are computed from, beyond the page count.
+enum class TColumnSource {
+    Names, // the format's names
+    Own,   // the format under the catalogue's terms
+    Other, // its match under the other catalogue's terms
+    Both,  // the two together
+};
+
+// How a column orders the rows, ties in catalogue order.
+enum class TColumnOrder {
+    Catalogue,           // the index
+    Text,                // the texts, case aside
+    Rising,              // the value rises with the print cost under the column's terms
+    Falling,             // the value falls as the print cost rises
+    Same,                // the same value in every row
+    RisingUnlessNoCosts, // the copies: rising with the print cost, the same in every row without costs
+    Change,              // the change in Your Make, from every row's two shares
+};
+
+// One column of the table: everything about it but its colour, which is the window's.
+struct TColumnSpec {
+    TCompareColumn Column;
+    // As the header and the CSV file show it; a column titled by the service puts the service's
+    // name before this ("Vopra Share").
+    QStringView Title;
+    bool TitledByService = false;
+    TColumnKind Kind = TColumnKind::Text;
+    TColumnShown Shown = TColumnShown::Always;
+    TColumnSource Source = TColumnSource::Names;
+    TColumnOrder Order = TColumnOrder::Text;
+    // The header's tooltip; none where the title says it all.
+    QStringView ToolTip;
+    // A typical cell, for the column's width: "$" stands for the currency symbol.
+    QStringView WidthSample;
+    // The format's name a text column shows.
+    QString TBook::*Name = nullptr;
+};
+
+// Every column, in the order the table shows them.
+const std::array<TColumnSpec, ColumnCount>& ColumnSpecs();
+// The column's description; the Index column's for a column out of range.
+const TColumnSpec& ColumnSpec(int column);
+
 // A column of money amounts: their texts as the main window shows money, and a double behind
 // each.
-constexpr bool IsAmountColumn(int column)
+inline bool IsAmountColumn(int column)
 {
-    return column >= BaseColumn && column < ColumnCount && column != CopiesColumn;
+    return column >= 0 && column < ColumnCount && ColumnSpec(column).Kind == TColumnKind::Amount;
+}
+
+// A column of the catalogue's texts, which a spreadsheet could read as a formula.
+inline bool IsTextColumn(int column)
+{
+    return column >= 0 && column < ColumnCount && ColumnSpec(column).Kind == TColumnKind::Text;
 }
 
 // The title of a column, as the table's header and the CSV file show it; the service's share is
@@ -138,11 +202,23 @@ public:
     const TCompareRow& Row(int entry) const;
 
     // The entries ordered by `column`, ties in catalogue order, into `order`; left empty for
-    // catalogue order. An order by an amount or the copies changes with the page count only; an
-    // order by the change in Your Make with every input, and it computes every entry's row.
+    // catalogue order. Rows without the amount ("never", "none up to ...", a split that fails, a
+    // format not in the other catalogue) come last in both directions. An order by an amount or
+    // the copies comes from the print costs and a few rows' amounts (OrderChanged says when it
+    // changes); an order by the change in Your Make computes every entry's row.
     void Order(int column, bool descending, std::vector<int>& order) const;
-    // Whether an order by `column` depends on more than the page count.
-    static bool OrderFollowsEveryInput(int column) { return column == ChangeColumn; }
+    // Whether the order by `column` made at the inputs `sorted` may differ at the inputs now. An
+    // order by an amount changes with the page count, and the rows without the amount, which go
+    // last either way, with what decides them: the price ending for a price searched for, the
+    // target too for the price for the target, the costs and the sale price for the copies (the
+    // costs in either direction: without costs every row is equal).
+    bool OrderChanged(int column, bool descending, const TCompareInputs& sorted) const;
+    // Whether an order by `column` depends on every input, which the order by the change does: it
+    // computes every row.
+    static bool OrderFollowsEveryInput(int column)
+    {
+        return column >= 0 && column < ColumnCount && ColumnSpec(column).Order == TColumnOrder::Change;
+    }
 
 private:
     struct TKeyed {
@@ -153,7 +229,8 @@ private:
     const TBook& TextBook(int entry) const;
     const QString& NameText(int entry, int column) const;
     void SortKeyed() const;
-    void AmountKeys(int column, bool descending) const;
+    void AmountKeys(int column) const;
+    void DescendWithoutAmountsLast(int column) const;
     void ChangeKeys(bool descending) const;
     void TextKeys(int column, bool descending) const;
     const std::vector<quint32>& TextRanks(int column) const;
@@ -185,6 +262,11 @@ private:
     // the sort itself.
     mutable std::vector<TKeyed> keyed_;
     mutable std::vector<TKeyed> spare_;
+    // The last ascending order by an amount, and what it was made for.
+    mutable std::vector<TKeyed> ascending_;
+    mutable int ascendingColumn_ = -1;
+    mutable qint32 ascendingPageCount_ = 0;
+    mutable double ascendingCosts_ = 0.0;
 };
 
 } // namespace vopra

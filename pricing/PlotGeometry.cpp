@@ -125,22 +125,24 @@ TPlot ComparePlot(const QList<TPlotFormat>& formats, qint32 pageCount, double pr
     struct TFormatSearch {
         TPriceSearch breakEven;
         bool computable = false;
+        TPriceSearch otherBreakEven; // under the other catalogue's terms
     };
     QList<TFormatSearch> searches(count);
     QList<double> marks;
     for (qsizetype i = 0; i < count; ++i) {
         try {
-            searches[i] = {BreakEvenPrice(pageCount, formats[i].Book, formats[i].Terms), true};
+            searches[i].breakEven = BreakEvenPrice(pageCount, formats[i].Book, formats[i].Terms);
+            searches[i].computable = true;
             if (searches[i].breakEven.Found)
                 marks << searches[i].breakEven.Price;
         } catch (const Exception&) {
         }
         try {
             if (formats[i].Other) {
-                if (const TPriceSearch other =
-                        BreakEvenPrice(pageCount, *formats[i].Other, formats[i].OtherTerms);
-                    other.Found)
-                    marks << other.Price;
+                searches[i].otherBreakEven =
+                    BreakEvenPrice(pageCount, *formats[i].Other, formats[i].OtherTerms);
+                if (searches[i].otherBreakEven.Found)
+                    marks << searches[i].otherBreakEven.Price;
             }
         } catch (const Exception&) {
         }
@@ -193,6 +195,11 @@ TPlot ComparePlot(const QList<TPlotFormat>& formats, qint32 pageCount, double pr
                 yLow = std::min(yLow, point.y());
                 yHigh = std::max(yHigh, point.y());
             }
+            if (const TPriceSearch& breakEven = searches[i].otherBreakEven; breakEven.Found)
+                other.BreakEven = QPointF(breakEven.Price, SplitPrice(pageCount, formats[i].Other->BasePrice,
+                                                                      formats[i].Other->PricePerPage,
+                                                                      breakEven.Price, formats[i].OtherTerms)
+                                                               .NewYou);
             plot.Lines << std::move(other);
         } catch (const Exception&) {
         }
@@ -257,10 +264,14 @@ std::optional<QString> YourMakeText(const TPlot& plot, const QList<TPlotFormat>&
 QString PlotTip(const TPlot& plot, const QList<TPlotFormat>& formats, double price,
                 const TFormatSettings& settings)
 {
-    const auto cents = static_cast<qint64>(std::llround(price * 100));
-    if (plot.Lines.isEmpty() || (cents < 0 && plot.Price >= 0))
+    // Rounded in extended precision: from about 9.2 * 10^16 on the cents leave 64 bits, and a
+    // double that large is a whole number of dollars already, so it is its own nearest cent.
+    const long double cents = std::round(static_cast<long double>(price) * 100);
+    if (plot.Lines.isEmpty() || !std::isfinite(price) || (cents < 0 && plot.Price >= 0))
         return {};
-    const double salePrice = CentPrice(cents);
+    constexpr long double LastWholeCents = 9.0e18L;
+    const double salePrice =
+        std::fabs(cents) < LastWholeCents ? CentPrice(static_cast<qint64>(cents)) : price;
     QStringList lines{QStringLiteral("Sale price ")
                       + MoneyText(SplitPicture, salePrice, PlotTerms(formats), settings)};
     for (const TPlotLine& line : plot.Lines) {
@@ -282,12 +293,10 @@ QString PlotDescription(const TPlot& plot, const QList<TPlotFormat>& formats, co
     for (const TPlotLine& line : plot.Lines) {
         QStringList parts;
         try {
-            // The own lines carry their break-even point; the other catalogue's are not marked.
+            // Each line carries its break-even point where there is one.
             TPriceSearch breakEven;
             if (line.BreakEven)
                 breakEven = {true, 0, line.BreakEven->x()};
-            else if (line.Other)
-                breakEven = BreakEvenPrice(plot.PageCount, LineBook(formats, line), LineTerms(formats, line));
             parts << QStringLiteral("break-even price ")
                          + PriceSearchText(breakEven, LineTerms(formats, line), settings);
         } catch (const Exception&) {

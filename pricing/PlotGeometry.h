@@ -85,7 +85,8 @@ struct TPlot {
     qint32 PageCount = 0;
     double Price = 0.0;
     // One line per format given, at most MaxLines; a format whose split overflows has none.
-    // Then one line for each of their matches in another catalogue, without a break-even point.
+    // Then one line for each of their matches in another catalogue, with its break-even point
+    // under that catalogue's terms.
     QList<TPlotLine> Lines;
     TAxisScale X; // sale price
     TAxisScale Y; // Your Make, zero always included

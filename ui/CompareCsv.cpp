@@ -10,41 +10,44 @@
 
 namespace vopra {
 
-namespace {
-
-// A catalogue text that a spreadsheet would read as the start of a formula gets a leading
-// apostrophe, which makes the spreadsheet show it as the text it is and run nothing.
 QString SpreadsheetText(const QString& text)
 {
     constexpr QStringView FormulaStarts = u"=+-@\t\r";
     return !text.isEmpty() && FormulaStarts.contains(text.front()) ? u'\'' + text : text;
 }
 
-} // namespace
-
-QString CsvField(const QString& text)
+QString CsvField(const QString& text, QChar separator)
 {
-    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
+    if (!text.contains(separator) && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
         return text;
     QString quoted = text;
     quoted.replace(u'"', QStringLiteral("\"\""));
     return u'"' + quoted + u'"';
 }
 
-QString ShortestDouble(double value)
+QString ShortestDouble(double value, QChar decimal)
 {
     char buffer[32];
     const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return QString::fromLatin1(buffer, result.ptr - buffer);
+    QString text = QString::fromLatin1(buffer, result.ptr - buffer);
+    text.replace(u'.', decimal);
+    return text;
 }
 
-QByteArray CompareCsv(const TCompareModel& model)
+QChar CsvSeparator(const TFormatSettings& settings)
 {
-    const auto line = [](const QStringList& fields) {
+    return settings.DecimalSeparator == u',' ? u';' : u',';
+}
+
+QByteArray CompareCsv(const TCompareModel& model, const TFormatSettings& settings)
+{
+    const QChar separator = CsvSeparator(settings);
+    const QChar decimal = separator == u';' ? u',' : u'.';
+    const auto line = [separator](const QStringList& fields) {
         QStringList quoted;
         for (const QString& field : fields)
-            quoted << CsvField(field);
-        return quoted.join(u',') + QStringLiteral("\r\n");
+            quoted << CsvField(field, separator);
+        return quoted.join(separator) + QStringLiteral("\r\n");
     };
 
     QStringList header;
@@ -62,11 +65,10 @@ QByteArray CompareCsv(const TCompareModel& model)
             const QModelIndex index = model.index(row, section);
             const QString cell = model.data(index).toString();
             const int column = model.ColumnAt(section);
-            const bool catalogueText = column >= QualityColumn && column <= PaperSizeColumn;
-            fields << (catalogueText ? SpreadsheetText(cell) : cell);
+            fields << (IsTextColumn(column) ? SpreadsheetText(cell) : cell);
             if (IsAmountColumn(column)) {
                 const QVariant value = model.data(index, TCompareModel::ValueRole);
-                fields << (value.isValid() ? ShortestDouble(value.toDouble()) : QString());
+                fields << (value.isValid() ? ShortestDouble(value.toDouble(), decimal) : QString());
             }
         }
         text += line(fields);
@@ -91,8 +93,10 @@ QString CompareTsv(const TCompareModel& model, const QList<int>& rows)
     lines << header.join(u'\t');
     for (const int row : rows) {
         QStringList fields;
-        for (int column = 0; column < columns; ++column)
-            fields << cell(model.data(model.index(row, column)).toString());
+        for (int section = 0; section < columns; ++section) {
+            const QString text = model.data(model.index(row, section)).toString();
+            fields << cell(IsTextColumn(model.ColumnAt(section)) ? SpreadsheetText(text) : text);
+        }
         lines << fields.join(u'\t');
     }
     return lines.join(u'\n') + u'\n';

@@ -2,11 +2,16 @@
 // Export of the Compare Formats table as CSV: UTF-8, CRLF line ends, one header row, then the
 // rows in the order the table shows them. Each amount column gives its money text as shown and,
 // in the column after it, the double behind it in the shortest text that reads back to the
-// same double (empty where the cell has no amount). A catalogue text (Quality to Paper Size)
-// that starts with "=", "+", "-", "@", a tab or a carriage return, which a spreadsheet would take
-// for the start of a formula, is written with an apostrophe before it, so that the spreadsheet
-// shows it as text; amounts, their values and the index are written as they are. Fields holding
-// a comma, a quote or a line break are quoted (after that apostrophe), their quotes doubled.
+// same double (empty where the cell has no amount). Where the decimal separator is a comma, as
+// spreadsheets there expect, the fields are separated by semicolons and the values written with
+// the comma; elsewhere by commas, the values with a full stop. A catalogue text that starts
+// with "=", "+", "-", "@", a tab or a carriage return, which a spreadsheet would take for the
+// start of a formula, is written with an apostrophe before it (SpreadsheetText), in the file and
+// on the clipboard; amounts, their values and the index are written as they are. Fields holding
+// the field separator, a quote or a line break are quoted (after that apostrophe), their quotes
+// doubled.
+
+#include "platform/FormatSettings.h"
 
 #include <QByteArray>
 #include <QList>
@@ -16,16 +21,25 @@ namespace vopra {
 
 class TCompareModel;
 
-// The field as CSV writes it.
-QString CsvField(const QString& text);
+// A catalogue text that a spreadsheet would read as the start of a formula, with an apostrophe
+// before it, which makes the spreadsheet show it as the text it is and run nothing.
+QString SpreadsheetText(const QString& text);
 
-// The shortest decimal text that reads back to `value`, with "." whatever the locale.
-QString ShortestDouble(double value);
+// The field as CSV writes it between `separator`s.
+QString CsvField(const QString& text, QChar separator = u',');
 
-QByteArray CompareCsv(const TCompareModel& model);
+// The shortest decimal text that reads back to `value`, with `decimal` as its decimal separator.
+QString ShortestDouble(double value, QChar decimal = u'.');
+
+// The separator of a CSV file's fields under `settings`: a semicolon where the decimal separator
+// is a comma.
+QChar CsvSeparator(const TFormatSettings& settings = FormatSettings);
+
+QByteArray CompareCsv(const TCompareModel& model, const TFormatSettings& settings = FormatSettings);
 
 // `rows` of the table as the clipboard takes them for a spreadsheet: the header row, then each
-// row's cells as shown, separated by tabs, one line each; a tab or line break in a cell is a space.
+// row's cells as shown, separated by tabs, one line each; a tab or line break in a cell is a space,
+// and a catalogue text is guarded as in the CSV file.
 QString CompareTsv(const TCompareModel& model, const QList<int>& rows);
 
 // Writes `bytes` as the whole of `fileName` through QSaveFile: the file appears complete or not

@@ -74,8 +74,7 @@ void TCompareModel::SetInputs(const TCompareInputs& inputs)
     if (TComparison::OrderFollowsEveryInput(sortColumn_)) {
         if (changed)
             resortTimer_.start();
-    } else if (sortColumn_ >= BaseColumn && sortedPageCount_ != inputs.PageCount) {
-        // The order by an amount changes with the page count only.
+    } else if (comparison_.OrderChanged(sortColumn_, sortOrder_ == Qt::DescendingOrder, sortedInputs_)) {
         Resort();
     }
     if (const int rows = rowCount(); rows > 0)
@@ -145,7 +144,7 @@ void TCompareModel::Resort()
 {
     resortTimer_.stop();
     comparison_.Order(sortColumn_, sortOrder_ == Qt::DescendingOrder, sortedOrder_);
-    sortedPageCount_ = comparison_.Inputs().PageCount;
+    sortedInputs_ = comparison_.Inputs();
     if (sortedOrder_ == order_)
         return;
 
@@ -173,8 +172,9 @@ QVariant TCompareModel::data(const QModelIndex& index, int role) const
         return {};
     const int entry = EntryAt(index.row());
     const int column = ColumnAt(index.column());
-    const bool computed = column >= BaseColumn;
-    const bool otherColumn = column >= OtherYouColumn && column <= ChangeColumn;
+    const TColumnSpec& spec = ColumnSpec(column);
+    const bool computed = spec.Source != TColumnSource::Names;
+    const bool otherColumn = spec.Source == TColumnSource::Other || spec.Source == TColumnSource::Both;
     const bool current = entry == currentEntry_;
 
     switch (role) {
@@ -191,12 +191,20 @@ QVariant TCompareModel::data(const QModelIndex& index, int role) const
     }
     case Qt::FontRole: return current ? QVariant(currentFont_) : QVariant();
     case Qt::ForegroundRole:
-        return computed && colors_[column].isValid() ? QVariant(QBrush(colors_[column])) : QVariant();
+        if (!computed || !colors_[column].isValid())
+            return {};
+        // The change in Your Make: a loss in the column's colour, a gain or none in the table's.
+        if (column == ChangeColumn) {
+            const TCompareRow& row = comparison_.Row(entry);
+            if (!row.Valid[column - BaseColumn] || row.Values[column - BaseColumn] >= 0)
+                return {};
+        }
+        return QBrush(colors_[column]);
     case Qt::TextAlignmentRole:
-        return column == IndexColumn || computed ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
-                                                 : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+        return spec.Kind == TColumnKind::Text ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
+                                              : QVariant(Qt::AlignRight | Qt::AlignVCenter);
     case Qt::DecorationRole:
-        if (column != IndexColumn || !current)
+        if (spec.Kind != TColumnKind::Index || !current)
             return {};
         if (currentMark_.isNull())
             currentMark_ = QApplication::style()->standardIcon(QStyle::SP_ArrowRight);
@@ -235,28 +243,16 @@ QVariant TCompareModel::headerData(int section, Qt::Orientation orientation, int
     switch (role) {
     case Qt::DisplayRole: return ColumnTitle(column, comparison_.Terms());
     case Qt::ForegroundRole:
-        return colors_[column].isValid() ? QVariant(QBrush(colors_[column])) : QVariant();
-    case Qt::ToolTipRole:
-        if (column == VopraColumn && comparison_.Terms().Service() != u"Vopra")
+        // The change's title in the table's colour: its cells take the loss's colour for a loss only.
+        return colors_[column].isValid() && column != ChangeColumn ? QVariant(QBrush(colors_[column]))
+                                                                   : QVariant();
+    case Qt::ToolTipRole: {
+        const TColumnSpec& spec = ColumnSpec(column);
+        // A title with another service's name may be cut short: the whole of it.
+        if (spec.TitledByService && comparison_.Terms().Service() != u"Vopra")
             return ColumnTitle(column, comparison_.Terms());
-        if (column == TaxColumn)
-            return QStringLiteral("The sales tax included in the Book Price");
-        if (column == BreakEvenColumn)
-            return QStringLiteral("The lowest price at which Your Make is not negative");
-        if (column == TargetColumn)
-            return QStringLiteral("The lowest price at which Your Make is at least the target");
-        if (column == BaseColumn)
-            return QStringLiteral("The print cost at the current page count");
-        if (column == CopiesColumn)
-            return QStringLiteral(
-                "The fewest copies whose Your Make, as shown, adds up to the Costs to Recover");
-        if (column == OtherYouColumn)
-            return QStringLiteral("Your Make under the other catalogue");
-        if (column == OtherBreakEvenColumn)
-            return QStringLiteral("The break-even price under the other catalogue");
-        if (column == ChangeColumn)
-            return QStringLiteral("Other Your Make less Your Make, each as shown");
-        return {};
+        return spec.ToolTip.isEmpty() ? QVariant() : QVariant(spec.ToolTip.toString());
+    }
     default: return {};
     }
 }

@@ -11,9 +11,10 @@
 //   cells       each amount's text and, under ValueRole, the double behind it, computed only for
 //               the rows the view asks for; colours per amount column, as the main window's
 //   sorting     the table stays sorted while the inputs change; an order by an amount changes
-//               with the page count only, so a price step never sorts again; the order by the
-//               change in Your Make, which needs every row, is made again once the inputs have
-//               rested for ResortDelay
+//               with the page count and with what decides the rows without the amount
+//               (TComparison::OrderChanged), so a price step sorts again only by the copies,
+//               descending; the order by the change in Your Make, which needs every row, is made
+//               again once the inputs have rested for ResortDelay
 
 #include "catalogue/Catalogue.h"
 #include "pricing/Comparison.h"
@@ -96,7 +97,7 @@ private:
     std::vector<int> sortedOrder_; // the next order, its buffer kept from one sort to the next
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
-    qint32 sortedPageCount_ = 0;
+    TCompareInputs sortedInputs_; // the inputs the order was made at
 
     std::vector<int> columns_;
     std::array<QColor, ColumnCount> colors_;

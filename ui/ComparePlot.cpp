@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QToolTip>
+#include <QTransform>
 
 #include <algorithm>
 #include <array>
@@ -24,6 +25,11 @@ constexpr qreal Margin = 6;
 constexpr qreal Gap = 4;
 constexpr qreal SwatchWidth = 18;
 constexpr qreal MarkerRadius = 4;
+// The formats' marks: how far they reach from their centre, and how many along each line.
+constexpr qreal MarkRadius = 6;
+constexpr int MarksPerLine = 4;
+// The width of the formats' lines.
+constexpr qreal LineWidth = 3;
 
 // The middle of the pixel a coordinate falls in: a straight line of one pixel drawn there is
 // crisp, not spread over two pixels at half strength.
@@ -42,6 +48,7 @@ struct TLegendItem {
     QString text;
     TSwatch swatch;
     QColor colour;
+    int mark = 0; // the line's mark, for a line
 };
 
 // The terms whose currency the plot's amounts are written in: the first format's.
@@ -59,8 +66,8 @@ QList<TLegendItem> LegendItems(const TPlot& plot, const TTerms& terms)
         others = others || plot.Lines[i].Other;
         if (plot.Lines[i].Other)
             continue;
-        items << TLegendItem{plot.Lines[i].Name, TSwatch::Line,
-                             TComparePlot::LineColour(static_cast<int>(i))};
+        items << TLegendItem{plot.Lines[i].Name, TSwatch::Line, TComparePlot::LineColour(static_cast<int>(i)),
+                             static_cast<int>(i)};
         breakEvens = breakEvens || plot.Lines[i].BreakEven.has_value();
     }
     if (others)
@@ -115,6 +122,62 @@ TComparePlot::TComparePlot(QWidget* parent) : QWidget(parent)
 QColor TComparePlot::LineColour(int index)
 {
     return QColor::fromRgb(LineColours[static_cast<std::size_t>(index) % LineColours.size()]);
+}
+
+QPainterPath TComparePlot::LineMark(int index, const QPointF& centre)
+{
+    const qreal r = MarkRadius;
+    const auto polygon = [&](std::initializer_list<QPointF> corners) {
+        QPolygonF shape;
+        for (const QPointF& corner : corners)
+            shape << centre + corner * r;
+        shape << shape.front();
+        QPainterPath path;
+        path.addPolygon(shape);
+        return path;
+    };
+    const auto bars = [&](bool turned) {
+        // A plus or a cross of two bars as wide as a line.
+        QPainterPath path;
+        const qreal half = LineWidth / 2 / r;
+        for (const bool across : {false, true}) {
+            QPolygonF bar{QPointF(-1, -half), QPointF(1, -half), QPointF(1, half), QPointF(-1, half)};
+            QTransform turn;
+            turn.rotate((across ? 90 : 0) + (turned ? 45 : 0));
+            QPolygonF placed;
+            for (const QPointF& corner : bar)
+                placed << centre + turn.map(corner) * r;
+            path.addPolygon(placed);
+            path.closeSubpath();
+        }
+        path.setFillRule(Qt::WindingFill);
+        return path;
+    };
+    switch (index % TPlot::MaxLines) {
+    case 0: return polygon({{-0.8, -0.8}, {0.8, -0.8}, {0.8, 0.8}, {-0.8, 0.8}}); // square
+    case 1: return polygon({{0, -1}, {1, 0}, {0, 1}, {-1, 0}});                   // diamond
+    case 2: return polygon({{0, -1}, {1, 0.8}, {-1, 0.8}});                       // triangle up
+    case 3: return polygon({{-1, -0.8}, {1, -0.8}, {0, 1}});                      // triangle down
+    case 4: return bars(false);                                                   // plus
+    case 5: return bars(true);                                                    // cross
+    case 6: return polygon({{-0.8, -1}, {1, 0}, {-0.8, 1}});                      // triangle right
+    default: return polygon({{0.8, -1}, {0.8, 1}, {-1, 0}});                      // triangle left
+    }
+}
+
+QList<QPointF> TComparePlot::MarkPoints(qsizetype line) const
+{
+    QList<QPointF> marks;
+    if (!plot_ || line < 0 || line >= plot_->Lines.size() || plot_->Lines[line].Points.isEmpty())
+        return marks;
+    const QList<QPointF>& points = plot_->Lines[line].Points;
+    const auto lines = static_cast<double>(plot_->Lines.size());
+    for (int k = 0; k < MarksPerLine; ++k) {
+        const double along = (k + (static_cast<double>(line) + 0.5) / lines) / MarksPerLine;
+        const auto at = static_cast<qsizetype>(along * static_cast<double>(points.size() - 1) + 0.5);
+        marks << points[std::clamp<qsizetype>(at, 0, points.size() - 1)];
+    }
+    return marks;
 }
 
 QSize TComparePlot::sizeHint() const
@@ -268,8 +331,8 @@ void TComparePlot::paintEvent(QPaintEvent* /*event*/)
 
     // Inside the axes: the zero line, the lines, the break-even points, the current price.
     painter.save();
-    painter.setClipRect(
-        area.adjusted(-MarkerRadius - 1, -MarkerRadius - 1, MarkerRadius + 1, MarkerRadius + 1));
+    constexpr qreal Reach = std::max(MarkerRadius, MarkRadius) + 1;
+    painter.setClipRect(area.adjusted(-Reach, -Reach, Reach, Reach));
     if (plot_->Y.Min < 0 && 0 < plot_->Y.Max) {
         painter.setPen(QPen(text, 1));
         const qreal y = Crisp(Map(area, {0, 0}).y());
@@ -281,14 +344,21 @@ void TComparePlot::paintEvent(QPaintEvent* /*event*/)
         pixels.reserve(line.Points.size());
         for (const QPointF& point : line.Points)
             pixels << Map(area, point);
-        painter.setPen(QPen(LineColour(static_cast<int>(LineColourIndex(*plot_, i))), 2,
+        painter.setPen(QPen(LineColour(static_cast<int>(LineColourIndex(*plot_, i))), LineWidth,
                             line.Other ? Qt::DashLine : Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawPolyline(pixels);
+    }
+    painter.setPen(Qt::NoPen);
+    for (qsizetype i = 0; i < plot_->Lines.size(); ++i) {
+        const int colour = static_cast<int>(LineColourIndex(*plot_, i));
+        painter.setBrush(LineColour(colour));
+        for (const QPointF& mark : MarkPoints(i))
+            painter.drawPath(LineMark(colour, Map(area, mark)));
     }
     for (qsizetype i = 0; i < plot_->Lines.size(); ++i) {
         if (const auto& breakEven = plot_->Lines[i].BreakEven) {
             painter.setPen(QPen(text, 1));
-            painter.setBrush(LineColour(static_cast<int>(i)));
+            painter.setBrush(LineColour(static_cast<int>(LineColourIndex(*plot_, i))));
             painter.drawEllipse(Map(area, *breakEven), MarkerRadius, MarkerRadius);
         }
     }
@@ -311,11 +381,15 @@ void TComparePlot::paintEvent(QPaintEvent* /*event*/)
         const QPointF swatchRight(item.left() + SwatchWidth, middle);
         switch (entry.swatch) {
         case TSwatch::Line:
-            painter.setPen(QPen(entry.colour, 2, Qt::SolidLine, Qt::RoundCap));
+            painter.setPen(QPen(entry.colour, LineWidth, Qt::SolidLine, Qt::RoundCap));
             painter.drawLine(swatchLeft, swatchRight);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(entry.colour);
+            painter.drawPath(LineMark(entry.mark, (swatchLeft + swatchRight) / 2));
+            painter.setBrush(Qt::NoBrush);
             break;
         case TSwatch::Dashed:
-            painter.setPen(QPen(text, 2, Qt::DashLine));
+            painter.setPen(QPen(text, LineWidth, Qt::DashLine));
             painter.drawLine(swatchLeft, swatchRight);
             break;
         case TSwatch::Marker:

@@ -1,6 +1,6 @@
 #pragma once
 // The Compare Formats plot, painted with QPainter: the lines of a TPlot (pricing/PlotGeometry.h)
-// in a colour of their own each, their names in a legend below, the zero line, each break-even
+// in a colour and a mark of their own each, their names in a legend below, the zero line, each break-even
 // point, the current price, and titled axes with round ticks whose numbers use the locale's
 // decimal separator. Everything but the formats' lines takes its colour from the palette. The
 // pointer's price and each line's Your Make there show in a tooltip. Tab reaches it, and
@@ -10,6 +10,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QPainterPath>
 #include <QRectF>
 #include <QWidget>
 
@@ -33,6 +34,14 @@ public:
 
     // The colour of the line drawn for the format at `index` of those plotted.
     static QColor LineColour(int index);
+    // The mark of that format's lines, around `centre`: a shape of its own for each format, so
+    // that lines of near colours are told apart by it too. Drawn along its lines and in the
+    // legend.
+    static QPainterPath LineMark(int index, const QPointF& centre);
+    // Where the marks of the plotted line `line` lie, as (price, Your Make) points of it: a few
+    // spread along it, each line's a little further on than the one before, so that they do not
+    // cover each other.
+    QList<QPointF> MarkPoints(qsizetype line) const;
 
     // Where a (price, Your Make) point of the plot lies in the widget, in pixels.
     QPointF ToPixel(const QPointF& point) const;

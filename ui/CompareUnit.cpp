@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 
 #include <algorithm>
 #include <optional>
@@ -52,6 +53,24 @@ std::optional<TMainForm::TAmount> ColourOf(int column)
     case TCompareModel::TargetColumn:
     case TCompareModel::OtherBreakEvenColumn: return TMainForm::TAmount::SalePrice;
     default: return std::nullopt;
+    }
+}
+
+// ReadCatalogueFile, with the reading's errors that do not say which file it was naming it
+// before them, as the refusals of a file do: "FILE: Range check error."
+TCatalogue ReadNamedCatalogueFile(const QString& fileName)
+{
+    const auto named = [&fileName](const Exception& e) {
+        return fileName + QStringLiteral(": ") + e.Message;
+    };
+    try {
+        return ReadCatalogueFile(fileName);
+    } catch (const ERangeError& e) {
+        throw ERangeError(named(e));
+    } catch (const EOverflow& e) {
+        throw EOverflow(named(e));
+    } catch (const EOutOfMemory& e) {
+        throw EOutOfMemory(named(e));
     }
 }
 
@@ -91,6 +110,7 @@ TCompareForm::TCompareForm(TMainForm* mainForm)
       model_(new TCompareModel(mainForm->Formats(), this))
 {
     ui->setupUi(this);
+    hint_ = ui->HintLabel->text();
     setFont(DesignFont(11));
     ui->TargetEdit->setText(MoneyText(SplitPicture, target_, Terms()));
     ui->CostsEdit->setText(MoneyText(SplitPicture, costs_, Terms()));
@@ -153,6 +173,8 @@ TCompareForm::TCompareForm(TMainForm* mainForm)
     ReportCurrentCellOnFocus(table);
     Bind(this, table->selectionModel(), &QItemSelectionModel::selectionChanged,
          &TCompareForm::FormatTableSelectionChanged);
+    frameCheck_.setInterval(50);
+    connect(&frameCheck_, &QTimer::timeout, this, [this] { FitFrame(); });
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, [this] { close(); });
 }
@@ -170,6 +192,10 @@ void TCompareForm::Open()
             // The current format is not selected, so that the plot keeps following it.
             ui->FormatTable->selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
             ui->FormatTable->scrollTo(current, QAbstractItemView::PositionAtCenter);
+            // Where the window is narrower than the table (a small screen, a large scale), its
+            // Your Make in sight rather than the names alone.
+            ui->FormatTable->scrollTo(model_->index(row, model_->SectionOf(TCompareModel::YouColumn)),
+                                      QAbstractItemView::EnsureVisible);
         }
         ui->FormatTable->setFocus();
     }
@@ -177,20 +203,57 @@ void TCompareForm::Open()
     activateWindow();
 }
 
-void TCompareForm::PlaceBesideMainForm()
+// The decorations around a window's inside: its frame less its geometry.
+QMargins Decorations(const QWidget* window)
 {
-    const QScreen* screen = mainForm_->screen();
-    const QRect frame = mainForm_->frameGeometry();
-    const QRect placed =
-        BesideGeometry(frame, size(), screen ? screen->availableGeometry() : QRect(frame.topLeft(), size()));
-    resize(placed.size());
-    move(placed.topLeft());
+    const QRect frame = window->frameGeometry();
+    const QRect inside = window->geometry();
+    return {inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
+            frame.bottom() - inside.bottom()};
 }
 
-QRect BesideGeometry(const QRect& mainFrame, const QSize& size, const QRect& area)
+void TCompareForm::PlaceBesideMainForm()
+{
+    // Not yet shown, this window has no frame to measure: the window manager decorates it as it
+    // decorates the main window, until FitFrame measures its own.
+    PlaceFrame(Decorations(mainForm_));
+    frameChecks_ = FrameCheckCount;
+    frameCheck_.start();
+}
+
+void TCompareForm::PlaceFrame(const QMargins& decorations)
+{
+    const QScreen* screen = mainForm_->screen();
+    const QRect mainFrame = mainForm_->frameGeometry();
+    QRect area = screen ? screen->availableGeometry() : QRect(mainFrame.topLeft(), size());
+    // At a scale the decorations' device pixels round to logical ones: a pixel to spare.
+    if (screen && screen->devicePixelRatio() > 1)
+        area.adjust(1, 1, -1, -1);
+    const QRect frame = BesideGeometry(mainFrame, size(), area, decorations);
+    resize(frame.size().shrunkBy(decorations));
+    move(frame.topLeft());
+}
+
+void TCompareForm::FitFrame()
+{
+    // The window manager states this window's decorations some time after it shows, and they may
+    // differ from the main window's (a resizable window has a grip at its foot): once they are
+    // known, the frame is placed again where it does not fit the screen.
+    const QMargins decorations = Decorations(this);
+    if (decorations.isNull() && --frameChecks_ > 0)
+        return;
+    frameCheck_.stop();
+    const QScreen* screen = this->screen();
+    if (decorations.isNull() || !screen || screen->availableGeometry().contains(frameGeometry()))
+        return;
+    PlaceFrame(decorations);
+}
+
+QRect BesideGeometry(const QRect& mainFrame, const QSize& size, const QRect& area,
+                     const QMargins& decorations)
 {
     constexpr int Gap = 8;
-    const QSize wanted = size.boundedTo(area.size());
+    const QSize wanted = size.grownBy(decorations).boundedTo(area.size());
     int x = mainFrame.right() + 1 + Gap;
     if (x + wanted.width() > area.right() + 1)
         x = mainFrame.left() - Gap - wanted.width();
@@ -233,25 +296,24 @@ const TTerms& TCompareForm::Terms() const
 
 void TCompareForm::SizeColumns()
 {
-    // Wide enough for the title and a typical entry in the bold of the current row; a service's
-    // long name in a title is cut short, the whole of it in the title's tooltip.
+    // Wide enough for a typical entry in the bold of the current row, and for the title with the
+    // header's margins and its sort indicator, as the header measures it; a service's long name
+    // in a title is cut short, the whole of it in the title's tooltip.
     QTableView* table = ui->FormatTable;
+    const QHeaderView* header = table->horizontalHeader();
+    const QFontMetrics titleMetrics = header->fontMetrics();
     QFont bold = font();
     bold.setBold(true);
     const QFontMetrics metrics(bold);
-    const std::array<const char*, TCompareModel::ColumnCount> samples = {
-        "0000000",   "Standard",  "Coil-Bound", "Black & White", "Cream",     "80#",
-        "5.5 x 8.5", "-$0000.00", "-$0000.00",  "-$0000.00",     "-$0000.00", "$00000.00",
-        "$00000.00", "0000000",   "-$0000.00",  "$00000.00",     "-$0000.00", "$000.00"};
     const QString symbol = Terms().Currency() + (Terms().CurrencyAfter() ? QStringLiteral(" ") : QString());
     for (int section = 0; section < model_->columnCount(); ++section) {
         const int column = model_->ColumnAt(section);
-        QString sample = QString::fromLatin1(samples[column]);
+        QString sample = ColumnSpec(column).WidthSample.toString();
         sample.replace(u'$', symbol);
-        const int title = metrics.horizontalAdvance(ColumnTitle(column, Terms()));
-        const int longest = 2 * metrics.horizontalAdvance(ColumnTitle(column));
-        table->setColumnWidth(section,
-                              std::max(std::min(title, longest), metrics.horizontalAdvance(sample)) + 16);
+        const int title = titleMetrics.horizontalAdvance(ColumnTitle(column, Terms()));
+        const int longest = 2 * titleMetrics.horizontalAdvance(ColumnTitle(column));
+        const int titleRoom = header->sectionSizeHint(section) - title + std::min(title, longest);
+        table->setColumnWidth(section, std::max(titleRoom, metrics.horizontalAdvance(sample) + 16));
     }
 }
 
@@ -294,12 +356,22 @@ void TCompareForm::Replot()
     std::sort(ranges.begin(), ranges.end(),
               [](const QItemSelectionRange& a, const QItemSelectionRange& b) { return a.top() < b.top(); });
     QList<int> rows;
+    int selected = 0; // rows, each once however the ranges overlap
+    int below = 0;    // the first row below the ranges seen so far
     for (const QItemSelectionRange& range : ranges) {
+        selected += std::max(0, range.bottom() + 1 - std::max(range.top(), below));
+        below = std::max(below, range.bottom() + 1);
         for (int row = range.top(); row <= range.bottom() && rows.size() < TComparePlot::MaxLines; ++row) {
             if (!rows.contains(row))
                 rows << row;
         }
     }
+    // The plot draws the first few; the hint says so rather than leave the others out unseen.
+    ui->HintLabel->setText(selected > TComparePlot::MaxLines
+                               ? QStringLiteral("Plotting the first %1 of %2 selected formats.")
+                                     .arg(TComparePlot::MaxLines)
+                                     .arg(selected)
+                               : hint_);
     if (rows.isEmpty() && model_->CurrentRow() >= 0)
         rows << model_->CurrentRow();
     QList<TPlotFormat> formats;
@@ -379,14 +451,8 @@ void TCompareForm::CompareCatalogueButtonClick(QObject* /*Sender*/)
     const QString fileName = AskCatalogueFileName ? AskCatalogueFileName(this) : QString();
     if (fileName.isEmpty())
         return;
-    if (!QFileInfo(fileName).isFile()) {
-        MessageDlg(MissingConfigurationText(fileName), TMsgDlgType::mtError);
-        return;
-    }
     // Read whole before anything changes: an error in the file leaves the table as it was.
-    auto other = std::make_unique<TCatalogue>();
-    TIniFile IniFile(fileName);
-    ReadCatalogue(IniFile, *other);
+    auto other = std::make_unique<TCatalogue>(ReadNamedCatalogueFile(fileName));
     if (!SameCurrency(other->Terms, Terms()))
         throw ECatalogueError(
             QStringLiteral("%1 prices in %2 and the catalogue shown in %3: amounts are not "
@@ -396,6 +462,12 @@ void TCompareForm::CompareCatalogueButtonClick(QObject* /*Sender*/)
     other_ = std::move(other);
     otherName_ = QFileInfo(fileName).fileName();
     ShowColumns();
+    // The three new columns at the right into sight, the last first so that the first of them
+    // stays in sight too where the window is narrow.
+    QTableView* table = ui->FormatTable;
+    const int row = std::max(0, table->currentIndex().row());
+    for (const int column : {TCompareModel::ChangeColumn, TCompareModel::OtherYouColumn})
+        table->scrollTo(model_->index(row, model_->SectionOf(column)), QAbstractItemView::EnsureVisible);
 }
 
 void TCompareForm::StopComparingButtonClick(QObject* /*Sender*/)

@@ -16,8 +16,10 @@
 #include "catalogue/Catalogue.h"
 #include "platform/widgets/Application.h"
 
+#include <QMargins>
 #include <QModelIndex>
 #include <QRect>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -79,6 +81,8 @@ private:
     void ShowColumns();
     void SizeColumns();
     void PlaceBesideMainForm();
+    void PlaceFrame(const QMargins& decorations);
+    void FitFrame();
     // The terms of the main window's catalogue, whose currency the window's amounts are in.
     const TTerms& Terms() const;
 
@@ -93,12 +97,20 @@ private:
     std::unique_ptr<TCatalogue> other_;
     QString otherName_;
     qint32 shownIndex_ = -1;
+    QString hint_; // the hint under the table, as designed
+    // Polls for the decorations the window manager gives this window once it shows, a few
+    // times at most: where there are none (Wayland, the offscreen platform), they never come.
+    QTimer frameCheck_;
+    int frameChecks_ = 0;
+    static constexpr int FrameCheckCount = 40;
 };
 
-// Where a window of `size` opens beside the main window's frame `mainFrame` within the screen's
-// `area`: on its right, else on its left, else as far right as the screen allows; level with
-// its top as far as the screen allows; never larger than the area.
-QRect BesideGeometry(const QRect& mainFrame, const QSize& size, const QRect& area);
+// Where the frame of a window whose inside is `size` opens beside the main window's frame
+// `mainFrame` within the screen's `area`, the window manager's `decorations` around the inside:
+// on its right, else on its left, else as far right as the screen allows; level with its top as
+// far as the screen allows; the whole frame never larger than the area.
+QRect BesideGeometry(const QRect& mainFrame, const QSize& size, const QRect& area,
+                     const QMargins& decorations = QMargins());
 
 // The file dialog the program asks for the export file with. It writes nothing of its own.
 QString AskExportFileNameByDialog(QWidget* parent);

@@ -165,7 +165,7 @@ QWidget* TApplication::HiddenWindow()
     return hiddenWindow_;
 }
 
-void TApplication::HandleException(QObject* /*Sender*/)
+void TApplication::HandleException(QObject* Sender)
 {
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
@@ -176,12 +176,23 @@ void TApplication::HandleException(QObject* /*Sender*/)
         return;
     } catch (...) {
     }
-    ShowException(e);
+    // Over the window whose control reported it, while it is shown: once a file dialog has
+    // closed, no window may be active yet, and the box would stand alone in a corner.
+    QWidget* owner = nullptr;
+    for (QObject* object = Sender; object != nullptr && owner == nullptr; object = object->parent()) {
+        if (auto* widget = qobject_cast<QWidget*>(object)) {
+            if (widget->window()->isVisible())
+                owner = widget->window();
+            break;
+        }
+    }
+    ShowException(e, owner);
 }
 
-void TApplication::ShowException(const std::exception_ptr& e)
+void TApplication::ShowException(const std::exception_ptr& e, QWidget* owner)
 {
-    QWidget* owner = QApplication::activeWindow();
+    if (!owner)
+        owner = QApplication::activeWindow();
     if (!owner)
         owner = HiddenWindow();
     ShowMessageBox(owner, Title, WithFinalPeriod(ExceptionMessage(e)), QMessageBox::Critical);

@@ -70,9 +70,11 @@ public:
     void Run();
     void Terminate();
 
-    // The default error report for the exception being handled.
+    // The default error report for the exception being handled, over the window of `Sender`
+    // (a widget, or an object within one) while that is shown.
     void HandleException(QObject* Sender);
-    void ShowException(const std::exception_ptr& e);
+    // The report over `owner`; with none, over the active window, else the hidden one.
+    void ShowException(const std::exception_ptr& e, QWidget* owner = nullptr);
 
     // Runs a handler the toolkit called. Nothing it throws gets past this point.
     void Dispatch(QObject* sender, const std::function<void()>& handler) noexcept;

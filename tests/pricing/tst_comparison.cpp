@@ -251,7 +251,8 @@ void TestComparison::orderByValue()
 }
 
 // The orders by an amount are made from the print cost alone; the values they show must still
-// run in order, at any inputs, with a row whose price search fails or whose split overflows last.
+// run in order, at any inputs, with a row whose price search fails or whose split overflows last
+// in both directions.
 void TestComparison::anAmountOrderFollowsEveryRowsValue()
 {
     std::mt19937 random(7);
@@ -286,8 +287,8 @@ void TestComparison::anAmountOrderFollowsEveryRowsValue()
                             seenNone = true;
                             continue;
                         }
-                        // Ascending, no value after a row without one; descending, none before.
-                        QVERIFY2(descending || !seenNone, where.constData());
+                        // Rows without the amount ("never", "none up to ...") last, either way.
+                        QVERIFY2(!seenNone, where.constData());
                         const double value = row.Values[column - BaseColumn];
                         QVERIFY2(descending ? value <= previous : value >= previous, where.constData());
                         previous = value;

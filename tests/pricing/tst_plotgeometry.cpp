@@ -3,7 +3,9 @@
 // curve's points, each a real split (values worked out by hand in the comments).
 
 #include "common/BookPrices.h"
+#include "pricing/Money.h"
 #include "pricing/PlotGeometry.h"
+#include "pricing/PriceSearch.h"
 
 #include <QtTest>
 
@@ -192,6 +194,13 @@ private Q_SLOTS:
                                  << "Sale price $00.00\nstandard: Your Make -$03.60\n"
                                     "cheap: Your Make -$01.60";
         QTest::newRow("left of zero") << -0.3 << QChar(u'.') << "";
+        // Beyond whole cents in 64 bits (from 9.2 * 10^16 dollars) a double is whole dollars
+        // already. 0.8 * (5 * 10^16 - 4.5) and 0.8 * (5 * 10^16 - 2) are both nearest the double
+        // 4 * 10^16, whose neighbours lie 8 apart.
+        QTest::newRow("beyond whole cents in 64 bits")
+            << 1e17 << QChar(u'.')
+            << "Sale price $100000000000000000.00\nstandard: Your Make $40000000000000000.00\n"
+               "cheap: Your Make $40000000000000000.00";
     }
     void theTipGivesTheNearestCentAndEachLinesMake()
     {
@@ -246,6 +255,27 @@ private Q_SLOTS:
         TFormatSettings settings;
         settings.DecimalSeparator = separator;
         QCOMPARE(PlotDescription(ComparePlot(formats, 100, 5.99), formats, settings), words);
+    }
+
+    // The other catalogue's line has its break-even point too, under that catalogue's terms: there
+    // distribution takes 40 % and the author the rest, so Your Make is 0.6 * price - 2.00 for the
+    // cheap format; at $3.33 it is -0.002, shown $00.00, and at $3.32 -0.008, shown -$00.01.
+    void theOtherCataloguesLineHasItsOwnBreakEven()
+    {
+        TTerms otherTerms;
+        otherTerms.SetDistributionRate(TDecimal::Parse(u"0.4"));
+        otherTerms.SetAuthorShare(TDecimal::Parse(u"1"));
+        const QList<TPlotFormat> formats{
+            {QStringLiteral("standard"), Standard, BookPrices(2.0, 0.01), TTerms(), otherTerms}};
+        const TPlot plot = ComparePlot(formats, 100, 5.99);
+        QCOMPARE(plot.Lines.size(), 2);
+        QVERIFY(plot.Lines[1].Other);
+        QVERIFY(plot.Lines[1].BreakEven.has_value());
+        const QPointF breakEven = *plot.Lines[1].BreakEven;
+        QCOMPARE(ShownCents(breakEven.x()), std::optional<qint64>(333));
+        QVERIFY(breakEven.x() == CentPrice(333)); // the very double typing "3.33" gives
+        QCOMPARE(ShownCents(breakEven.y()), std::optional<qint64>(0));
+        QVERIFY(plot.X.Min <= 3.33);
     }
 
     void atMostEightLinesAndNoneForAnOverflow()

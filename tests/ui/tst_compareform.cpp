@@ -171,6 +171,20 @@ class TestCompareForm : public QObject {
         }
         return false;
     }
+    // Whether every title of the table has the room its header asks for: its text, the header's
+    // margins and the sort indicator.
+    bool HeadersReadable()
+    {
+        QHeaderView* header = Table()->horizontalHeader();
+        for (int section = 0; section < header->count(); ++section) {
+            if (header->sectionSize(section) < header->sectionSizeHint(section)) {
+                qWarning() << Model()->headerData(section, Qt::Horizontal).toString()
+                           << header->sectionSize(section) << "<" << header->sectionSizeHint(section);
+                return false;
+            }
+        }
+        return true;
+    }
     QStringList PlottedNames()
     {
         QStringList names;
@@ -308,6 +322,18 @@ private Q_SLOTS:
         QCOMPARE(Plotted().Price, 12.34);
     }
 
+    // Every title whole, and the current format's Your Make in sight however narrow the window.
+    void everyTitleIsReadable()
+    {
+        QVERIFY(Open());
+        QVERIFY(HeadersReadable());
+        QHeaderView* header = Table()->horizontalHeader();
+        const int you = Model()->SectionOf(TCompareModel::YouColumn);
+        QVERIFY(header->sectionViewportPosition(you) >= 0);
+        QVERIFY(header->sectionViewportPosition(you) + header->sectionSize(you)
+                <= header->viewport()->width());
+    }
+
     void theEditFieldsKeepTheirOwnMenus()
     {
         const QStringList items = ContextMenu(Control("Edit13"), QPoint(2, 2), false);
@@ -323,25 +349,42 @@ private Q_SLOTS:
         QTest::addColumn<QRect>("main");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QRect>("area");
-        QTest::addColumn<QRect>("placed");
+        QTest::addColumn<QMargins>("decorations");
+        QTest::addColumn<QRect>("placed"); // the frame
         QTest::newRow("room on the right")
-            << QRect(0, 0, 511, 345) << QSize(400, 300) << QRect(0, 0, 1280, 1024) << QRect(519, 0, 400, 300);
-        QTest::newRow("room on the left only") << QRect(800, 100, 511, 345) << QSize(400, 300)
-                                               << QRect(0, 0, 1400, 900) << QRect(392, 100, 400, 300);
-        QTest::newRow("room on neither side") << QRect(300, 0, 511, 345) << QSize(600, 300)
-                                              << QRect(0, 0, 1000, 800) << QRect(400, 0, 600, 300);
-        QTest::newRow("main window low on the screen") << QRect(0, 700, 511, 345) << QSize(400, 300)
-                                                       << QRect(0, 0, 1280, 800) << QRect(519, 500, 400, 300);
-        QTest::newRow("larger than the screen") << QRect(100, 100, 511, 345) << QSize(2000, 1200)
-                                                << QRect(0, 30, 1280, 800) << QRect(0, 30, 1280, 800);
+            << QRect(0, 0, 511, 345) << QSize(400, 300) << QRect(0, 0, 1280, 1024) << QMargins()
+            << QRect(519, 0, 400, 300);
+        QTest::newRow("room on the left only")
+            << QRect(800, 100, 511, 345) << QSize(400, 300) << QRect(0, 0, 1400, 900) << QMargins()
+            << QRect(392, 100, 400, 300);
+        QTest::newRow("room on neither side")
+            << QRect(300, 0, 511, 345) << QSize(600, 300) << QRect(0, 0, 1000, 800) << QMargins()
+            << QRect(400, 0, 600, 300);
+        QTest::newRow("main window low on the screen")
+            << QRect(0, 700, 511, 345) << QSize(400, 300) << QRect(0, 0, 1280, 800) << QMargins()
+            << QRect(519, 500, 400, 300);
+        QTest::newRow("larger than the screen")
+            << QRect(100, 100, 511, 345) << QSize(2000, 1200) << QRect(0, 30, 1280, 800) << QMargins()
+            << QRect(0, 30, 1280, 800);
+        // A title bar of 29 pixels and a border of 1 around 1180 by 700: 1182 by 730 on the screen.
+        QTest::newRow("decorations beside")
+            << QRect(0, 40, 513, 375) << QSize(1180, 700) << QRect(0, 32, 1920, 1048) << QMargins(1, 29, 1, 1)
+            << QRect(521, 40, 1182, 730);
+        QTest::newRow("decorations on a 1600 by 1000 screen with a panel")
+            << QRect(0, 300, 513, 375) << QSize(1180, 700) << QRect(0, 32, 1600, 968) << QMargins(1, 29, 1, 1)
+            << QRect(418, 270, 1182, 730);
+        QTest::newRow("decorations on a screen lower than the window")
+            << QRect(0, 0, 513, 375) << QSize(1180, 760) << QRect(0, 0, 1366, 768) << QMargins(1, 29, 1, 1)
+            << QRect(184, 0, 1182, 768);
     }
     void besideTheMainWindowWhereTheScreenAllows()
     {
         QFETCH(QRect, main);
         QFETCH(QSize, size);
         QFETCH(QRect, area);
+        QFETCH(QMargins, decorations);
         QFETCH(QRect, placed);
-        QCOMPARE(BesideGeometry(main, size, area), placed);
+        QCOMPARE(BesideGeometry(main, size, area, decorations), placed);
     }
 
     void opensBesideTheMainWindowAndTakesTheKeyboard()
@@ -349,10 +392,13 @@ private Q_SLOTS:
         SKIP_WHERE_THE_COMPOSITOR_PLACES_AND_ACTIVATES(
             "where a window goes and which one takes the keyboard");
         QVERIFY(Open());
-        QCOMPARE(Compare()->frameGeometry().topLeft(),
-                 BesideGeometry(MainForm->frameGeometry(), Compare()->size(),
-                                MainForm->screen()->availableGeometry())
-                     .topLeft());
+        const QRect frame = Compare()->frameGeometry();
+        const QRect inside = Compare()->geometry();
+        const QMargins decorations(inside.left() - frame.left(), inside.top() - frame.top(),
+                                   frame.right() - inside.right(), frame.bottom() - inside.bottom());
+        const QRect area = MainForm->screen()->availableGeometry();
+        QCOMPARE(frame, BesideGeometry(MainForm->frameGeometry(), Compare()->size(), area, decorations));
+        QVERIFY(area.contains(frame));
 
         QVERIFY(QTest::qWaitForWindowActive(Compare()));
         QCOMPARE(QApplication::focusWidget(), Table());
@@ -827,6 +873,91 @@ private Q_SLOTS:
                  3);
     }
 
+    // Lines of near colours (sky blue and blue, orange and vermillion) are told apart by their
+    // marks: a shape of its own for each format, filled in its colour, at points spread along its
+    // line, each line's elsewhere.
+    void eachLineHasAMarkOfItsOwn()
+    {
+        Catalogue = TCatalogue{};
+        Catalogue.BookCount = Catalogue.FormatCount = 8;
+        for (qint32 i = 0; i < 8; ++i) {
+            Catalogue.Books << Book(QStringLiteral("q%1").arg(i), 1.0 + i, 0.01);
+            Catalogue.BookNumbers << i;
+        }
+        ShowFormat(0);
+        QVERIFY(Open());
+        Table()->selectAll();
+        QCOMPARE(Plotted().Lines.size(), 8);
+        const QImage picture = Plot()->grab().toImage();
+        // The pixels of `colour` within 4 of where the plot puts `point`.
+        const auto covered = [&](const QPointF& point, const QColor& colour) {
+            const QPoint centre = Plot()->ToPixel(point).toPoint() * picture.devicePixelRatio();
+            int count = 0;
+            for (int dy = -4; dy <= 4; ++dy) {
+                for (int dx = -4; dx <= 4; ++dx) {
+                    const QColor seen = picture.pixelColor(centre + QPoint(dx, dy));
+                    count += std::abs(seen.red() - colour.red()) <= 24
+                                     && std::abs(seen.green() - colour.green()) <= 24
+                                     && std::abs(seen.blue() - colour.blue()) <= 24
+                                 ? 1
+                                 : 0;
+                }
+            }
+            return count;
+        };
+        QList<QPointF> places;
+        for (int i = 0; i < 8; ++i) {
+            const QList<QPointF> marks = Plot()->MarkPoints(i);
+            const QList<QPointF>& points = Plotted().Lines[i].Points;
+            QVERIFY(marks.size() >= 3);
+            const QColor colour = TComparePlot::LineColour(i);
+            // Half way between its first two marks the line runs bare.
+            const qsizetype bare = (points.indexOf(marks[0]) + points.indexOf(marks[1])) / 2;
+            const int line = covered(points[bare], colour);
+            for (const QPointF& mark : marks) {
+                QVERIFY2(!places.contains(mark), "two marks in one place");
+                places << mark;
+                // A filled mark covers more of the pixels around it than the line alone.
+                QVERIFY2(covered(mark, colour) >= line + 8,
+                         qPrintable(QStringLiteral("line %1: %2 pixels at its mark, %3 bare")
+                                        .arg(i)
+                                        .arg(covered(mark, colour))
+                                        .arg(line)));
+            }
+            // Its shape is no other line's.
+            for (int j = 0; j < i; ++j)
+                QVERIFY(TComparePlot::LineMark(i, {}) != TComparePlot::LineMark(j, {}));
+        }
+    }
+
+    // More formats selected than the plot draws: the hint under the table says so.
+    void aSelectionBeyondEightFormatsIsSaidToBeCut()
+    {
+        Catalogue = TCatalogue{};
+        Catalogue.BookCount = Catalogue.FormatCount = 12;
+        for (qint32 i = 0; i < 12; ++i) {
+            Catalogue.Books << Book(QStringLiteral("q%1").arg(i), 1.0 + i, 0.01);
+            Catalogue.BookNumbers << i;
+        }
+        ShowFormat(0);
+        QVERIFY(Open());
+        auto* hint = CompareControl<QLabel>("HintLabel");
+        const QString designed = hint->text();
+        Table()->selectAll();
+        QCOMPARE(Plotted().Lines.size(), 8);
+        QCOMPARE(hint->text(), QStringLiteral("Plotting the first 8 of 12 selected formats."));
+        // Overlapping ranges count each row once.
+        QItemSelection overlapping;
+        overlapping.select(Model()->index(0, 0), Model()->index(6, 0));
+        overlapping.select(Model()->index(4, 0), Model()->index(9, 0));
+        Table()->selectionModel()->select(overlapping,
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QCOMPARE(hint->text(), QStringLiteral("Plotting the first 8 of 10 selected formats."));
+        Table()->selectionModel()->select(Model()->index(2, 0),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QCOMPARE(hint->text(), designed);
+    }
+
     // Under a dark palette the background, the zero line and the current price take the palette's
     // colours, so that they stay apart from each other.
     void thePlotTakesItsOtherColoursFromThePalette()
@@ -913,6 +1044,31 @@ private Q_SLOTS:
         QVERIFY(closer_->seen.isEmpty());
     }
 
+    // Sorted by the copies before the costs are typed: the order follows the costs and the price,
+    // and the rows that never recover the costs go last in both directions.
+    void theOrderByTheCopiesFollowsTheCostsAndThePrice()
+    {
+        QVERIFY(Open());
+        TypePrice(QStringLiteral("9.73"));
+        ClickHeader(TCompareModel::CopiesColumn);
+        // No costs: every row alike, in catalogue order.
+        QCOMPARE(FormatOrder(), (QList<qint32>{0, 1, 3, 2}));
+        auto* field = CompareControl<QLineEdit>("CostsEdit");
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("29"));
+        QTest::keyClick(field, Qt::Key_Return);
+        // 8 copies for the formats without a section, 100 for format 0, never for 3 and 1.
+        QCOMPARE(FormatOrder(), (QList<qint32>{2, 0, 3, 1}));
+        ClickHeader(TCompareModel::CopiesColumn);
+        QCOMPARE(FormatOrder(), (QList<qint32>{0, 2, 3, 1}));
+        // At $5.99 format 0 never recovers them either: after the 13 copies, in both directions.
+        TypePrice(QStringLiteral("5.99"));
+        QCOMPARE(Cell(RowOf(2), TCompareModel::CopiesColumn), QStringLiteral("13"));
+        QCOMPARE(FormatOrder(), (QList<qint32>{2, 0, 3, 1}));
+        QVERIFY(closer_->seen.isEmpty());
+    }
+
     // The any-cent answers at 100 pages and $5.99 are in the export test below.
     void pricesEndAsChosen_data()
     {
@@ -969,6 +1125,13 @@ private Q_SLOTS:
         QVERIFY(closer_->seen.isEmpty());
         QCOMPARE(Model()->columnCount(), int(TCompareModel::ChangeColumn) + 1);
         QVERIFY(CompareControl<QPushButton>("StopComparingButton")->isEnabled());
+        // The three new columns are in sight, their titles whole.
+        QVERIFY(HeadersReadable());
+        QHeaderView* header = Table()->horizontalHeader();
+        QVERIFY(header->sectionViewportPosition(TCompareModel::OtherYouColumn) >= 0);
+        QVERIFY(header->sectionViewportPosition(TCompareModel::ChangeColumn)
+                    + header->sectionSize(TCompareModel::ChangeColumn)
+                <= header->viewport()->width());
         QVERIFY(CompareControl<QLabel>("InputsLabel")
                     ->text()
                     .endsWith(QStringLiteral("; compared with new prices.ini")));
@@ -979,6 +1142,13 @@ private Q_SLOTS:
         };
         // At $5.99: Your Make 0.8 * (2.995 - 5.5) = -2.004 against -1.204 before.
         QCOMPARE(other(RowOf(0)), (QStringList{"-$02.00", "$10.99", "-$00.80"}));
+        // A loss in the colour of Your Make, as in the main window.
+        QCOMPARE(Model()
+                     ->index(RowOf(0), TCompareModel::ChangeColumn)
+                     .data(Qt::ForegroundRole)
+                     .value<QBrush>()
+                     .color(),
+                 MainForm->AmountColour(TMainForm::TAmount::YourMake));
         QCOMPARE(other(RowOf(1)), (QStringList{"", "", ""}));
         QCOMPARE(Model()->index(RowOf(1), TCompareModel::ChangeColumn).data(Qt::ToolTipRole).toString(),
                  QStringLiteral("Not in the other catalogue"));
@@ -1044,6 +1214,10 @@ private Q_SLOTS:
                               Cell(RowOf(0), TCompareModel::OtherBreakEvenColumn),
                               Cell(RowOf(0), TCompareModel::ChangeColumn)}),
                  (QStringList{"-$01.20", "-$00.91", "$07.50", "$00.29"}));
+        // A gain is not in the colour of a loss.
+        const QVariant gain = Model()->index(RowOf(0), TCompareModel::ChangeColumn).data(Qt::ForegroundRole);
+        QVERIFY(!gain.isValid()
+                || gain.value<QBrush>().color() != MainForm->AmountColour(TMainForm::TAmount::YourMake));
     }
 
     // The other catalogue swaps the prices per page of formats 0 and 1: no change at 100 pages;
@@ -1081,10 +1255,21 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("contents");
         QTest::addColumn<QString>("message");
+        const QString notACatalogue =
+            QStringLiteral("%1 is not a catalogue: it has no [General] section with a "
+                           "BookCount.");
         QTest::newRow("no such file") << QByteArray() << "Configuration file %1 could not be found.";
-        QTest::newRow("a negative count") << QByteArray("[General]\nBookCount=-1\n") << "Range check error.";
+        QTest::newRow("random bytes")
+            << QByteArray("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", 16) << notACatalogue;
+        QTest::newRow("an empty file") << QByteArray("") << notACatalogue;
+        QTest::newRow("plain text") << QByteArray("Shopping list\nbread\nmilk\n") << notACatalogue;
+        QTest::newRow("a count that is no number")
+            << QByteArray("[General]\nBookCount=abc\n") << notACatalogue;
+        QTest::newRow("a negative count")
+            << QByteArray("[General]\nBookCount=-1\n") << "%1: Range check error.";
         QTest::newRow("a price beyond a double")
-            << QByteArray("[General]\nBookCount=1\n[Book0]\nBasePrice=1e400\n") << "Floating point overflow.";
+            << QByteArray("[General]\nBookCount=1\n[Book0]\nBasePrice=1e400\n")
+            << "%1: Floating point overflow.";
         QTest::newRow("terms out of range") << QByteArray("[General]\nBookCount=1\nAuthorShare=2\n")
                                             << "The catalogue file %1 has AuthorShare=2 in [General]: "
                                                "AuthorShare must be a decimal fraction above 0 "
@@ -1100,20 +1285,25 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QTemporaryDir folder;
         const QString file = folder.filePath(QStringLiteral("other.ini"));
-        if (!contents.isEmpty())
+        const bool missing = contents.isNull();
+        if (!missing)
             QVERIFY(WriteFile(file, contents));
         QVERIFY(Open());
         const QList<qint32> before = FormatOrder();
         Compare()->AskCatalogueFileName = [&](QWidget*) { return file; };
+        // The main window active, as it may be when the file dialog has closed: the box is over
+        // the Compare window all the same.
+        QVERIFY(ActivateWindow(MainForm));
         Click("CompareCatalogueButton", true);
         QCOMPARE(closer_->seen.size(), 1);
         QCOMPARE(closer_->seen.front().text,
                  message.contains(QStringLiteral("%1")) ? message.arg(file) : message);
+        QCOMPARE(closer_->seen.front().owner.data(), static_cast<QWidget*>(Compare()));
         QCOMPARE(Model()->columnCount(), int(TCompareModel::OtherYouColumn));
         QCOMPARE(FormatOrder(), before);
         QVERIFY(!CompareControl<QPushButton>("StopComparingButton")->isEnabled());
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files),
-                 contents.isEmpty() ? QStringList() : QStringList{"other.ini"});
+                 missing ? QStringList() : QStringList{"other.ini"});
     }
 
     void copyPutsRowsOnTheClipboard()
@@ -1180,21 +1370,21 @@ private Q_SLOTS:
                      "$04.50,4.5,$03.00,2.995,-$00.30,-0.301,-$01.20,-1.204,$08.99,8.99,$11.49,11.49,\r\n"
                      ",3 formats without a section,,,,,,"
                      "$00.00,0,$03.00,2.995,$00.60,0.599,$02.40,2.396,$00.00,0,$02.49,2.49,\r\n";
+        // Where the decimal separator is a comma, semicolons between the fields and the values
+        // with the comma, as a spreadsheet there reads them.
+        QByteArray semicolons = header;
+        semicolons.replace(',', ';');
         QTest::newRow("comma")
             << QChar(u',')
-            << header
-                   + "1,Premium,\"Coil, \"\"Wire-O\"\"\",Full Color,Cream,70#,8.5 x 11,"
-                     "\"$08,25\",8.25,\"$03,00\",2.995,\"-$01,05\",-1.051,\"-$04,20\",-4.204,"
-                     "\"$16,49\",16.49,\"$18,99\",18.99,\r\n"
-                     "3,Standard,Hardcover,Black & White,White,60#,5.5 x 8.5,"
-                     "\"$06,00\",6,\"$03,00\",2.995,\"-$00,60\",-0.601,\"-$02,40\",-2.404,"
-                     "\"$11,99\",11.99,\"$14,49\",14.49,\r\n"
-                     "0,Standard,Paperback,Black & White,White,50#,6 x 9,"
-                     "\"$04,50\",4.5,\"$03,00\",2.995,\"-$00,30\",-0.301,\"-$01,20\",-1.204,"
-                     "\"$08,99\",8.99,\"$11,49\",11.49,\r\n"
-                     ",3 formats without a section,,,,,,"
-                     "\"$00,00\",0,\"$03,00\",2.995,\"$00,60\",0.599,\"$02,40\",2.396,"
-                     "\"$00,00\",0,\"$02,49\",2.49,\r\n";
+            << semicolons
+                   + "1;Premium;\"Coil, \"\"Wire-O\"\"\";Full Color;Cream;70#;8.5 x 11;"
+                     "$08,25;8,25;$03,00;2,995;-$01,05;-1,051;-$04,20;-4,204;$16,49;16,49;$18,99;18,99;\r\n"
+                     "3;Standard;Hardcover;Black & White;White;60#;5.5 x 8.5;"
+                     "$06,00;6;$03,00;2,995;-$00,60;-0,601;-$02,40;-2,404;$11,99;11,99;$14,49;14,49;\r\n"
+                     "0;Standard;Paperback;Black & White;White;50#;6 x 9;"
+                     "$04,50;4,5;$03,00;2,995;-$00,30;-0,301;-$01,20;-1,204;$08,99;8,99;$11,49;11,49;\r\n"
+                     ";3 formats without a section;;;;;;"
+                     "$00,00;0;$03,00;2,995;$00,60;0,599;$02,40;2,396;$00,00;0;$02,49;2,49;\r\n";
     }
     void exportWritesTheTableAsSorted()
     {
