@@ -22,7 +22,7 @@ void TServiceComparison::Rebuild()
     }
     column_ = -1;
     orders_.clear();
-    orderedPages_ = -1;
+    ordered_ = false;
 }
 
 std::pair<int, int> TServiceComparison::Locate(int entry) const
@@ -90,13 +90,14 @@ int TServiceComparison::PartEntryAt(int catalogue, qint64 place) const
 
 void TServiceComparison::Order(int column, bool descending)
 {
-    const bool same = column == column_ && descending == descending_ && orderedPages_ == inputs_.PageCount
-                      && orders_.size() == parts_.size() && !TComparison::OrderFollowsEveryInput(column);
+    bool same = column == column_ && descending == descending_ && ordered_ && orders_.size() == parts_.size();
+    for (const auto& part : parts_)
+        same = same && !part->OrderChanged(column, descending, orderedInputs_);
     column_ = column;
     descending_ = descending;
     if (column <= IndexColumn || column >= ColumnCount) {
         orders_.assign(parts_.size(), {});
-        orderedPages_ = -1;
+        ordered_ = false;
         return;
     }
     if (!same) {
@@ -111,7 +112,8 @@ void TServiceComparison::Order(int column, bool descending)
         parts_.front()->Order(column, descending, orders_.front());
         for (std::future<void>& order : beside)
             order.get();
-        orderedPages_ = inputs_.PageCount;
+        orderedInputs_ = inputs_;
+        ordered_ = true;
     }
     std::vector<qint64> lengths;
     for (const auto& part : parts_)

@@ -7,7 +7,7 @@
 //   range     a catalogue whose page range does not hold the page count prices its formats all
 //             the same; its rows say so
 //   orders    each catalogue's comparison orders its own entries (by keys right within one
-//             catalogue, which change with the page count only); the catalogues' orders are then
+//             catalogue, which change with the page count and little else); the catalogues' orders are then
 //             merged by the rows' values themselves, so only the rows a table shows are worked
 //             out. By an amount, rows of catalogues that print the page count come first, then
 //             those of catalogues that do not, each group by value, and rows without the amount
@@ -53,7 +53,7 @@ public:
 
     // Orders the entries by `column` (-1 for the catalogues' own order); then EntryAt gives the
     // entry at each row. Called again after the inputs change: each catalogue's own order is made
-    // again only for a new page count, column or direction.
+    // again only where it changed (TComparison::OrderChanged).
     void Order(int column, bool descending);
     int EntryAt(int rank);
 
@@ -80,9 +80,10 @@ private:
 
     int column_ = -1;
     bool descending_ = false;
-    // Each catalogue's order of its entries (empty for its own order), made for orderedPages_.
+    // Each catalogue's order of its entries (empty for its own order), made at orderedInputs_.
     std::vector<std::vector<int>> orders_;
-    qint32 orderedPages_ = -1;
+    bool ordered_ = false;
+    TCompareInputs orderedInputs_;
     TMergedOrder<TAmountKey> amounts_;
     TMergedOrder<TTextKey> texts_;
 };

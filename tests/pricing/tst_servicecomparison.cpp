@@ -66,11 +66,12 @@ private Q_SLOTS:
                                        "MinPages=24\nMaxPages=300")));
         TServiceComparison services(set);
         QCOMPARE(services.EntryCount(), 120);
+        // Each order at every price in turn, so that an order kept from the last price is checked too.
         for (const qint32 pages : {100, 317}) {
-            for (const double price : {5.99, 12.49, 250.0}) {
-                services.SetInputs({pages, price, 3.0, 40.0});
-                for (int column = BaseColumn; column <= CopiesColumn; ++column) {
-                    for (const bool descending : {false, true}) {
+            for (int column = BaseColumn; column <= CopiesColumn; ++column) {
+                for (const bool descending : {false, true}) {
+                    for (const double price : {5.99, 12.49, 250.0}) {
+                        services.SetInputs({pages, price, 3.0, 40.0});
                         const QByteArray where =
                             QStringLiteral("%1 pages, price %2, column %3%4")
                                 .arg(pages)
