@@ -57,7 +57,7 @@ void TCatalogueSet::Add(const QString& fileName)
 {
     // Refused before the reading where it can be.
     CheckAddable(fileName);
-    Add(fileName, ReadCatalogueFile(fileName));
+    Add(fileName, ReadNamedCatalogueFile(fileName));
 }
 
 void TCatalogueSet::CheckAddable(const QString& fileName) const

@@ -30,7 +30,7 @@ public:
 
     // Reads the catalogue file and adds it last. Raises ECatalogueError, naming the file, for a
     // file already shown, for one in another currency (naming both), and when eight are shown;
-    // the reading's errors pass on. Nothing changes then.
+    // the reading's errors pass on, each naming the file. Nothing changes then.
     void Add(const QString& fileName);
     // The same for a catalogue already read from the file.
     void Add(const QString& fileName, TCatalogue catalogue);

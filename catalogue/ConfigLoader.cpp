@@ -290,6 +290,22 @@ TCatalogue ReadCatalogueFile(const QString& fileName)
     return catalogue;
 }
 
+TCatalogue ReadNamedCatalogueFile(const QString& fileName)
+{
+    const auto named = [&fileName](const Exception& e) {
+        return fileName + QStringLiteral(": ") + e.Message;
+    };
+    try {
+        return ReadCatalogueFile(fileName);
+    } catch (const ERangeError& e) {
+        throw ERangeError(named(e));
+    } catch (const EOverflow& e) {
+        throw EOverflow(named(e));
+    } catch (const EOutOfMemory& e) {
+        throw EOutOfMemory(named(e));
+    }
+}
+
 QString MissingConfigurationText(const QString& fileName)
 {
     return QStringLiteral("Configuration file ") + fileName + QStringLiteral(" could not be found.");

@@ -44,6 +44,9 @@ void CheckIsCatalogue(TIniFile& IniFile);
 // ReadCatalogue. A missing file raises EFOpenError with the missing-file message; the reading's
 // errors pass on, and nothing read is kept.
 TCatalogue ReadCatalogueFile(const QString& fileName);
+// The same, with the reading's errors that do not say which file it was naming it before them,
+// as the refusals of a file do: "FILE: Range check error."
+TCatalogue ReadNamedCatalogueFile(const QString& fileName);
 
 // "Configuration file FILENAME could not be found."
 QString MissingConfigurationText(const QString& fileName);

@@ -222,6 +222,10 @@ QVariant TCompareModel::data(const QModelIndex& index, int role) const
             if (otherColumn && !row.OtherError.isEmpty())
                 return row.OtherError;
         }
+        if (IsTakenPriceColumn(column) && index.data(ValueRole).isValid())
+            return QStringLiteral("Double-click or press Enter: %1 becomes the Book Price%2")
+                .arg(index.data().toString(),
+                     FormatAt(index.row()) >= 0 ? QStringLiteral(", with this format") : QString());
         if (current)
             return QStringLiteral("The main window's current format");
         if (comparison_.IsMissing(entry))

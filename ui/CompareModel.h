@@ -64,6 +64,9 @@ public:
     // Colours of the amount columns, indexed by column; an invalid colour leaves the default.
     void SetColumnColors(const std::array<QColor, ColumnCount>& colors);
 
+    // The columns whose price a double-click or Enter makes the main window's Book Price.
+    static bool IsTakenPriceColumn(int column) { return column == BreakEvenColumn || column == TargetColumn; }
+
     // The row of the catalogue's current format (the last row for one without a section), or -1.
     int CurrentRow() const;
     // The format a row stands for: its index, or for the row of the formats without a section

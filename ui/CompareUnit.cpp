@@ -1,5 +1,6 @@
 #include "ui/CompareUnit.h"
 
+#include "catalogue/CatalogueSet.h"
 #include "catalogue/ConfigLoader.h"
 #include "platform/FormatFloat.h"
 #include "platform/IniFile.h"
@@ -53,24 +54,6 @@ std::optional<TMainForm::TAmount> ColourOf(int column)
     case TCompareModel::TargetColumn:
     case TCompareModel::OtherBreakEvenColumn: return TMainForm::TAmount::SalePrice;
     default: return std::nullopt;
-    }
-}
-
-// ReadCatalogueFile, with the reading's errors that do not say which file it was naming it
-// before them, as the refusals of a file do: "FILE: Range check error."
-TCatalogue ReadNamedCatalogueFile(const QString& fileName)
-{
-    const auto named = [&fileName](const Exception& e) {
-        return fileName + QStringLiteral(": ") + e.Message;
-    };
-    try {
-        return ReadCatalogueFile(fileName);
-    } catch (const ERangeError& e) {
-        throw ERangeError(named(e));
-    } catch (const EOverflow& e) {
-        throw EOverflow(named(e));
-    } catch (const EOutOfMemory& e) {
-        throw EOutOfMemory(named(e));
     }
 }
 
@@ -385,7 +368,14 @@ void TCompareForm::Replot()
 
 void TCompareForm::FormatTableActivated(QObject* /*Sender*/, const QModelIndex& index)
 {
+    // A break-even price or a price for the target becomes the Book Price, as if typed; read
+    // before the row's format is made current, which refreshes the table.
+    const QVariant price = TCompareModel::IsTakenPriceColumn(model_->ColumnAt(index.column()))
+                               ? index.data(TCompareModel::ValueRole)
+                               : QVariant();
     ActivateRow(index.row());
+    if (price.isValid())
+        mainForm_->TakePrice(price.toDouble());
 }
 
 void TCompareForm::FormatTableSelectionChanged(QObject* /*Sender*/)
@@ -454,10 +444,7 @@ void TCompareForm::CompareCatalogueButtonClick(QObject* /*Sender*/)
     // Read whole before anything changes: an error in the file leaves the table as it was.
     auto other = std::make_unique<TCatalogue>(ReadNamedCatalogueFile(fileName));
     if (!SameCurrency(other->Terms, Terms()))
-        throw ECatalogueError(
-            QStringLiteral("%1 prices in %2 and the catalogue shown in %3: amounts are not "
-                           "converted, so the two cannot be compared.")
-                .arg(QFileInfo(fileName).fileName(), other->Terms.Currency(), Terms().Currency()));
+        throw ECatalogueError(OtherCurrencyText(fileName, other->Terms, Terms()));
     model_->SetOther(other.get());
     other_ = std::move(other);
     otherName_ = QFileInfo(fileName).fileName();

@@ -53,7 +53,8 @@ public:
     void CopyClick(QObject* Sender);
     void ExportButtonClick(QObject* Sender);
     void CloseButtonClick(QObject* Sender);
-    // Enter or a double click on a row; the selection that the plot follows.
+    // Enter or a double click on a row makes its format current, and on a break-even price or a
+    // price for the target makes that the Book Price; the selection that the plot follows.
     void FormatTableActivated(QObject* Sender, const QModelIndex& index);
     void FormatTableSelectionChanged(QObject* Sender);
 

@@ -84,6 +84,8 @@ private Q_SLOTS:
         QTest::newRow("no catalogue")
             << QByteArray("just some text\n")
             << "other.ini is not a catalogue: it has no [General] section with a BookCount.";
+        QTest::newRow("a count out of range")
+            << QByteArray("[General]\nBookCount=-1\n") << "other.ini: Range check error";
         QTest::newRow("bad terms") << CatalogueText("AuthorShare=2")
                                    << "other.ini has AuthorShare=2 in [General]";
     }

@@ -578,6 +578,56 @@ private Q_SLOTS:
         QVERIFY(closer_->seen.isEmpty());
     }
 
+    // Format 1 at 100 pages: 0.8 × (16.49 / 2 - 8.25) = -0.004 shows no loss; 0.8 × (18.99 / 2 -
+    // 8.25) = 0.996 shows the target of $01.00.
+    void aPriceFromTheTableBecomesTheBookPrice_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("byEnter");
+        QTest::addColumn<QString>("price");
+        QTest::newRow("break-even, double-click") << int(TCompareModel::BreakEvenColumn) << false << "$16.49";
+        QTest::newRow("target, Enter") << int(TCompareModel::TargetColumn) << true << "$18.99";
+    }
+    void aPriceFromTheTableBecomesTheBookPrice()
+    {
+        QFETCH(int, column);
+        QFETCH(bool, byEnter);
+        QFETCH(QString, price);
+        QVERIFY(Open());
+        const QModelIndex index = Model()->index(RowOf(1), Model()->SectionOf(column));
+        QCOMPARE(index.data().toString(), price);
+        QCOMPARE(index.data(Qt::ToolTipRole).toString(),
+                 QStringLiteral("Double-click or press Enter: %1 becomes the Book Price, with this format")
+                     .arg(price));
+        if (byEnter) {
+            Table()->setFocus();
+            Table()->setCurrentIndex(index);
+            QTest::keyClick(Table(), Qt::Key_Return);
+        } else {
+            const QPoint at = Table()->visualRect(index).center();
+            QTest::mouseClick(Table()->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(Table()->viewport(), Qt::LeftButton, {}, at);
+        }
+        QCOMPARE(Catalogue.BookIndex, 1);
+        QCOMPARE(Text("Edit14"), price);
+        QCOMPARE(Model()->Price(), CurrentTotal);
+        // At the break-even price the table shows no loss for the format: -0.004 shows without a sign.
+        QCOMPARE(Cell(RowOf(1), Model()->SectionOf(TCompareModel::YouColumn)),
+                 column == TCompareModel::BreakEvenColumn ? QStringLiteral("$00.00")
+                                                          : QStringLiteral("$01.00"));
+        // Another cell of the row only makes its format current.
+        ShowFormat(0);
+        QTest::mouseClick(Control<QWidget>("Button5"), Qt::LeftButton);
+        const QModelIndex name = Model()->index(RowOf(1), Model()->SectionOf(TCompareModel::QualityColumn));
+        QVERIFY(name.data(Qt::ToolTipRole).toString().isEmpty());
+        Table()->setFocus();
+        Table()->setCurrentIndex(name);
+        QTest::keyClick(Table(), Qt::Key_Return);
+        QCOMPARE(Catalogue.BookIndex, 1);
+        QCOMPARE(Text("Edit14"), price);
+        QVERIFY(closer_->seen.isEmpty());
+    }
+
     void anEmptyCatalogueShowsAnEmptyTable()
     {
         ShowFormat(0);
