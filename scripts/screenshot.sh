@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 BUILD=${1:-build/dev}
 if [ -z "${VOPRA_SCREENSHOT_DISPLAY:-}" ]; then
     export VOPRA_SCREENSHOT_DISPLAY=1
-    exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
+    # -noreset: the server would reset as each program ends, refusing the next one meanwhile.
+    exec xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" "$0" "$@"
 fi
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 mkdir -p docs
