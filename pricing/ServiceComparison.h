@@ -2,16 +2,17 @@
 // The formats of several catalogues side by side, each priced under its own catalogue's terms:
 // one TComparison per catalogue of the set, and their entries ranked together.
 //
-//   entries   the first catalogue's, then the next one's, and so on, each catalogue's in its own
-//             comparison's order
+//   entries   the first catalogue's, then the next one's, and so on, each numbered as its own
+//             comparison numbers them
 //   range     a catalogue whose page range does not hold the page count prices its formats all
 //             the same; its rows say so
-//   orders    each catalogue's comparison orders its own entries (by keys right within one
-//             catalogue, which change with the page count and little else); the catalogues' orders are then
-//             merged by the rows' values themselves, so only the rows a table shows are worked
-//             out. By an amount, rows of catalogues that print the page count come first, then
-//             those of catalogues that do not, each group by value, and rows without the amount
-//             last of all, in either direction; ties go by catalogue, then by each one's order
+//   orders    each catalogue's comparison orders its own entries, by keys right within one
+//             catalogue, which change with the page count and little else; the catalogues'
+//             orders are then merged by the rows' values themselves, so only the rows a table
+//             shows are worked out. By an amount, rows of catalogues that print the page count
+//             come first, then those of catalogues that do not, each group by value, and rows
+//             without the amount last of all, in either direction; ties go by catalogue, then
+//             by each one's order
 
 #include "catalogue/CatalogueSet.h"
 #include "pricing/Comparison.h"
