@@ -27,7 +27,8 @@ esac
 
 # The dev preset: the build (with Qt's platform interface, the Wayland client library and the
 # window protocol's description, for the guard against maximising a fixed-size window), the tests
-# on the offscreen platform, the real executable on a virtual X server under a window manager, the same with Debian's screen reader on a D-Bus
+# on the offscreen platform, the real executable on a virtual X server under a window manager (its
+# frames read with x11-utils), the same with Debian's screen reader on a D-Bus
 # session and AT-SPI bus of its own (orca, dbus-daemon, at-spi2-core), the window tests and the
 # real executable on Qt's Wayland platform under Weston (headless; its screenshooter and debug
 # tools come with it), and a small file system in a mount namespace of its own for one test
@@ -49,6 +50,7 @@ qt6-svg-dev
 xvfb
 xauth
 xdotool
+x11-utils
 openbox
 wmctrl
 orca
