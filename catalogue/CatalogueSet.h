@@ -36,8 +36,6 @@ public:
     void Add(const QString& fileName, TCatalogue catalogue);
     // Takes an added catalogue out again; the main window's stays.
     void Remove(int index);
-    // Drops every added catalogue.
-    void Clear() { added_.clear(); }
 
     // After the main window's catalogue was replaced by the one read from `mainFile`: the added
     // catalogues of another currency are dropped, and one read from the same file; returns a

@@ -68,27 +68,30 @@ using enum TColumnSource;
 using K = TColumnKind;
 using O = TColumnOrder;
 
-TColumnSpec NameColumn(TCompareColumn column, QStringView title, QStringView sample, QString TBook::*name)
+TColumnDescription NameColumn(TCompareColumn column, QStringView title, QStringView sample,
+                              QString TBook::*name)
 {
     return {column, title, false, K::Text, Always, Names, O::Text, {}, sample, name};
 }
 
-TColumnSpec TitledByService(TColumnSpec spec)
+TColumnDescription TitledByService(TColumnDescription description)
 {
-    spec.TitledByService = true;
-    return spec;
+    description.TitledByService = true;
+    return description;
 }
 
-TColumnSpec AmountColumn(TCompareColumn column, QStringView title, TColumnShown shown, TColumnSource source,
-                         TColumnOrder order, QStringView toolTip, QStringView sample)
+TColumnDescription AmountColumn(TCompareColumn column, QStringView title, TColumnShown shown,
+                                TColumnSource source, TColumnOrder order, QStringView toolTip,
+                                QStringView sample)
 {
     return {column, title, false, K::Amount, shown, source, order, toolTip, sample, nullptr};
 }
 
-std::array<TColumnSpec, ColumnCount> MakeColumnSpecs()
+std::array<TColumnDescription, ColumnCount> MakeColumnDescriptions()
 {
-    std::array<TColumnSpec, ColumnCount> specs = {
-        TColumnSpec{IndexColumn, u"Index", false, K::Index, Always, Names, O::Catalogue, {}, u"0000000"},
+    std::array<TColumnDescription, ColumnCount> descriptions = {
+        TColumnDescription{
+            IndexColumn, u"Index", false, K::Index, Always, Names, O::Catalogue, {}, u"0000000"},
         NameColumn(QualityColumn, u"Quality", u"Standard", &TBook::Quality),
         NameColumn(StyleColumn, u"Style", u"Coil-Bound", &TBook::Style),
         NameColumn(ColorColumn, u"Color", u"Black & White", &TBook::Color),
@@ -106,9 +109,9 @@ std::array<TColumnSpec, ColumnCount> MakeColumnSpecs()
                      u"The lowest price at which Your Make is not negative", u"$00000.00"),
         AmountColumn(TargetColumn, u"Price for Target", Always, Own, O::Rising,
                      u"The lowest price at which Your Make is at least the target", u"$00000.00"),
-        TColumnSpec{CopiesColumn, u"Copies to Recover", false, K::Count, Always, Own, O::RisingUnlessNoCosts,
-                    u"The fewest copies whose Your Make, as shown, adds up to the Costs to Recover",
-                    u"0000000"},
+        TColumnDescription{
+            CopiesColumn, u"Copies to Recover", false, K::Count, Always, Own, O::RisingUnlessNoCosts,
+            u"The fewest copies whose Your Make, as shown, adds up to the Costs to Recover", u"0000000"},
         AmountColumn(OtherYouColumn, u"Other Your Make", WithOther, Other, O::Falling,
                      u"Your Make under the other catalogue", u"-$0000.00"),
         AmountColumn(OtherBreakEvenColumn, u"Other Break-even Price", WithOther, Other, O::Rising,
@@ -116,43 +119,45 @@ std::array<TColumnSpec, ColumnCount> MakeColumnSpecs()
         AmountColumn(ChangeColumn, u"Change in Your Make", WithOther, Both, O::Change,
                      u"Other Your Make less Your Make, each as shown", u"-$0000.00"),
     };
-    return specs;
+    return descriptions;
 }
 
 } // namespace
 
-const std::array<TColumnSpec, ColumnCount>& ColumnSpecs()
+const std::array<TColumnDescription, ColumnCount>& ColumnDescriptions()
 {
-    static const std::array<TColumnSpec, ColumnCount> specs = MakeColumnSpecs();
-    return specs;
+    static const std::array<TColumnDescription, ColumnCount> descriptions = MakeColumnDescriptions();
+    return descriptions;
 }
 
-const TColumnSpec& ColumnSpec(int column)
+const TColumnDescription& ColumnDescription(int column)
 {
     // Each column's place in the table, found once.
     static const std::array<int, ColumnCount> places = [] {
         std::array<int, ColumnCount> found{};
         for (int place = 0; place < ColumnCount; ++place)
-            found[ColumnSpecs()[place].Column] = place;
+            found[ColumnDescriptions()[place].Column] = place;
         return found;
     }();
-    return ColumnSpecs()[places[column >= 0 && column < ColumnCount ? column : IndexColumn]];
+    return ColumnDescriptions()[places[column >= 0 && column < ColumnCount ? column : IndexColumn]];
 }
 
 QString ColumnTitle(int column, const TTerms& terms)
 {
     if (column < 0 || column >= ColumnCount)
         return {};
-    const TColumnSpec& spec = ColumnSpec(column);
-    return spec.TitledByService ? terms.Service() + u' ' + spec.Title.toString() : spec.Title.toString();
+    const TColumnDescription& description = ColumnDescription(column);
+    return description.TitledByService ? terms.Service() + u' ' + description.Title.toString()
+                                       : description.Title.toString();
 }
 
 std::vector<int> ShownColumns(bool tax, bool other)
 {
     std::vector<int> columns;
-    for (const TColumnSpec& spec : ColumnSpecs()) {
-        if (spec.Shown == Always || (spec.Shown == WithTax && tax) || (spec.Shown == WithOther && other))
-            columns.push_back(spec.Column);
+    for (const TColumnDescription& description : ColumnDescriptions()) {
+        if (description.Shown == Always || (description.Shown == WithTax && tax)
+            || (description.Shown == WithOther && other))
+            columns.push_back(description.Column);
     }
     return columns;
 }
@@ -188,9 +193,9 @@ TCompareRow CompareRow(const TCompareInputs& inputs, const TBook* book, const TT
             set(TaxColumn, texts.SalesTax, split.NewTax, terms.HasTax());
             you = split.NewYou;
         } catch (const Exception& e) {
-            for (const TColumnSpec& spec : ColumnSpecs()) {
-                if (spec.Source == TColumnSource::Own)
-                    set(spec.Column, QString(), 0.0, false);
+            for (const TColumnDescription& description : ColumnDescriptions()) {
+                if (description.Source == TColumnSource::Own)
+                    set(description.Column, QString(), 0.0, false);
             }
             row.Error = e.Message;
         }
@@ -327,7 +332,7 @@ const QString& TComparison::NameText(int entry, int column) const
     static const QString None;
     if (IsMissing(entry))
         return None;
-    QString TBook::*name = ColumnSpec(column).Name;
+    QString TBook::*name = ColumnDescription(column).Name;
     return name != nullptr ? TextBook(entry).*name : None;
 }
 
@@ -349,9 +354,9 @@ QString TComparison::Name(int entry) const
     if (IsMissing(entry))
         return QStringLiteral("formats without a section");
     QStringList parts;
-    for (const TColumnSpec& spec : ColumnSpecs()) {
-        if (spec.Name != nullptr && !NameText(entry, spec.Column).isEmpty())
-            parts << NameText(entry, spec.Column);
+    for (const TColumnDescription& description : ColumnDescriptions()) {
+        if (description.Name != nullptr && !NameText(entry, description.Column).isEmpty())
+            parts << NameText(entry, description.Column);
     }
     const QString index = IsOtherOnly(entry) ? QStringLiteral("other %1").arg(OtherFormatOf(entry))
                                              : QString::number(catalogue_.BookNumbers.at(entry));
@@ -385,7 +390,7 @@ void TComparison::Order(int column, bool descending, std::vector<int>& order) co
     order.clear();
     if (column < 0 || column >= ColumnCount)
         return;
-    if (ColumnSpec(column).Order == TColumnOrder::Catalogue) {
+    if (ColumnDescription(column).Order == TColumnOrder::Catalogue) {
         if (descending) {
             order.resize(entries_);
             std::iota(order.rbegin(), order.rend(), 0);
@@ -393,7 +398,7 @@ void TComparison::Order(int column, bool descending, std::vector<int>& order) co
         return;
     }
     keyed_.resize(entries_);
-    switch (ColumnSpec(column).Order) {
+    switch (ColumnDescription(column).Order) {
     case TColumnOrder::Change:
         ChangeKeys(descending);
         SortKeyed();
@@ -432,7 +437,7 @@ bool TComparison::OrderChanged(int column, bool descending, const TCompareInputs
     if (column < 0 || column >= ColumnCount)
         return false;
     const TCompareInputs& now = inputs_;
-    switch (ColumnSpec(column).Order) {
+    switch (ColumnDescription(column).Order) {
     case TColumnOrder::Catalogue:
     case TColumnOrder::Text: return false;
     case TColumnOrder::Change: return true;
@@ -515,12 +520,12 @@ void TComparison::AmountKeys(int column) const
                               other ? other->BasePrice : None, other ? other->PricePerPage : None};
         }
     }
-    const TColumnSpec& spec = ColumnSpec(column);
-    const bool otherColumn = spec.Source == TColumnSource::Other;
-    const bool falling = spec.Order == TColumnOrder::Falling;
+    const TColumnDescription& description = ColumnDescription(column);
+    const bool otherColumn = description.Source == TColumnSource::Other;
+    const bool falling = description.Order == TColumnOrder::Falling;
     const bool same =
-        spec.Order == TColumnOrder::Same
-        || (spec.Order == TColumnOrder::RisingUnlessNoCosts
+        description.Order == TColumnOrder::Same
+        || (description.Order == TColumnOrder::RisingUnlessNoCosts
             && CopiesToRecover(1.0, inputs_.Costs, Terms(), settings_).Kind == TCopies::TKind::NoCosts);
     const TTerms& terms = otherColumn ? OtherTerms() : Terms();
     const std::size_t first = otherColumn ? 2 : 0;

@@ -87,7 +87,7 @@ enum class TColumnOrder {
 };
 
 // One column of the table: everything about it but its colour, which is the window's.
-struct TColumnSpec {
+struct TColumnDescription {
     TCompareColumn Column;
     // As the header and the CSV file show it; a column titled by the service puts the service's
     // name before this ("Vopra Share").
@@ -106,21 +106,21 @@ struct TColumnSpec {
 };
 
 // Every column, in the order the table shows them.
-const std::array<TColumnSpec, ColumnCount>& ColumnSpecs();
+const std::array<TColumnDescription, ColumnCount>& ColumnDescriptions();
 // The column's description; the Index column's for a column out of range.
-const TColumnSpec& ColumnSpec(int column);
+const TColumnDescription& ColumnDescription(int column);
 
 // A column of money amounts: their texts as the main window shows money, and a double behind
 // each.
 inline bool IsAmountColumn(int column)
 {
-    return column >= 0 && column < ColumnCount && ColumnSpec(column).Kind == TColumnKind::Amount;
+    return column >= 0 && column < ColumnCount && ColumnDescription(column).Kind == TColumnKind::Amount;
 }
 
 // A column of the catalogue's texts, which a spreadsheet could read as a formula.
 inline bool IsTextColumn(int column)
 {
-    return column >= 0 && column < ColumnCount && ColumnSpec(column).Kind == TColumnKind::Text;
+    return column >= 0 && column < ColumnCount && ColumnDescription(column).Kind == TColumnKind::Text;
 }
 
 // The title of a column, as the table's header and the CSV file show it; the service's share is
@@ -217,7 +217,7 @@ public:
     // computes every row.
     static bool OrderFollowsEveryInput(int column)
     {
-        return column >= 0 && column < ColumnCount && ColumnSpec(column).Order == TColumnOrder::Change;
+        return column >= 0 && column < ColumnCount && ColumnDescription(column).Order == TColumnOrder::Change;
     }
 
 private:

@@ -33,7 +33,6 @@ public:
 
     void Rebuild();
 
-    int CatalogueCount() const { return static_cast<int>(parts_.size()); }
     const TComparison& Part(int catalogue) const { return *parts_[static_cast<std::size_t>(catalogue)]; }
     int EntryCount() const { return offsets_.back(); }
     // The catalogue an entry belongs to, and the entry within that catalogue's comparison.
@@ -44,7 +43,6 @@ public:
     }
 
     bool SetInputs(const TCompareInputs& inputs, const TFormatSettings& settings = FormatSettings);
-    const TCompareInputs& Inputs() const { return inputs_; }
     const TCompareRow& Row(int entry) const;
     // Whether the catalogue's page range holds the page count.
     bool PrintsPageCount(int catalogue) const;

@@ -172,9 +172,10 @@ QVariant TCompareModel::data(const QModelIndex& index, int role) const
         return {};
     const int entry = EntryAt(index.row());
     const int column = ColumnAt(index.column());
-    const TColumnSpec& spec = ColumnSpec(column);
-    const bool computed = spec.Source != TColumnSource::Names;
-    const bool otherColumn = spec.Source == TColumnSource::Other || spec.Source == TColumnSource::Both;
+    const TColumnDescription& description = ColumnDescription(column);
+    const bool computed = description.Source != TColumnSource::Names;
+    const bool otherColumn =
+        description.Source == TColumnSource::Other || description.Source == TColumnSource::Both;
     const bool current = entry == currentEntry_;
 
     switch (role) {
@@ -201,10 +202,10 @@ QVariant TCompareModel::data(const QModelIndex& index, int role) const
         }
         return QBrush(colors_[column]);
     case Qt::TextAlignmentRole:
-        return spec.Kind == TColumnKind::Text ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
-                                              : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        return description.Kind == TColumnKind::Text ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
+                                                     : QVariant(Qt::AlignRight | Qt::AlignVCenter);
     case Qt::DecorationRole:
-        if (spec.Kind != TColumnKind::Index || !current)
+        if (description.Kind != TColumnKind::Index || !current)
             return {};
         if (currentMark_.isNull())
             currentMark_ = QApplication::style()->standardIcon(QStyle::SP_ArrowRight);
@@ -251,11 +252,11 @@ QVariant TCompareModel::headerData(int section, Qt::Orientation orientation, int
         return colors_[column].isValid() && column != ChangeColumn ? QVariant(QBrush(colors_[column]))
                                                                    : QVariant();
     case Qt::ToolTipRole: {
-        const TColumnSpec& spec = ColumnSpec(column);
+        const TColumnDescription& description = ColumnDescription(column);
         // A title with another service's name may be cut short: the whole of it.
-        if (spec.TitledByService && comparison_.Terms().Service() != u"Vopra")
+        if (description.TitledByService && comparison_.Terms().Service() != u"Vopra")
             return ColumnTitle(column, comparison_.Terms());
-        return spec.ToolTip.isEmpty() ? QVariant() : QVariant(spec.ToolTip.toString());
+        return description.ToolTip.isEmpty() ? QVariant() : QVariant(description.ToolTip.toString());
     }
     default: return {};
     }

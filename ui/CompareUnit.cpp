@@ -291,7 +291,7 @@ void TCompareForm::SizeColumns()
     const QString symbol = Terms().Currency() + (Terms().CurrencyAfter() ? QStringLiteral(" ") : QString());
     for (int section = 0; section < model_->columnCount(); ++section) {
         const int column = model_->ColumnAt(section);
-        QString sample = ColumnSpec(column).WidthSample.toString();
+        QString sample = ColumnDescription(column).WidthSample.toString();
         sample.replace(u'$', symbol);
         const int title = titleMetrics.horizontalAdvance(ColumnTitle(column, Terms()));
         const int longest = 2 * titleMetrics.horizontalAdvance(ColumnTitle(column));
@@ -368,14 +368,14 @@ void TCompareForm::Replot()
 
 void TCompareForm::FormatTableActivated(QObject* /*Sender*/, const QModelIndex& index)
 {
-    // A break-even price or a price for the target becomes the Book Price, as if typed; read
-    // before the row's format is made current, which refreshes the table.
+    // A break-even price or a price for the target becomes the Book Price too, as if typed.
     const QVariant price = TCompareModel::IsTakenPriceColumn(model_->ColumnAt(index.column()))
                                ? index.data(TCompareModel::ValueRole)
                                : QVariant();
-    ActivateRow(index.row());
     if (price.isValid())
-        mainForm_->TakePrice(price.toDouble());
+        mainForm_->TakePrice(price.toDouble(), model_->FormatAt(index.row()));
+    else
+        ActivateRow(index.row());
 }
 
 void TCompareForm::FormatTableSelectionChanged(QObject* /*Sender*/)

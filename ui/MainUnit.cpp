@@ -356,10 +356,15 @@ QString TMainForm::CatalogueFile() const
     return catalogueFile_.isEmpty() ? ChangeFileExt(ExeName(), QStringLiteral(".ini")) : catalogueFile_;
 }
 
-void TMainForm::TakePrice(double price)
+void TMainForm::TakePrice(double price, qint32 format)
 {
     CurrentTotal = price;
-    RefreshPrice();
+    if (format >= 0) {
+        Catalogue.BookIndex = format;
+        RefreshBook();
+    } else {
+        RefreshPrice();
+    }
     ui->Edit14->NotifyValueChanged();
 }
 

@@ -64,8 +64,9 @@ public:
     const TCatalogue& Formats() const;
     // The file the catalogue shown was read from.
     QString CatalogueFile() const;
-    // Makes `price` the Book Price, as if typed and taken with Calculate.
-    void TakePrice(double price);
+    // Makes `price` the Book Price, as if typed and taken with Calculate, and `format` (unless
+    // it is -1) the format shown; the window refreshes once.
+    void TakePrice(double price, qint32 format = -1);
     // Shows `formats` in place of the catalogue read at start-up.
     void ReplaceFormats(TCatalogue formats);
     qint32 CurrentFormat() const;

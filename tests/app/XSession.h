@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 struct XWindow {
@@ -109,6 +110,26 @@ inline QList<XWindow> WaitForWindows(qint64 pid, const std::function<bool(const 
         QTest::qWait(50);
     } while (clock.elapsed() < timeoutMs);
     return windows;
+}
+
+inline bool Named(const QList<XWindow>& windows, const QString& name)
+{
+    return std::any_of(windows.begin(), windows.end(), [&](const XWindow& w) { return w.name == name; });
+}
+
+inline XWindow WindowNamed(const QList<XWindow>& windows, const QString& name)
+{
+    for (const XWindow& w : windows)
+        if (w.name == name)
+            return w;
+    return {};
+}
+
+// The program's window `name` once it shows, or an empty id when it does not.
+inline XWindow ShownWindow(const QProcess& program, const QString& name)
+{
+    return WindowNamed(
+        WaitForWindows(program.processId(), [&](const QList<XWindow>& w) { return Named(w, name); }), name);
 }
 
 // Asks the window manager to close the window, as its close box in the title bar does. wmctrl

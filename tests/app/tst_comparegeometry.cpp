@@ -12,18 +12,6 @@
 
 namespace {
 
-XWindow ShownWindow(const QProcess& program, const QString& name)
-{
-    const QList<XWindow> windows = WaitForWindows(program.processId(), [&](const QList<XWindow>& shown) {
-        return std::any_of(shown.begin(), shown.end(), [&](const XWindow& w) { return w.name == name; });
-    });
-    for (const XWindow& window : windows) {
-        if (window.name == name)
-            return window;
-    }
-    return {};
-}
-
 // The window's client area on the screen, as xwininfo reads it (xdotool's position of a
 // decorated window is off by its decorations).
 QRect ClientRect(const XWindow& window)

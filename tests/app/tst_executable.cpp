@@ -25,26 +25,6 @@ QRect FieldRect(const QString& field)
     return UiControlRect(QStringLiteral(VOPRA_SOURCE_DIR "/ui/MainUnit.ui"), field);
 }
 
-bool Named(const QList<XWindow>& windows, const QString& name)
-{
-    return std::any_of(windows.begin(), windows.end(), [&](const XWindow& w) { return w.name == name; });
-}
-
-XWindow WindowNamed(const QList<XWindow>& windows, const QString& name)
-{
-    for (const XWindow& w : windows)
-        if (w.name == name)
-            return w;
-    return {};
-}
-
-// The program's window `name` once it shows, or an empty id when it does not.
-XWindow ShownWindow(const QProcess& program, const QString& name)
-{
-    return WindowNamed(
-        WaitForWindows(program.processId(), [&](const QList<XWindow>& w) { return Named(w, name); }), name);
-}
-
 // The artwork of an icon as it shows at 16 by 16 pixels.
 QImage RenderIcon(const QString& name)
 {
