@@ -90,6 +90,9 @@ TColumnDescription AmountColumn(TCompareColumn column, QStringView title, TColum
 std::array<TColumnDescription, ColumnCount> MakeColumnDescriptions()
 {
     std::array<TColumnDescription, ColumnCount> descriptions = {
+        TColumnDescription{ServiceColumn, u"Service", false, K::Text, WithServices, Names, O::Text,
+                           u"The service whose catalogue holds the format, priced under its terms",
+                           u"Vopra (catalogue.ini)"},
         TColumnDescription{
             IndexColumn, u"Index", false, K::Index, Always, Names, O::Catalogue, {}, u"0000000"},
         NameColumn(QualityColumn, u"Quality", u"Standard", &TBook::Quality),
@@ -151,12 +154,12 @@ QString ColumnTitle(int column, const TTerms& terms)
                                        : description.Title.toString();
 }
 
-std::vector<int> ShownColumns(bool tax, bool other)
+std::vector<int> ShownColumns(bool tax, bool other, bool services)
 {
     std::vector<int> columns;
     for (const TColumnDescription& description : ColumnDescriptions()) {
         if (description.Shown == Always || (description.Shown == WithTax && tax)
-            || (description.Shown == WithOther && other))
+            || (description.Shown == WithOther && other) || (description.Shown == WithServices && services))
             columns.push_back(description.Column);
     }
     return columns;

@@ -46,6 +46,8 @@ enum TCompareColumn : int {
     ChangeColumn,
     // Shown, after Distribution Fees, while a catalogue shown states a sales tax.
     TaxColumn,
+    // Shown first while the formats of several catalogues are shown: each row's service.
+    ServiceColumn,
     ColumnCount
 };
 
@@ -65,6 +67,7 @@ enum class TColumnShown {
     Always,
     WithTax,   // while the catalogue of the rows states a sales tax
     WithOther, // while another catalogue is compared
+    WithServices, // while the formats of several catalogues are shown
 };
 
 // What a column's cells are computed from, beyond the page count.
@@ -127,9 +130,13 @@ inline bool IsTextColumn(int column)
 // titled by the service's name ("Vopra Share").
 QString ColumnTitle(int column, const TTerms& terms = TTerms());
 
-// The columns shown, in their order: the format's names and amounts, Sales Tax after the
-// Distribution Fees with a tax, and the three of the other catalogue while one is compared.
-std::vector<int> ShownColumns(bool tax, bool other);
+// The title of the service's share while the formats of several catalogues are shown.
+inline constexpr QStringView ServicesShareTitle = u"Service Share";
+
+// The columns shown, in their order: Service first while several catalogues are shown, the
+// format's names and amounts, Sales Tax after the Distribution Fees with a tax, and the three
+// of the other catalogue while one is compared.
+std::vector<int> ShownColumns(bool tax, bool other, bool services = false);
 
 struct TCompareInputs {
     qint32 PageCount = 100;

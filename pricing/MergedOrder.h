@@ -31,14 +31,23 @@ public:
         for (const qint64 length : lengths_)
             count_ += length;
         rank_ = -1;
+        next_.assign(lengths_.size(), 0);
     }
 
     qint64 Count() const { return count_; }
 
+    // The rank of the element at `position` in `run`.
+    qint64 Rank(int run, qint64 position) const
+    {
+        std::vector<qint64> counts(lengths_.size());
+        return RankOf(run, position, counts);
+    }
+
     // The run and the position there of the element at `rank`, 0 to Count() - 1.
     std::pair<int, qint64> At(qint64 rank)
     {
-        if (rank_ >= 0 && rank == rank_ + 1) {
+        // Rank 0 right after Reset is a step from before the first element too.
+        if (rank == rank_ + 1 && (rank_ >= 0 || rank == 0)) {
             Step();
         } else if (rank != rank_) {
             Select(rank);
@@ -105,6 +114,7 @@ private:
         }
         // Every rank below Count() is some element's; none is found only outside that.
         rank_ = -1;
+        next_.assign(lengths_.size(), 0);
         at_ = {-1, -1};
     }
 
@@ -125,6 +135,7 @@ private:
         }
         if (best < 0) {
             rank_ = -1;
+            next_.assign(lengths_.size(), 0);
             at_ = {-1, -1};
             return;
         }

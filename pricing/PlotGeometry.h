@@ -25,6 +25,10 @@ struct TPlotFormat {
     // The terms each is priced under: its catalogue's.
     TTerms Terms = TTerms();
     TTerms OtherTerms = TTerms();
+    // With the formats of several catalogues: the service it is priced by, named with its line,
+    // and its catalogue's place among those shown, which the line's style tells.
+    QString Service = QString();
+    int Catalogue = 0;
     bool operator==(const TPlotFormat& other) const
     {
         const auto samePrices = [](const TBook& a, const TBook& b) {
@@ -32,7 +36,8 @@ struct TPlotFormat {
         };
         return Name == other.Name && samePrices(Book, other.Book)
                && Other.has_value() == other.Other.has_value() && (!Other || samePrices(*Other, *other.Other))
-               && Terms == other.Terms && OtherTerms == other.OtherTerms;
+               && Terms == other.Terms && OtherTerms == other.OtherTerms && Service == other.Service
+               && Catalogue == other.Catalogue;
     }
 };
 
@@ -76,6 +81,7 @@ struct TPlotLine {
     QList<QPointF> Points;            // (sale price, Your Make), prices rising
     std::optional<QPointF> BreakEven; // the break-even price and Your Make there, when found
     bool Other = false;               // the line of the format's match in another catalogue
+    int Catalogue = 0;                // its catalogue's place among those shown
     bool operator==(const TPlotLine&) const = default;
 };
 

@@ -16,13 +16,22 @@ void TServiceComparison::Rebuild()
     offsets_.assign(1, 0);
     for (int catalogue = 0; catalogue < set_.Count(); ++catalogue) {
         auto part = std::make_unique<TComparison>(set_.At(catalogue));
+        if (catalogue == 0 && set_.Count() == 1 && other_ != nullptr)
+            part->SetOther(other_);
         part->SetInputs(inputs_, settings_);
         offsets_.push_back(offsets_.back() + part->EntryCount());
         parts_.push_back(std::move(part));
     }
     column_ = -1;
     orders_.clear();
+    places_.clear();
     ordered_ = false;
+}
+
+void TServiceComparison::SetOther(const TCatalogue* other)
+{
+    other_ = other;
+    Rebuild();
 }
 
 std::pair<int, int> TServiceComparison::Locate(int entry) const
@@ -95,12 +104,17 @@ void TServiceComparison::Order(int column, bool descending)
         same = same && !part->OrderChanged(column, descending, orderedInputs_);
     column_ = column;
     descending_ = descending;
+    places_.clear();
     if (column <= IndexColumn || column >= ColumnCount) {
         orders_.assign(parts_.size(), {});
         ordered_ = false;
         return;
     }
-    if (!same) {
+    if (column == ServiceColumn) {
+        // Every row of a catalogue names the same service: the catalogue's own order within it.
+        orders_.assign(parts_.size(), {});
+        ordered_ = false;
+    } else if (!same) {
         // Each catalogue orders its own entries with buffers of its own, so the others' orders
         // are made on threads beside this one: with three catalogues of 100,000 formats sorted by
         // Your Make a keystroke in the page count takes a median 11 ms on two processors, 15 ms
@@ -120,22 +134,48 @@ void TServiceComparison::Order(int column, bool descending)
     std::vector<qint64> lengths;
     for (const auto& part : parts_)
         lengths.push_back(part->EntryCount());
-    if (column >= BaseColumn) {
-        amounts_.Reset(lengths, [this](int catalogue, qint64 place) {
-            return AmountKey(catalogue, PartEntryAt(catalogue, place));
+    if (column == ServiceColumn) {
+        texts_.Reset(lengths, [this](int catalogue, qint64 /*place*/) {
+            return TTextKey{set_.ServiceName(catalogue), descending_};
         });
-    } else {
+    } else if (ByText()) {
         texts_.Reset(lengths, [this](int catalogue, qint64 place) {
             return TTextKey{Part(catalogue).Text(PartEntryAt(catalogue, place), column_), descending_};
+        });
+    } else {
+        amounts_.Reset(lengths, [this](int catalogue, qint64 place) {
+            return AmountKey(catalogue, PartEntryAt(catalogue, place));
         });
     }
 }
 
-int TServiceComparison::EntryAt(int rank)
+int TServiceComparison::RankOf(int entry) const
+{
+    if (column_ <= IndexColumn || column_ >= ColumnCount)
+        return column_ == IndexColumn && descending_ ? EntryCount() - 1 - entry : entry;
+    const auto [catalogue, partEntry] = Locate(entry);
+    const std::size_t part = static_cast<std::size_t>(catalogue);
+    const std::vector<int>& order = orders_[part];
+    int place = partEntry;
+    if (!order.empty()) {
+        if (places_.size() != orders_.size())
+            places_.assign(orders_.size(), {});
+        std::vector<int>& places = places_[part];
+        if (places.empty()) {
+            places.resize(order.size());
+            for (std::size_t i = 0; i < order.size(); ++i)
+                places[static_cast<std::size_t>(order[i])] = static_cast<int>(i);
+        }
+        place = places[static_cast<std::size_t>(partEntry)];
+    }
+    return static_cast<int>(ByText() ? texts_.Rank(catalogue, place) : amounts_.Rank(catalogue, place));
+}
+
+int TServiceComparison::EntryAt(int rank) const
 {
     if (column_ <= IndexColumn || column_ >= ColumnCount)
         return column_ == IndexColumn && descending_ ? EntryCount() - 1 - rank : rank;
-    const auto [catalogue, place] = column_ >= BaseColumn ? amounts_.At(rank) : texts_.At(rank);
+    const auto [catalogue, place] = ByText() ? texts_.At(rank) : amounts_.At(rank);
     // Every rank has its entry while each catalogue's order is by the same keys.
     Q_ASSERT(catalogue >= 0);
     if (catalogue < 0)

@@ -32,8 +32,15 @@ public:
     explicit TServiceComparison(const TCatalogueSet& set);
 
     void Rebuild();
+    // Compares the first catalogue with `other` (kept by reference; nullptr for none), as
+    // TComparison::SetOther; only while it is the one catalogue shown.
+    void SetOther(const TCatalogue* other);
 
+    int Count() const { return static_cast<int>(parts_.size()); }
     const TComparison& Part(int catalogue) const { return *parts_[static_cast<std::size_t>(catalogue)]; }
+    TComparison& Part(int catalogue) { return *parts_[static_cast<std::size_t>(catalogue)]; }
+    // The service of a catalogue's rows, as the Service column shows it.
+    QString ServiceName(int catalogue) const { return set_.ServiceName(catalogue); }
     int EntryCount() const { return offsets_.back(); }
     // The catalogue an entry belongs to, and the entry within that catalogue's comparison.
     std::pair<int, int> Locate(int entry) const;
@@ -51,10 +58,12 @@ public:
     QString OutOfRangeText(int catalogue) const;
 
     // Orders the entries by `column` (-1 for the catalogues' own order); then EntryAt gives the
-    // entry at each row. Called again after the inputs change: each catalogue's own order is made
-    // again only where it changed (TComparison::OrderChanged).
+    // entry at each row, and RankOf the row of each entry. Called again after the inputs change:
+    // each catalogue's own order is made again only where it changed (TComparison::OrderChanged).
+    // By the service, the catalogues' rows stay together, each in its catalogue's order.
     void Order(int column, bool descending);
-    int EntryAt(int rank);
+    int EntryAt(int rank) const;
+    int RankOf(int entry) const;
 
 private:
     // By an amount: the group (0 in range, 1 out of range, 2 no amount), then the value, negated
@@ -71,7 +80,10 @@ private:
     // The entry of a catalogue at a place in that catalogue's order.
     int PartEntryAt(int catalogue, qint64 place) const;
 
+    bool ByText() const { return column_ < BaseColumn || column_ == ServiceColumn; }
+
     const TCatalogueSet& set_;
+    const TCatalogue* other_ = nullptr;
     std::vector<std::unique_ptr<TComparison>> parts_;
     std::vector<int> offsets_{0};
     TCompareInputs inputs_;
@@ -83,8 +95,10 @@ private:
     std::vector<std::vector<int>> orders_;
     bool ordered_ = false;
     TCompareInputs orderedInputs_;
-    TMergedOrder<TAmountKey> amounts_;
-    TMergedOrder<TTextKey> texts_;
+    // Each entry's place in its catalogue's order, made when first asked for.
+    mutable std::vector<std::vector<int>> places_;
+    mutable TMergedOrder<TAmountKey> amounts_;
+    mutable TMergedOrder<TTextKey> texts_;
 };
 
 } // namespace vopra

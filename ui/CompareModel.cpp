@@ -10,10 +10,11 @@
 
 namespace vopra {
 
-TCompareModel::TCompareModel(const TCatalogue& catalogue, QObject* parent)
+TCompareModel::TCompareModel(const TCatalogue& catalogue, const QString& file, QObject* parent)
     : QAbstractTableModel(parent),
       catalogue_(catalogue),
-      comparison_(catalogue)
+      set_(catalogue, file),
+      services_(set_)
 {
     currentFont_.setBold(true);
     resortTimer_.setSingleShot(true);
@@ -24,8 +25,11 @@ TCompareModel::TCompareModel(const TCatalogue& catalogue, QObject* parent)
 
 void TCompareModel::ShowColumns()
 {
-    // The tax of the catalogue whose rows are shown; a compared catalogue's shows in its amounts.
-    columns_ = ShownColumns(comparison_.Terms().HasTax(), comparison_.HasOther());
+    // The tax of the catalogues whose rows are shown; a compared catalogue's shows in its amounts.
+    bool tax = false;
+    for (int catalogue = 0; catalogue < set_.Count(); ++catalogue)
+        tax = tax || set_.At(catalogue).Terms.HasTax();
+    columns_ = ShownColumns(tax, Main().HasOther(), Several());
     if (SectionOf(sortColumn_) < 0)
         sortColumn_ = -1;
 }
@@ -41,40 +45,118 @@ int TCompareModel::SectionOf(int column) const
     return found == columns_.cend() ? -1 : static_cast<int>(found - columns_.cbegin());
 }
 
+QString TCompareModel::Title(int column) const
+{
+    if (Several() && ColumnDescription(column).TitledByService)
+        return ServicesShareTitle.toString();
+    return ColumnTitle(column, Main().Terms());
+}
+
 TCompareModel::~TCompareModel() = default;
 
-void TCompareModel::CatalogueReplaced()
+int TCompareModel::EntryAt(int row) const
+{
+    if (Several())
+        return services_.EntryAt(row);
+    return order_.empty() ? row : order_[row];
+}
+
+int TCompareModel::RowOfEntry(int entry) const
+{
+    if (Several())
+        return services_.RankOf(entry);
+    return rowOf_.empty() ? entry : rowOf_[entry];
+}
+
+void TCompareModel::Reset()
 {
     beginResetModel();
-    comparison_.Rebuild();
+    services_.Rebuild();
     ShowColumns();
     order_.clear();
     rowOf_.clear();
-    currentEntry_ = comparison_.EntryOf(catalogue_.BookIndex);
+    currentEntry_ = Main().EntryOf(catalogue_.BookIndex);
     endResetModel();
     Resort();
+}
+
+QStringList TCompareModel::CatalogueReplaced(const QString& file)
+{
+    const QStringList dropped = set_.MainReplaced(file);
+    Reset();
+    return dropped;
 }
 
 void TCompareModel::SetOther(const TCatalogue* other)
 {
-    beginResetModel();
-    comparison_.SetOther(other);
-    ShowColumns();
-    order_.clear();
-    rowOf_.clear();
-    currentEntry_ = comparison_.EntryOf(catalogue_.BookIndex);
-    endResetModel();
-    Resort();
+    // The formats of one catalogue only are compared with another's.
+    Q_ASSERT(other == nullptr || !Several());
+    services_.SetOther(other);
+    Reset();
+}
+
+void TCompareModel::AddCatalogue(const QString& fileName)
+{
+    set_.Add(fileName);
+    // Several catalogues and a comparison with another are not shown at once.
+    if (HasOther())
+        services_.SetOther(nullptr);
+    Reset();
+}
+
+void TCompareModel::RemoveCatalogue(int catalogue)
+{
+    if (catalogue <= 0 || catalogue >= set_.Count())
+        return;
+    set_.Remove(catalogue);
+    Reset();
+}
+
+int TCompareModel::CatalogueAt(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return -1;
+    return services_.Locate(EntryAt(row)).first;
+}
+
+template <class TChange>
+void TCompareModel::Reorder(TChange change)
+{
+    resortTimer_.stop();
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    std::vector<int> oldEntries;
+    oldEntries.reserve(before.size());
+    for (const QModelIndex& old : before)
+        oldEntries.push_back(EntryAt(old.row()));
+    change();
+    services_.Order(sortColumn_, sortOrder_ == Qt::DescendingOrder);
+    sortedInputs_ = Inputs();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (qsizetype i = 0; i < before.size(); ++i)
+        after << index(RowOfEntry(oldEntries[i]), before[i].column());
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 void TCompareModel::SetInputs(const TCompareInputs& inputs)
 {
-    const bool changed = comparison_.SetInputs(inputs);
-    currentEntry_ = comparison_.EntryOf(catalogue_.BookIndex);
+    if (Several()) {
+        // The catalogues' amounts move apart under their terms: ordered again at every change.
+        bool changed = false;
+        Reorder([&] { changed = services_.SetInputs(inputs); });
+        currentEntry_ = Main().EntryOf(catalogue_.BookIndex);
+        if (const int rows = rowCount(); rows > 0 && changed)
+            Q_EMIT dataChanged(index(0, 0), index(rows - 1, columnCount() - 1));
+        return;
+    }
+    const bool changed = services_.SetInputs(inputs);
+    currentEntry_ = Main().EntryOf(catalogue_.BookIndex);
     if (TComparison::OrderFollowsEveryInput(sortColumn_)) {
         if (changed)
             resortTimer_.start();
-    } else if (comparison_.OrderChanged(sortColumn_, sortOrder_ == Qt::DescendingOrder, sortedInputs_)) {
+    } else if (Main().OrderChanged(sortColumn_, sortOrder_ == Qt::DescendingOrder, sortedInputs_)) {
         Resort();
     }
     if (const int rows = rowCount(); rows > 0)
@@ -98,26 +180,34 @@ qint32 TCompareModel::FormatAt(int row) const
 {
     if (row < 0 || row >= rowCount())
         return -1;
-    return comparison_.FormatOf(EntryAt(row));
+    const auto [catalogue, entry] = services_.Locate(EntryAt(row));
+    return catalogue == 0 ? Main().FormatOf(entry) : -1;
 }
 
 TBook TCompareModel::BookAt(int row) const
 {
     if (row < 0 || row >= rowCount())
         return {};
-    return comparison_.BookOf(EntryAt(row));
+    const auto [catalogue, entry] = services_.Locate(EntryAt(row));
+    return services_.Part(catalogue).BookOf(entry);
 }
 
 QString TCompareModel::RowName(int row) const
 {
     if (row < 0 || row >= rowCount())
         return {};
-    return comparison_.Name(EntryAt(row));
+    const auto [catalogue, entry] = services_.Locate(EntryAt(row));
+    return services_.Part(catalogue).Name(entry);
+}
+
+const TTerms& TCompareModel::TermsAt(int row) const
+{
+    return set_.At(std::max(0, CatalogueAt(row))).Terms;
 }
 
 int TCompareModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : comparison_.EntryCount();
+    return parent.isValid() ? 0 : services_.EntryCount();
 }
 
 int TCompareModel::columnCount(const QModelIndex& parent) const
@@ -129,7 +219,7 @@ std::optional<TBook> TCompareModel::OtherBookAt(int row) const
 {
     if (row < 0 || row >= rowCount())
         return std::nullopt;
-    const TBook* other = comparison_.OtherBook(EntryAt(row));
+    const TBook* other = Several() ? nullptr : Main().OtherBook(EntryAt(row));
     return other ? std::optional<TBook>(*other) : std::nullopt;
 }
 
@@ -142,9 +232,13 @@ void TCompareModel::sort(int column, Qt::SortOrder order)
 
 void TCompareModel::Resort()
 {
+    if (Several()) {
+        Reorder([] {});
+        return;
+    }
     resortTimer_.stop();
-    comparison_.Order(sortColumn_, sortOrder_ == Qt::DescendingOrder, sortedOrder_);
-    sortedInputs_ = comparison_.Inputs();
+    Main().Order(sortColumn_, sortOrder_ == Qt::DescendingOrder, sortedOrder_);
+    sortedInputs_ = Inputs();
     if (sortedOrder_ == order_)
         return;
 
@@ -170,22 +264,26 @@ QVariant TCompareModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
         return {};
-    const int entry = EntryAt(index.row());
+    const int shownEntry = EntryAt(index.row());
+    const auto [catalogue, entry] = services_.Locate(shownEntry);
+    const TComparison& part = services_.Part(catalogue);
     const int column = ColumnAt(index.column());
     const TColumnDescription& description = ColumnDescription(column);
     const bool computed = description.Source != TColumnSource::Names;
     const bool otherColumn =
         description.Source == TColumnSource::Other || description.Source == TColumnSource::Both;
-    const bool current = entry == currentEntry_;
+    const bool current = shownEntry == currentEntry_;
 
     switch (role) {
     case Qt::DisplayRole:
         // Called while the view paints: the row holds an error rather than throwing it.
-        return computed ? comparison_.Row(entry).Texts[column - BaseColumn] : comparison_.Text(entry, column);
+        if (column == ServiceColumn)
+            return services_.ServiceName(catalogue);
+        return computed ? part.Row(entry).Texts[column - BaseColumn] : part.Text(entry, column);
     case ValueRole: {
         if (!computed)
             return {};
-        const TCompareRow& row = comparison_.Row(entry);
+        const TCompareRow& row = part.Row(entry);
         if (!row.Valid[column - BaseColumn])
             return {};
         return row.Values[column - BaseColumn];
@@ -196,7 +294,7 @@ QVariant TCompareModel::data(const QModelIndex& index, int role) const
             return {};
         // The change in Your Make: a loss in the column's colour, a gain or none in the table's.
         if (column == ChangeColumn) {
-            const TCompareRow& row = comparison_.Row(entry);
+            const TCompareRow& row = part.Row(entry);
             if (!row.Valid[column - BaseColumn] || row.Values[column - BaseColumn] >= 0)
                 return {};
         }
@@ -211,31 +309,46 @@ QVariant TCompareModel::data(const QModelIndex& index, int role) const
             currentMark_ = QApplication::style()->standardIcon(QStyle::SP_ArrowRight);
         return currentMark_;
     case Qt::ToolTipRole: {
-        if (comparison_.IsOtherOnly(entry))
-            return QStringLiteral("Only in the other catalogue, as format %1")
-                .arg(comparison_.OtherFormatOf(entry));
-        if (otherColumn && !comparison_.HasMatch(entry))
+        // A service that does not print the page count says so before all else.
+        const QString outOfRange = services_.OutOfRangeText(catalogue);
+        const auto tip = [&outOfRange](const QString& text) -> QVariant {
+            if (outOfRange.isEmpty())
+                return text.isEmpty() ? QVariant() : QVariant(text);
+            return text.isEmpty() ? outOfRange : outOfRange + u'\n' + text;
+        };
+        if (part.IsOtherOnly(entry))
+            return QStringLiteral("Only in the other catalogue, as format %1").arg(part.OtherFormatOf(entry));
+        if (otherColumn && !part.HasMatch(entry))
             return QStringLiteral("Not in the other catalogue");
         if (computed) {
-            const TCompareRow& row = comparison_.Row(entry);
+            const TCompareRow& row = part.Row(entry);
             if (!otherColumn && !row.Error.isEmpty())
-                return row.Error;
+                return tip(row.Error);
             if (otherColumn && !row.OtherError.isEmpty())
                 return row.OtherError;
         }
         if (IsTakenPriceColumn(column) && index.data(ValueRole).isValid())
-            return QStringLiteral("Double-click or press Enter: %1 becomes the Book Price%2")
-                .arg(index.data().toString(),
-                     FormatAt(index.row()) >= 0 ? QStringLiteral(", with this format") : QString());
+            return tip(QStringLiteral("Double-click or press Enter: %1 becomes the Book Price%2")
+                           .arg(index.data().toString(),
+                                catalogue == 0 && part.FormatOf(entry) >= 0
+                                    ? QStringLiteral(", with this format")
+                                    : QStringLiteral(", the format stays as it is")));
         if (current)
-            return QStringLiteral("The main window's current format");
-        if (comparison_.IsMissing(entry))
-            return QStringLiteral("Formats whose sections the catalogue file does not hold: no name, "
-                                  "and a base price and a price per page of ")
-                   + MoneyText(BasePricePicture, 0.0, comparison_.Terms());
-        return {};
+            return tip(QStringLiteral("The main window's current format"));
+        if (part.IsMissing(entry))
+            return tip(QStringLiteral("Formats whose sections the catalogue file does not hold: no name, "
+                                      "and a base price and a price per page of ")
+                       + MoneyText(BasePricePicture, 0.0, part.Terms()));
+        return tip(QString());
     }
-    case Qt::AccessibleDescriptionRole: return current ? QStringLiteral("current format") : QVariant();
+    case Qt::AccessibleDescriptionRole: {
+        QStringList said;
+        if (current)
+            said << QStringLiteral("current format");
+        if (const QString outOfRange = services_.OutOfRangeText(catalogue); !outOfRange.isEmpty())
+            said << outOfRange;
+        return said.isEmpty() ? QVariant() : QVariant(said.join(QStringLiteral("; ")));
+    }
     default: return {};
     }
 }
@@ -246,7 +359,7 @@ QVariant TCompareModel::headerData(int section, Qt::Orientation orientation, int
         return QAbstractTableModel::headerData(section, orientation, role);
     const int column = ColumnAt(section);
     switch (role) {
-    case Qt::DisplayRole: return ColumnTitle(column, comparison_.Terms());
+    case Qt::DisplayRole: return Title(column);
     case Qt::ForegroundRole:
         // The change's title in the table's colour: its cells take the loss's colour for a loss only.
         return colors_[column].isValid() && column != ChangeColumn ? QVariant(QBrush(colors_[column]))
@@ -254,8 +367,8 @@ QVariant TCompareModel::headerData(int section, Qt::Orientation orientation, int
     case Qt::ToolTipRole: {
         const TColumnDescription& description = ColumnDescription(column);
         // A title with another service's name may be cut short: the whole of it.
-        if (description.TitledByService && comparison_.Terms().Service() != u"Vopra")
-            return ColumnTitle(column, comparison_.Terms());
+        if (description.TitledByService && !Several() && Main().Terms().Service() != u"Vopra")
+            return Title(column);
         return description.ToolTip.isEmpty() ? QVariant() : QVariant(description.ToolTip.toString());
     }
     default: return {};

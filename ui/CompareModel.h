@@ -6,23 +6,31 @@
 //               SetInputs; the current format is the catalogue's BookIndex at that moment
 //   other       SetOther compares with a second catalogue: three more columns, and rows for its
 //               formats that match none
+//   services    AddCatalogue shows the formats of more catalogues beside the main one's, each
+//               priced under its own terms (TServiceComparison), with a Service column first;
+//               not while another catalogue is compared
 //   columns     ShownColumns: the table's columns by their TCompareColumn; Sales Tax only while
 //               the catalogue states a tax
 //   cells       each amount's text and, under ValueRole, the double behind it, computed only for
 //               the rows the view asks for; colours per amount column, as the main window's
-//   sorting     the table stays sorted while the inputs change; an order by an amount changes
+//   sorting     the table stays sorted while the inputs change; with one catalogue an order by an amount changes
 //               with the page count and with what decides the rows without the amount
 //               (TComparison::OrderChanged), so a price step sorts again only by the copies,
 //               descending; the order by the change in Your Make, which needs every row, is made
-//               again once the inputs have rested for ResortDelay
+//               again once the inputs have rested for ResortDelay. With several catalogues the
+//               rows are ordered again at every change of the inputs, as the catalogues' amounts
+//               move apart under their terms, but only the rows shown are worked out
 
 #include "catalogue/Catalogue.h"
+#include "catalogue/CatalogueSet.h"
 #include "pricing/Comparison.h"
+#include "pricing/ServiceComparison.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QFont>
 #include <QIcon>
+#include <QStringList>
 #include <QTimer>
 
 #include <array>
@@ -38,17 +46,35 @@ public:
     // The amount behind a cell as a double, or an invalid QVariant when there is none.
     static constexpr int ValueRole = Qt::UserRole;
 
-    explicit TCompareModel(const TCatalogue& catalogue, QObject* parent = nullptr);
+    // The catalogue is the main window's, kept by reference, read from `file`.
+    explicit TCompareModel(const TCatalogue& catalogue, const QString& file = QString(),
+                           QObject* parent = nullptr);
     ~TCompareModel() override;
 
-    // Takes the catalogue again after it has been replaced: every row anew, in the sort order.
-    void CatalogueReplaced();
+    // Takes the catalogue again after it has been replaced by the one read from `file`: every
+    // row anew, in the sort order. Added catalogues of another currency are dropped, and one
+    // read from the same file: returns a message for each dropped for its currency.
+    QStringList CatalogueReplaced(const QString& file);
     // Compares with `other` (kept by reference; nullptr for none): the columns and rows change.
     void SetOther(const TCatalogue* other);
-    bool HasOther() const { return comparison_.HasOther(); }
+    bool HasOther() const { return Main().HasOther(); }
+
+    // The catalogues whose formats are shown: the main window's first. Adding reads the file
+    // and raises ECatalogueError, naming it, where TCatalogueSet refuses it; the table is then
+    // as it was.
+    const TCatalogueSet& Catalogues() const { return set_; }
+    int CatalogueCount() const { return set_.Count(); }
+    void AddCatalogue(const QString& fileName);
+    void RemoveCatalogue(int catalogue);
+    // The catalogue a row's format is in, -1 for no row.
+    int CatalogueAt(int row) const;
+    // Whether a catalogue's page range holds the page count, and what its rows say when not.
+    bool PrintsPageCount(int catalogue) const { return services_.PrintsPageCount(catalogue); }
+    QString OutOfRangeText(int catalogue) const { return services_.OutOfRangeText(catalogue); }
+
     // Recomputes every row for these inputs (lazily) and keeps the table in its sort order.
     void SetInputs(const TCompareInputs& inputs);
-    const TCompareInputs& Inputs() const { return comparison_.Inputs(); }
+    const TCompareInputs& Inputs() const { return Main().Inputs(); }
     qint32 PageCount() const { return Inputs().PageCount; }
     double Price() const { return Inputs().Price; }
     double Target() const { return Inputs().Target; }
@@ -60,6 +86,9 @@ public:
     // The TCompareColumn a column of the table shows, and the column that shows one (-1: none).
     int ColumnAt(int section) const;
     int SectionOf(int column) const;
+    // A column's title as the header shows it: the service's share is titled by the service,
+    // or "Service Share" while several catalogues are shown.
+    QString Title(int column) const;
 
     // Colours of the amount columns, indexed by column; an invalid colour leaves the default.
     void SetColumnColors(const std::array<QColor, ColumnCount>& colors);
@@ -69,12 +98,15 @@ public:
 
     // The row of the catalogue's current format (the last row for one without a section), or -1.
     int CurrentRow() const;
-    // The format a row stands for: its index, or for the row of the formats without a section
-    // the first of them; -1 for no row and for a row only in the other catalogue.
+    // The format of the main window's catalogue a row stands for: its index, or for the row of
+    // the formats without a section the first of them; -1 for no row, for a row only in the
+    // other catalogue and for a row of an added catalogue.
     qint32 FormatAt(int row) const;
-    // The format's prices and its name for a plot legend; its match in the other catalogue.
+    // The format's prices, its name for a plot legend and the terms it is priced under; its
+    // match in the other catalogue.
     TBook BookAt(int row) const;
     QString RowName(int row) const;
+    const TTerms& TermsAt(int row) const;
     std::optional<TBook> OtherBookAt(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -84,13 +116,23 @@ public:
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 private:
-    int EntryAt(int row) const { return order_.empty() ? row : order_[row]; }
-    int RowOfEntry(int entry) const { return rowOf_.empty() ? entry : rowOf_[entry]; }
+    bool Several() const { return set_.Count() > 1; }
+    const TComparison& Main() const { return services_.Part(0); }
+    TComparison& Main() { return services_.Part(0); }
+    int EntryAt(int row) const;
+    int RowOfEntry(int entry) const;
     void Resort();
+    // With several catalogues: orders the rows again, the persistent indexes following their
+    // entries, after `change` (new inputs, a new sort) made while the rows are in the old order.
+    template <class TChange>
+    void Reorder(TChange change);
+    // Every row anew after the catalogues changed.
+    void Reset();
     void ShowColumns();
 
     const TCatalogue& catalogue_;
-    TComparison comparison_;
+    TCatalogueSet set_;
+    TServiceComparison services_;
     QTimer resortTimer_;
     int currentEntry_ = -1;
 

@@ -1,5 +1,6 @@
 #include "ui/ComparePlot.h"
 
+#include "catalogue/CatalogueSet.h"
 #include "platform/FormatFloat.h"
 #include "platform/FormatSettings.h"
 #include "platform/widgets/Accessibility.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 
 namespace vopra {
 
@@ -42,13 +44,15 @@ qreal Crisp(qreal coordinate)
 constexpr std::array<QRgb, TPlot::MaxLines> LineColours = {0x0072b2, 0xd55e00, 0x009e73, 0xcc79a7,
                                                            0xe69f00, 0x56b4e9, 0x882255, 0x999933};
 
-// The legend's entries: each format's line, then the break-even points and the current price.
-enum class TSwatch { Line, Dashed, Marker, Price };
+// The legend's entries: each format's line, then, with several services, each service's line
+// style, then the break-even points and the current price.
+enum class TSwatch { Line, Dashed, Service, Marker, Price };
 struct TLegendItem {
     QString text;
     TSwatch swatch;
     QColor colour;
-    int mark = 0; // the line's mark, for a line
+    int mark = 0;      // the line's mark, for a line
+    int catalogue = 0; // its catalogue's, for a line and a service
 };
 
 // The terms whose currency the plot's amounts are written in: the first format's.
@@ -57,19 +61,26 @@ TTerms CurrencyTerms(const QList<TPlotFormat>& formats)
     return formats.isEmpty() ? TTerms() : formats.front().Terms;
 }
 
-QList<TLegendItem> LegendItems(const TPlot& plot, const TTerms& terms)
+QList<TLegendItem> LegendItems(const TPlot& plot, const QList<TPlotFormat>& formats, const TTerms& terms)
 {
     QList<TLegendItem> items;
     bool breakEvens = false;
     bool others = false;
+    // The services of the lines, by their catalogue's place, each once.
+    std::map<int, QString> services;
     for (qsizetype i = 0; i < plot.Lines.size(); ++i) {
-        others = others || plot.Lines[i].Other;
-        if (plot.Lines[i].Other)
+        const TPlotLine& line = plot.Lines[i];
+        others = others || line.Other;
+        if (line.Other)
             continue;
-        items << TLegendItem{plot.Lines[i].Name, TSwatch::Line, TComparePlot::LineColour(static_cast<int>(i)),
-                             static_cast<int>(i)};
-        breakEvens = breakEvens || plot.Lines[i].BreakEven.has_value();
+        items << TLegendItem{line.Name, TSwatch::Line, TComparePlot::LineColour(static_cast<int>(i)),
+                             static_cast<int>(i), line.Catalogue};
+        breakEvens = breakEvens || line.BreakEven.has_value();
+        if (line.Format < formats.size() && !formats[line.Format].Service.isEmpty())
+            services.try_emplace(line.Catalogue, formats[line.Format].Service);
     }
+    for (const auto& [catalogue, service] : services)
+        items << TLegendItem{service, TSwatch::Service, QColor(), 0, catalogue};
     if (others)
         items << TLegendItem{QStringLiteral("Other catalogue"), TSwatch::Dashed, QColor()};
     if (breakEvens)
@@ -117,6 +128,26 @@ TComparePlot::TComparePlot(QWidget* parent) : QWidget(parent)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setBackgroundRole(QPalette::Base);
+}
+
+QPen TComparePlot::CataloguePen(int catalogue, const QColor& colour)
+{
+    // In line widths: dashes, dots and their mixtures, each apart from the others' and from the
+    // other catalogue's plain dashes.
+    static const std::array<QList<qreal>, TCatalogueSet::MaxCatalogues - 1> Patterns = {{
+        {3, 2},
+        {0.5, 1.5},
+        {3, 1.5, 0.5, 1.5},
+        {3, 1.5, 0.5, 1.5, 0.5, 1.5},
+        {6, 2},
+        {6, 1.5, 0.5, 1.5},
+        {1.5, 1},
+    }};
+    if (catalogue <= 0)
+        return QPen(colour, LineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    QPen pen(colour, LineWidth, Qt::CustomDashLine, Qt::FlatCap, Qt::RoundJoin);
+    pen.setDashPattern(Patterns[static_cast<std::size_t>(catalogue - 1) % Patterns.size()]);
+    return pen;
 }
 
 QColor TComparePlot::LineColour(int index)
@@ -230,7 +261,7 @@ TComparePlot::TLayout TComparePlot::Layout() const
     qreal legendHeight = 0;
     if (plot_)
         layout.legendItems =
-            PlaceLegend(LegendItems(*plot_, CurrencyTerms(inputs_->formats)), metrics, inside.width());
+            PlaceLegend(LegendItems(*plot_, inputs_->formats, CurrencyTerms(inputs_->formats)), metrics, inside.width());
     for (const QRectF& item : layout.legendItems)
         legendHeight = std::max(legendHeight, item.bottom());
     layout.legend = QRectF(inside.left(), inside.bottom() - legendHeight, inside.width(), legendHeight);
@@ -344,8 +375,9 @@ void TComparePlot::paintEvent(QPaintEvent* /*event*/)
         pixels.reserve(line.Points.size());
         for (const QPointF& point : line.Points)
             pixels << Map(area, point);
-        painter.setPen(QPen(LineColour(static_cast<int>(LineColourIndex(*plot_, i))), LineWidth,
-                            line.Other ? Qt::DashLine : Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const QColor colour = LineColour(static_cast<int>(LineColourIndex(*plot_, i)));
+        painter.setPen(line.Other ? QPen(colour, LineWidth, Qt::DashLine, Qt::RoundCap, Qt::RoundJoin)
+                                  : CataloguePen(line.Catalogue, colour));
         painter.drawPolyline(pixels);
     }
     painter.setPen(Qt::NoPen);
@@ -372,7 +404,7 @@ void TComparePlot::paintEvent(QPaintEvent* /*event*/)
 
     // The legend.
     // Placed by Layout, which measured every entry's text.
-    const QList<TLegendItem> entries = LegendItems(*plot_, CurrencyTerms(inputs_->formats));
+    const QList<TLegendItem> entries = LegendItems(*plot_, inputs_->formats, CurrencyTerms(inputs_->formats));
     for (qsizetype i = 0; i < entries.size() && i < layout.legendItems.size(); ++i) {
         const TLegendItem& entry = entries[i];
         const QRectF item = layout.legendItems[i].translated(layout.legend.topLeft());
@@ -381,7 +413,7 @@ void TComparePlot::paintEvent(QPaintEvent* /*event*/)
         const QPointF swatchRight(item.left() + SwatchWidth, middle);
         switch (entry.swatch) {
         case TSwatch::Line:
-            painter.setPen(QPen(entry.colour, LineWidth, Qt::SolidLine, Qt::RoundCap));
+            painter.setPen(CataloguePen(entry.catalogue, entry.colour));
             painter.drawLine(swatchLeft, swatchRight);
             painter.setPen(Qt::NoPen);
             painter.setBrush(entry.colour);
@@ -390,6 +422,10 @@ void TComparePlot::paintEvent(QPaintEvent* /*event*/)
             break;
         case TSwatch::Dashed:
             painter.setPen(QPen(text, LineWidth, Qt::DashLine));
+            painter.drawLine(swatchLeft, swatchRight);
+            break;
+        case TSwatch::Service:
+            painter.setPen(CataloguePen(entry.catalogue, text));
             painter.drawLine(swatchLeft, swatchRight);
             break;
         case TSwatch::Marker:

@@ -28,6 +28,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
@@ -88,9 +89,10 @@ TCompareForm::TCompareForm(TMainForm* mainForm)
     : TForm(mainForm),
       AskExportFileName(AskExportFileNameByDialog),
       AskCatalogueFileName(AskCatalogueFileNameByDialog),
+      AskAddedCatalogueFileName(AskAddedCatalogueFileNameByDialog),
       ui(std::make_unique<Ui::TCompareForm>()),
       mainForm_(mainForm),
-      model_(new TCompareModel(mainForm->Formats(), this))
+      model_(new TCompareModel(mainForm->Formats(), mainForm->CatalogueFile(), this))
 {
     ui->setupUi(this);
     hint_ = ui->HintLabel->text();
@@ -135,6 +137,7 @@ TCompareForm::TCompareForm(TMainForm* mainForm)
     Bind(this, ui->CostsEdit, &QLineEdit::returnPressed, &TCompareForm::CostsEditEnter);
     Bind(this, ui->EndingBox, &QComboBox::currentIndexChanged, &TCompareForm::EndingBoxChange);
     SpeakChoiceOf(ui->EndingBox);
+    Bind(this, ui->AddCatalogueButton, &QPushButton::clicked, &TCompareForm::AddCatalogueButtonClick);
     Bind(this, ui->CompareCatalogueButton, &QPushButton::clicked, &TCompareForm::CompareCatalogueButtonClick);
     Bind(this, ui->StopComparingButton, &QPushButton::clicked, &TCompareForm::StopComparingButtonClick);
     Bind(this, ui->ExportButton, &QPushButton::clicked, &TCompareForm::ExportButtonClick);
@@ -143,14 +146,21 @@ TCompareForm::TCompareForm(TMainForm* mainForm)
     connect(ui->CostsEdit, &QLineEdit::textEdited, this, [this] { costsEdited_ = true; });
     ui->TargetEdit->installEventFilter(this);
     ui->CostsEdit->installEventFilter(this);
-    // Copy, by its standard keys in the table and from the table's menu.
+    // Copy, by its standard keys in the table and from the table's menu; the menu adds a
+    // catalogue, and takes the one of the row it opens on out again.
     auto* copy = new QAction(QStringLiteral("&Copy"), table);
     copy->setObjectName(QStringLiteral("CopyAction"));
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetShortcut);
     table->addAction(copy);
-    table->setContextMenuPolicy(Qt::ActionsContextMenu);
     Bind(this, copy, &QAction::triggered, &TCompareForm::CopyClick);
+    auto* add = new QAction(QStringLiteral("&Add Catalogue\u2026"), table);
+    add->setObjectName(QStringLiteral("AddCatalogueAction"));
+    table->addAction(add);
+    Bind(this, add, &QAction::triggered, &TCompareForm::AddCatalogueButtonClick);
+    table->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The menu runs its own loop; its actions enter through Dispatch each.
+    connect(table, &QWidget::customContextMenuRequested, this, &TCompareForm::ShowTableMenu);
     Bind(this, table, &QAbstractItemView::activated, &TCompareForm::FormatTableActivated);
     // The window opens on the current format's row, which a screen reader then reads.
     ReportCurrentCellOnFocus(table);
@@ -255,13 +265,16 @@ void TCompareForm::MainFormRefreshed(QObject* /*Sender*/)
 
 void TCompareForm::MainFormFormatsReplaced(QObject* /*Sender*/)
 {
-    model_->CatalogueReplaced();
+    // The new catalogue takes the first place; added ones in another currency are dropped.
+    const QStringList dropped = model_->CatalogueReplaced(mainForm_->CatalogueFile());
     shownIndex_ = -1;
     ui->TargetEdit->setText(MoneyText(SplitPicture, target_, Terms()));
     ui->CostsEdit->setText(MoneyText(SplitPicture, costs_, Terms()));
     // Amounts are never converted: a comparison in another currency ends here.
     if (!other_ || SameCurrency(other_->Terms, Terms())) {
         ShowColumns();
+        if (!dropped.isEmpty())
+            MessageDlg(dropped.join(u'\n'), TMsgDlgType::mtInformation);
         return;
     }
     const QString message =
@@ -293,7 +306,7 @@ void TCompareForm::SizeColumns()
         const int column = model_->ColumnAt(section);
         QString sample = ColumnDescription(column).WidthSample.toString();
         sample.replace(u'$', symbol);
-        const int title = titleMetrics.horizontalAdvance(ColumnTitle(column, Terms()));
+        const int title = titleMetrics.horizontalAdvance(model_->Title(column));
         const int longest = 2 * titleMetrics.horizontalAdvance(ColumnTitle(column));
         const int titleRoom = header->sectionSizeHint(section) - title + std::min(title, longest);
         table->setColumnWidth(section, std::max(titleRoom, metrics.horizontalAdvance(sample) + 16));
@@ -312,6 +325,13 @@ void TCompareForm::Refresh()
                          .arg(MoneyText(SplitPicture, price, Terms()));
     if (other_)
         inputs += QStringLiteral("; compared with %1").arg(otherName_);
+    if (const TCatalogueSet& shown = model_->Catalogues(); shown.Count() > 1) {
+        QStringList catalogues;
+        for (int catalogue = 0; catalogue < shown.Count(); ++catalogue)
+            catalogues << QStringLiteral("%1 (%2)").arg(shown.At(catalogue).Terms.Service(),
+                                                        QFileInfo(shown.FileOf(catalogue)).fileName());
+        inputs += QStringLiteral("; catalogues: %1").arg(catalogues.join(QStringLiteral(", ")));
+    }
     ui->InputsLabel->setText(inputs);
     if (mainForm_->CurrentFormat() != shownIndex_) {
         shownIndex_ = mainForm_->CurrentFormat();
@@ -358,10 +378,19 @@ void TCompareForm::Replot()
     if (rows.isEmpty() && model_->CurrentRow() >= 0)
         rows << model_->CurrentRow();
     QList<TPlotFormat> formats;
+    const bool several = model_->CatalogueCount() > 1;
     for (const int row : rows) {
-        if (model_->FormatAt(row) >= 0)
-            formats << TPlotFormat{model_->RowName(row), model_->BookAt(row), model_->OtherBookAt(row),
-                                   Terms(), other_ ? other_->Terms : Terms()};
+        const int catalogue = model_->CatalogueAt(row);
+        // A format each, not the formats of the main catalogue's missing sections or only in the
+        // other catalogue.
+        if (catalogue > 0 || model_->FormatAt(row) >= 0)
+            formats << TPlotFormat{model_->RowName(row),
+                                   model_->BookAt(row),
+                                   model_->OtherBookAt(row),
+                                   model_->TermsAt(row),
+                                   other_ ? other_->Terms : Terms(),
+                                   several ? model_->Catalogues().ServiceName(catalogue) : QString(),
+                                   catalogue};
     }
     plot_->Plot(formats, model_->PageCount(), model_->Price());
 }
@@ -436,6 +465,54 @@ bool TCompareForm::eventFilter(QObject* watched, QEvent* event)
     return TForm::eventFilter(watched, event);
 }
 
+void TCompareForm::AddCatalogueButtonClick(QObject* /*Sender*/)
+{
+    const QString fileName = AskAddedCatalogueFileName ? AskAddedCatalogueFileName(this) : QString();
+    if (fileName.isEmpty())
+        return;
+    // Read and checked whole before anything changes: a refused file leaves the table as it was.
+    model_->AddCatalogue(fileName);
+    // Several catalogues side by side and a comparison with another are not shown at once.
+    const QString compared = otherName_;
+    const bool stopped = other_ != nullptr;
+    other_.reset();
+    otherName_.clear();
+    ShowColumns();
+    if (stopped)
+        MessageDlg(QStringLiteral("The comparison with %1 has stopped: the table shows the formats "
+                                  "of several catalogues side by side instead.")
+                       .arg(compared),
+                   TMsgDlgType::mtInformation);
+}
+
+void TCompareForm::RemoveCatalogue(int catalogue)
+{
+    model_->RemoveCatalogue(catalogue);
+    ShowColumns();
+}
+
+void TCompareForm::ShowTableMenu(const QPoint& position)
+{
+    QTableView* table = ui->FormatTable;
+    // Opened by the keyboard, or away from the rows: on the current row.
+    QModelIndex at = table->indexAt(position);
+    if (!at.isValid())
+        at = table->currentIndex();
+    QMenu menu(table);
+    menu.addActions(table->actions());
+    const int catalogue = at.isValid() ? model_->CatalogueAt(at.row()) : -1;
+    if (catalogue > 0) {
+        menu.addSeparator();
+        QAction* remove =
+            menu.addAction(QStringLiteral("&Remove %1").arg(model_->Catalogues().ServiceName(catalogue)));
+        remove->setObjectName(QStringLiteral("RemoveCatalogueAction"));
+        connect(remove, &QAction::triggered, this, [this, remove, catalogue] {
+            Application->Dispatch(remove, [this, catalogue] { RemoveCatalogue(catalogue); });
+        });
+    }
+    menu.exec(table->viewport()->mapToGlobal(position));
+}
+
 void TCompareForm::CompareCatalogueButtonClick(QObject* /*Sender*/)
 {
     const QString fileName = AskCatalogueFileName ? AskCatalogueFileName(this) : QString();
@@ -445,6 +522,12 @@ void TCompareForm::CompareCatalogueButtonClick(QObject* /*Sender*/)
     auto other = std::make_unique<TCatalogue>(ReadNamedCatalogueFile(fileName));
     if (!SameCurrency(other->Terms, Terms()))
         throw ECatalogueError(OtherCurrencyText(fileName, other->Terms, Terms()));
+    // A comparison shows the main catalogue's formats alone beside their matches.
+    QStringList dropped;
+    while (model_->CatalogueCount() > 1) {
+        dropped << model_->Catalogues().ServiceName(model_->CatalogueCount() - 1);
+        model_->RemoveCatalogue(model_->CatalogueCount() - 1);
+    }
     model_->SetOther(other.get());
     other_ = std::move(other);
     otherName_ = QFileInfo(fileName).fileName();
@@ -455,6 +538,13 @@ void TCompareForm::CompareCatalogueButtonClick(QObject* /*Sender*/)
     const int row = std::max(0, table->currentIndex().row());
     for (const int column : {TCompareModel::ChangeColumn, TCompareModel::OtherYouColumn})
         table->scrollTo(model_->index(row, model_->SectionOf(column)), QAbstractItemView::EnsureVisible);
+    if (!dropped.isEmpty()) {
+        std::reverse(dropped.begin(), dropped.end());
+        MessageDlg(QStringLiteral("The catalogues added are no longer shown (%1): the table compares "
+                                  "the formats of one catalogue with %2 instead.")
+                       .arg(dropped.join(QStringLiteral(", ")), otherName_),
+                   TMsgDlgType::mtInformation);
+    }
 }
 
 void TCompareForm::StopComparingButtonClick(QObject* /*Sender*/)
@@ -510,6 +600,11 @@ void TCompareForm::CloseButtonClick(QObject* /*Sender*/)
 QString AskCatalogueFileNameByDialog(QWidget* parent)
 {
     return AskCatalogueFileByDialog(parent, QStringLiteral("Compare with Catalogue"), QString());
+}
+
+QString AskAddedCatalogueFileNameByDialog(QWidget* parent)
+{
+    return AskCatalogueFileByDialog(parent, QStringLiteral("Add Catalogue"), QString());
 }
 
 QString AskExportFileNameByDialog(QWidget* parent)

@@ -5,12 +5,15 @@
 //
 //   layout      CompareUnit.ui
 //   state       the target (starts at $1.00), the costs to recover (start at $0.00), the price
-//               ending, and the other catalogue while one is compared; everything else is read
-//               from the main window
+//               ending, and the other catalogue while one is compared or the catalogues added
+//               beside the main window's (not both at once); everything else is read from the
+//               main window
 //   table       TCompareModel (what is computed and when), sorted by the header
 //   plot        TComparePlot, for the selected formats or the current one, each with its line
 //               under the other catalogue dashed
 //   copy        Ctrl+C and the table's menu copy the selected rows as tab-separated text
+//   menu        the table's menu: Copy, Add Catalogue…, and Remove <Service> on a row of an added
+//               catalogue
 //   handlers    each entered through Application->Dispatch, so errors reach the error report
 
 #include "catalogue/Catalogue.h"
@@ -48,7 +51,10 @@ public:
     void TargetEditEnter(QObject* Sender);
     void CostsEditEnter(QObject* Sender);
     void EndingBoxChange(QObject* Sender, int index);
+    void AddCatalogueButtonClick(QObject* Sender);
     void CompareCatalogueButtonClick(QObject* Sender);
+    // Takes an added catalogue out of the table again.
+    void RemoveCatalogue(int catalogue);
     void StopComparingButtonClick(QObject* Sender);
     void CopyClick(QObject* Sender);
     void ExportButtonClick(QObject* Sender);
@@ -66,6 +72,8 @@ public:
     std::function<QString(QWidget* parent)> AskExportFileName;
     // The other catalogue file to compare with, or an empty text when the user cancels.
     std::function<QString(QWidget* parent)> AskCatalogueFileName;
+    // The catalogue file to add, or an empty text when the user cancels.
+    std::function<QString(QWidget* parent)> AskAddedCatalogueFileName;
 
     double Target() const { return target_; }
     double Costs() const { return costs_; }
@@ -76,6 +84,7 @@ protected:
 
 private:
     void Refresh();
+    void ShowTableMenu(const QPoint& position);
     void Replot();
     void TakeTarget();
     void TakeCostsText();
@@ -117,5 +126,7 @@ QRect BesideGeometry(const QRect& mainFrame, const QSize& size, const QRect& are
 QString AskExportFileNameByDialog(QWidget* parent);
 // The file dialog the program asks for another catalogue file with.
 QString AskCatalogueFileNameByDialog(QWidget* parent);
+// The file dialog the program asks for a catalogue to add with.
+QString AskAddedCatalogueFileNameByDialog(QWidget* parent);
 
 } // namespace vopra

@@ -410,7 +410,7 @@ private Q_SLOTS:
         }
         // Stop Comparing is off while no other catalogue is compared. The plot is reached, to be
         // read in words.
-        QCOMPARE(order, (QStringList{"TargetEdit", "CostsEdit", "EndingBox", "FormatTable", "Chart",
+        QCOMPARE(order, (QStringList{"TargetEdit", "CostsEdit", "EndingBox", "FormatTable", "Chart", "AddCatalogueButton",
                                      "CompareCatalogueButton", "ExportButton", "CloseButton"}));
         QTest::keyClick(Table(), Qt::Key_Escape);
         QVERIFY(!Compare()->isVisible());
@@ -1381,7 +1381,6 @@ private Q_SLOTS:
                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
         auto* copy = Table()->findChild<QAction*>(QStringLiteral("CopyAction"));
         QVERIFY(copy && Table()->actions().contains(copy));
-        QCOMPARE(Table()->contextMenuPolicy(), Qt::ActionsContextMenu);
         copy->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(), header + row0 + row3);
         QVERIFY(closer_->seen.isEmpty());
