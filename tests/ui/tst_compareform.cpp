@@ -404,7 +404,7 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), Table());
         CompareControl("TargetEdit")->setFocus();
         QStringList order;
-        for (int i = 0; i < 8; ++i) {
+        for (int i = 0; i < 9; ++i) {
             order << QApplication::focusWidget()->objectName();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
