@@ -65,8 +65,8 @@ enum class TColumnKind {
 // Which rows a column is shown with.
 enum class TColumnShown {
     Always,
-    WithTax,   // while the catalogue of the rows states a sales tax
-    WithOther, // while another catalogue is compared
+    WithTax,      // while the catalogue of the rows states a sales tax
+    WithOther,    // while another catalogue is compared
     WithServices, // while the formats of several catalogues are shown
 };
 

@@ -171,8 +171,12 @@ TPlot ComparePlot(const QList<TPlotFormat>& formats, qint32 pageCount, double pr
             const QString name = formats[i].Service.isEmpty()
                                      ? formats[i].Name
                                      : formats[i].Service + QStringLiteral(" ") + formats[i].Name;
-            TPlotLine line{i, name, YourMakeCurve(pageCount, book, formats[i].Terms, range), std::nullopt,
-                           false, formats[i].Catalogue};
+            TPlotLine line{i,
+                           name,
+                           YourMakeCurve(pageCount, book, formats[i].Terms, range),
+                           std::nullopt,
+                           false,
+                           formats[i].Catalogue};
             for (const QPointF& point : line.Points) {
                 yLow = std::min(yLow, point.y());
                 yHigh = std::max(yHigh, point.y());

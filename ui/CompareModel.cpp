@@ -328,11 +328,11 @@ QVariant TCompareModel::data(const QModelIndex& index, int role) const
                 return row.OtherError;
         }
         if (IsTakenPriceColumn(column) && index.data(ValueRole).isValid())
-            return tip(QStringLiteral("Double-click or press Enter: %1 becomes the Book Price%2")
-                           .arg(index.data().toString(),
-                                catalogue == 0 && part.FormatOf(entry) >= 0
-                                    ? QStringLiteral(", with this format")
-                                    : QStringLiteral(", the format stays as it is")));
+            return tip(
+                QStringLiteral("Double-click or press Enter: %1 becomes the Book Price%2")
+                    .arg(index.data().toString(), catalogue == 0 && part.FormatOf(entry) >= 0
+                                                      ? QStringLiteral(", with this format")
+                                                      : QStringLiteral(", the format stays as it is")));
         if (current)
             return tip(QStringLiteral("The main window's current format"));
         if (part.IsMissing(entry))

@@ -260,8 +260,8 @@ TComparePlot::TLayout TComparePlot::Layout() const
 
     qreal legendHeight = 0;
     if (plot_)
-        layout.legendItems =
-            PlaceLegend(LegendItems(*plot_, inputs_->formats, CurrencyTerms(inputs_->formats)), metrics, inside.width());
+        layout.legendItems = PlaceLegend(
+            LegendItems(*plot_, inputs_->formats, CurrencyTerms(inputs_->formats)), metrics, inside.width());
     for (const QRectF& item : layout.legendItems)
         legendHeight = std::max(legendHeight, item.bottom());
     layout.legend = QRectF(inside.left(), inside.bottom() - legendHeight, inside.width(), legendHeight);

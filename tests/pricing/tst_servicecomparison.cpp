@@ -97,12 +97,72 @@ private Q_SLOTS:
                             sorted << KeyOf(services, entry, column, descending);
                         std::sort(sorted.begin(), sorted.end());
                         QVERIFY2(keys == sorted, where.constData());
-                        // A row asked for out of turn is the same.
+                        // A row asked for out of turn is the same, and each entry's rank is its row.
                         for (const int rank : {services.EntryCount() / 2, 3, services.EntryCount() - 1})
                             QVERIFY2(services.EntryAt(rank) == order[rank], where.constData());
+                        for (int rank = 0; rank < services.EntryCount(); ++rank)
+                            QVERIFY2(services.RankOf(order[rank]) == rank, where.constData());
                     }
                 }
             }
+        }
+    }
+
+    // By a text, the rows of all catalogues together as QString::compare with case aside orders
+    // the texts, ties by catalogue; by the service, the catalogues' rows together by name, each in
+    // its catalogue's order; by the index and unsorted, catalogue after catalogue.
+    void theTextOrdersRankEveryRowTogether_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::newRow("unsorted") << -1;
+        QTest::newRow("index") << int(IndexColumn);
+        QTest::newRow("quality") << int(QualityColumn);
+        QTest::newRow("style") << int(StyleColumn);
+        QTest::newRow("service") << int(ServiceColumn);
+    }
+    void theTextOrdersRankEveryRowTogether()
+    {
+        QFETCH(int, column);
+        std::mt19937 random(29);
+        const QString mainFile =
+            dir_.Place(QStringLiteral("zeta.ini"), RandomCatalogue(random, 25, "Service=Zeta"));
+        const TCatalogue main = ReadCatalogueFile(mainFile);
+        TCatalogueSet set(main, mainFile);
+        set.Add(dir_.Place(QStringLiteral("alpha.ini"), RandomCatalogue(random, 15, "Service=alpha")));
+        set.Add(dir_.Place(QStringLiteral("mid.ini"), RandomCatalogue(random, 20, "Service=Mid")));
+        TServiceComparison services(set);
+        services.SetInputs({120, 9.99, 1.0, 0.0});
+        const auto text = [&](int entry) {
+            const auto [catalogue, part] = services.Locate(entry);
+            return column == ServiceColumn ? services.ServiceName(catalogue)
+                                           : services.Part(catalogue).Text(part, column);
+        };
+        for (const bool descending : {false, true}) {
+            services.Order(column, descending);
+            QList<int> order;
+            for (int rank = 0; rank < services.EntryCount(); ++rank)
+                order << services.EntryAt(rank);
+            // The order a stable sort of every entry by its text gives; descending, the texts
+            // reversed and ties still by catalogue, then by each catalogue's order.
+            QList<int> expected(services.EntryCount());
+            std::iota(expected.begin(), expected.end(), 0);
+            if (column == IndexColumn && descending)
+                std::reverse(expected.begin(), expected.end());
+            if (column > IndexColumn) {
+                std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+                    const int compared = QString::compare(text(a), text(b), Qt::CaseInsensitive);
+                    return descending ? compared > 0 : compared < 0;
+                });
+            }
+            QCOMPARE(order, expected);
+            for (int rank = 0; rank < services.EntryCount(); ++rank)
+                QCOMPARE(services.RankOf(order[rank]), rank);
+        }
+        if (column == ServiceColumn) {
+            services.Order(column, false);
+            QCOMPARE(services.Locate(services.EntryAt(0)).first, 1);  // alpha
+            QCOMPARE(services.Locate(services.EntryAt(15)).first, 2); // Mid
+            QCOMPARE(services.Locate(services.EntryAt(35)).first, 0); // Zeta
         }
     }
 

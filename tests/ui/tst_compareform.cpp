@@ -410,8 +410,9 @@ private Q_SLOTS:
         }
         // Stop Comparing is off while no other catalogue is compared. The plot is reached, to be
         // read in words.
-        QCOMPARE(order, (QStringList{"TargetEdit", "CostsEdit", "EndingBox", "FormatTable", "Chart", "AddCatalogueButton",
-                                     "CompareCatalogueButton", "ExportButton", "CloseButton"}));
+        QCOMPARE(order, (QStringList{"TargetEdit", "CostsEdit", "EndingBox", "FormatTable", "Chart",
+                                     "AddCatalogueButton", "CompareCatalogueButton", "ExportButton",
+                                     "CloseButton"}));
         QTest::keyClick(Table(), Qt::Key_Escape);
         QVERIFY(!Compare()->isVisible());
         QVERIFY(MainForm->isVisible());
