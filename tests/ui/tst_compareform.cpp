@@ -14,6 +14,7 @@
 #include "pricing/PriceSearch.h"
 #include "pricing/PriceSplit.h"
 #include "ui/AboutUnit.h"
+#include "ui/CompareCsv.h"
 #include "ui/CompareModel.h"
 #include "ui/ComparePlot.h"
 #include "ui/CompareUnit.h"
@@ -87,6 +88,37 @@ class TestCompareForm : public QObject {
     TCompareModel* Model() { return Compare()->Model(); }
     QTableView* Table() { return CompareControl<QTableView>("FormatTable"); }
     QString Cell(int row, int column) { return Model()->index(row, column).data().toString(); }
+    // The cell of a TCompareColumn, wherever the columns shown put it.
+    QModelIndex CellIndex(int row, int column) { return Model()->index(row, Model()->SectionOf(column)); }
+    QStringList Column(int column)
+    {
+        QStringList cells;
+        for (int row = 0; row < Model()->rowCount(); ++row)
+            cells << CellIndex(row, column).data().toString();
+        return cells;
+    }
+    QStringList Titles()
+    {
+        QStringList titles;
+        for (int section = 0; section < Model()->columnCount(); ++section)
+            titles << Model()->headerData(section, Qt::Horizontal).toString();
+        return titles;
+    }
+    int RowOfService(const QString& service, int nth = 0)
+    {
+        const QStringList services = Column(TCompareModel::ServiceColumn);
+        for (int row = 0; row < services.size(); ++row) {
+            if (services[row] == service && nth-- == 0)
+                return row;
+        }
+        return -1;
+    }
+    // Adds the catalogue file through Add Catalogue….
+    void AddCatalogue(const QString& file)
+    {
+        Compare()->AskAddedCatalogueFileName = [file](QWidget*) { return file; };
+        Click("AddCatalogueButton", true);
+    }
     QVariant Value(int row, int column) { return Model()->index(row, column).data(TCompareModel::ValueRole); }
     int RowOf(qint32 format)
     {
@@ -194,8 +226,9 @@ class TestCompareForm : public QObject {
     }
 
     // Opens the context menu of `widget` at `position` and returns its items with their
-    // shortcuts; chooses "Compare Formats…" when asked to.
-    QStringList ContextMenu(QWidget* widget, QPoint position, bool choose)
+    // shortcuts; chooses the item `item` when asked to.
+    QStringList ContextMenu(QWidget* widget, QPoint position, bool choose,
+                            const QString& item = QStringLiteral("Compare Formats\u2026"))
     {
         QStringList items;
         bool handled = false;
@@ -211,7 +244,7 @@ class TestCompareForm : public QObject {
                 if (action->isSeparator())
                     continue;
                 items << action->text() + u'\t' + action->shortcut().toString();
-                if (action->text() == QStringLiteral("Compare Formats\u2026"))
+                if (action->text() == item)
                     compare = action;
             }
             if (choose && compare) {
@@ -1355,6 +1388,246 @@ private Q_SLOTS:
         QVERIFY(!CompareControl<QPushButton>("StopComparingButton")->isEnabled());
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files),
                  missing ? QStringList() : QStringList{"other.ini"});
+    }
+
+    // Two more services beside the main catalogue, at 100 pages and $5.99. Store: distribution
+    // 40 %, the author all the rest; Short Runs prints 24 to 90 pages only.
+    void servicesAreRankedSideBySide()
+    {
+        SKIP_WHERE_THE_CLIPBOARD_NEEDS_A_SEAT();
+        QTemporaryDir folder;
+        const QString store = folder.filePath(QStringLiteral("store.ini"));
+        const QString shortRuns = folder.filePath(QStringLiteral("short.ini"));
+        QVERIFY(WriteFile(store,
+                          "[General]\nBookCount=2\nService=Store\nDistributionRate=0.4\nAuthorShare=1\n"
+                          "[Book0]\nQuality=Standard\nStyle=Paperback\nBasePrice=4.5\nPricePerPage=0.012\n"
+                          "[Book1]\nQuality=Pocket\nBasePrice=1\nPricePerPage=0\n"));
+        QVERIFY(WriteFile(shortRuns, "[General]\nBookCount=1\nService=Short Runs\nMinPages=24\nMaxPages=90\n"
+                                     "[Book0]\nQuality=Short\nBasePrice=2\nPricePerPage=0\n"));
+        QVERIFY(Open());
+        AddCatalogue(store);
+        AddCatalogue(shortRuns);
+        QVERIFY(closer_->seen.isEmpty());
+        QCOMPARE(Model()->rowCount(), 4 + 2 + 1);
+        QCOMPARE(Titles().mid(0, 3), (QStringList{"Service", "Index", "Quality"}));
+        QVERIFY(Titles().contains(QStringLiteral("Service Share")));
+        QVERIFY(HeadersReadable());
+        QCOMPARE(CompareControl<QLabel>("InputsLabel")->text(),
+                 QStringLiteral("At 100 pages and a Book Price of $05.99; catalogues: Vopra "
+                                "(tst_compareform.ini), Store (store.ini), Short Runs (short.ini)"));
+
+        // By Your Make, highest first, each under its own terms. Store: 5.99 - 2.396 - 1 = 2.594
+        // and, for the first format, - 4.50 = -0.906; here 0.8 * (2.995 - print cost): 2.396 for
+        // the formats without a section, -1.204, -2.404 and -4.204. Short Runs' 0.8 * 0.995 = 0.796
+        // goes last: it does not print 100 pages.
+        ClickHeader(Model()->SectionOf(TCompareModel::YouColumn));
+        ClickHeader(Model()->SectionOf(TCompareModel::YouColumn));
+        QCOMPARE(Table()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+        QCOMPARE(Column(TCompareModel::ServiceColumn),
+                 (QStringList{"Store", "Vopra", "Store", "Vopra", "Vopra", "Vopra", "Short Runs"}));
+        QCOMPARE(Column(TCompareModel::YouColumn),
+                 (QStringList{"$02.59", "$02.40", "-$00.91", "-$01.20", "-$02.40", "-$04.20", "$00.80"}));
+        // A price step moves the services apart: at $25.99 Store's first format (25.99 - 10.396
+        // - 4.5 = 11.094) passes the formats without a section here (0.8 * 12.995 = 10.396).
+        TypePrice(QStringLiteral("25.99"));
+        QCOMPARE(Column(TCompareModel::YouColumn).mid(0, 3), (QStringList{"$14.59", "$11.09", "$10.40"}));
+
+        // The rows out of range say why, to the eye and to a screen reader.
+        const QString outOfRange =
+            QStringLiteral("Short Runs does not print 100 pages: its books have 24 to 90.");
+        const int shortRow = RowOfService(QStringLiteral("Short Runs"));
+        QCOMPARE(CellIndex(shortRow, TCompareModel::BaseColumn).data(Qt::ToolTipRole).toString(), outOfRange);
+        QVERIFY(CellIndex(shortRow, TCompareModel::BreakEvenColumn)
+                    .data(Qt::ToolTipRole)
+                    .toString()
+                    .startsWith(outOfRange + u'\n'));
+        QCOMPARE(
+            CellIndex(shortRow, TCompareModel::QualityColumn).data(Qt::AccessibleDescriptionRole).toString(),
+            outOfRange);
+        QVERIFY(!CellIndex(RowOfService(QStringLiteral("Store")), TCompareModel::BaseColumn)
+                     .data(Qt::AccessibleDescriptionRole)
+                     .isValid());
+
+        // Copy and the CSV file carry the service of each row.
+        const int storeRow = RowOfService(QStringLiteral("Store"));
+        Table()->selectionModel()->select(Model()->index(storeRow, 0),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        Table()->findChild<QAction*>(QStringLiteral("CopyAction"))->trigger();
+        const QStringList copied = QGuiApplication::clipboard()->text().split(u'\n');
+        QVERIFY2(copied[0].startsWith(QStringLiteral("Service\tIndex\tQuality\t")), qPrintable(copied[0]));
+        QVERIFY2(copied[1].startsWith(QStringLiteral("Store\t1\tPocket\t")), qPrintable(copied[1]));
+        const QString csv = QString::fromUtf8(ExportedCsv());
+        QVERIFY2(csv.startsWith(QStringLiteral("Service,Index,Quality,")), qPrintable(csv));
+        QVERIFY2(csv.contains(QStringLiteral("\r\nShort Runs,0,Short,")), qPrintable(csv));
+
+        // The plot names the service of each line; the line's style tells its catalogue.
+        Table()->selectionModel()->select(Model()->index(shortRow, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QCOMPARE(PlottedNames(), (QStringList{"Store 1: Pocket", "Short Runs 0: Short"}));
+        QCOMPARE(Plotted().Lines[0].Catalogue, 1);
+        QCOMPARE(Plotted().Lines[1].Catalogue, 2);
+        QCOMPARE(TComparePlot::CataloguePen(0, Qt::black).style(), Qt::SolidLine);
+        QVERIFY(TComparePlot::CataloguePen(1, Qt::black).dashPattern()
+                != TComparePlot::CataloguePen(2, Qt::black).dashPattern());
+        // Each break-even point under its own terms: Store's 0.6 * price - 1 at $1.66 is -0.004,
+        // which shows as $00.00.
+        QCOMPARE(std::llround(Plotted().Lines[0].BreakEven->x() * 100), 166LL);
+
+        // A price from an added catalogue's row is taken alone: the format stays.
+        const QModelIndex breakEven = CellIndex(storeRow, TCompareModel::BreakEvenColumn);
+        QCOMPARE(breakEven.data(Qt::ToolTipRole).toString(),
+                 QStringLiteral("Double-click or press Enter: $01.66 becomes the Book Price, the format "
+                                "stays as it is"));
+        ShowFormat(3);
+        Table()->setFocus();
+        Table()->setCurrentIndex(breakEven);
+        QTest::keyClick(Table(), Qt::Key_Return);
+        QCOMPARE(Text("Edit14"), QStringLiteral("$01.66"));
+        QCOMPARE(Catalogue.BookIndex, 3);
+
+        // Remove <Service> on a row of an added catalogue; none on the main catalogue's rows.
+        const int mainRow = RowOfService(QStringLiteral("Vopra"));
+        QVERIFY(
+            !ContextMenu(Table()->viewport(), Table()->visualRect(Model()->index(mainRow, 1)).center(), false)
+                 .join(u'|')
+                 .contains(QStringLiteral("Remove")));
+        const QStringList items = ContextMenu(
+            Table()->viewport(),
+            Table()->visualRect(Model()->index(RowOfService(QStringLiteral("Store")), 1)).center(), true,
+            QStringLiteral("&Remove Store"));
+        QCOMPARE(items,
+                 (QStringList{QStringLiteral("&Copy\tCtrl+C"), QStringLiteral("&Add Catalogue\u2026\t"),
+                              QStringLiteral("&Remove Store\t")}));
+        QCOMPARE(Model()->rowCount(), 4 + 1);
+        QCOMPARE(Column(TCompareModel::ServiceColumn).count(QStringLiteral("Store")), 0);
+        // With the main catalogue alone, the table is as it always was.
+        ContextMenu(
+            Table()->viewport(),
+            Table()->visualRect(Model()->index(RowOfService(QStringLiteral("Short Runs")), 1)).center(), true,
+            QStringLiteral("&Remove Short Runs"));
+        QCOMPARE(Model()->SectionOf(TCompareModel::ServiceColumn), -1);
+        QCOMPARE(Titles().front(), QStringLiteral("Index"));
+        QVERIFY(Titles().contains(QStringLiteral("Vopra Share")));
+        QCOMPARE(CompareControl<QLabel>("InputsLabel")->text(),
+                 QStringLiteral("At 100 pages and a Book Price of $01.66"));
+        QVERIFY(closer_->seen.isEmpty());
+    }
+
+    // A service's name that a spreadsheet would take for a formula is guarded as the catalogue's
+    // other texts are.
+    void aServiceNameIsGuardedAsAFormula()
+    {
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("formula.ini"));
+        QVERIFY(WriteFile(file, "[General]\nBookCount=1\nService=@SUM(1)\n[Book0]\nQuality=Q\n"));
+        QVERIFY(Open());
+        AddCatalogue(file);
+        QVERIFY(closer_->seen.isEmpty());
+        const QString csv = QString::fromUtf8(ExportedCsv());
+        QVERIFY2(csv.contains(QStringLiteral("\r\n'@SUM(1),0,Q,")), qPrintable(csv));
+        QVERIFY2(CompareTsv(*Model(), {RowOfService(QStringLiteral("@SUM(1)"))})
+                     .contains(QStringLiteral("\n'@SUM(1)\t0\tQ\t")),
+                 qPrintable(CompareTsv(*Model(), {0})));
+    }
+
+    void aRefusedCatalogueChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the main catalogue again") << QByteArray() << "tst_compareform.ini is already shown.";
+        QTest::newRow("another currency") << QByteArray("[General]\nBookCount=1\nCurrency=\xe2\x82\xac\n")
+                                          << "added.ini prices in \u20ac and the catalogue shown in $: "
+                                             "amounts are not converted, so the two "
+                                             "cannot be compared.";
+        QTest::newRow("not a catalogue")
+            << QByteArray("bread\nmilk\n")
+            << "%1 is not a catalogue: it has no [General] section with a BookCount.";
+    }
+    void aRefusedCatalogueChangesNothing()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, message);
+        QTemporaryDir folder;
+        QString file = folder.filePath(QStringLiteral("added.ini"));
+        if (contents.isNull())
+            file = MainForm->CatalogueFile();
+        else
+            QVERIFY(WriteFile(file, contents));
+        QVERIFY(Open());
+        const QList<qint32> before = FormatOrder();
+        AddCatalogue(file);
+        QCOMPARE(closer_->seen.size(), 1);
+        QCOMPARE(closer_->seen.front().text,
+                 message.contains(QStringLiteral("%1")) ? message.arg(file) : message);
+        QCOMPARE(closer_->seen.front().owner.data(), static_cast<QWidget*>(Compare()));
+        QCOMPARE(FormatOrder(), before);
+        QCOMPARE(Model()->SectionOf(TCompareModel::ServiceColumn), -1);
+    }
+
+    // Added catalogues and a comparison with another price list are not shown at once: choosing
+    // one ends the other, and the window says so.
+    void addingAndComparingEndEachOther()
+    {
+        QTemporaryDir folder;
+        const QString added = folder.filePath(QStringLiteral("store.ini"));
+        const QString prices = folder.filePath(QStringLiteral("new prices.ini"));
+        QVERIFY(WriteFile(added, "[General]\nBookCount=1\nService=Store\n[Book0]\nQuality=S\n"));
+        QVERIFY(WriteFile(prices, "[General]\nBookCount=1\n[Book0]\nQuality=Standard\nBasePrice=4\n"));
+        QVERIFY(Open());
+        Compare()->AskCatalogueFileName = [&](QWidget*) { return prices; };
+        Click("CompareCatalogueButton", true);
+        QVERIFY(Model()->HasOther());
+        AddCatalogue(added);
+        QCOMPARE(closer_->seen.size(), 1);
+        QCOMPARE(closer_->seen.front().text,
+                 QStringLiteral("The comparison with new prices.ini has stopped: the table shows the formats "
+                                "of several catalogues side by side instead."));
+        QVERIFY(!Model()->HasOther());
+        QCOMPARE(Model()->SectionOf(TCompareModel::OtherYouColumn), -1);
+        QCOMPARE(Model()->SectionOf(TCompareModel::ServiceColumn), 0);
+        QVERIFY(!CompareControl<QPushButton>("StopComparingButton")->isEnabled());
+        QVERIFY(!CompareControl<QLabel>("InputsLabel")->text().contains(QStringLiteral("compared with")));
+
+        Click("CompareCatalogueButton", true);
+        QCOMPARE(closer_->seen.size(), 2);
+        QCOMPARE(closer_->seen.back().text,
+                 QStringLiteral("The catalogues added are no longer shown (Store): the table compares the "
+                                "formats of one catalogue with new prices.ini instead."));
+        QVERIFY(Model()->HasOther());
+        QCOMPARE(Model()->CatalogueCount(), 1);
+        QCOMPARE(Model()->SectionOf(TCompareModel::ServiceColumn), -1);
+        // The four rows, and the format only in the new prices.
+        QCOMPARE(Model()->rowCount(), 5);
+    }
+
+    // Open Catalogue… puts the new catalogue first; an added one in another currency goes, said.
+    void openCatalogueKeepsTheAddedOnesOfItsCurrency()
+    {
+        QTemporaryDir folder;
+        const QString dollars = folder.filePath(QStringLiteral("dollars.ini"));
+        const QString euros = folder.filePath(QStringLiteral("euros.ini"));
+        const QString euroMain = folder.filePath(QStringLiteral("euro main.ini"));
+        QVERIFY(WriteFile(dollars, "[General]\nBookCount=1\nService=Dollars\n[Book0]\nQuality=D\n"));
+        QVERIFY(WriteFile(
+            euros, "[General]\nBookCount=1\nService=Euros\nCurrency=\xe2\x82\xac\n[Book0]\nQuality=E\n"));
+        QVERIFY(WriteFile(
+            euroMain, "[General]\nBookCount=1\nService=Main\nCurrency=\xe2\x82\xac\n[Book0]\nQuality=M\n"));
+        QVERIFY(Open());
+        AddCatalogue(dollars);
+        QCOMPARE(Model()->CatalogueCount(), 2);
+        MainForm->AskCatalogueFileName = [&](QWidget*) { return euroMain; };
+        MainForm->OpenCatalogueClick(nullptr);
+        QCOMPARE(closer_->seen.size(), 1);
+        QCOMPARE(closer_->seen.front().text,
+                 QStringLiteral("dollars.ini is no longer shown: it prices in $, the catalogue now shown in "
+                                "\u20ac, and amounts are not converted."));
+        QCOMPARE(Model()->CatalogueCount(), 1);
+        QCOMPARE(Model()->SectionOf(TCompareModel::ServiceColumn), -1);
+        AddCatalogue(euros);
+        QCOMPARE(closer_->seen.size(), 1);
+        QCOMPARE(Column(TCompareModel::ServiceColumn), (QStringList{"Main", "Euros"}));
+        QCOMPARE(Titles().at(Model()->SectionOf(TCompareModel::VopraColumn)),
+                 QStringLiteral("Service Share"));
     }
 
     void copyPutsRowsOnTheClipboard()
