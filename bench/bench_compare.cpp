@@ -140,6 +140,26 @@ class BenchCompare : public QObject {
         qInfo("%s: price step: %s", catalogue, qPrintable(steps.Text()));
     }
 
+    // Writes LargeCatalogue(FormatCount) with `terms` in [General], every price per page dearer
+    // by `dearer`, and, with `renamed`, one format in 2,000 given a new name.
+    static bool WriteCatalogue(const QString& file, const QString& terms, double dearer, bool renamed)
+    {
+        const TCatalogue formats = LargeCatalogue(FormatCount);
+        QString ini = QStringLiteral("[General]\nBookCount=%1\n%2").arg(FormatCount).arg(terms);
+        for (qint32 i = 0; i < FormatCount; ++i) {
+            const TBook& book = formats.Books[i];
+            ini +=
+                QStringLiteral("[Book%1]\nQuality=%2\nStyle=%3\nColor=%4\nPaperColor=%5\nPaperWeight=%6\n"
+                               "PaperSize=%7\nBasePrice=%8\nPricePerPage=%9\n")
+                    .arg(QString::number(i), renamed && i % 2000 == 0 ? QStringLiteral("New") : book.Quality,
+                         book.Style, book.Color, book.PaperColor, book.PaperWeight, book.PaperSize,
+                         QString::number(book.BasePrice, 'g', 17),
+                         QString::number(book.PricePerPage + dearer, 'g', 17));
+        }
+        QFile out(file);
+        return out.open(QIODevice::WriteOnly) && out.write(ini.toUtf8()) > 0;
+    }
+
     void WatchPaints()
     {
         Table()->viewport()->installEventFilter(&counter_);
@@ -214,23 +234,7 @@ private Q_SLOTS:
     {
         QVERIFY(otherFolder_.isValid());
         const QString file = otherFolder_.filePath(QStringLiteral("other.ini"));
-        {
-            const TCatalogue formats = LargeCatalogue(FormatCount);
-            QString ini = QStringLiteral("[General]\nBookCount=%1\n").arg(FormatCount);
-            for (qint32 i = 0; i < FormatCount; ++i) {
-                const TBook& book = formats.Books[i];
-                ini +=
-                    QStringLiteral("[Book%1]\nQuality=%2\nStyle=%3\nColor=%4\nPaperColor=%5\nPaperWeight=%6\n"
-                                   "PaperSize=%7\nBasePrice=%8\nPricePerPage=%9\n")
-                        .arg(QString::number(i), i % 2000 == 0 ? QStringLiteral("New") : book.Quality,
-                             book.Style, book.Color, book.PaperColor, book.PaperWeight, book.PaperSize,
-                             QString::number(book.BasePrice, 'g', 17),
-                             QString::number(book.PricePerPage + 0.001, 'g', 17));
-            }
-            QFile out(file);
-            QVERIFY(out.open(QIODevice::WriteOnly));
-            QVERIFY(out.write(ini.toUtf8()) > 0);
-        }
+        QVERIFY(WriteCatalogue(file, QString(), 0.001, true));
         auto* costs = Compare()->findChild<QLineEdit*>(QStringLiteral("CostsEdit"));
         costs->setText(QStringLiteral("5000"));
         QTest::keyClick(costs, Qt::Key_Return);
@@ -296,6 +300,42 @@ private Q_SLOTS:
         qInfo("CSV of %d rows (%lld bytes), every row computed: processor %.1f ms", FormatCount,
               static_cast<long long>(csv.size()), ThreadMs() - cpu);
         QCOMPARE(csv.count('\n'), Compare()->Model()->rowCount() + 1);
+    }
+
+    // Two more services of 100,000 formats each beside the main catalogue's, each under terms of
+    // its own, sorted by Your Make: every keystroke and price step orders 300,000 rows together.
+    void servicesSideBySide()
+    {
+        QTest::mouseClick(Compare()->findChild<QPushButton*>(QStringLiteral("StopComparingButton")),
+                          Qt::LeftButton);
+        const QString store = otherFolder_.filePath(QStringLiteral("store.ini"));
+        const QString press = otherFolder_.filePath(QStringLiteral("press.ini"));
+        QVERIFY(WriteCatalogue(
+            store, QStringLiteral("Service=Store\nDistributionRate=0.4\nAuthorShare=0.6\n"), 0.0, false));
+        QVERIFY(WriteCatalogue(press, QStringLiteral("Service=Press\nAuthorShare=0.7\nSalesTax=0.07\n"),
+                               0.002, false));
+        TFigures add;
+        for (const QString& file : {store, press}) {
+            Compare()->AskAddedCatalogueFileName = [file](QWidget*) { return file; };
+            Frame(add, [&] {
+                QTest::mouseClick(Compare()->findChild<QPushButton*>(QStringLiteral("AddCatalogueButton")),
+                                  Qt::LeftButton);
+            });
+        }
+        QCOMPARE(Compare()->Model()->rowCount(), 3 * FormatCount);
+        qInfo("reading and adding a catalogue of 100,000: %s", qPrintable(add.Text()));
+        TFigures sort;
+        const int you = Compare()->Model()->SectionOf(TCompareModel::YouColumn);
+        for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder})
+            Frame(sort, [&] { Table()->sortByColumn(you, order); });
+        qInfo("three services: sorting by Your Make: %s", qPrintable(sort.Text()));
+        TFigures keys;
+        TypePages(keys);
+        qInfo("three services: keystroke in the page count sorted by Your Make: %s", qPrintable(keys.Text()));
+        TFigures steps;
+        for (int i = 0; i < 40; ++i)
+            Frame(steps, [&] { QTest::mouseClick(UpArrow(), Qt::LeftButton); });
+        qInfo("three services: price step sorted by Your Make: %s", qPrintable(steps.Text()));
     }
 
 private:

@@ -388,6 +388,36 @@ const TCompareRow& TComparison::Row(int entry) const
     return found->second;
 }
 
+std::optional<double> TComparison::Value(int entry, int column) const
+{
+    const std::size_t cell = static_cast<std::size_t>(column - BaseColumn);
+    const auto rowValue = [&cell](const TCompareRow& row) {
+        return row.Valid[cell] ? std::optional<double>(row.Values[cell]) : std::nullopt;
+    };
+    const bool split = column == BaseColumn || column == DistColumn || column == VopraColumn
+                       || column == YouColumn || column == TaxColumn;
+    if (const auto found = rows_.find(entry); found != rows_.end() || !split)
+        return rowValue(found != rows_.end() ? found->second : Row(entry));
+    // A row fails only where its split does: the searches and the copies of a split that
+    // succeeds give an amount or words, and the costs were taken within their range.
+    const TBook* book = CurrentBook(entry);
+    if (book == nullptr || (column == TaxColumn && !Terms().HasTax()))
+        return std::nullopt;
+    try {
+        const TPriceSplit values =
+            SplitPrice(inputs_.PageCount, book->BasePrice, book->PricePerPage, inputs_.Price, Terms());
+        switch (column) {
+        case BaseColumn: return values.NewBase;
+        case DistColumn: return values.NewDist;
+        case VopraColumn: return values.NewVopra;
+        case YouColumn: return values.NewYou;
+        default: return values.NewTax;
+        }
+    } catch (const Exception&) {
+        return std::nullopt;
+    }
+}
+
 void TComparison::Order(int column, bool descending, std::vector<int>& order) const
 {
     order.clear();

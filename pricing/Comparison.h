@@ -20,6 +20,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -207,6 +208,11 @@ public:
     bool SetInputs(const TCompareInputs& inputs, const TFormatSettings& settings = FormatSettings);
     const TCompareInputs& Inputs() const { return inputs_; }
     const TCompareRow& Row(int entry) const;
+    // The value behind a cell of an amount of the split alone (Base Price, Distribution Fees, the
+    // service's share, Your Make, Sales Tax), as Row(entry) holds it, without the price searches
+    // that working out a whole row makes; none where the row has none. For any other column, the
+    // row's own.
+    std::optional<double> Value(int entry, int column) const;
 
     // The entries ordered by `column`, ties in catalogue order, into `order`; left empty for
     // catalogue order. Rows without the amount ("never", "none up to ...", a split that fails, a

@@ -25,6 +25,7 @@ void TServiceComparison::Rebuild()
     column_ = -1;
     orders_.clear();
     places_.clear();
+    entryAt_.clear();
     ordered_ = false;
 }
 
@@ -83,12 +84,12 @@ bool TServiceComparison::TTextKey::operator<(const TTextKey& other) const
 
 TServiceComparison::TAmountKey TServiceComparison::AmountKey(int catalogue, int partEntry) const
 {
-    const TCompareRow& row = Part(catalogue).Row(partEntry);
-    const int cell = column_ - BaseColumn;
-    if (!row.Error.isEmpty() || !row.Valid[static_cast<std::size_t>(cell)])
+    // An amount of the split alone without the row's searches: ordering a catalogue among others
+    // works out the keys of a few thousand rows, and shows a few dozen.
+    const std::optional<double> value = Part(catalogue).Value(partEntry, column_);
+    if (!value)
         return {2, 0.0};
-    const double value = row.Values[static_cast<std::size_t>(cell)];
-    return {PrintsPageCount(catalogue) ? 0 : 1, descending_ ? -value : value};
+    return {PrintsPageCount(catalogue) ? 0 : 1, descending_ ? -*value : *value};
 }
 
 int TServiceComparison::PartEntryAt(int catalogue, qint64 place) const
@@ -105,6 +106,7 @@ void TServiceComparison::Order(int column, bool descending)
     column_ = column;
     descending_ = descending;
     places_.clear();
+    entryAt_.clear();
     if (column <= IndexColumn || column >= ColumnCount) {
         orders_.assign(parts_.size(), {});
         ordered_ = false;
@@ -175,12 +177,16 @@ int TServiceComparison::EntryAt(int rank) const
 {
     if (column_ <= IndexColumn || column_ >= ColumnCount)
         return column_ == IndexColumn && descending_ ? EntryCount() - 1 - rank : rank;
+    if (const auto found = entryAt_.find(rank); found != entryAt_.end())
+        return found->second;
     const auto [catalogue, place] = ByText() ? texts_.At(rank) : amounts_.At(rank);
     // Every rank has its entry while each catalogue's order is by the same keys.
     Q_ASSERT(catalogue >= 0);
     if (catalogue < 0)
         return rank;
-    return EntryOf(catalogue, PartEntryAt(catalogue, place));
+    const int entry = EntryOf(catalogue, PartEntryAt(catalogue, place));
+    entryAt_.emplace(rank, entry);
+    return entry;
 }
 
 } // namespace vopra

@@ -21,6 +21,7 @@
 #include <QString>
 
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -97,6 +98,9 @@ private:
     TCompareInputs orderedInputs_;
     // Each entry's place in its catalogue's order, made when first asked for.
     mutable std::vector<std::vector<int>> places_;
+    // The entries at the ranks asked for since the last Order: a table asks for the same rows
+    // again and again, for each cell and each of its roles, not always in turn.
+    mutable std::unordered_map<int, int> entryAt_;
     mutable TMergedOrder<TAmountKey> amounts_;
     mutable TMergedOrder<TTextKey> texts_;
 };
