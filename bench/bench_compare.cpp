@@ -306,6 +306,8 @@ private Q_SLOTS:
     // its own, sorted by Your Make: every keystroke and price step orders 300,000 rows together.
     void servicesSideBySide()
     {
+        // After the slots before it, which open the window.
+        QVERIFY(Compare() && Compare()->isVisible());
         QTest::mouseClick(Compare()->findChild<QPushButton*>(QStringLiteral("StopComparingButton")),
                           Qt::LeftButton);
         const QString store = otherFolder_.filePath(QStringLiteral("store.ini"));
