@@ -366,12 +366,17 @@ QString TComparison::Name(int entry) const
     return index + QStringLiteral(": ") + parts.join(QStringLiteral(", "));
 }
 
+bool TComparison::SameInputs(const TCompareInputs& inputs, const TFormatSettings& settings) const
+{
+    return inputs.PageCount == inputs_.PageCount && SameDouble(inputs.Price, inputs_.Price)
+           && SameDouble(inputs.Target, inputs_.Target) && SameDouble(inputs.Costs, inputs_.Costs)
+           && inputs.Ending == inputs_.Ending && settings.DecimalSeparator == settings_.DecimalSeparator
+           && settings.ThousandSeparator == settings_.ThousandSeparator;
+}
+
 bool TComparison::SetInputs(const TCompareInputs& inputs, const TFormatSettings& settings)
 {
-    if (inputs.PageCount == inputs_.PageCount && SameDouble(inputs.Price, inputs_.Price)
-        && SameDouble(inputs.Target, inputs_.Target) && SameDouble(inputs.Costs, inputs_.Costs)
-        && inputs.Ending == inputs_.Ending && settings.DecimalSeparator == settings_.DecimalSeparator
-        && settings.ThousandSeparator == settings_.ThousandSeparator)
+    if (SameInputs(inputs, settings))
         return false;
     inputs_ = inputs;
     settings_ = settings;

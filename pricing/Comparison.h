@@ -206,6 +206,8 @@ public:
 
     // Returns whether they differ from the inputs before; the rows are made again then.
     bool SetInputs(const TCompareInputs& inputs, const TFormatSettings& settings = FormatSettings);
+    // Whether the inputs are the ones the rows are made at, to the bit.
+    bool SameInputs(const TCompareInputs& inputs, const TFormatSettings& settings = FormatSettings) const;
     const TCompareInputs& Inputs() const { return inputs_; }
     const TCompareRow& Row(int entry) const;
     // The value behind a cell of an amount of the split alone (Base Price, Distribution Fees, the

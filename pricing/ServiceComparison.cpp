@@ -29,12 +29,6 @@ void TServiceComparison::Rebuild()
     ordered_ = false;
 }
 
-void TServiceComparison::SetOther(const TCatalogue* other)
-{
-    other_ = other;
-    Rebuild();
-}
-
 std::pair<int, int> TServiceComparison::Locate(int entry) const
 {
     const auto after = std::upper_bound(offsets_.cbegin(), offsets_.cend(), entry);

@@ -34,8 +34,8 @@ public:
 
     void Rebuild();
     // Compares the first catalogue with `other` (kept by reference; nullptr for none), as
-    // TComparison::SetOther; only while it is the one catalogue shown.
-    void SetOther(const TCatalogue* other);
+    // TComparison::SetOther, from the next Rebuild on; only while it is the one catalogue shown.
+    void SetOther(const TCatalogue* other) { other_ = other; }
 
     int Count() const { return static_cast<int>(parts_.size()); }
     const TComparison& Part(int catalogue) const { return *parts_[static_cast<std::size_t>(catalogue)]; }

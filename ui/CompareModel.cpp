@@ -120,9 +120,8 @@ int TCompareModel::CatalogueAt(int row) const
 }
 
 template <class TChange>
-void TCompareModel::Reorder(TChange change)
+void TCompareModel::Relayout(TChange change)
 {
-    resortTimer_.stop();
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
     std::vector<int> oldEntries;
@@ -130,8 +129,6 @@ void TCompareModel::Reorder(TChange change)
     for (const QModelIndex& old : before)
         oldEntries.push_back(EntryAt(old.row()));
     change();
-    services_.Order(sortColumn_, sortOrder_ == Qt::DescendingOrder);
-    sortedInputs_ = Inputs();
     QModelIndexList after;
     after.reserve(before.size());
     for (qsizetype i = 0; i < before.size(); ++i)
@@ -140,14 +137,26 @@ void TCompareModel::Reorder(TChange change)
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
+template <class TChange>
+void TCompareModel::Reorder(TChange change)
+{
+    resortTimer_.stop();
+    Relayout([&] {
+        change();
+        services_.Order(sortColumn_, sortOrder_ == Qt::DescendingOrder);
+        sortedInputs_ = Inputs();
+    });
+}
+
 void TCompareModel::SetInputs(const TCompareInputs& inputs)
 {
     if (Several()) {
-        // The catalogues' amounts move apart under their terms: ordered again at every change.
-        bool changed = false;
-        Reorder([&] { changed = services_.SetInputs(inputs); });
         currentEntry_ = Main().EntryOf(catalogue_.BookIndex);
-        if (const int rows = rowCount(); rows > 0 && changed)
+        if (Main().SameInputs(inputs))
+            return;
+        // The catalogues' amounts move apart under their terms: ordered again at every change.
+        Reorder([&] { services_.SetInputs(inputs); });
+        if (const int rows = rowCount(); rows > 0)
             Q_EMIT dataChanged(index(0, 0), index(rows - 1, columnCount() - 1));
         return;
     }
@@ -241,23 +250,12 @@ void TCompareModel::Resort()
     sortedInputs_ = Inputs();
     if (sortedOrder_ == order_)
         return;
-
-    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const QModelIndexList before = persistentIndexList();
-    std::vector<int> oldEntries;
-    oldEntries.reserve(before.size());
-    for (const QModelIndex& old : before)
-        oldEntries.push_back(EntryAt(old.row()));
-    order_.swap(sortedOrder_);
-    rowOf_.assign(order_.empty() ? 0 : order_.size(), 0);
-    for (int row = 0; row < static_cast<int>(order_.size()); ++row)
-        rowOf_[order_[row]] = row;
-    QModelIndexList after;
-    after.reserve(before.size());
-    for (qsizetype i = 0; i < before.size(); ++i)
-        after << index(RowOfEntry(oldEntries[i]), before[i].column());
-    changePersistentIndexList(before, after);
-    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    Relayout([this] {
+        order_.swap(sortedOrder_);
+        rowOf_.assign(order_.empty() ? 0 : order_.size(), 0);
+        for (int row = 0; row < static_cast<int>(order_.size()); ++row)
+            rowOf_[order_[row]] = row;
+    });
 }
 
 QVariant TCompareModel::data(const QModelIndex& index, int role) const

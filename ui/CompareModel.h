@@ -122,8 +122,11 @@ private:
     int EntryAt(int row) const;
     int RowOfEntry(int entry) const;
     void Resort();
-    // With several catalogues: orders the rows again, the persistent indexes following their
-    // entries, after `change` (new inputs, a new sort) made while the rows are in the old order.
+    // Runs `change`, which puts the rows in a new order, with the persistent indexes following
+    // their entries from the old order to the new.
+    template <class TChange>
+    void Relayout(TChange change);
+    // With several catalogues: orders the rows again after `change` (new inputs, a new sort).
     template <class TChange>
     void Reorder(TChange change);
     // Every row anew after the catalogues changed.

@@ -1,5 +1,6 @@
 #include "common/BookPrices.h"
 #include "common/DecimalSettings.h"
+#include "common/DoubleBits.h"
 #include "platform/Exceptions.h"
 #include "platform/FormatFloat.h"
 #include "pricing/Money.h"
@@ -11,19 +12,11 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <random>
 
 using namespace vopra;
 
 namespace {
-
-std::uint64_t Bits(double value)
-{
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
 
 QString Hex(double value)
 {

@@ -5,6 +5,7 @@
 #include "catalogue/ConfigLoader.h"
 #include "common/BookPrices.h"
 #include "common/DecimalSettings.h"
+#include "common/DoubleBits.h"
 #include "platform/Exceptions.h"
 #include "platform/FormatFloat.h"
 #include "platform/IniFile.h"
@@ -17,18 +18,10 @@
 #include <QtTest>
 
 #include <cstdint>
-#include <cstring>
 
 using namespace vopra;
 
 namespace {
-
-std::uint64_t Bits(double value)
-{
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
 
 TDecimal Decimal(const char* text)
 {

@@ -167,6 +167,18 @@ class TestCompareForm : public QObject {
         Catalogue.BookIndex = format;
         MainForm->RefreshBook();
     }
+    // A catalogue of `count` formats "q0", "q1", …, each a dollar dearer than the one before,
+    // the first current.
+    void ShowLadder(qint32 count)
+    {
+        Catalogue = TCatalogue{};
+        Catalogue.BookCount = Catalogue.FormatCount = count;
+        for (qint32 i = 0; i < count; ++i) {
+            Catalogue.Books << Book(QStringLiteral("q%1").arg(i), 1.0 + i, 0.01);
+            Catalogue.BookNumbers << i;
+        }
+        ShowFormat(0);
+    }
     bool Open()
     {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
@@ -962,13 +974,7 @@ private Q_SLOTS:
     // line, each line's elsewhere.
     void eachLineHasAMarkOfItsOwn()
     {
-        Catalogue = TCatalogue{};
-        Catalogue.BookCount = Catalogue.FormatCount = 8;
-        for (qint32 i = 0; i < 8; ++i) {
-            Catalogue.Books << Book(QStringLiteral("q%1").arg(i), 1.0 + i, 0.01);
-            Catalogue.BookNumbers << i;
-        }
-        ShowFormat(0);
+        ShowLadder(8);
         QVERIFY(Open());
         Table()->selectAll();
         QCOMPARE(Plotted().Lines.size(), 8);
@@ -1017,13 +1023,7 @@ private Q_SLOTS:
     // More formats selected than the plot draws: the hint under the table says so.
     void aSelectionBeyondEightFormatsIsSaidToBeCut()
     {
-        Catalogue = TCatalogue{};
-        Catalogue.BookCount = Catalogue.FormatCount = 12;
-        for (qint32 i = 0; i < 12; ++i) {
-            Catalogue.Books << Book(QStringLiteral("q%1").arg(i), 1.0 + i, 0.01);
-            Catalogue.BookNumbers << i;
-        }
-        ShowFormat(0);
+        ShowLadder(12);
         QVERIFY(Open());
         auto* hint = CompareControl<QLabel>("HintLabel");
         const QString designed = hint->text();
