@@ -76,6 +76,8 @@ private Q_SLOTS:
     void orderByValue_data();
     void orderByValue();
     void anAmountOrderFollowsEveryRowsValue();
+    void costsApartOnlyInTheirLastBitsOrderExactly_data();
+    void costsApartOnlyInTheirLastBitsOrderExactly();
     void anotherCatalogueAddsItsAmountsAndItsOwnFormats();
     void textOrderIsQtsCaseInsensitiveOrder_data();
     void textOrderIsQtsCaseInsensitiveOrder();
@@ -300,6 +302,36 @@ void TestComparison::anAmountOrderFollowsEveryRowsValue()
     // A row without the amount goes last either way.
     QCOMPARE(Entries(comparison, YouColumn, false).back(), 61);
     QCOMPARE(Entries(comparison, YouColumn, true).back(), 61);
+}
+
+// Print costs a unit in the last place apart, which the sort's first passes cannot tell apart,
+// and equal ones: ordered by the whole value all the same, ties in catalogue order.
+void TestComparison::costsApartOnlyInTheirLastBitsOrderExactly_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("descending");
+    QTest::addColumn<QList<int>>("order");
+    // Bases b + 2 ulp, b, b + 1 ulp, b, b + 2 ulp, b + 1 ulp, and 4.25 below them all.
+    QTest::newRow("Base Price") << int(BaseColumn) << false << QList<int>{6, 1, 3, 2, 5, 0, 4};
+    QTest::newRow("Base Price, descending") << int(BaseColumn) << true << QList<int>{0, 4, 2, 5, 1, 3, 6};
+    QTest::newRow("Your Make, descending") << int(YouColumn) << true << QList<int>{6, 1, 3, 2, 5, 0, 4};
+}
+
+void TestComparison::costsApartOnlyInTheirLastBitsOrderExactly()
+{
+    QFETCH(int, column);
+    QFETCH(bool, descending);
+    QFETCH(QList<int>, order);
+    const double b = 4.5;
+    const double up1 = std::nextafter(b, HUGE_VAL);
+    const double up2 = std::nextafter(up1, HUGE_VAL);
+    QList<TBook> books;
+    for (const double base : {up2, b, up1, b, up2, up1, 4.25})
+        books << BookPrices(base, 0.0);
+    const TCatalogue catalogue = Catalogue(books);
+    TComparison comparison(catalogue);
+    comparison.SetInputs({100, 5.99, 1.0});
+    QCOMPARE(Entries(comparison, column, descending), order);
 }
 
 // Formats a, b, c and one without a section here; c dearer by 50 cents, a as it was, b gone, a
