@@ -1,6 +1,6 @@
 #!/bin/sh
-# Takes the README's screenshots of the main window, the Compare Formats window and the About
-# window on a virtual X server. Each picture is taken once its window is drawn and settled
+# Takes the README's screenshots of the main window, the Compare Formats window (alone and with
+# services side by side), the Author Copies window and the About window on a virtual X server. Each picture is taken once its window is drawn and settled
 # (scripts/lib/x-windows.sh); controls are found where their layout files put them.
 #   scripts/screenshot.sh [build-folder]      (default: build/dev; build it first)
 set -eu
@@ -102,5 +102,50 @@ done
 capture_area "$COPIES" "$ROOT/docs/author-copies-window.png"
 kill $PID 2>/dev/null || true
 wait $PID 2>/dev/null || true
+
+# Services side by side: the Compare window with the store and the wholesale example catalogues
+# added through Add Catalogue… (Tab from the table passes the plot to the button), each file typed
+# into the dialog's name field; then a format of each service selected for the plot: the first
+# row, the last, and the store's last.
+./ZozivEduvodiriz &
+PID=$!
+MAIN=$(wait_window "$PID" "Vopra Calculator")
+wait_drawn "$MAIN" >/dev/null
+windows=$(visible_ids "$PID")
+# shellcheck disable=SC2046
+xdotool mousemove --window "$MAIN" $(ui_centre "$ROOT/ui/MainUnit.ui" Label15) click 3
+MENU=$(wait_another_window "$PID" "$windows")
+wait_drawn "$MENU" >/dev/null
+xdotool key Down Return
+COMPARE=$(wait_window "$PID" "Compare Formats")
+shown=$(wait_drawn "$COMPARE")
+xdotool key --window "$COMPARE" Tab Tab
+for file in store-with-price-band.ini wholesale.ini; do
+    xdotool key --window "$COMPARE" space
+    DIALOG=$(wait_window "$PID" "Add Catalogue")
+    wait_drawn "$DIALOG" >/dev/null
+    xdotool type --window "$DIALOG" "$BUILD/catalogues/$file"
+    wait_drawn "$DIALOG" >/dev/null
+    # The name field's completer may take the first Return, for the name typed; the next opens
+    # it. A Return that opens it closes the dialog before the key's release reaches it.
+    xdotool key --window "$DIALOG" Return 2>/dev/null || true
+    sleep 0.5
+    if shown_names "$PID" | grep -qxF "Add Catalogue"; then
+        xdotool key --window "$DIALOG" Return 2>/dev/null || true
+    fi
+    wait_gone "$PID" "Add Catalogue"
+    shown=$(wait_drawn "$COMPARE" "$shown")
+done
+# Without a window manager the window takes the keyboard back when clicked: the click selects
+# the first row, a format of the main catalogue.
+xdotool mousemove --window "$COMPARE" 300 60 click 1
+shown=$(wait_drawn "$COMPARE" "$shown")
+for key in ctrl+Page_Down ctrl+Page_Down ctrl+space ctrl+Up ctrl+Up ctrl+Up ctrl+Up ctrl+space; do
+    xdotool key --window "$COMPARE" "$key"
+    shown=$(wait_drawn "$COMPARE" "$shown")
+done
+capture_area "$COMPARE" "$ROOT/docs/compare-services.png"
+kill $PID 2>/dev/null || true
+wait $PID 2>/dev/null || true
 echo "wrote docs/main-window.png, docs/compare-window.png, docs/about-window.png," \
-    "docs/author-copies-window.png and docs/main-window-euro.png"
+    "docs/author-copies-window.png, docs/main-window-euro.png and docs/compare-services.png"
