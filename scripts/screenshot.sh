@@ -1,7 +1,8 @@
 #!/bin/sh
 # Takes the README's screenshots of the main window, the Compare Formats window (alone and with
-# services side by side), the Author Copies window and the About window on a virtual X server. Each picture is taken once its window is drawn and settled
-# (scripts/lib/x-windows.sh); controls are found where their layout files put them.
+# services side by side), the Author Copies window and the About window on a virtual X server.
+# Each picture is taken once its window is drawn and settled (scripts/lib/x-windows.sh); controls
+# are found where their layout files put them.
 #   scripts/screenshot.sh [build-folder]      (default: build/dev; build it first)
 set -eu
 cd "$(dirname "$0")/.."
