@@ -27,6 +27,17 @@ MAIN=$(wait_window "$PID" "Vopra Calculator")
 wait_drawn "$MAIN" >/dev/null
 import -window "$MAIN" "$ROOT/docs/main-window.png"
 
+# Opens the main window's menu from the "Your Make" caption, where the layout file puts it, and
+# chooses an entry with the keys given (Down Return: its first entry).
+menu_choose() {
+    windows=$(visible_ids "$PID")
+    # shellcheck disable=SC2046
+    xdotool mousemove --window "$MAIN" $(ui_centre "$ROOT/ui/MainUnit.ui" Label15) click 3
+    MENU=$(wait_another_window "$PID" "$windows")
+    wait_drawn "$MENU" >/dev/null
+    xdotool key "$@"
+}
+
 # Without a window manager a window has no frame of its own to capture: cut its area out of the
 # screen.
 capture_area() {
@@ -34,15 +45,10 @@ capture_area() {
     import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$2"
 }
 
-# Compare Formats from the context menu of the "Your Make" caption, where the layout file puts it
-# (the menu's first entry); then formats 0, 5 and 10 selected for the plot (Ctrl+Space selects,
-# Ctrl+Down moves on), each key once the window shows the last one's effect.
-windows=$(visible_ids "$PID")
-# shellcheck disable=SC2046
-xdotool mousemove --window "$MAIN" $(ui_centre "$ROOT/ui/MainUnit.ui" Label15) click 3
-MENU=$(wait_another_window "$PID" "$windows")
-wait_drawn "$MENU" >/dev/null
-xdotool key Down Return
+# Compare Formats from the main window's menu (its first entry); then formats 0, 5 and 10 selected
+# for the plot (Ctrl+Space selects, Ctrl+Down moves on), each key once the window shows the last
+# one's effect.
+menu_choose Down Return
 COMPARE=$(wait_window "$PID" "Compare Formats")
 shown=$(wait_drawn "$COMPARE")
 for key in ctrl+space ctrl+Down ctrl+Down ctrl+Down ctrl+Down ctrl+Down ctrl+space \
@@ -86,12 +92,7 @@ wait $PID 2>/dev/null || true
 PID=$!
 MAIN=$(wait_window "$PID" "Vopra Calculator")
 wait_drawn "$MAIN" >/dev/null
-windows=$(visible_ids "$PID")
-# shellcheck disable=SC2046
-xdotool mousemove --window "$MAIN" $(ui_centre "$ROOT/ui/MainUnit.ui" Label15) click 3
-MENU=$(wait_another_window "$PID" "$windows")
-wait_drawn "$MENU" >/dev/null
-xdotool key Down Down Return
+menu_choose Down Down Return
 COPIES=$(wait_window "$PID" "Author Copies")
 shown=$(wait_drawn "$COPIES")
 for field in 50:Tab 12:Tab 15:Tab 2.9:Tab 0.30:Return; do
@@ -112,12 +113,7 @@ wait $PID 2>/dev/null || true
 PID=$!
 MAIN=$(wait_window "$PID" "Vopra Calculator")
 wait_drawn "$MAIN" >/dev/null
-windows=$(visible_ids "$PID")
-# shellcheck disable=SC2046
-xdotool mousemove --window "$MAIN" $(ui_centre "$ROOT/ui/MainUnit.ui" Label15) click 3
-MENU=$(wait_another_window "$PID" "$windows")
-wait_drawn "$MENU" >/dev/null
-xdotool key Down Return
+menu_choose Down Return
 COMPARE=$(wait_window "$PID" "Compare Formats")
 shown=$(wait_drawn "$COMPARE")
 xdotool key --window "$COMPARE" Tab Tab
