@@ -393,14 +393,24 @@ const TCompareRow& TComparison::Row(int entry) const
     return found->second;
 }
 
+namespace {
+
+// A column of an amount of the split alone, which a row lacks only where its split fails.
+bool IsSplitColumn(int column)
+{
+    return column == BaseColumn || column == DistColumn || column == VopraColumn || column == YouColumn
+           || column == TaxColumn;
+}
+
+} // namespace
+
 std::optional<double> TComparison::Value(int entry, int column) const
 {
     const std::size_t cell = static_cast<std::size_t>(column - BaseColumn);
     const auto rowValue = [&cell](const TCompareRow& row) {
         return row.Valid[cell] ? std::optional<double>(row.Values[cell]) : std::nullopt;
     };
-    const bool split = column == BaseColumn || column == DistColumn || column == VopraColumn
-                       || column == YouColumn || column == TaxColumn;
+    const bool split = IsSplitColumn(column);
     if (const auto found = rows_.find(entry); found != rows_.end() || !split)
         return rowValue(found != rows_.end() ? found->second : Row(entry));
     // A row fails only where its split does: the searches and the copies of a split that
@@ -446,18 +456,35 @@ void TComparison::Order(int column, bool descending, std::vector<int>& order) co
         SortKeyed();
         break;
     default:
+        // Descending by an amount of the split alone, the keys are turned round as they are
+        // made: such a row lacks its amount only where its split fails, and where the splits at
+        // the lowest and the highest print cost hold, every split between them holds too (the
+        // remainder falls as the print cost rises, and only a remainder too large either way
+        // fails). Else the rows without the amount are found in the ascending order.
+        if (descending && IsSplitColumn(column)) {
+            AmountKeys(column, true);
+            SortKeyed();
+            if (SplitsHold())
+                break;
+        }
         // The ascending order changes with the page count and, for the copies, with whether
         // there are costs; a price step sorted by the copies, descending, takes it as it was.
         if (ascendingColumn_ == column && ascendingPageCount_ == inputs_.PageCount
             && SameDouble(ascendingCosts_, inputs_.Costs) && ascending_.size() == keyed_.size()) {
             keyed_ = ascending_;
         } else {
-            AmountKeys(column);
+            AmountKeys(column, false);
             SortKeyed();
-            ascending_ = keyed_;
-            ascendingColumn_ = column;
-            ascendingPageCount_ = inputs_.PageCount;
-            ascendingCosts_ = inputs_.Costs;
+            if (ColumnDescription(column).Source == TColumnSource::Own && !SplitsHold()) {
+                // Only at a sale price near the largest double; which splits fail depends on it.
+                FailedSplitsLast();
+                ascendingColumn_ = -1;
+            } else {
+                ascending_ = keyed_;
+                ascendingColumn_ = column;
+                ascendingPageCount_ = inputs_.PageCount;
+                ascendingCosts_ = inputs_.Costs;
+            }
         }
         if (descending)
             DescendWithoutAmountsLast(column);
@@ -536,7 +563,7 @@ quint64 OrderedBits(double value)
 
 } // namespace
 
-void TComparison::AmountKeys(int column) const
+void TComparison::AmountKeys(int column, bool turned) const
 {
     // Under one catalogue's terms every amount of a row moves with its print cost alone: the Base
     // Price, the break-even price and the price for a target rise with it, whatever the price
@@ -546,8 +573,9 @@ void TComparison::AmountKeys(int column) const
     // cost, then by catalogue order, and the order changes with the page count only. The amounts
     // under the other catalogue go by its print cost under its terms the same way. A row without
     // a print cost (its split overflows, or the format is not in that catalogue) sorts after every
-    // other; the keys are ascending, for DescendWithoutAmountsLast to turn round.
-    if (static_cast<int>(prices_.size()) != entries_) {
+    // other. The keys are ascending, for DescendWithoutAmountsLast to turn round, or `turned`
+    // already, those without a print cost still last.
+    if (prices_.size() != static_cast<std::size_t>(entries_)) {
         // Gathered once: the books themselves lie far apart in memory.
         constexpr double None = std::numeric_limits<double>::quiet_NaN();
         prices_.resize(entries_);
@@ -565,22 +593,51 @@ void TComparison::AmountKeys(int column) const
         description.Order == TColumnOrder::Same
         || (description.Order == TColumnOrder::RisingUnlessNoCosts
             && CopiesToRecover(1.0, inputs_.Costs, Terms(), settings_).Kind == TCopies::TKind::NoCosts);
+    // Equal keys keep catalogue order either way: turned round, only differing ones change places.
+    const bool invert = falling != (turned && !same);
     const TTerms& terms = otherColumn ? OtherTerms() : Terms();
     const std::size_t first = otherColumn ? 2 : 0;
+    const qint64 extraPages = qint64{inputs_.PageCount} - terms.PagesInBasePrice();
+    lowestCost_ = highestCost_ = -1;
+    double lowest = 0.0;
+    double highest = 0.0;
     for (int entry = 0; entry < entries_; ++entry) {
         quint64 key = NoKey;
         const double base = prices_[entry][first];
         if (!std::isnan(base)) {
             try {
-                const double printCost = PrintCost(inputs_.PageCount, base, prices_[entry][first + 1], terms);
+                const double printCost = PrintCostOfExtraPages(extraPages, base, prices_[entry][first + 1]);
+                if (lowestCost_ < 0 || printCost < lowest) {
+                    lowestCost_ = entry;
+                    lowest = printCost;
+                }
+                if (highestCost_ < 0 || printCost > highest) {
+                    highestCost_ = entry;
+                    highest = printCost;
+                }
                 key = same ? 0 : OrderedBits(printCost);
-                if (falling)
+                if (invert)
                     key = ~key;
+                // Only a NaN's bits could turn into those of no print cost.
+                key = std::min(key, NoKey - 1);
             } catch (const Exception&) {
             }
         }
         keyed_[entry] = {key, entry};
     }
+}
+
+bool TComparison::SplitsHold() const
+{
+    return (lowestCost_ < 0 || Value(lowestCost_, YouColumn))
+           && (highestCost_ < 0 || Value(highestCost_, YouColumn));
+}
+
+void TComparison::FailedSplitsLast() const
+{
+    std::stable_partition(keyed_.begin(), keyed_.end(), [this](const TKeyed& item) {
+        return item.key != NoKey && Value(item.entry, YouColumn).has_value();
+    });
 }
 
 void TComparison::DescendWithoutAmountsLast(int column) const

@@ -244,7 +244,13 @@ private:
     const TBook& TextBook(int entry) const;
     const QString& NameText(int entry, int column) const;
     void SortKeyed() const;
-    void AmountKeys(int column) const;
+    // The keys of an order by an amount, ascending or `turned` round.
+    void AmountKeys(int column, bool turned) const;
+    // Whether the split of every entry with a print cost holds, from those with the lowest and
+    // the highest, as the last AmountKeys found them.
+    bool SplitsHold() const;
+    // Moves the entries whose split fails after the others, each part in the order it has.
+    void FailedSplitsLast() const;
     void DescendWithoutAmountsLast(int column) const;
     void ChangeKeys(bool descending) const;
     void TextKeys(int column, bool descending) const;
@@ -269,6 +275,9 @@ private:
     // Each entry's base price and price per page, here and in the other catalogue, gathered
     // for sorting; NaN where there is no format.
     mutable std::vector<std::array<double, 4>> prices_;
+    // The entries of the lowest and the highest print cost the last keys were made at; -1 for none.
+    mutable int lowestCost_ = -1;
+    mutable int highestCost_ = -1;
 
     // Each text column's ranks, by entry, made once per catalogue when first sorted by it;
     // texts equal with case aside share a rank.

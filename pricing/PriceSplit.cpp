@@ -32,9 +32,7 @@ double Distribution(double net, const TTerms& terms)
 double PrintCost(qint32 pageCount, double basePrice, double pricePerPage, const TTerms& terms)
 {
     // In 64 bits: a page count near INT_MIN, possible while typing, must not wrap.
-    const qint64 extraPages = qint64{pageCount} - terms.PagesInBasePrice();
-    const long double pagesCost = static_cast<long double>(extraPages) * pricePerPage;
-    return StoreDouble(pagesCost + basePrice);
+    return PrintCostOfExtraPages(qint64{pageCount} - terms.PagesInBasePrice(), basePrice, pricePerPage);
 }
 
 double NetPrice(double currentTotal, const TTerms& terms)

@@ -15,6 +15,7 @@
 
 #include "catalogue/Book.h"
 #include "catalogue/Terms.h"
+#include "platform/ExtendedFloat.h"
 #include "platform/FormatSettings.h"
 
 #include <QString>
@@ -34,6 +35,12 @@ struct TPriceSplit {
 
 // NewBase alone: the print cost of one copy. EOverflow beyond the range of a double.
 double PrintCost(qint32 pageCount, double basePrice, double pricePerPage, const TTerms& terms);
+// The same for `extraPages` pages beyond those the base price covers (the page count less
+// them, in 64 bits): inline, for the loops that price every format of a catalogue.
+inline double PrintCostOfExtraPages(qint64 extraPages, double basePrice, double pricePerPage)
+{
+    return StoreDouble(static_cast<long double>(extraPages) * pricePerPage + basePrice);
+}
 
 // The sale price less the sales tax it includes, as the split takes it. EOverflow as the split.
 double NetPrice(double currentTotal, const TTerms& terms);

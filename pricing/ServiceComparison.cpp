@@ -154,15 +154,23 @@ int TServiceComparison::RankOf(int entry) const
     const std::vector<int>& order = orders_[part];
     int place = partEntry;
     if (!order.empty()) {
-        if (places_.size() != orders_.size())
+        if (places_.size() != orders_.size()) {
             places_.assign(orders_.size(), {});
+            placesAsked_.assign(orders_.size(), 0);
+        }
         std::vector<int>& places = places_[part];
-        if (places.empty()) {
+        // A refresh asks for the current format's place and a few more: those are looked for
+        // along the order, which costs less than the places of every entry.
+        if (places.empty() && ++placesAsked_[part] <= LookedForPlaces) {
+            const auto found = std::find(order.cbegin(), order.cend(), partEntry);
+            place = static_cast<int>(found - order.cbegin());
+        } else if (places.empty()) {
             places.resize(order.size());
             for (std::size_t i = 0; i < order.size(); ++i)
                 places[static_cast<std::size_t>(order[i])] = static_cast<int>(i);
         }
-        place = places[static_cast<std::size_t>(partEntry)];
+        if (!places.empty())
+            place = places[static_cast<std::size_t>(partEntry)];
     }
     return static_cast<int>(ByText() ? texts_.Rank(catalogue, place) : amounts_.Rank(catalogue, place));
 }

@@ -96,8 +96,11 @@ private:
     std::vector<std::vector<int>> orders_;
     bool ordered_ = false;
     TCompareInputs orderedInputs_;
-    // Each entry's place in its catalogue's order, made when first asked for.
+    // Each entry's place in its catalogue's order, made once more than LookedForPlaces have been
+    // asked for since the last Order, and how many have.
+    static constexpr int LookedForPlaces = 4;
     mutable std::vector<std::vector<int>> places_;
+    mutable std::vector<int> placesAsked_;
     // The entries at the ranks asked for since the last Order: a table asks for the same rows
     // again and again, for each cell and each of its roles, not always in turn.
     mutable std::unordered_map<int, int> entryAt_;

@@ -264,12 +264,14 @@ void TestComparison::anAmountOrderFollowsEveryRowsValue()
         books << BookPrices(static_cast<double>(static_cast<int>(random() % 2000) - 300) / 100,
                             static_cast<double>(random() % 40) / 1000);
     }
-    // No price up to the limit breaks even; the split overflows but at 100 pages; nothing to print.
-    books << BookPrices(600000.0, 0.0) << BookPrices(DBL_MAX, DBL_MAX) << BookPrices(0.0, 0.0);
+    // No price up to the limit breaks even; the split overflows but at 100 pages; nothing to print;
+    // a print cost whose split overflows at the largest sale price only, the lowest of them all.
+    books << BookPrices(600000.0, 0.0) << BookPrices(DBL_MAX, DBL_MAX) << BookPrices(0.0, 0.0)
+          << BookPrices(-DBL_MAX, 0.0);
     const TCatalogue catalogue = Catalogue(books);
     TComparison comparison(catalogue);
     for (const qint32 pages : {1, 100, 317, 500}) {
-        for (const double price : {0.0, 5.99, 19.99, 250.0}) {
+        for (const double price : {0.0, 5.99, DBL_MAX, 19.99, 250.0}) {
             comparison.SetInputs({pages, price, 25.0, 40.0});
             for (int column = BaseColumn; column <= CopiesColumn; ++column) {
                 for (const bool descending : {false, true}) {
