@@ -48,13 +48,17 @@ inline bool ActivateWindow(QWidget* window)
             QSKIP("on Wayland the compositor, not the program, decides " what);                              \
     } while (false)
 
-// Skips a test of the clipboard where there is none: a Wayland clipboard belongs to a seat, so
-// under the headless backend nothing put on it is there to read. Elsewhere a clipboard that
-// fails this way fails the test.
+// Whether a text put on the clipboard is there to read: a Wayland clipboard belongs to a seat, so
+// under the headless backend it is not. Elsewhere a clipboard that fails this way fails the test.
+inline bool ClipboardNeedsASeat()
+{
+    QApplication::clipboard()->setText(QStringLiteral("clipboard probe"));
+    return !WindowSystemActivates() && QApplication::clipboard()->text() != QStringLiteral("clipboard probe");
+}
+
+// Skips a test of the clipboard where there is none.
 #define SKIP_WHERE_THE_CLIPBOARD_NEEDS_A_SEAT()                                                              \
     do {                                                                                                     \
-        QApplication::clipboard()->setText(QStringLiteral("clipboard probe"));                               \
-        if (!WindowSystemActivates()                                                                         \
-            && QApplication::clipboard()->text() != QStringLiteral("clipboard probe"))                       \
+        if (ClipboardNeedsASeat())                                                                           \
             QSKIP("the Wayland clipboard belongs to a seat, and this compositor has none");                  \
     } while (false)

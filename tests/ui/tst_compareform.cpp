@@ -1394,7 +1394,6 @@ private Q_SLOTS:
     // 40 %, the author all the rest; Short Runs prints 24 to 90 pages only.
     void servicesAreRankedSideBySide()
     {
-        SKIP_WHERE_THE_CLIPBOARD_NEEDS_A_SEAT();
         QTemporaryDir folder;
         const QString store = folder.filePath(QStringLiteral("store.ini"));
         const QString shortRuns = folder.filePath(QStringLiteral("short.ini"));
@@ -1448,12 +1447,16 @@ private Q_SLOTS:
                      .data(Qt::AccessibleDescriptionRole)
                      .isValid());
 
-        // Copy and the CSV file carry the service of each row.
+        // Copy and the CSV file carry the service of each row: what Copy puts on the clipboard, read
+        // from there where a clipboard keeps it.
         const int storeRow = RowOfService(QStringLiteral("Store"));
         Table()->selectionModel()->select(Model()->index(storeRow, 0),
                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        const bool noClipboard = ClipboardNeedsASeat();
         Table()->findChild<QAction*>(QStringLiteral("CopyAction"))->trigger();
-        const QStringList copied = QGuiApplication::clipboard()->text().split(u'\n');
+        const QStringList copied =
+            (noClipboard ? CompareTsv(*Model(), {storeRow}) : QGuiApplication::clipboard()->text())
+                .split(u'\n');
         QVERIFY2(copied[0].startsWith(QStringLiteral("Service\tIndex\tQuality\t")), qPrintable(copied[0]));
         QVERIFY2(copied[1].startsWith(QStringLiteral("Store\t1\tPocket\t")), qPrintable(copied[1]));
         const QString csv = QString::fromUtf8(ExportedCsv());
