@@ -113,7 +113,7 @@ void TServiceComparison::Order(int column, bool descending)
     } else if (!same) {
         // Each catalogue orders its own entries with buffers of its own, so the others' orders
         // are made on threads beside this one: with three catalogues of 100,000 formats sorted by
-        // Your Make a keystroke in the page count takes a median 11 ms on two processors, 15 ms
+        // Your Make a keystroke in the page count takes a median 2.8 ms on two processors, 4 ms
         // in this thread alone (bench_comparison).
         orders_.assign(parts_.size(), {});
         std::vector<std::future<void>> beside;
