@@ -460,17 +460,20 @@ void TComparison::Order(int column, bool descending, std::vector<int>& order) co
         // made: such a row lacks its amount only where its split fails, and where the splits at
         // the lowest and the highest print cost hold, every split between them holds too (the
         // remainder falls as the print cost rises, and only a remainder too large either way
-        // fails). Else the rows without the amount are found in the ascending order.
-        if (descending && IsSplitColumn(column)) {
+        // fails). Else, or where the ascending order is at hand, the rows without the amount are
+        // found in the ascending order.
+        // The ascending order changes with the page count and, for the copies, with whether
+        // there are costs; a price step sorted by the copies, descending, takes it as it was.
+        const bool ascendingKept = ascendingColumn_ == column && ascendingPageCount_ == inputs_.PageCount
+                                   && SameDouble(ascendingCosts_, inputs_.Costs)
+                                   && ascending_.size() == keyed_.size();
+        if (descending && IsSplitColumn(column) && !ascendingKept) {
             AmountKeys(column, true);
             SortKeyed();
             if (SplitsHold())
                 break;
         }
-        // The ascending order changes with the page count and, for the copies, with whether
-        // there are costs; a price step sorted by the copies, descending, takes it as it was.
-        if (ascendingColumn_ == column && ascendingPageCount_ == inputs_.PageCount
-            && SameDouble(ascendingCosts_, inputs_.Costs) && ascending_.size() == keyed_.size()) {
+        if (ascendingKept) {
             keyed_ = ascending_;
         } else {
             AmountKeys(column, false);

@@ -274,7 +274,8 @@ void TestComparison::anAmountOrderFollowsEveryRowsValue()
         for (const double price : {0.0, 5.99, DBL_MAX, 19.99, 250.0}) {
             comparison.SetInputs({pages, price, 25.0, 40.0});
             for (int column = BaseColumn; column <= CopiesColumn; ++column) {
-                for (const bool descending : {false, true}) {
+                // Descending first: an order made afresh, not from the ascending one just made.
+                for (const bool descending : {true, false}) {
                     const QList<int> order = Entries(comparison, column, descending);
                     const QByteArray where = QStringLiteral("%1 pages, price %2, column %3%4")
                                                  .arg(pages)
