@@ -565,6 +565,9 @@ void TCompareForm::ShowColumns()
                                                                               : header->sortIndicatorOrder());
     SizeColumns();
     ui->StopComparingButton->setEnabled(other_ != nullptr);
+    // The rows were made anew, and the table's keyboard place went with them: back to the
+    // current format's row, where the table is read when it next takes the focus.
+    shownIndex_ = -1;
     Refresh();
 }
 

@@ -1408,6 +1408,9 @@ private Q_SLOTS:
         AddCatalogue(shortRuns);
         QVERIFY(closer_->seen.isEmpty());
         QCOMPARE(Model()->rowCount(), 4 + 2 + 1);
+        // The keyboard's place is back on the current format, where the table is read next.
+        QVERIFY(Model()->CurrentRow() >= 0);
+        QCOMPARE(Table()->currentIndex().row(), Model()->CurrentRow());
         QCOMPARE(Titles().mid(0, 3), (QStringList{"Service", "Index", "Quality"}));
         QVERIFY(Titles().contains(QStringLiteral("Service Share")));
         QVERIFY(HeadersReadable());
