@@ -456,14 +456,14 @@ void TComparison::Order(int column, bool descending, std::vector<int>& order) co
         SortKeyed();
         break;
     default:
-        // Descending by an amount of the split alone, the keys are turned round as they are
-        // made: such a row lacks its amount only where its split fails, and where the splits at
-        // the lowest and the highest print cost hold, every split between them holds too (the
-        // remainder falls as the print cost rises, and only a remainder too large either way
-        // fails). Else, or where the ascending order is at hand, the rows without the amount are
-        // found in the ascending order.
         // The ascending order changes with the page count and, for the copies, with whether
-        // there are costs; a price step sorted by the copies, descending, takes it as it was.
+        // there are costs; a price step sorted by the copies, descending, takes it as it was. A
+        // descending order is turned round from it, the rows without the amount kept last; but
+        // by an amount of the split alone, with no ascending order at hand, the keys are turned
+        // round as they are made. Such a row lacks its amount only where its split fails, and
+        // where the splits at the lowest and the highest print cost hold, every split between
+        // them holds too (the remainder falls as the print cost rises, and only a remainder too
+        // large either way fails).
         const bool ascendingKept = ascendingColumn_ == column && ascendingPageCount_ == inputs_.PageCount
                                    && SameDouble(ascendingCosts_, inputs_.Costs)
                                    && ascending_.size() == keyed_.size();

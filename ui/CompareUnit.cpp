@@ -267,7 +267,6 @@ void TCompareForm::MainFormFormatsReplaced(QObject* /*Sender*/)
 {
     // The new catalogue takes the first place; added ones in another currency are dropped.
     const QStringList dropped = model_->CatalogueReplaced(mainForm_->CatalogueFile());
-    shownIndex_ = -1;
     ui->TargetEdit->setText(MoneyText(SplitPicture, target_, Terms()));
     ui->CostsEdit->setText(MoneyText(SplitPicture, costs_, Terms()));
     // Amounts are never converted: a comparison in another currency ends here.
