@@ -3,12 +3,37 @@
 #include "platform/Exceptions.h"
 #include "ui/CompareModel.h"
 
+#include <QDir>
 #include <QSaveFile>
 #include <QStringList>
 
+#include <algorithm>
 #include <charconv>
 
 namespace vopra {
+
+namespace {
+
+bool IsControl(QChar c)
+{
+    return c.category() == QChar::Other_Control;
+}
+
+bool HasControl(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), IsControl);
+}
+
+// A file name as a message quotes it: its control characters as spaces, so that none breaks
+// the message's line or is drawn as nothing.
+QString ShownFileName(const QString& fileName)
+{
+    QString shown = QDir::toNativeSeparators(fileName);
+    std::replace_if(shown.begin(), shown.end(), IsControl, u' ');
+    return shown;
+}
+
+} // namespace
 
 QString SpreadsheetText(const QString& text)
 {
@@ -18,7 +43,7 @@ QString SpreadsheetText(const QString& text)
 
 QString CsvField(const QString& text, QChar separator)
 {
-    if (!text.contains(separator) && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
+    if (!text.contains(separator) && !text.contains(u'"') && !HasControl(text))
         return text;
     QString quoted = text;
     quoted.replace(u'"', QStringLiteral("\"\""));
@@ -53,7 +78,8 @@ QByteArray CompareCsv(const TCompareModel& model, const TFormatSettings& setting
     QStringList header;
     const int columns = model.columnCount();
     for (int section = 0; section < columns; ++section) {
-        const QString title = model.headerData(section, Qt::Horizontal).toString();
+        // A title may hold a service's name, a file's text like the cells'.
+        const QString title = SpreadsheetText(model.headerData(section, Qt::Horizontal).toString());
         header << title;
         if (IsAmountColumn(model.ColumnAt(section)))
             header << title + QStringLiteral(" (value)");
@@ -78,18 +104,16 @@ QByteArray CompareCsv(const TCompareModel& model, const TFormatSettings& setting
 
 QString CompareTsv(const TCompareModel& model, const QList<int>& rows)
 {
+    // A tab or a line break in a text would start another cell or row in the spreadsheet.
     const auto cell = [](QString text) {
-        for (QChar& c : text) {
-            if (c == u'\t' || c == u'\n' || c == u'\r')
-                c = u' ';
-        }
+        std::replace_if(text.begin(), text.end(), IsControl, u' ');
         return text;
     };
     const int columns = model.columnCount();
     QStringList lines;
     QStringList header;
     for (int section = 0; section < columns; ++section)
-        header << model.headerData(section, Qt::Horizontal).toString();
+        header << cell(SpreadsheetText(model.headerData(section, Qt::Horizontal).toString()));
     lines << header.join(u'\t');
     for (const int row : rows) {
         QStringList fields;
@@ -102,11 +126,29 @@ QString CompareTsv(const TCompareModel& model, const QList<int>& rows)
     return lines.join(u'\n') + u'\n';
 }
 
+void CheckExportFileName(const QString& fileName)
+{
+    QStringList codes;
+    for (const QChar c : fileName) {
+        if (!IsControl(c))
+            continue;
+        const QString code = QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QChar(u'0')).toUpper();
+        if (!codes.contains(code))
+            codes << code;
+    }
+    if (!codes.isEmpty())
+        throw EFOpenError(QStringLiteral("Could not write %1: the name holds the control character%2 %3")
+                              .arg(ShownFileName(fileName),
+                                   codes.size() == 1 ? QString() : QStringLiteral("s"),
+                                   codes.join(QStringLiteral(", "))));
+}
+
 void SaveWholeFile(const QString& fileName, const QByteArray& bytes)
 {
     QSaveFile file(fileName);
-    const auto fail = [&file] {
-        const QString message = file.errorString();
+    const auto fail = [&file, &fileName] {
+        const QString message =
+            QStringLiteral("Could not write %1: %2").arg(ShownFileName(fileName), file.errorString());
         file.cancelWriting();
         throw EOSError(message);
     };

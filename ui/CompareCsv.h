@@ -7,9 +7,10 @@
 // the comma; elsewhere by commas, the values with a full stop. A catalogue text that starts
 // with "=", "+", "-", "@", a tab or a carriage return, which a spreadsheet would take for the
 // start of a formula, is written with an apostrophe before it (SpreadsheetText), in the file and
-// on the clipboard; amounts, their values and the index are written as they are. Fields holding
-// the field separator, a quote or a line break are quoted (after that apostrophe), their quotes
-// doubled.
+// on the clipboard, and so is each title of the header row, which may hold a service's name;
+// amounts, their values and the index are written as they are. Fields holding the field
+// separator, a quote or a control character (a tab or a line break among them) are quoted (after
+// that apostrophe), their quotes doubled.
 
 #include "platform/FormatSettings.h"
 
@@ -38,12 +39,18 @@ QChar CsvSeparator(const TFormatSettings& settings = FormatSettings);
 QByteArray CompareCsv(const TCompareModel& model, const TFormatSettings& settings = FormatSettings);
 
 // `rows` of the table as the clipboard takes them for a spreadsheet: the header row, then each
-// row's cells as shown, separated by tabs, one line each; a tab or line break in a cell is a space,
-// and a catalogue text is guarded as in the CSV file.
+// row's cells as shown, separated by tabs, one line each; a control character (a tab or a line
+// break among them) in a title or a cell is a space, so that every line has as many cells, and
+// the titles and catalogue texts are guarded as in the CSV file.
 QString CompareTsv(const TCompareModel& model, const QList<int>& rows);
 
+// Raises EFOpenError, naming the file, where `fileName` holds a control character: a name pasted
+// with a line break would otherwise become a file whose name holds one.
+void CheckExportFileName(const QString& fileName);
+
 // Writes `bytes` as the whole of `fileName` through QSaveFile: the file appears complete or not
-// at all. A failure raises EOSError with the system's message.
+// at all. A failure raises EOSError naming the file, with the system's message:
+// "Could not write /home/a/formats.csv: Permission denied".
 void SaveWholeFile(const QString& fileName, const QByteArray& bytes);
 
 } // namespace vopra

@@ -591,6 +591,7 @@ void TCompareForm::ExportButtonClick(QObject* /*Sender*/)
     const QString fileName = AskExportFileName ? AskExportFileName(this) : QString();
     if (fileName.isEmpty())
         return;
+    CheckExportFileName(fileName);
     SaveWholeFile(fileName, CompareCsv(*model_));
 }
 

@@ -1757,6 +1757,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::newRow("missing folder") << "missing/formats.csv";
         QTest::newRow("a folder") << "folder";
+        QTest::newRow("a line break in the name") << "formats\n.csv";
     }
     void aFailedExportLeavesNoFile()
     {
@@ -1769,7 +1770,10 @@ private Q_SLOTS:
         QTest::mouseClick(CompareControl("ExportButton"), Qt::LeftButton);
         QCOMPARE(closer_->seen.size(), 1);
         QCOMPARE(closer_->seen.front().title, application_->Title);
-        QVERIFY(!closer_->seen.front().text.isEmpty());
+        // The message names the file, a line break in its name as a space.
+        const QString text = closer_->seen.front().text;
+        QVERIFY2(text.startsWith("Could not write " + QString(file).replace(u'\n', u' ') + ": "),
+                 qPrintable(text));
         QVERIFY(!QFileInfo(file).isFile());
         QDirIterator left(folder.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                           QDirIterator::Subdirectories);

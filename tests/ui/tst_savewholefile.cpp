@@ -93,7 +93,7 @@ private Q_SLOTS:
             SaveWholeFile(file, Lines(size));
             QFAIL("saved on a full disk");
         } catch (const EOSError& e) {
-            QCOMPARE(WithFinalPeriod(e.Message), QStringLiteral("No space left on device."));
+            QCOMPARE(WithFinalPeriod(e.Message), "Could not write " + file + ": No space left on device.");
         }
         QCOMPARE(Entries(), before);
         QCOMPARE(Free(), free);
