@@ -33,9 +33,8 @@
 #include "platform/ExtendedFloat.h"
 #include "platform/StrToFloat.h"
 #include "platform/StrToInt.h"
+#include "platform/WholeFile.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <unordered_map>
@@ -225,6 +224,9 @@ private:
 TIniFile::TIniFile(QString fileName) : fileName_(std::move(fileName))
 {}
 
+TIniFile::TIniFile(QString fileName, QByteArray bytes) : fileName_(std::move(fileName)), bytes_(std::move(bytes))
+{}
+
 TIniFile::~TIniFile() = default;
 
 const TIniFile::Index& TIniFile::Loaded()
@@ -232,15 +234,14 @@ const TIniFile::Index& TIniFile::Loaded()
     if (index_)
         return *index_;
     index_ = std::make_unique<Index>();
-    if (!QFileInfo(fileName_).isFile())
-        return *index_;
-    QFile file(fileName_);
-    if (!file.open(QIODevice::ReadOnly))
-        return *index_;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return *index_;
-    index_->Parse(DecodeFile(bytes));
+    if (!bytes_) {
+        TWholeFile file = ReadWholeFile(fileName_);
+        if (file.Failure != TFileFailure::None)
+            return *index_;
+        bytes_ = std::move(file.Bytes);
+    }
+    index_->Parse(DecodeFile(*bytes_));
+    bytes_.reset();
     return *index_;
 }
 

@@ -585,11 +585,13 @@ void TestCatalogue::badTermsAreRefusedNamingFileKeyAndRange_data()
         return QStringLiteral("%1=%2 in [General]: %1 must be %3.")
             .arg(QString::fromLatin1(key), QString::fromUtf8(text), allowed);
     };
+    const QString name =
+        QStringLiteral("a name of 1 to 40 characters with no invisible format character (such as a direction mark)");
     QTest::newRow("Service too long")
         << QByteArray("Service=" + QByteArray(41, 'x'))
-        << bad("Service", QByteArray(41, 'x').constData(), QStringLiteral("a name of 1 to 40 characters"));
-    const QString symbol =
-        QStringLiteral("a symbol of 1 to 8 characters with no digit, sign, full stop, comma or space");
+        << bad("Service", QByteArray(41, 'x').constData(), name);
+    const QString symbol = QStringLiteral("a symbol of 1 to 8 characters with no digit, sign, full stop, comma, "
+                                          "space or invisible format character (such as a direction mark)");
     QTest::newRow("Currency with a digit") << QByteArray("Currency=€1") << bad("Currency", "€1", symbol);
     QTest::newRow("Currency with a space") << QByteArray("Currency=E U") << bad("Currency", "E U", symbol);
     QTest::newRow("Currency with a digit beyond the basic plane")

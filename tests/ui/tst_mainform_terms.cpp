@@ -300,7 +300,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("contents"); // empty with no file: the file is missing
         QTest::addColumn<bool>("missing");
         QTest::addColumn<QString>("message"); // %1: the file
-        QTest::newRow("missing") << QByteArray() << true << "Configuration file %1 could not be found.";
+        QTest::newRow("vanished since it was chosen") << QByteArray() << true << "%1 no longer exists.";
         QTest::newRow("random bytes")
             << QByteArray("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", 16) << false
             << "%1 is not a catalogue: it has no [General] section with a BookCount.";
