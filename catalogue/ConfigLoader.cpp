@@ -225,7 +225,7 @@ TTerms ReadTerms(TIniFile& IniFile)
     const std::optional<TDecimal> bandRate = reader.Fraction(
         QStringLiteral("LowPriceDistributionRate"),
         QStringLiteral("a decimal fraction from the distribution rate %1 up to but not including 1")
-            .arg(baseRate.Text()),
+            .arg(QuotedValue(baseRate.Text())),
         [&](const TDecimal& value) { return value.Compare(baseRate) >= 0 && belowOne(value); });
     if (below.has_value() != bandRate.has_value()) {
         const QString given =

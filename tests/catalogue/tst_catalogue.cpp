@@ -714,6 +714,9 @@ void TestCatalogue::badTermsAreRefusedNamingFileKeyAndRange_data()
     QTest::newRow("a code never cut")
         << "Service=" + QByteArray(55, 'x') + "\u202Eyyyy"
         << bad("Service", (QByteArray(55, 'x') + "…").constData(), name);
+    QTest::newRow("the distribution rate in the band's range cut")
+        << "DistributionRate=0." + QByteArray(120, '1') + "\nLowPriceBelow=9.99\nLowPriceDistributionRate=0.1"
+        << bad("LowPriceDistributionRate", "0.1", band.arg(QStringLiteral("0.") + QString(57, u'1') + u'…'));
     QTest::newRow("a code that fits kept whole")
         << "Service=" + QByteArray(51, 'x') + "\u202Eyyyy"
         << bad("Service", (QByteArray(51, 'x') + "<U+202E>…").constData(), name);
