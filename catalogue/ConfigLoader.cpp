@@ -106,10 +106,8 @@ bool IsShownByCode(char32_t code)
     case QChar::Other_Control:
     case QChar::Other_Surrogate:
     case QChar::Separator_Line:
-    case QChar::Separator_Paragraph:
-        return true;
-    default:
-        return false;
+    case QChar::Separator_Paragraph: return true;
+    default: return false;
     }
 }
 
@@ -179,20 +177,20 @@ TTerms ReadTerms(TIniFile& IniFile)
     const QString service = reader.Text(QStringLiteral("Service"));
     const QList<uint> name = service.toUcs4();
     if (name.size() > 40 || HasFormatCharacter(name))
-        reader.Refuse(
-            QStringLiteral("Service"), service,
-            QStringLiteral(
-                "a name of 1 to 40 characters with no invisible format character (such as a direction mark)"));
+        reader.Refuse(QStringLiteral("Service"), service,
+                      QStringLiteral("a name of 1 to 40 characters with no invisible format character (such "
+                                     "as a direction mark)"));
     terms.SetService(service);
 
     const QString currency = reader.Text(QStringLiteral("Currency"));
     const QList<uint> symbol = currency.toUcs4();
-    const bool badSymbol = HasFormatCharacter(symbol) || std::any_of(symbol.cbegin(), symbol.cend(), [](uint c) {
-                               const auto code = static_cast<char32_t>(c);
-                               return QChar::isDigit(code) || QChar::isSpace(code)
-                                      || QChar::category(code) == QChar::Other_Control || code == U'+'
-                                      || code == U'-' || code == U'\u2212' || code == U'.' || code == U',';
-                           });
+    const bool badSymbol =
+        HasFormatCharacter(symbol) || std::any_of(symbol.cbegin(), symbol.cend(), [](uint c) {
+            const auto code = static_cast<char32_t>(c);
+            return QChar::isDigit(code) || QChar::isSpace(code)
+                   || QChar::category(code) == QChar::Other_Control || code == U'+' || code == U'-'
+                   || code == U'\u2212' || code == U'.' || code == U',';
+        });
     if (symbol.size() > 8 || badSymbol)
         reader.Refuse(QStringLiteral("Currency"), currency,
                       QStringLiteral("a symbol of 1 to 8 characters with no digit, sign, full stop, comma, "
@@ -251,12 +249,11 @@ TTerms ReadTerms(TIniFile& IniFile)
     const qint32 maxPages =
         reader.Whole(QStringLiteral("MaxPages"), 1, 100000, pagesAllowed.arg(1)).value_or(terms.MaxPages());
     if (minPages >= maxPages)
-        throw ECatalogueError(QStringLiteral("The catalogue file %1 has a page range from MinPages=%2 to "
-                                             "MaxPages=%3 in [General]: MinPages must be below MaxPages "
-                                             "(100 and 500 when not given).")
-                                  .arg(IniFile.FileName())
-                                  .arg(minPages)
-                                  .arg(maxPages));
+        throw ECatalogueError(
+            QStringLiteral("The catalogue file %1 has a page range from MinPages=%2 to "
+                           "MaxPages=%3 in [General]: MinPages must be below MaxPages "
+                           "(100 and 500 when not given).")
+                .arg(IniFile.FileName(), QString::number(minPages), QString::number(maxPages)));
     terms.SetPageRange(minPages, maxPages);
     return terms;
 }
@@ -312,8 +309,7 @@ void ReadNamedCatalogue(const QString& fileName, TNamedIn namedIn, TCatalogue& c
         throw EOutOfMemory(QStringLiteral("Out of memory"));
     }
     switch (file.Failure) {
-    case TFileFailure::None:
-        break;
+    case TFileFailure::None: break;
     case TFileFailure::Missing:
         throw EFOpenError(namedIn == TNamedIn::CommandLine
                               ? MissingConfigurationText(fileName)
@@ -327,14 +323,15 @@ void ReadNamedCatalogue(const QString& fileName, TNamedIn namedIn, TCatalogue& c
     case TFileFailure::Device:
         throw EFOpenError(QStringLiteral("%1 is not a regular file: it is a device.").arg(fileName));
     case TFileFailure::Unreadable:
-        throw EFOpenError(QStringLiteral("%1 cannot be read: %2.").arg(fileName, SysErrorMessage(file.Error)));
+        throw EFOpenError(
+            QStringLiteral("%1 cannot be read: %2.").arg(fileName, SysErrorMessage(file.Error)));
     case TFileFailure::TooLarge:
-        throw ECatalogueError(QStringLiteral("%1 is too large to be a catalogue: it holds %2 bytes, more than "
-                                             "the %3 MiB (%4 bytes) a catalogue may hold.")
-                                  .arg(fileName)
-                                  .arg(file.Size)
-                                  .arg(MaxCatalogueFileSize / (1024 * 1024))
-                                  .arg(MaxCatalogueFileSize));
+        throw ECatalogueError(
+            QStringLiteral("%1 is too large to be a catalogue: it holds %2 bytes, more than "
+                           "the %3 MiB (%4 bytes) a catalogue may hold.")
+                .arg(fileName, QString::number(file.Size),
+                     QString::number(MaxCatalogueFileSize / (1024 * 1024)),
+                     QString::number(MaxCatalogueFileSize)));
     }
     TIniFile IniFile(fileName, std::move(file.Bytes));
     CheckIsCatalogue(IniFile);

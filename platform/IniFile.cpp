@@ -3,7 +3,7 @@
 //
 // - The file is read on the first lookup, whole and once; later changes to it are not seen.
 //   Only a regular file (symbolic links followed) is read. A missing file, a directory, a
-//   device or pipe, or a file that cannot be opened or read in full reads as an empty file,
+//   device, pipe or socket, or a file that cannot be opened or read in full reads as an empty file,
 //   so every lookup gives its default.
 // - Encoding: a byte-order mark selects UTF-8, UTF-16 LE or UTF-16 BE; without one the file
 //   is UTF-8, and a file without a mark that is not valid UTF-8 is taken as Windows-1252 (a
@@ -224,7 +224,9 @@ private:
 TIniFile::TIniFile(QString fileName) : fileName_(std::move(fileName))
 {}
 
-TIniFile::TIniFile(QString fileName, QByteArray bytes) : fileName_(std::move(fileName)), bytes_(std::move(bytes))
+TIniFile::TIniFile(QString fileName, QByteArray bytes)
+    : fileName_(std::move(fileName)),
+      bytes_(std::move(bytes))
 {}
 
 TIniFile::~TIniFile() = default;

@@ -6,6 +6,7 @@
 #include "platform/FormatSettings.h"
 #include "platform/IniFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -598,13 +599,13 @@ void TestCatalogue::badTermsAreRefusedNamingFileKeyAndRange_data()
         return QStringLiteral("%1=%2 in [General]: %1 must be %3.")
             .arg(QString::fromLatin1(key), QString::fromUtf8(text), allowed);
     };
-    const QString name =
-        QStringLiteral("a name of 1 to 40 characters with no invisible format character (such as a direction mark)");
-    QTest::newRow("Service too long")
-        << QByteArray("Service=" + QByteArray(41, 'x'))
-        << bad("Service", QByteArray(41, 'x').constData(), name);
-    const QString symbol = QStringLiteral("a symbol of 1 to 8 characters with no digit, sign, full stop, comma, "
-                                          "space or invisible format character (such as a direction mark)");
+    const QString name = QStringLiteral(
+        "a name of 1 to 40 characters with no invisible format character (such as a direction mark)");
+    QTest::newRow("Service too long") << QByteArray("Service=" + QByteArray(41, 'x'))
+                                      << bad("Service", QByteArray(41, 'x').constData(), name);
+    const QString symbol =
+        QStringLiteral("a symbol of 1 to 8 characters with no digit, sign, full stop, comma, "
+                       "space or invisible format character (such as a direction mark)");
     QTest::newRow("Currency with a digit") << QByteArray("Currency=€1") << bad("Currency", "€1", symbol);
     QTest::newRow("Currency with a space") << QByteArray("Currency=E U") << bad("Currency", "E U", symbol);
     QTest::newRow("Currency with a digit beyond the basic plane")
@@ -620,7 +621,8 @@ void TestCatalogue::badTermsAreRefusedNamingFileKeyAndRange_data()
         << QByteArray("Currency=\u202E$") << bad("Currency", "<U+202E>$", symbol);
     QTest::newRow("Currency with a zero-width space")
         << QByteArray("Currency=€\u200B") << bad("Currency", "€<U+200B>", symbol);
-    QTest::newRow("Currency with a byte-order mark") << QByteArray("Currency=\uFEFF€") << bad("Currency", "<U+FEFF>€", symbol);
+    QTest::newRow("Currency with a byte-order mark")
+        << QByteArray("Currency=\uFEFF€") << bad("Currency", "<U+FEFF>€", symbol);
     QTest::newRow("Service with a right-to-left override")
         << QByteArray("Service=Main \u202Eecivres") << bad("Service", "Main <U+202E>ecivres", name);
     QTest::newRow("Service with a left-to-right mark")
@@ -704,16 +706,16 @@ void TestCatalogue::badTermsAreRefusedNamingFileKeyAndRange_data()
 
     // A quoted value holds at most 60 characters as shown, "…" among them.
     QTest::newRow("60 characters quoted whole")
-        << "MinPages=" + QByteArray(60, '9') << bad("MinPages", QByteArray(60, '9').constData(), pages.arg(1));
+        << "MinPages=" + QByteArray(60, '9')
+        << bad("MinPages", QByteArray(60, '9').constData(), pages.arg(1));
     QTest::newRow("a 400-digit value cut")
         << "DistributionRate=" + QByteArray(400, '5')
         << bad("DistributionRate", (QByteArray(59, '5') + "…").constData(), fraction);
     QTest::newRow("characters beyond the basic plane counted once")
         << "Service=" + QByteArray("\U0001D400").repeated(61)
         << bad("Service", (QByteArray("\U0001D400").repeated(59) + "…").constData(), name);
-    QTest::newRow("a code never cut")
-        << "Service=" + QByteArray(55, 'x') + "\u202Eyyyy"
-        << bad("Service", (QByteArray(55, 'x') + "…").constData(), name);
+    QTest::newRow("a code never cut") << "Service=" + QByteArray(55, 'x') + "\u202Eyyyy"
+                                      << bad("Service", (QByteArray(55, 'x') + "…").constData(), name);
     QTest::newRow("the distribution rate in the band's range cut")
         << "DistributionRate=0." + QByteArray(120, '1') + "\nLowPriceBelow=9.99\nLowPriceDistributionRate=0.1"
         << bad("LowPriceDistributionRate", "0.1", band.arg(QStringLiteral("0.") + QString(57, u'1') + u'…'));
@@ -792,7 +794,8 @@ void TestCatalogue::aNamedFileThatCannotBeReadIsRefusedWithItsReason_data()
 void TestCatalogue::aNamedFileThatCannotBeReadIsRefusedWithItsReason()
 {
     QFETCH(QString, kind);
-    QTemporaryDir folder;
+    // A name with markers of its own, which the message keeps as they are.
+    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/50%2 off %1-XXXXXX"));
     QVERIFY(folder.isValid());
     const TUnreadableFile file = PlaceUnreadable(folder.path(), kind);
     if (file.Path.isEmpty())
@@ -812,7 +815,8 @@ void TestCatalogue::aNamedFileThatCannotBeReadIsRefusedWithItsReason()
         ReadNamedCatalogue(file.Path, TNamedIn::CommandLine, catalogue);
         QFAIL("read as a catalogue");
     } catch (const Exception& e) {
-        QCOMPARE(e.Message, kind == u"vanished" ? MissingConfigurationText(file.Path) : file.Message.arg(file.Path));
+        QCOMPARE(e.Message,
+                 kind == u"vanished" ? MissingConfigurationText(file.Path) : file.Message.arg(file.Path));
     }
     QCOMPARE(catalogue.BookCount, 7);
     QVERIFY(catalogue.Terms == TTerms());
@@ -839,7 +843,8 @@ void TestCatalogue::aFileTheUserMayNotReadIsRefusedWithTheSystemsReason()
     if (child == 0) {
         ::close(channel[0]);
         constexpr uid_t nobody = 65534;
-        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0))
+        if (::geteuid() == 0
+            && (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0))
             ::_exit(3);
         QByteArray message = "read as a catalogue";
         try {
@@ -847,7 +852,8 @@ void TestCatalogue::aFileTheUserMayNotReadIsRefusedWithTheSystemsReason()
         } catch (const Exception& e) {
             message = e.Message.toUtf8();
         }
-        const bool written = ::write(channel[1], message.constData(), size_t(message.size())) == message.size();
+        const bool written =
+            ::write(channel[1], message.constData(), size_t(message.size())) == message.size();
         ::_exit(written ? 0 : 4);
     }
     ::close(channel[1]);

@@ -32,8 +32,9 @@ inline TUnreadableFile PlaceUnreadable(const QString& folder, const QString& kin
     const QDir dir(folder);
     const QString path = dir.filePath(kind + QStringLiteral(".ini"));
     const QString notRegular = QStringLiteral("%1 is not a regular file: it is a %2.");
-    const QString tooLarge = QStringLiteral("%1 is too large to be a catalogue: it holds %2 bytes, more than the "
-                                            "256 MiB (268435456 bytes) a catalogue may hold.");
+    const QString tooLarge =
+        QStringLiteral("%1 is too large to be a catalogue: it holds %2 bytes, more than the "
+                       "256 MiB (268435456 bytes) a catalogue may hold.");
     const QByteArray native = QFile::encodeName(path);
     if (kind == u"folder")
         return {dir.mkdir(kind + QStringLiteral(".ini")) ? path : QString(),
@@ -49,7 +50,8 @@ inline TUnreadableFile PlaceUnreadable(const QString& folder, const QString& kin
             return {};
         std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        const bool bound =
+            fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
         if (fd >= 0)
             ::close(fd);
         return {bound ? path : QString(), notRegular.arg(u"%1", kind)};
@@ -61,11 +63,13 @@ inline TUnreadableFile PlaceUnreadable(const QString& folder, const QString& kin
     }
     if (kind == u"I/O error") {
         // Reading one's own memory at address 0 fails whatever one's rights, root's included.
-        return {QStringLiteral("/proc/self/mem"), QStringLiteral("%1 cannot be read: ") + SystemReason(EIO) + u'.'};
+        return {QStringLiteral("/proc/self/mem"),
+                QStringLiteral("%1 cannot be read: ") + SystemReason(EIO) + u'.'};
     }
     if (kind == u"too large" || kind == u"far too large") {
         // Sparse: no block of it is written.
-        const qint64 size = kind == u"too large" ? qint64(256) * 1024 * 1024 + 1 : qint64(2) * 1024 * 1024 * 1024;
+        const qint64 size =
+            kind == u"too large" ? qint64(256) * 1024 * 1024 + 1 : qint64(2) * 1024 * 1024 * 1024;
         QFile file(path);
         const bool made = file.open(QIODevice::WriteOnly) && file.resize(size);
         return {made ? path : QString(), tooLarge.arg(u"%1", QString::number(size))};

@@ -320,7 +320,8 @@ private Q_SLOTS:
             << QByteArray("[General]\nBookCount=-1\n") << false << "Range check error.";
         QTest::newRow("a currency that turns the amounts around")
             << QByteArray("[General]\nBookCount=1\nCurrency=\u202E$\n") << false
-            << "The catalogue file %1 has Currency=<U+202E>$ in [General]: Currency must be a symbol of 1 to 8 "
+            << "The catalogue file %1 has Currency=<U+202E>$ in [General]: Currency must be a symbol of 1 to "
+               "8 "
                "characters with no digit, sign, full stop, comma, space or invisible format character (such "
                "as a direction mark).";
     }
@@ -374,8 +375,8 @@ private Q_SLOTS:
     void aNamedFileThatCannotBeReadIsToldWhy_data()
     {
         QTest::addColumn<QString>("kind");
-        for (const char* kind : {"folder", "named pipe", "device", "socket", "symbolic-link loop", "I/O error",
-                                 "too large", "vanished"})
+        for (const char* kind : {"folder", "named pipe", "device", "socket", "symbolic-link loop",
+                                 "I/O error", "too large", "vanished"})
             QTest::newRow(kind) << QString::fromLatin1(kind);
     }
     void aNamedFileThatCannotBeReadIsToldWhy()
@@ -393,8 +394,9 @@ private Q_SLOTS:
         QCOMPARE(closer_->seen.front().title, QStringLiteral("Error"));
         // A name given at start-up was never chosen from what is there.
         QCOMPARE(closer_->seen.front().text,
-                 kind == u"vanished" ? QStringLiteral("Configuration file %1 could not be found.").arg(file.Path)
-                                     : file.Message.arg(file.Path));
+                 kind == u"vanished"
+                     ? QStringLiteral("Configuration file %1 could not be found.").arg(file.Path)
+                     : file.Message.arg(file.Path));
         cleanup();
         init();
 
