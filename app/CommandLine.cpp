@@ -49,7 +49,8 @@ TCommandLine AnswerCommandLine(int& argc, char** argv)
         QStringLiteral("catalogue"),
         QStringLiteral(
             "Read the book formats and the service's terms from FILE instead; the program ends with "
-            "exit code 1 when FILE is missing, is not a catalogue or states terms out of range."),
+            "exit code 1 when FILE is missing, cannot be read, is not a catalogue or states terms out of "
+            "range."),
         QStringLiteral("FILE"));
     parser.addOption(help);
     parser.addOption(version);

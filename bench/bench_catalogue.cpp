@@ -1,6 +1,6 @@
 // Loading time of the catalogue for growing numbers of formats, and of the largest count with
 // three sections. The files are written before the timed part; each timed run creates a fresh
-// reader, so the file is read and indexed anew.
+// reader, so the file is read and indexed anew; a file the user names is timed too.
 
 #include "catalogue/ConfigLoader.h"
 #include "platform/IniFile.h"
@@ -82,6 +82,16 @@ private Q_SLOTS:
             const qint64 ns = timer.nsecsElapsed();
             QCOMPARE(catalogue.BookCount, count);
             qInfo("%6d formats: %8.2f ms, %6.0f ns per format", count, double(ns) / 1e6, double(ns) / count);
+        }
+        // A file the user names is read whole before it is indexed, its size checked first.
+        for (const int count : {1000, 10000, 100000}) {
+            QElapsedTimer timer;
+            timer.start();
+            const TCatalogue catalogue = ReadCatalogueFile(dir_.filePath(FileFor(count)));
+            const qint64 ns = timer.nsecsElapsed();
+            QCOMPARE(catalogue.BookCount, count);
+            qInfo("%6d formats, named: %8.2f ms, %6.0f ns per format", count, double(ns) / 1e6,
+                  double(ns) / count);
         }
     }
 

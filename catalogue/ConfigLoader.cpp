@@ -5,13 +5,14 @@
 #include "platform/FormatSettings.h"
 #include "platform/StrToFloat.h"
 #include "platform/StrToInt.h"
-
-#include <QFileInfo>
+#include "platform/VersionInfo.h"
+#include "platform/WholeFile.h"
 
 #include <algorithm>
 #include <functional>
 #include <new>
 #include <optional>
+#include <vector>
 
 namespace vopra {
 
@@ -96,6 +97,26 @@ void ReadSections(TIniFile& IniFile, TCatalogue& catalogue)
     }
 }
 
+// A character that a message cannot show as it stands: one that would reorder or hide the text
+// around it (a direction mark, a zero-width character), break its line, or is no character.
+bool IsShownByCode(char32_t code)
+{
+    switch (QChar::category(code)) {
+    case QChar::Other_Format:
+    case QChar::Other_Control:
+    case QChar::Other_Surrogate:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph: return true;
+    default: return false;
+    }
+}
+
+bool HasFormatCharacter(const QList<uint>& codes)
+{
+    return std::any_of(codes.cbegin(), codes.cend(),
+                       [](uint code) { return QChar::category(char32_t(code)) == QChar::Other_Format; });
+}
+
 // The [General] keys of the terms, read one by one; each bad value raises with its range.
 class TTermsReader {
 public:
@@ -110,7 +131,7 @@ public:
     [[noreturn]] void Refuse(const QString& key, const QString& text, const QString& allowed) const
     {
         throw ECatalogueError(QStringLiteral("The catalogue file %1 has %2=%3 in [General]: %2 must be %4.")
-                                  .arg(IniFile_.FileName(), key, text, allowed));
+                                  .arg(IniFile_.FileName(), key, QuotedValue(text), allowed));
     }
 
     std::optional<TDecimal> Fraction(const QString& key, const QString& allowed,
@@ -140,12 +161,6 @@ private:
     TIniFile& IniFile_;
 };
 
-// The code points of a text.
-qsizetype CodePoints(const QString& text)
-{
-    return static_cast<qsizetype>(text.toUcs4().size());
-}
-
 } // namespace
 
 TTerms ReadTerms(TIniFile& IniFile)
@@ -156,23 +171,30 @@ TTerms ReadTerms(TIniFile& IniFile)
     const TDecimal one = *TDecimal::Parse(u"1");
     const auto belowOne = [&](const TDecimal& value) { return value.Compare(one) < 0; };
 
+    // Both by code point: a digit, a space or a format character may lie outside the basic plane,
+    // as a surrogate pair. A format character would turn the amounts beside the text around
+    // (U+202E) or hide what the text holds (U+200B).
     const QString service = reader.Text(QStringLiteral("Service"));
-    if (CodePoints(service) > 40)
-        reader.Refuse(QStringLiteral("Service"), service, QStringLiteral("a name of 1 to 40 characters"));
+    const QList<uint> name = service.toUcs4();
+    if (name.size() > 40 || HasFormatCharacter(name))
+        reader.Refuse(QStringLiteral("Service"), service,
+                      QStringLiteral("a name of 1 to 40 characters with no invisible format character (such "
+                                     "as a direction mark)"));
     terms.SetService(service);
 
     const QString currency = reader.Text(QStringLiteral("Currency"));
-    // By code point: a digit or a space may lie outside the basic plane, as a surrogate pair.
     const QList<uint> symbol = currency.toUcs4();
-    const bool badSymbol = std::any_of(symbol.cbegin(), symbol.cend(), [](uint c) {
-        const auto code = static_cast<char32_t>(c);
-        return QChar::isDigit(code) || QChar::isSpace(code) || QChar::category(code) == QChar::Other_Control
-               || code == U'+' || code == U'-' || code == U'\u2212' || code == U'.' || code == U',';
-    });
-    if (CodePoints(currency) > 8 || badSymbol)
-        reader.Refuse(
-            QStringLiteral("Currency"), currency,
-            QStringLiteral("a symbol of 1 to 8 characters with no digit, sign, full stop, comma or space"));
+    const bool badSymbol =
+        HasFormatCharacter(symbol) || std::any_of(symbol.cbegin(), symbol.cend(), [](uint c) {
+            const auto code = static_cast<char32_t>(c);
+            return QChar::isDigit(code) || QChar::isSpace(code)
+                   || QChar::category(code) == QChar::Other_Control || code == U'+' || code == U'-'
+                   || code == U'\u2212' || code == U'.' || code == U',';
+        });
+    if (symbol.size() > 8 || badSymbol)
+        reader.Refuse(QStringLiteral("Currency"), currency,
+                      QStringLiteral("a symbol of 1 to 8 characters with no digit, sign, full stop, comma, "
+                                     "space or invisible format character (such as a direction mark)"));
     const std::optional<qint32> after =
         reader.Whole(QStringLiteral("CurrencyAfter"), 0, 1, QStringLiteral("0 or 1"));
     terms.SetCurrency(currency, after.value_or(0) == 1);
@@ -201,7 +223,7 @@ TTerms ReadTerms(TIniFile& IniFile)
     const std::optional<TDecimal> bandRate = reader.Fraction(
         QStringLiteral("LowPriceDistributionRate"),
         QStringLiteral("a decimal fraction from the distribution rate %1 up to but not including 1")
-            .arg(baseRate.Text()),
+            .arg(QuotedValue(baseRate.Text())),
         [&](const TDecimal& value) { return value.Compare(baseRate) >= 0 && belowOne(value); });
     if (below.has_value() != bandRate.has_value()) {
         const QString given =
@@ -227,12 +249,11 @@ TTerms ReadTerms(TIniFile& IniFile)
     const qint32 maxPages =
         reader.Whole(QStringLiteral("MaxPages"), 1, 100000, pagesAllowed.arg(1)).value_or(terms.MaxPages());
     if (minPages >= maxPages)
-        throw ECatalogueError(QStringLiteral("The catalogue file %1 has a page range from MinPages=%2 to "
-                                             "MaxPages=%3 in [General]: MinPages must be below MaxPages "
-                                             "(100 and 500 when not given).")
-                                  .arg(IniFile.FileName())
-                                  .arg(minPages)
-                                  .arg(maxPages));
+        throw ECatalogueError(
+            QStringLiteral("The catalogue file %1 has a page range from MinPages=%2 to "
+                           "MaxPages=%3 in [General]: MinPages must be below MaxPages "
+                           "(100 and 500 when not given).")
+                .arg(IniFile.FileName(), QString::number(minPages), QString::number(maxPages)));
     terms.SetPageRange(minPages, maxPages);
     return terms;
 }
@@ -279,14 +300,48 @@ void ReadCatalogue(TIniFile& IniFile, TCatalogue& catalogue)
     }
 }
 
+void ReadNamedCatalogue(const QString& fileName, TNamedIn namedIn, TCatalogue& catalogue)
+{
+    TWholeFile file;
+    try {
+        file = ReadWholeFile(fileName, MaxCatalogueFileSize);
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory(QStringLiteral("Out of memory"));
+    }
+    switch (file.Failure) {
+    case TFileFailure::None: break;
+    case TFileFailure::Missing:
+        throw EFOpenError(namedIn == TNamedIn::CommandLine
+                              ? MissingConfigurationText(fileName)
+                              : QStringLiteral("%1 no longer exists.").arg(fileName));
+    case TFileFailure::Folder:
+        throw EFOpenError(QStringLiteral("%1 is a folder, not a catalogue file.").arg(fileName));
+    case TFileFailure::Pipe:
+        throw EFOpenError(QStringLiteral("%1 is not a regular file: it is a named pipe.").arg(fileName));
+    case TFileFailure::Socket:
+        throw EFOpenError(QStringLiteral("%1 is not a regular file: it is a socket.").arg(fileName));
+    case TFileFailure::Device:
+        throw EFOpenError(QStringLiteral("%1 is not a regular file: it is a device.").arg(fileName));
+    case TFileFailure::Unreadable:
+        throw EFOpenError(
+            QStringLiteral("%1 cannot be read: %2.").arg(fileName, SysErrorMessage(file.Error)));
+    case TFileFailure::TooLarge:
+        throw ECatalogueError(
+            QStringLiteral("%1 is too large to be a catalogue: it holds %2 bytes, more than "
+                           "the %3 MiB (%4 bytes) a catalogue may hold.")
+                .arg(fileName, QString::number(file.Size),
+                     QString::number(MaxCatalogueFileSize / (1024 * 1024)),
+                     QString::number(MaxCatalogueFileSize)));
+    }
+    TIniFile IniFile(fileName, std::move(file.Bytes));
+    CheckIsCatalogue(IniFile);
+    ReadCatalogue(IniFile, catalogue);
+}
+
 TCatalogue ReadCatalogueFile(const QString& fileName)
 {
-    if (!QFileInfo(fileName).isFile())
-        throw EFOpenError(MissingConfigurationText(fileName));
-    TIniFile IniFile(fileName);
-    CheckIsCatalogue(IniFile);
     TCatalogue catalogue;
-    ReadCatalogue(IniFile, catalogue);
+    ReadNamedCatalogue(fileName, TNamedIn::Dialog, catalogue);
     return catalogue;
 }
 
@@ -304,6 +359,44 @@ TCatalogue ReadNamedCatalogueFile(const QString& fileName)
     } catch (const EOutOfMemory& e) {
         throw EOutOfMemory(named(e));
     }
+}
+
+QString QuotedValue(QStringView text)
+{
+    constexpr qsizetype MaxQuoted = 60;
+    // Each character as the message shows it, and how many characters that takes.
+    struct TShown {
+        QString Text;
+        qsizetype Length;
+    };
+    std::vector<TShown> shown;
+    qsizetype length = 0;
+    for (const uint code : text.toUcs4()) {
+        const auto c = static_cast<char32_t>(code);
+        if (IsShownByCode(c)) {
+            const QString name =
+                QStringLiteral("<U+%1>").arg(QString::number(code, 16).toUpper().rightJustified(4, u'0'));
+            shown.push_back({name, name.size()});
+        } else {
+            shown.push_back({QString::fromUcs4(&c, 1), 1});
+        }
+        length += shown.back().Length;
+    }
+    QString quoted;
+    if (length <= MaxQuoted) {
+        for (const TShown& piece : shown)
+            quoted += piece.Text;
+        return quoted;
+    }
+    // Cut between characters, never inside the code of one, leaving room for the ellipsis.
+    qsizetype kept = 0;
+    for (const TShown& piece : shown) {
+        if (kept + piece.Length > MaxQuoted - 1)
+            break;
+        quoted += piece.Text;
+        kept += piece.Length;
+    }
+    return quoted + u'\u2026';
 }
 
 QString MissingConfigurationText(const QString& fileName)

@@ -40,13 +40,35 @@ TTerms ReadTerms(TIniFile& IniFile);
 // number: random bytes, an empty file or plain text are no catalogue, whatever their name.
 void CheckIsCatalogue(TIniFile& IniFile);
 
-// A catalogue file the user chose, read whole into a new catalogue: CheckIsCatalogue, then
-// ReadCatalogue. A missing file raises EFOpenError with the missing-file message; the reading's
-// errors pass on, and nothing read is kept.
+// The largest catalogue file a user may name: a file beyond it is refused before it is read.
+inline constexpr qint64 MaxCatalogueFileSize = qint64(256) * 1024 * 1024;
+
+// Where the user named a catalogue file, which decides what a name with no file says: one given
+// on the command line "could not be found"; one chosen in a file dialog existed then, and so "no
+// longer exists".
+enum class TNamedIn { CommandLine, Dialog };
+
+// Fills `catalogue` from a catalogue file the user named: the file is read whole at once, then
+// CheckIsCatalogue, then ReadCatalogue. A file that cannot be read raises, naming the file and
+// before anything of the catalogue changes: EFOpenError when it is not there (the missing-file
+// message for the command line), is a folder, is no regular file (a pipe is never opened, a
+// device never read) or the system refuses to open or read it ("cannot be read: " and the
+// system's reason); ECatalogueError, naming its size, when it is larger than
+// MaxCatalogueFileSize; EOutOfMemory when it does not fit in memory. The reading's errors pass
+// on as ReadCatalogue's do.
+void ReadNamedCatalogue(const QString& fileName, TNamedIn namedIn, TCatalogue& catalogue);
+
+// A catalogue file the user chose in a file dialog, read whole into a new catalogue by
+// ReadNamedCatalogue; its errors pass on, and nothing read is kept.
 TCatalogue ReadCatalogueFile(const QString& fileName);
 // The same, with the reading's errors that do not say which file it was naming it before them,
 // as the refusals of a file do: "FILE: Range check error."
 TCatalogue ReadNamedCatalogueFile(const QString& fileName);
+
+// A value from a file as a message quotes it: a character that would reorder, hide or break the
+// message's text is shown by its code ("<U+202E>"), and a value longer than 60 characters so shown
+// is cut to 60 with "…".
+QString QuotedValue(QStringView text);
 
 // "Configuration file FILENAME could not be found."
 QString MissingConfigurationText(const QString& fileName);

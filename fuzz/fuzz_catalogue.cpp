@@ -3,7 +3,9 @@
 // show a format that the catalogue does not have. Bad terms stop the load before anything else
 // is read; terms that are taken lie within their ranges, read alike under either separator, are
 // the program's own when the file states none, and give a split that is either the overflow
-// error or finite amounts whose two shares add up to what remains.
+// error or finite amounts whose two shares add up to what remains. No service or currency taken
+// holds a format character, which would turn the amounts around or hide what the text holds, and
+// a refusal's message shows every character it quotes and no value longer than 60 characters.
 
 #include "FuzzSupport.h"
 
@@ -35,6 +37,11 @@ const char16_t* const TermKeys[] = {u"Service",
                                     u"PagesInBasePrice",
                                     u"MinPages",
                                     u"MaxPages"};
+
+bool IsFormatCharacter(uint code)
+{
+    return QChar::category(char32_t(code)) == QChar::Other_Format;
+}
 
 TDecimal Decimal(QStringView text)
 {
@@ -68,14 +75,16 @@ void CheckTerms(TIniFile& ini, const TTerms& terms)
                "service \"%s\" for Service=%s", qPrintable(terms.Service()), qPrintable(stated));
     FUZZ_CHECK(terms.Service().toUcs4().size() <= 40, "service \"%s\" is too long",
                qPrintable(terms.Service()));
+    for (const uint c : terms.Service().toUcs4())
+        FUZZ_CHECK(!IsFormatCharacter(c), "service \"%s\" has U+%04X", qPrintable(terms.Service()), c);
 
     // Digits, signs, separators and spaces would run into the amount; counted by code point, so
     // that a digit outside the first plane is one too.
     const QList<uint> currency = terms.Currency().toUcs4();
     FUZZ_CHECK(!currency.isEmpty() && currency.size() <= 8, "currency \"%s\"", qPrintable(terms.Currency()));
     for (const uint c : currency) {
-        const bool bad = QChar::isDigit(char32_t(c)) || QChar::isSpace(char32_t(c)) || c == u'+' || c == u'-'
-                         || c == 0x2212 || c == u'.' || c == u',';
+        const bool bad = QChar::isDigit(char32_t(c)) || QChar::isSpace(char32_t(c)) || IsFormatCharacter(c)
+                         || c == u'+' || c == u'-' || c == 0x2212 || c == u'.' || c == u',';
         FUZZ_CHECK(!bad, "currency \"%s\" has U+%04X", qPrintable(terms.Currency()), c);
     }
 
@@ -199,6 +208,18 @@ std::optional<TTerms> Load(TIniFile& ini, QChar separator, qint32 index)
         failure = e.Message;
         FUZZ_CHECK(e.Message.startsWith(QStringLiteral("The catalogue file ") + ini.FileName() + u' '), "%s",
                    e.what());
+        // Shown as it stands, the message's own words in their order: no character in it that
+        // reorders, hides or breaks the text, and no value longer than 60 characters, the longest
+        // key and its range twice at most around them.
+        for (const uint c : e.Message.toUcs4()) {
+            const QChar::Category category = QChar::category(char32_t(c));
+            FUZZ_CHECK(category != QChar::Other_Format && category != QChar::Other_Control
+                           && category != QChar::Separator_Line && category != QChar::Separator_Paragraph,
+                       "U+%04X in the message %s", c, e.what());
+        }
+        const qsizetype length = e.Message.toUcs4().size() - ini.FileName().toUcs4().size();
+        FUZZ_CHECK(length <= 300, "a message of %lld characters besides the file's name: %s",
+                   static_cast<long long>(length), e.what());
     } catch (const ERangeError& e) {
         failure = e.Message;
         FUZZ_CHECK(e.Message == QStringLiteral("Range check error"), "%s", e.what());

@@ -3,7 +3,7 @@
 //
 // - The file is read on the first lookup, whole and once; later changes to it are not seen.
 //   Only a regular file (symbolic links followed) is read. A missing file, a directory, a
-//   device or pipe, or a file that cannot be opened or read in full reads as an empty file,
+//   device, pipe or socket, or a file that cannot be opened or read in full reads as an empty file,
 //   so every lookup gives its default.
 // - Encoding: a byte-order mark selects UTF-8, UTF-16 LE or UTF-16 BE; without one the file
 //   is UTF-8, and a file without a mark that is not valid UTF-8 is taken as Windows-1252 (a
@@ -33,9 +33,8 @@
 #include "platform/ExtendedFloat.h"
 #include "platform/StrToFloat.h"
 #include "platform/StrToInt.h"
+#include "platform/WholeFile.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <unordered_map>
@@ -225,6 +224,11 @@ private:
 TIniFile::TIniFile(QString fileName) : fileName_(std::move(fileName))
 {}
 
+TIniFile::TIniFile(QString fileName, QByteArray bytes)
+    : fileName_(std::move(fileName)),
+      bytes_(std::move(bytes))
+{}
+
 TIniFile::~TIniFile() = default;
 
 const TIniFile::Index& TIniFile::Loaded()
@@ -232,15 +236,14 @@ const TIniFile::Index& TIniFile::Loaded()
     if (index_)
         return *index_;
     index_ = std::make_unique<Index>();
-    if (!QFileInfo(fileName_).isFile())
-        return *index_;
-    QFile file(fileName_);
-    if (!file.open(QIODevice::ReadOnly))
-        return *index_;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return *index_;
-    index_->Parse(DecodeFile(bytes));
+    if (!bytes_) {
+        TWholeFile file = ReadWholeFile(fileName_);
+        if (file.Failure != TFileFailure::None)
+            return *index_;
+        bytes_ = std::move(file.Bytes);
+    }
+    index_->Parse(DecodeFile(*bytes_));
+    bytes_.reset();
     return *index_;
 }
 

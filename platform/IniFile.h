@@ -2,17 +2,22 @@
 // A read-only INI file. Creating it touches no file; the first read loads and indexes the
 // whole file once. The rules it follows are written down in IniFile.cpp.
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringView>
 
 #include <memory>
+#include <optional>
 
 namespace vopra {
 
 class TIniFile {
 public:
     explicit TIniFile(QString fileName);
+    // A reader of the bytes of the file `fileName`, read already by the caller, who has told its
+    // own failures to read it; the bytes are indexed on the first read, as a file's are.
+    TIniFile(QString fileName, QByteArray bytes);
     ~TIniFile();
     TIniFile(const TIniFile&) = delete;
     TIniFile& operator=(const TIniFile&) = delete;
@@ -42,6 +47,7 @@ private:
     const Index& Loaded();
 
     QString fileName_;
+    std::optional<QByteArray> bytes_;
     std::unique_ptr<Index> index_;
 };
 

@@ -116,19 +116,26 @@ void TMainForm::LoadConfig()
 {
     const bool chosen = !catalogueFile_.isEmpty();
     const QString IniFileName = chosen ? catalogueFile_ : ChangeFileExt(ExeName(), QStringLiteral(".ini"));
-    if (!QFileInfo(IniFileName).isFile()) {
+    if (!chosen && !QFileInfo(IniFileName).isFile()) {
         MessageDlg(MissingConfigurationText(IniFileName), TMsgDlgType::mtError);
         // A missing configuration is a failure, so the stop reports it in the exit code.
         Halt(1);
     }
-    TIniFile IniFile(IniFileName);
     try {
-        // A file the user named must be a catalogue; the one beside the program is read as it is.
-        if (chosen)
-            CheckIsCatalogue(IniFile);
-        ReadCatalogue(IniFile, Catalogue);
+        // A file the user named must be a readable catalogue; the one beside the program is read
+        // as it is.
+        if (chosen) {
+            ReadNamedCatalogue(IniFileName, TNamedIn::CommandLine, Catalogue);
+        } else {
+            TIniFile IniFile(IniFileName);
+            ReadCatalogue(IniFile, Catalogue);
+        }
     } catch (const ECatalogueError& e) {
         // Terms the program cannot price by, or no catalogue at all: nothing to show.
+        MessageDlg(e.Message, TMsgDlgType::mtError);
+        Halt(1);
+    } catch (const EStreamError& e) {
+        // A file the user named that is not there or cannot be read.
         MessageDlg(e.Message, TMsgDlgType::mtError);
         Halt(1);
     } catch (...) {

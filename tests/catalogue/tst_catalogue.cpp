@@ -1,16 +1,22 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/ConfigLoader.h"
+#include "common/FileBytes.h"
+#include "common/UnreadableFiles.h"
 #include "platform/Exceptions.h"
 #include "platform/FormatSettings.h"
 #include "platform/IniFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <grp.h>
 #include <limits>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace vopra;
 
@@ -93,6 +99,9 @@ private Q_SLOTS:
     void badTermsAreRefusedNamingFileKeyAndRange();
     void aFileWithoutACountIsNoCatalogue_data();
     void aFileWithoutACountIsNoCatalogue();
+    void aNamedFileThatCannotBeReadIsRefusedWithItsReason_data();
+    void aNamedFileThatCannotBeReadIsRefusedWithItsReason();
+    void aFileTheUserMayNotReadIsRefusedWithTheSystemsReason();
 };
 
 void TestCatalogue::positionsStayInsideTheFormatsHeld_data()
@@ -574,6 +583,11 @@ void TestCatalogue::termsAreReadFromGeneral()
         QCOMPARE(catalogue.Terms.MaxPages(), 500);
         QCOMPARE(catalogue.Terms.PagesInBasePrice(), 100);
     }
+
+    // Letters written from right to left are text, not format characters.
+    Load("[General]\nBookCount=1\nService=שירות הדפסה\nCurrency=₪\n", catalogue);
+    QCOMPARE(catalogue.Terms.Service(), QStringLiteral("שירות הדפסה"));
+    QCOMPARE(catalogue.Terms.Currency(), QStringLiteral("₪"));
 }
 
 void TestCatalogue::badTermsAreRefusedNamingFileKeyAndRange_data()
@@ -585,11 +599,13 @@ void TestCatalogue::badTermsAreRefusedNamingFileKeyAndRange_data()
         return QStringLiteral("%1=%2 in [General]: %1 must be %3.")
             .arg(QString::fromLatin1(key), QString::fromUtf8(text), allowed);
     };
-    QTest::newRow("Service too long")
-        << QByteArray("Service=" + QByteArray(41, 'x'))
-        << bad("Service", QByteArray(41, 'x').constData(), QStringLiteral("a name of 1 to 40 characters"));
+    const QString name = QStringLiteral(
+        "a name of 1 to 40 characters with no invisible format character (such as a direction mark)");
+    QTest::newRow("Service too long") << QByteArray("Service=" + QByteArray(41, 'x'))
+                                      << bad("Service", QByteArray(41, 'x').constData(), name);
     const QString symbol =
-        QStringLiteral("a symbol of 1 to 8 characters with no digit, sign, full stop, comma or space");
+        QStringLiteral("a symbol of 1 to 8 characters with no digit, sign, full stop, comma, "
+                       "space or invisible format character (such as a direction mark)");
     QTest::newRow("Currency with a digit") << QByteArray("Currency=€1") << bad("Currency", "€1", symbol);
     QTest::newRow("Currency with a space") << QByteArray("Currency=E U") << bad("Currency", "E U", symbol);
     QTest::newRow("Currency with a digit beyond the basic plane")
@@ -599,6 +615,24 @@ void TestCatalogue::badTermsAreRefusedNamingFileKeyAndRange_data()
         << QByteArray("Currency=Fr.") << bad("Currency", "Fr.", symbol);
     QTest::newRow("Currency too long")
         << QByteArray("Currency=€€€€€€€€€") << bad("Currency", "€€€€€€€€€", symbol);
+    // Format characters, refused by code point and quoted by their codes, so that the message
+    // itself is neither turned around nor hides them.
+    QTest::newRow("Currency with a right-to-left override")
+        << QByteArray("Currency=\u202E$") << bad("Currency", "<U+202E>$", symbol);
+    QTest::newRow("Currency with a zero-width space")
+        << QByteArray("Currency=€\u200B") << bad("Currency", "€<U+200B>", symbol);
+    QTest::newRow("Currency with a byte-order mark")
+        << QByteArray("Currency=\uFEFF€") << bad("Currency", "<U+FEFF>€", symbol);
+    QTest::newRow("Service with a right-to-left override")
+        << QByteArray("Service=Main \u202Eecivres") << bad("Service", "Main <U+202E>ecivres", name);
+    QTest::newRow("Service with a left-to-right mark")
+        << QByteArray("Service=Main\u200E") << bad("Service", "Main<U+200E>", name);
+    QTest::newRow("Service with an isolate")
+        << QByteArray("Service=\u2068Main\u2069") << bad("Service", "<U+2068>Main<U+2069>", name);
+    QTest::newRow("Service with a zero-width joiner")
+        << QByteArray("Service=Ma\u200Din") << bad("Service", "Ma<U+200D>in", name);
+    QTest::newRow("Service with a format character beyond the basic plane")
+        << QByteArray("Service=Main\U000E0041") << bad("Service", "Main<U+E0041>", name);
     QTest::newRow("CurrencyAfter unreadable")
         << QByteArray("CurrencyAfter=yes") << bad("CurrencyAfter", "yes", QStringLiteral("0 or 1"));
     QTest::newRow("CurrencyAfter out of range")
@@ -669,6 +703,25 @@ void TestCatalogue::badTermsAreRefusedNamingFileKeyAndRange_data()
     QTest::newRow("equal bounds") << QByteArray("MinPages=300\nMaxPages=300") << range.arg(300).arg(300);
     QTest::newRow("MinPages above the default MaxPages")
         << QByteArray("MinPages=600") << range.arg(600).arg(500);
+
+    // A quoted value holds at most 60 characters as shown, "…" among them.
+    QTest::newRow("60 characters quoted whole")
+        << "MinPages=" + QByteArray(60, '9')
+        << bad("MinPages", QByteArray(60, '9').constData(), pages.arg(1));
+    QTest::newRow("a 400-digit value cut")
+        << "DistributionRate=" + QByteArray(400, '5')
+        << bad("DistributionRate", (QByteArray(59, '5') + "…").constData(), fraction);
+    QTest::newRow("characters beyond the basic plane counted once")
+        << "Service=" + QByteArray("\U0001D400").repeated(61)
+        << bad("Service", (QByteArray("\U0001D400").repeated(59) + "…").constData(), name);
+    QTest::newRow("a code never cut") << "Service=" + QByteArray(55, 'x') + "\u202Eyyyy"
+                                      << bad("Service", (QByteArray(55, 'x') + "…").constData(), name);
+    QTest::newRow("the distribution rate in the band's range cut")
+        << "DistributionRate=0." + QByteArray(120, '1') + "\nLowPriceBelow=9.99\nLowPriceDistributionRate=0.1"
+        << bad("LowPriceDistributionRate", "0.1", band.arg(QStringLiteral("0.") + QString(57, u'1') + u'…'));
+    QTest::newRow("a code that fits kept whole")
+        << "Service=" + QByteArray(51, 'x') + "\u202Eyyyy"
+        << bad("Service", (QByteArray(51, 'x') + "<U+202E>…").constData(), name);
 }
 
 void TestCatalogue::badTermsAreRefusedNamingFileKeyAndRange()
@@ -728,6 +781,95 @@ void TestCatalogue::aFileWithoutACountIsNoCatalogue()
                                           "BookCount."));
         }
     }
+}
+
+void TestCatalogue::aNamedFileThatCannotBeReadIsRefusedWithItsReason_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char* kind : {"folder", "named pipe", "device", "socket", "symbolic-link loop", "I/O error",
+                             "too large", "far too large", "vanished"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+void TestCatalogue::aNamedFileThatCannotBeReadIsRefusedWithItsReason()
+{
+    QFETCH(QString, kind);
+    // A name with markers of its own, which the message keeps as they are.
+    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/50%2 off %1-XXXXXX"));
+    QVERIFY(folder.isValid());
+    const TUnreadableFile file = PlaceUnreadable(folder.path(), kind);
+    if (file.Path.isEmpty())
+        QSKIP("this system cannot make such a file here");
+
+    // Chosen in a file dialog.
+    try {
+        ReadNamedCatalogueFile(file.Path);
+        QFAIL("read as a catalogue");
+    } catch (const Exception& e) {
+        QCOMPARE(e.Message, file.Message.arg(file.Path));
+    }
+    // Named on the command line: the same, but for a name with no file, and nothing is taken.
+    TCatalogue catalogue;
+    catalogue.BookCount = 7;
+    try {
+        ReadNamedCatalogue(file.Path, TNamedIn::CommandLine, catalogue);
+        QFAIL("read as a catalogue");
+    } catch (const Exception& e) {
+        QCOMPARE(e.Message,
+                 kind == u"vanished" ? MissingConfigurationText(file.Path) : file.Message.arg(file.Path));
+    }
+    QCOMPARE(catalogue.BookCount, 7);
+    QVERIFY(catalogue.Terms == TTerms());
+}
+
+// A file without the right to read it, read by a user who is not root: where the test runs as
+// root, in a child process that has given up root's rights.
+void TestCatalogue::aFileTheUserMayNotReadIsRefusedWithTheSystemsReason()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    // The folder open to everyone, so that it is the file that is refused.
+    QVERIFY(QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                     | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                                     | QFileDevice::ExeOther));
+    const QString locked = folder.filePath(QStringLiteral("locked.ini"));
+    QVERIFY(WriteAll(locked, "[General]\nBookCount=1\n"));
+    QVERIFY(QFile::setPermissions(locked, QFileDevice::WriteOwner));
+
+    int channel[2];
+    QVERIFY(::pipe(channel) == 0);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        ::close(channel[0]);
+        constexpr uid_t nobody = 65534;
+        if (::geteuid() == 0
+            && (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0))
+            ::_exit(3);
+        QByteArray message = "read as a catalogue";
+        try {
+            ReadNamedCatalogueFile(locked);
+        } catch (const Exception& e) {
+            message = e.Message.toUtf8();
+        }
+        const bool written =
+            ::write(channel[1], message.constData(), size_t(message.size())) == message.size();
+        ::_exit(written ? 0 : 4);
+    }
+    ::close(channel[1]);
+    QByteArray message;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        message.append(buffer, got);
+    ::close(channel[0]);
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 3)
+        QSKIP("root's rights cannot be given up here");
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(QString::fromUtf8(message),
+             QStringLiteral("%1 cannot be read: %2.").arg(locked, SystemReason(EACCES)));
 }
 
 QTEST_GUILESS_MAIN(TestCatalogue)

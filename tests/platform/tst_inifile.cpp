@@ -1,3 +1,4 @@
+#include "common/UnreadableFiles.h"
 #include "platform/Exceptions.h"
 #include "platform/FormatSettings.h"
 #include "platform/IniFile.h"
@@ -206,6 +207,19 @@ void TestIniFile::unreadableFilesReadAsEmpty()
     if (QFileInfo::exists(QStringLiteral("/dev/zero"))) {
         TIniFile device(QStringLiteral("/dev/zero"));
         QCOMPARE(device.ReadString(S, K, fallback), fallback);
+    }
+
+    // Nor is a pipe opened, which would wait for a writer; and a file whose reading fails, or
+    // that the system will not look at, reads as empty too.
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    for (const char* kind : {"named pipe", "socket", "symbolic-link loop", "I/O error"}) {
+        const TUnreadableFile file = PlaceUnreadable(folder.path(), QString::fromLatin1(kind));
+        if (file.Path.isEmpty())
+            continue;
+        TIniFile ini(file.Path);
+        QVERIFY2(ini.SectionNames().isEmpty(), kind);
+        QCOMPARE(ini.ReadString(S, K, fallback), fallback);
     }
 }
 

@@ -1342,7 +1342,7 @@ private Q_SLOTS:
         const QString notACatalogue =
             QStringLiteral("%1 is not a catalogue: it has no [General] section with a "
                            "BookCount.");
-        QTest::newRow("no such file") << QByteArray() << "Configuration file %1 could not be found.";
+        QTest::newRow("vanished since it was chosen") << QByteArray() << "%1 no longer exists.";
         QTest::newRow("random bytes")
             << QByteArray("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", 16) << notACatalogue;
         QTest::newRow("an empty file") << QByteArray("") << notACatalogue;

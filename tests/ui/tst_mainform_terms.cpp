@@ -5,6 +5,7 @@
 #include "common/DecimalSettings.h"
 #include "common/ModalBoxCloser.h"
 #include "common/ScratchDir.h"
+#include "common/UnreadableFiles.h"
 #include "common/WindowSystem.h"
 #include "common/WindowTestMain.h"
 #include "platform/FormatSettings.h"
@@ -300,7 +301,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("contents"); // empty with no file: the file is missing
         QTest::addColumn<bool>("missing");
         QTest::addColumn<QString>("message"); // %1: the file
-        QTest::newRow("missing") << QByteArray() << true << "Configuration file %1 could not be found.";
+        QTest::newRow("vanished since it was chosen") << QByteArray() << true << "%1 no longer exists.";
         QTest::newRow("random bytes")
             << QByteArray("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", 16) << false
             << "%1 is not a catalogue: it has no [General] section with a BookCount.";
@@ -317,6 +318,12 @@ private Q_SLOTS:
                "a decimal fraction above 0 up to and including 1.";
         QTest::newRow("negative count")
             << QByteArray("[General]\nBookCount=-1\n") << false << "Range check error.";
+        QTest::newRow("a currency that turns the amounts around")
+            << QByteArray("[General]\nBookCount=1\nCurrency=\u202E$\n") << false
+            << "The catalogue file %1 has Currency=<U+202E>$ in [General]: Currency must be a symbol of 1 to "
+               "8 "
+               "characters with no digit, sign, full stop, comma, space or invisible format character (such "
+               "as a direction mark).";
     }
     void openCatalogueRefusesWhatItCannotUse()
     {
@@ -361,6 +368,46 @@ private Q_SLOTS:
         QCOMPARE(closer_->seen.size(), 1);
         QCOMPARE(closer_->seen.front().title, QStringLiteral("Error"));
         QCOMPARE(closer_->seen.front().text, message.arg(file));
+    }
+
+    // A file that cannot be read says why, both named at start-up, which ends the program with 1,
+    // and opened with Ctrl+O, which leaves the window as it was.
+    void aNamedFileThatCannotBeReadIsToldWhy_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char* kind : {"folder", "named pipe", "device", "socket", "symbolic-link loop",
+                                 "I/O error", "too large", "vanished"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void aNamedFileThatCannotBeReadIsToldWhy()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const TUnreadableFile file = PlaceUnreadable(folder.path(), kind);
+        if (file.Path.isEmpty())
+            QSKIP("this system cannot make such a file here");
+
+        QVERIFY(!Start(file.Path));
+        QCOMPARE(exitCode_, 1);
+        QCOMPARE(closer_->seen.size(), 1);
+        QCOMPARE(closer_->seen.front().title, QStringLiteral("Error"));
+        // A name given at start-up was never chosen from what is there.
+        QCOMPARE(closer_->seen.front().text,
+                 kind == u"vanished"
+                     ? QStringLiteral("Configuration file %1 could not be found.").arg(file.Path)
+                     : file.Message.arg(file.Path));
+        cleanup();
+        init();
+
+        QVERIFY(Start(dir_.Place(QStringLiteral("euro.ini"), EuroCatalogue)));
+        const QStringList before = SplitTexts();
+        OpenWithCtrlO(file.Path);
+        QCOMPARE(closer_->seen.size(), 1);
+        QCOMPARE(closer_->seen.front().text, file.Message.arg(file.Path));
+        QCOMPARE(Catalogue.Terms.Currency(), QStringLiteral("€"));
+        QCOMPARE(SplitTexts(), before);
+        QCOMPARE(MainForm->CatalogueFile(), dir_.filePath(QStringLiteral("euro.ini")));
     }
 };
 

@@ -1,0 +1,130 @@
+#include "platform/WholeFile.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vopra {
+
+namespace {
+
+TFileFailure KindOf(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return TFileFailure::None;
+    if (S_ISDIR(mode))
+        return TFileFailure::Folder;
+    if (S_ISFIFO(mode))
+        return TFileFailure::Pipe;
+    if (S_ISSOCK(mode))
+        return TFileFailure::Socket;
+    return TFileFailure::Device;
+}
+
+TWholeFile Failed(TFileFailure failure, int error = 0)
+{
+    TWholeFile file;
+    file.Failure = failure;
+    file.Error = error;
+    return file;
+}
+
+TWholeFile FailedOnError(int error)
+{
+    // A name that leads nowhere is missing; anything else is a reason the system gives.
+    if (error == ENOENT || error == ENOTDIR)
+        return Failed(TFileFailure::Missing, error);
+    return Failed(TFileFailure::Unreadable, error);
+}
+
+TWholeFile TooLarge(qint64 size)
+{
+    TWholeFile file = Failed(TFileFailure::TooLarge);
+    file.Size = size;
+    return file;
+}
+
+class TDescriptor {
+public:
+    explicit TDescriptor(int fd) : fd_(fd) {}
+    ~TDescriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    TDescriptor(const TDescriptor&) = delete;
+    TDescriptor& operator=(const TDescriptor&) = delete;
+    int Fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+} // namespace
+
+TWholeFile ReadWholeFile(const QString& fileName, qint64 maxSize)
+{
+    const QByteArray path = QFile::encodeName(fileName);
+    // Looked at before it is opened: opening a pipe would wait for a writer, and opening a device
+    // may act on it.
+    struct stat status {};
+    if (::stat(path.constData(), &status) != 0)
+        return FailedOnError(errno);
+    if (const TFileFailure kind = KindOf(status.st_mode); kind != TFileFailure::None)
+        return Failed(kind);
+    if (maxSize >= 0 && status.st_size > maxSize)
+        return TooLarge(status.st_size);
+
+    // Without waiting, and checked again once open, in case something else took the name since.
+    int fd = -1;
+    do {
+        fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return FailedOnError(errno);
+    const TDescriptor descriptor(fd);
+    if (::fstat(fd, &status) != 0)
+        return Failed(TFileFailure::Unreadable, errno);
+    if (const TFileFailure kind = KindOf(status.st_mode); kind != TFileFailure::None)
+        return Failed(kind);
+    if (maxSize >= 0 && status.st_size > maxSize)
+        return TooLarge(status.st_size);
+    if (const int flags = ::fcntl(fd, F_GETFL); flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return Failed(TFileFailure::Unreadable, errno);
+
+    // One byte more than the size, so that the end is seen without a second buffer; a file whose
+    // size the system does not know (as under /proc) grows the buffer by doubling.
+    const qint64 limit = maxSize >= 0 ? maxSize + 1 : std::numeric_limits<qsizetype>::max();
+    TWholeFile file;
+    QByteArray& bytes = file.Bytes;
+    bytes.resize(qsizetype(std::min<qint64>(std::max<qint64>(status.st_size + 1, 4096), limit)));
+    qsizetype filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            if (filled >= limit)
+                return TooLarge(filled);
+            bytes.resize(qsizetype(std::min<qint64>(qint64(bytes.size()) * 2, limit)));
+        }
+        const ssize_t got = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return Failed(TFileFailure::Unreadable, errno);
+        }
+        if (got == 0)
+            break;
+        filled += got;
+    }
+    if (maxSize >= 0 && filled > maxSize)
+        return TooLarge(filled);
+    bytes.truncate(filled);
+    file.Size = filled;
+    return file;
+}
+
+} // namespace vopra

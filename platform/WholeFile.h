@@ -1,0 +1,37 @@
+#pragma once
+// A file read whole at once, with what stands in its place and the system's reason when it cannot
+// be read. Only a regular file (symbolic links followed) is ever opened, so that a pipe never
+// blocks the reading and a device is never touched.
+
+#include <QByteArray>
+#include <QString>
+
+namespace vopra {
+
+enum class TFileFailure {
+    None,
+    Missing,    // nothing of that name, or a folder on its path is missing
+    Folder,     // a directory
+    Pipe,       // a named pipe (FIFO)
+    Socket,     // a socket
+    Device,     // a character or block device
+    Unreadable, // it cannot be looked at, opened or read: Error says why
+    TooLarge,   // larger than the limit asked for: Size says how large
+};
+
+struct TWholeFile {
+    TFileFailure Failure = TFileFailure::None;
+    // The file's size as the system gives it, or the bytes read when the file grew past the limit.
+    qint64 Size = 0;
+    // The system's error code behind Unreadable.
+    int Error = 0;
+    // The file's bytes, when there is no failure.
+    QByteArray Bytes;
+};
+
+// Reads the file `fileName` whole. A regular file larger than `maxSize` bytes (none when
+// negative) is refused before anything of it is read, and one that grows past it while it is read
+// is refused then; the reading is linear in the bytes read.
+TWholeFile ReadWholeFile(const QString& fileName, qint64 maxSize = -1);
+
+} // namespace vopra
