@@ -116,6 +116,8 @@ public:
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 private:
+    // A cell's tooltip as plain text.
+    QVariant ToolTip(const QModelIndex& index) const;
     bool Several() const { return set_.Count() > 1; }
     const TComparison& Main() const { return services_.Part(0); }
     TComparison& Main() { return services_.Part(0); }

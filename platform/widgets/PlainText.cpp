@@ -1,0 +1,87 @@
+#include "platform/widgets/PlainText.h"
+
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace vopra {
+
+QString PlainToolTip(const QString& text)
+{
+    if (!Qt::mightBeRichText(text))
+        return text;
+    return QStringLiteral("<p style=\"white-space:pre\">") + text.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
+QString MnemonicFree(QString text)
+{
+    return text.replace(u'&', QStringLiteral("&&"));
+}
+
+void ShowLabelsAsPlainText(QWidget* root)
+{
+    if (auto* label = qobject_cast<QLabel*>(root))
+        label->setTextFormat(Qt::PlainText);
+    for (QLabel* label : root->findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
+}
+
+namespace {
+
+// Whether the field shows all of `text` at once, measured as QLineEdit measures it before it
+// scrolls: the contents less the text margins and two pixels a side, the text with its cursor
+// and the font's overhangs.
+bool Fits(const QLineEdit* field, const QString& text)
+{
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    option.features = QStyleOptionFrame::None;
+    const QRect contents = field->style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &option, field)
+                               .marginsRemoved(field->textMargins());
+    constexpr int HorizontalMargin = 2;
+    const QFontMetrics metrics(field->font());
+    const int overhangs = std::max(0, -metrics.minLeftBearing()) + std::max(0, -metrics.minRightBearing());
+    return qRound(QFontMetricsF(field->font()).horizontalAdvance(text)) + 1 + overhangs
+           <= contents.width() - 2 * HorizontalMargin;
+}
+
+} // namespace
+
+void ShowFieldText(QLineEdit* field, const QString& text, const QString& tip)
+{
+    field->setText(text);
+    if (!Fits(field, text))
+        field->setCursorPosition(0);
+    ShowFieldTip(field, tip);
+}
+
+void ShowFieldText(QLineEdit* field, const QString& text)
+{
+    static constexpr char OwnTip[] = "vopraOwnToolTip";
+    if (!field->property(OwnTip).isValid())
+        field->setProperty(OwnTip, field->toolTip());
+    ShowFieldText(field, text, field->property(OwnTip).toString());
+}
+
+void ShowFieldTip(QLineEdit* field, const QString& tip)
+{
+    const QString text = field->text();
+    const bool fits = Fits(field, text);
+    QString whole = tip;
+    if (!fits)
+        whole = tip.isEmpty() ? text : text + u'\n' + tip;
+    field->setToolTip(PlainToolTip(whole));
+    field->setAccessibleDescription(fits ? QString() : text);
+}
+
+} // namespace vopra
