@@ -152,12 +152,12 @@ void TMainForm::ShowTerms()
     const QString share = terms.Service() + QStringLiteral(" Share");
     ShowCaptionWithin(ui->Label13, terms.Service(), QStringLiteral(" Share"), ui->Label14->x());
     const bool own = terms.Service() == u"Vopra";
-    ui->Label13->setToolTip(own ? QString() : PlainToolTip(Isolated(terms.Service()) + QStringLiteral(" Share")));
+    SetPlainToolTip(ui->Label13, own ? QString() : Isolated(terms.Service()) + QStringLiteral(" Share"));
     ui->Edit12->setAccessibleName(own ? QString() : share);
     const QString covered = QStringLiteral(" (> %1)").arg(terms.PagesInBasePrice());
     const int panelInside = ui->Panel1->contentsRect().left() + 2;
     const bool cut = ShowCaptionWithin(ui->Label9, QStringLiteral("Price Per Page"), covered, panelInside);
-    ui->Label9->setToolTip(cut ? PlainToolTip(QStringLiteral("Price Per Page") + covered) : QString());
+    ui->Label9->setToolTip(cut ? QStringLiteral("Price Per Page") + covered : QString());
     ui->Edit8->setAccessibleName(cut ? QStringLiteral("Price Per Page") + covered : QString());
 
     ui->SpinEdit1->MinValue = terms.MinPages();

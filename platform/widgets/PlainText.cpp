@@ -19,6 +19,13 @@ QString PlainToolTip(const QString& text)
     return QStringLiteral("<p style=\"white-space:pre\">") + text.toHtmlEscaped() + QStringLiteral("</p>");
 }
 
+void SetPlainToolTip(QWidget* widget, const QString& text)
+{
+    const QString tip = PlainToolTip(text);
+    widget->setToolTip(tip);
+    widget->setAccessibleDescription(tip == text ? QString() : text);
+}
+
 QString MnemonicFree(QString text)
 {
     return text.replace(u'&', QStringLiteral("&&"));
@@ -77,11 +84,13 @@ void ShowFieldTip(QLineEdit* field, const QString& tip)
 {
     const QString text = field->text();
     const bool fits = Fits(field, text);
-    QString whole = tip;
-    if (!fits)
-        whole = tip.isEmpty() ? text : text + u'\n' + tip;
+    if (fits) {
+        SetPlainToolTip(field, tip);
+        return;
+    }
+    const QString whole = tip.isEmpty() ? text : text + u'\n' + tip;
     field->setToolTip(PlainToolTip(whole));
-    field->setAccessibleDescription(fits ? QString() : text);
+    field->setAccessibleDescription(whole);
 }
 
 } // namespace vopra

@@ -13,15 +13,20 @@ namespace vopra {
 // as plain text, else escaped inside a paragraph that keeps its white space.
 QString PlainToolTip(const QString& text);
 
+// Makes `text` the tooltip of `widget` as PlainToolTip does. Where that is not `text` itself, it
+// is the widget's accessible description too, which Qt would otherwise take from the tooltip as
+// it is, markup and all. For widgets with no accessible description of their own.
+void SetPlainToolTip(QWidget* widget, const QString& text);
+
 // `text` as the caption of a control or a menu entry with a mnemonic, every '&' shown as itself.
 QString MnemonicFree(QString text);
 
 // Has every label under `root`, `root` too where it is one, show its text as plain text.
 void ShowLabelsAsPlainText(QWidget* root);
 
-// Shows `text` in `field`, with `tip` its own tooltip. Where the text does not fit, the field
-// shows its beginning rather than its end, and the whole text comes first in the tooltip, `tip`
-// on the next line, and is the field's accessible description; where it fits, the field shows
+// Shows `text` in `field`, with `tip` its own tooltip (SetPlainToolTip). Where the text does not
+// fit, the field shows its beginning rather than its end, and the whole text comes first in the
+// tooltip and the accessible description, `tip` on the next line; where it fits, the field shows
 // it as it shows any text, with `tip` alone.
 void ShowFieldText(QLineEdit* field, const QString& text, const QString& tip);
 

@@ -103,6 +103,40 @@ QString Shown(const QString& text, Qt::TextFormat format, bool mnemonic, QString
     return shown;
 }
 
+// Whether the first `left` in `text` stands wholly left of the first `right` after it where `text`
+// is laid out in `font` in the direction its characters give it, as a label lays out its caption.
+bool StandsLeftOf(const QString& text, const QString& left, const QString& right, const QFont& font)
+{
+    const qsizetype leftAt = text.indexOf(left);
+    const qsizetype rightAt = leftAt < 0 ? -1 : text.indexOf(right, leftAt + left.size());
+    if (leftAt < 0 || rightAt < 0)
+        return false;
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setTextDirection(Qt::LayoutDirectionAuto);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(100000);
+    layout.endLayout();
+    // A character's edges are the cursor's places before and after it, in either order.
+    const auto edges = [&line](qsizetype from, qsizetype length) {
+        qreal low = line.cursorToX(static_cast<int>(from));
+        qreal high = low;
+        for (qsizetype i = from; i <= from + length; ++i) {
+            low = std::min(low, line.cursorToX(static_cast<int>(i)));
+            high = std::max(high, line.cursorToX(static_cast<int>(i)));
+        }
+        return std::pair{low, high};
+    };
+    return edges(leftAt, left.size()).second <= edges(rightAt, right.size()).first;
+}
+
+QString IsolatedText(const QString& text)
+{
+    return FirstStrongIsolate + text + PopDirectionalIsolate;
+}
+
 } // namespace
 
 class TestFileText : public QObject {
@@ -132,6 +166,8 @@ class TestFileText : public QObject {
         application_->MainFormOnTaskBar = true;
         application_->CreateForm(MainForm, file);
         application_->CreateForm(AboutForm);
+        // The test's executable has no version for the About window to read.
+        closer_->seen.clear();
         MainForm->show();
         return ActivateWindow(MainForm);
     }
@@ -170,8 +206,8 @@ class TestFileText : public QObject {
         }
     }
 
-    // Every caption, button, menu entry, title and tooltip of `window` and its controls, and every
-    // tooltip of the cells and headers of its tables.
+    // Every caption, button, menu entry, title, tooltip and accessible name and description of
+    // `window` and its controls, and every tooltip of the cells and headers of its tables.
     void Walk(QWidget* window)
     {
         QList<QWidget*> widgets = window->findChildren<QWidget*>();
@@ -180,6 +216,12 @@ class TestFileText : public QObject {
             const QString where = window->objectName() + u'.' + widget->objectName();
             Check(where + QStringLiteral(" title"), widget->windowTitle(), Qt::PlainText, false, false);
             Check(where + QStringLiteral(" tooltip"), widget->toolTip(), Qt::AutoText, false, true);
+            // What screen readers say is plain text, the description taken from the tooltip too.
+            if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget)) {
+                for (const QAccessible::Text said : {QAccessible::Name, QAccessible::Description})
+                    Check(where + QStringLiteral(" accessible %1").arg(said), accessible->text(said), Qt::PlainText,
+                          false, false);
+            }
             if (auto* label = qobject_cast<QLabel*>(widget))
                 Check(where, label->text(), label->textFormat(), label->buddy() != nullptr, false);
             if (auto* button = qobject_cast<QAbstractButton*>(widget))
@@ -299,11 +341,192 @@ private Q_SLOTS:
             Check(QStringLiteral("table menu"), item, Qt::PlainText, true, false);
 
         QVERIFY2(faults_.isEmpty(), qPrintable(faults_.join(u'\n')));
+        // The comparison stopped for the catalogues added, and said so.
+        QCOMPARE(closer_->seen.size(), 1);
         // The walks met every marked word, in captions and in tooltips.
         for (const TMarked& marked : Marked) {
             QVERIFY2(seenInTips_.contains(marked.word), qPrintable(marked.word));
             QVERIFY2(seenInCaptions_.contains(marked.word), qPrintable(marked.word));
         }
+    }
+
+    void rightToLeftNamesStandIsolated()
+    {
+        // A service, a format's name and file names in Hebrew, the files' without a Latin
+        // extension, which would stand between the names.
+        const QString service = QStringLiteral("\u05e9\u05d9\u05e8\u05d5\u05ea");
+        const QString pocket = QStringLiteral("\u05db\u05d9\u05e1");
+        const QString mainName = QStringLiteral("\u05e7\u05d8\u05dc\u05d5\u05d2");
+        const QString addedName = QStringLiteral("\u05e2\u05d5\u05d3");
+        const QByteArray catalogue = "[General]\nBookCount=1\nService=" + service.toUtf8()
+                                     + "\n[Book0]\nQuality=" + pocket.toUtf8()
+                                     + "\nStyle=Paperback\nBasePrice=4.5\nPricePerPage=0.012\n";
+        const QString main = dir_.Place(mainName, catalogue);
+        const QString added = dir_.Place(addedName, catalogue);
+        QVERIFY(Start(main));
+
+        // A name alone stays as it is; beside other words it is isolated, and they keep their
+        // order: "Share" stays right of the name, as the language of the window reads.
+        QCOMPARE(Control(MainForm, "Edit1")->text(), pocket);
+        auto* share = Control<QLabel>(MainForm, "Label13");
+        QCOMPARE(share->text(), IsolatedText(service) + QStringLiteral(" Share"));
+        QVERIFY(StandsLeftOf(share->text(), service, QStringLiteral("Share"), share->font()));
+        QVERIFY(!StandsLeftOf(service + QStringLiteral(" Share"), service, QStringLiteral("Share"), share->font()));
+        QCOMPARE(share->toolTip(), IsolatedText(service) + QStringLiteral(" Share"));
+        // Its name for screen readers, and Copy Split, read the service's own text.
+        QCOMPARE(Control(MainForm, "Edit12")->accessibleName(), service + QStringLiteral(" Share"));
+
+        QVERIFY(Open(Qt::Key_F4, &TestFileText::CopiesWindow));
+        QCOMPARE(Control<QLabel>(Copies(), "InputsLabel")->text(),
+                 IsolatedText(pocket) + QStringLiteral(", Paperback at 100 pages and a Book Price of $05.99"));
+
+        QVERIFY(Open(Qt::Key_F3, &TestFileText::CompareWindow));
+        Compare()->AskAddedCatalogueFileName = [added](QWidget*) { return added; };
+        Control<QAbstractButton>(Compare(), "AddCatalogueButton")->click();
+        QVERIFY(closer_->seen.isEmpty());
+        const QString inputs = Control<QLabel>(Compare(), "InputsLabel")->text();
+        QCOMPARE(inputs, QStringLiteral("At 100 pages and a Book Price of $05.99; catalogues: %1 (%2), %1 (%3)")
+                             .arg(IsolatedText(service), IsolatedText(mainName), IsolatedText(addedName)));
+        // Without the isolates the second name and its brackets would change places.
+        const QFont font = Control<QLabel>(Compare(), "InputsLabel")->font();
+        QVERIFY(StandsLeftOf(inputs, QStringLiteral("catalogues"), service, font));
+        QVERIFY(StandsLeftOf(inputs, mainName, addedName, font));
+        QVERIFY(StandsLeftOf(inputs, addedName, QStringLiteral(")"), font));
+        QVERIFY(!StandsLeftOf(QString(inputs).remove(FirstStrongIsolate).remove(PopDirectionalIsolate), mainName,
+                              addedName, font));
+
+        auto* table = Control<QTableView>(Compare(), "FormatTable");
+        table->selectAll();
+        auto* plot = Compare()->findChild<TComparePlot*>();
+        QVERIFY(plot && plot->Shown());
+        const QString named = QStringLiteral("%1 (%2) 0: %3, Paperback").arg(IsolatedText(service), IsolatedText(addedName), IsolatedText(pocket));
+        QStringList names;
+        for (const TPlotLine& line : plot->Shown()->Lines)
+            names << line.Name;
+        QVERIFY2(names.contains(named), qPrintable(names.join(u'|')));
+        const TPlot& shown = *plot->Shown();
+        const QPoint at = plot->ToPixel({shown.Price, (shown.Y.Min + shown.Y.Max) / 2}).toPoint();
+        QHelpEvent help(QEvent::ToolTip, at, plot->mapToGlobal(at));
+        QCoreApplication::sendEvent(plot, &help);
+        const QString tip = QToolTip::text();
+        QToolTip::hideText();
+        QVERIFY2(tip.contains(named + QStringLiteral(": Your Make ")), qPrintable(tip));
+
+        const auto* model = qobject_cast<TCompareModel*>(table->model());
+        QVERIFY(model->rowCount() >= 2);
+        QCOMPARE(RowMenu(model->CatalogueAt(0) == 1 ? 0 : 1).constLast(),
+                 QStringLiteral("&Remove %1 (%2)").arg(IsolatedText(service), IsolatedText(addedName)));
+        // The cells, Copy and the CSV export hold the names as written.
+        QStringList cells;
+        QList<int> rows;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            rows << row;
+            for (int column = 0; column < model->columnCount(); ++column)
+                cells << model->index(row, column).data().toString();
+        }
+        QVERIFY(cells.contains(QStringLiteral("%1 (%2)").arg(service, addedName)));
+        QVERIFY(cells.contains(pocket));
+        for (const QString& text : {cells.join(u'\n'), CompareTsv(*model, rows), QString::fromUtf8(CompareCsv(*model))}) {
+            QVERIFY(text.contains(service));
+            QVERIFY(!text.contains(FirstStrongIsolate) && !text.contains(PopDirectionalIsolate));
+        }
+    }
+
+    void anAmountTooLongForItsFieldShowsItsBeginning()
+    {
+        // A symbol of 8 after the amount, and a base price near 10^13 in the first format; the
+        // second's is one the Author Copies window still works with, the third's fits.
+        QVERIFY(Start(dir_.Place(QStringLiteral("long.ini"),
+                                 "[General]\nBookCount=3\nCurrency=ABCDEFGH\nCurrencyAfter=1\nSalesTax=0.07\n"
+                                 "[Book0]\nQuality=Huge\nBasePrice=9876543210987\nPricePerPage=0.012\n"
+                                 "[Book1]\nQuality=Large\nBasePrice=9876543.21\nPricePerPage=0.012\n"
+                                 "[Book2]\nQuality=Standard\nBasePrice=4.5\nPricePerPage=0.012\n")));
+        const auto accessibleText = [](QWidget* field) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(field);
+            return accessible ? accessible->text(QAccessible::Description) : QStringLiteral("none");
+        };
+        const auto tooLong = [](const QLineEdit* field) {
+            return QFontMetrics(field->font()).horizontalAdvance(field->text()) > field->width();
+        };
+        const auto showsItsBeginning = [&](QLineEdit* field, const QString& ownTip) {
+            const QString text = field->text();
+            if (!tooLong(field))
+                return QStringLiteral("%1 fits: %2").arg(field->objectName(), text);
+            if (field->cursorPosition() != 0 || field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() > field->width() / 4)
+                return QStringLiteral("%1 shows its end: %2").arg(field->objectName(), text);
+            const QString tip = ownTip.isEmpty() ? text : text + u'\n' + ownTip;
+            if (field->toolTip() != tip || accessibleText(field) != tip)
+                return QStringLiteral("%1 has the tip %2 and the description %3")
+                    .arg(field->objectName(), field->toolTip(), accessibleText(field));
+            return QString();
+        };
+        // 9876543210987 + 0 pages over 100, its share 0.2 × (2.995 − 9876543210987) and the rest.
+        QVERIFY(Control(MainForm, "Edit7")->text().startsWith(QStringLiteral("9876543210987")));
+        QVERIFY(Control(MainForm, "Edit13")->text().startsWith(u'-'));
+        for (const char* name : {"Edit7", "Edit9", "Edit12", "Edit13"}) {
+            const QString ownTip = QString::fromLatin1(name).startsWith(QStringLiteral("Edit1"))
+                                       ? Control(MainForm, name)->toolTip().section(u'\n', 1)
+                                       : QString();
+            QVERIFY2(ownTip.isEmpty() || ownTip.startsWith(QStringLiteral("Break-even price at 100 pages: ")),
+                     qPrintable(ownTip));
+            const QString fault = showsItsBeginning(Control(MainForm, name), ownTip);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        }
+        // Even 5.99 and the symbol are too long for the price: its tax tip follows.
+        QLineEdit* price = Control(MainForm, "Edit14");
+        const QString taxTip = price->toolTip().section(u'\n', 1);
+        QVERIFY2(taxTip.startsWith(QStringLiteral("Includes a sales tax of 7 %: ")), qPrintable(taxTip));
+        QCOMPARE(showsItsBeginning(price, taxTip), QString());
+
+        // The windows beside keep their own tips after the whole text.
+        QTest::mouseClick(Control<QAbstractButton>(MainForm, "Button2"), Qt::LeftButton);
+        QVERIFY(Open(Qt::Key_F4, &TestFileText::CopiesWindow));
+        // Its amounts are bounded and fit their fields; the copies to cover the order may not.
+        QLineEdit* copies = Control(Copies(), "CopiesToCoverEdit");
+        QVERIFY2(copies->text().endsWith(QStringLiteral("(more than the 50 ordered)")), qPrintable(copies->text()));
+        QCOMPARE(showsItsBeginning(copies, QStringLiteral("The fewest sales whose kept amounts reach the order cost")),
+                 QString());
+        QVERIFY(Open(Qt::Key_F3, &TestFileText::CompareWindow));
+        QLineEdit* target = Control(Compare(), "TargetEdit");
+        const QString targetTip =
+            QStringLiteral("The Your Make each format's Price for Target reaches; type an amount and press Enter");
+        QVERIFY(target->toolTip().endsWith(targetTip));
+        target->setFocus();
+        target->selectAll();
+        QTest::keyClicks(target, QStringLiteral("987654321098"));
+        QTest::keyClick(target, Qt::Key_Return);
+        QVERIFY(closer_->seen.isEmpty());
+        QCOMPARE(showsItsBeginning(target, targetTip), QString());
+
+        // Amounts that fit, in a catalogue opened now, show as any text does, with the field's
+        // own tip alone.
+        const QString plain = dir_.Place(QStringLiteral("plain.ini"),
+                                         "[General]\nBookCount=1\n[Book0]\nQuality=Standard\nBasePrice=4.5\n"
+                                         "PricePerPage=0.012\n");
+        MainForm->AskCatalogueFileName = [plain](QWidget*) { return plain; };
+        MainForm->findChild<QAction*>(QStringLiteral("OpenCatalogueAction"))->trigger();
+        QCOMPARE(Control(MainForm, "Edit7")->text(), QStringLiteral("$4.50"));
+        for (const char* name : {"Edit7", "Edit8", "Edit9", "Edit11", "Edit12", "Edit13", "Edit14"}) {
+            QLineEdit* field = Control(MainForm, name);
+            QVERIFY(!tooLong(field));
+            const bool breakEven = QByteArray(name) == "Edit12" || QByteArray(name) == "Edit13";
+            QVERIFY2(breakEven ? field->toolTip().startsWith(QStringLiteral("Break-even price at 100 pages: $"))
+                                     && !field->toolTip().contains(u'\n')
+                               : field->toolTip().isEmpty(),
+                     qPrintable(field->toolTip()));
+            // Qt's own description, the tooltip.
+            QCOMPARE(field->accessibleDescription(), QString());
+            QCOMPARE(accessibleText(field), field->toolTip());
+            QCOMPARE(field->cursorPosition(), field->text().size());
+        }
+        QVERIFY(ActivateWindow(Compare()));
+        target->setFocus();
+        target->selectAll();
+        QTest::keyClicks(target, QStringLiteral("12"));
+        QTest::keyClick(target, Qt::Key_Return);
+        QCOMPARE(target->text(), QStringLiteral("$12.00"));
+        QCOMPARE(target->toolTip(), targetTip);
+        QCOMPARE(target->accessibleDescription(), QString());
     }
 };
 
