@@ -32,7 +32,8 @@ bool TurnsDirection(char32_t code)
 QString Isolated(const QString& text)
 {
     const QList<uint> codes = text.toUcs4();
-    if (std::none_of(codes.cbegin(), codes.cend(), [](uint c) { return TurnsDirection(static_cast<char32_t>(c)); }))
+    if (std::none_of(codes.cbegin(), codes.cend(),
+                     [](uint c) { return TurnsDirection(static_cast<char32_t>(c)); }))
         return text;
     return QChar(0x2068) + text + QChar(0x2069);
 }

@@ -278,6 +278,12 @@ QVariant TCompareModel::data(const QModelIndex& index, int role) const
         if (column == ServiceColumn)
             return services_.ServiceName(catalogue);
         return computed ? part.Row(entry).Texts[column - BaseColumn] : part.Text(entry, column);
+    case ShownTextRole: {
+        if (column != ServiceColumn)
+            return {};
+        const QString beside = services_.ServiceNameBeside(catalogue);
+        return beside == services_.ServiceName(catalogue) ? QVariant() : QVariant(beside);
+    }
     case ValueRole: {
         if (!computed)
             return {};
@@ -352,11 +358,10 @@ QVariant TCompareModel::ToolTip(const QModelIndex& index) const
             return row.OtherError;
     }
     if (IsTakenPriceColumn(column) && index.data(ValueRole).isValid())
-        return tip(
-            QStringLiteral("Double-click or press Enter: %1 becomes the Book Price%2")
-                .arg(index.data().toString(), catalogue == 0 && part.FormatOf(entry) >= 0
-                                                  ? QStringLiteral(", with this format")
-                                                  : QStringLiteral(", the format stays as it is")));
+        return tip(QStringLiteral("Double-click or press Enter: %1 becomes the Book Price%2")
+                       .arg(index.data().toString(), catalogue == 0 && part.FormatOf(entry) >= 0
+                                                         ? QStringLiteral(", with this format")
+                                                         : QStringLiteral(", the format stays as it is")));
     if (current)
         return tip(QStringLiteral("The main window's current format"));
     if (part.IsMissing(entry))
@@ -364,6 +369,13 @@ QVariant TCompareModel::ToolTip(const QModelIndex& index) const
                                   "and a base price and a price per page of ")
                    + MoneyText(BasePricePicture, 0.0, part.Terms()));
     return tip(QString());
+}
+
+void TCompareCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (const QVariant shown = index.data(TCompareModel::ShownTextRole); shown.isValid())
+        option->text = shown.toString();
 }
 
 QVariant TCompareModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -382,7 +394,8 @@ QVariant TCompareModel::headerData(int section, Qt::Orientation orientation, int
         // A title with another service's name may be cut short: the whole of it.
         if (description.TitledByService && !Several() && Main().Terms().Service() != u"Vopra")
             return PlainToolTip(Isolated(Main().Terms().Service()) + u' ' + description.Title.toString());
-        return description.ToolTip.isEmpty() ? QVariant() : QVariant(PlainToolTip(description.ToolTip.toString()));
+        return description.ToolTip.isEmpty() ? QVariant()
+                                             : QVariant(PlainToolTip(description.ToolTip.toString()));
     }
     default: return {};
     }

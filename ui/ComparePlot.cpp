@@ -324,15 +324,15 @@ void TComparePlot::paintEvent(QPaintEvent* /*event*/)
     painter.drawText(layout.title, Qt::AlignCenter,
                      QStringLiteral("Your Make at %1 pages").arg(plot_->PageCount));
     const qreal xTitleTop = area.bottom() + Gap + metrics.height() + Gap;
-    painter.drawText(QRectF(area.left(), xTitleTop, area.width(), QFontMetricsF(bold).height()),
-                     Qt::AlignCenter,
-                     QStringLiteral("Sale price (%1)").arg(Isolated(CurrencyTerms(inputs_->formats).Currency())));
+    painter.drawText(
+        QRectF(area.left(), xTitleTop, area.width(), QFontMetricsF(bold).height()), Qt::AlignCenter,
+        QStringLiteral("Sale price (%1)").arg(Isolated(CurrencyTerms(inputs_->formats).Currency())));
     painter.save();
     painter.translate(Margin, area.center().y());
     painter.rotate(-90);
-    painter.drawText(QRectF(-area.height() / 2, 0, area.height(), QFontMetricsF(bold).height()),
-                     Qt::AlignCenter,
-                     QStringLiteral("Your Make (%1)").arg(Isolated(CurrencyTerms(inputs_->formats).Currency())));
+    painter.drawText(
+        QRectF(-area.height() / 2, 0, area.height(), QFontMetricsF(bold).height()), Qt::AlignCenter,
+        QStringLiteral("Your Make (%1)").arg(Isolated(CurrencyTerms(inputs_->formats).Currency())));
     painter.restore();
 
     // Grid and tick numbers.

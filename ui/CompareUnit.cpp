@@ -115,6 +115,7 @@ TCompareForm::TCompareForm(TMainForm* mainForm)
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
     table->setModel(model_);
+    table->setItemDelegate(new TCompareCellDelegate(table));
     QHeaderView* header = table->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setHighlightSections(false);
@@ -331,8 +332,9 @@ void TCompareForm::Refresh()
     if (const TCatalogueSet& shown = model_->Catalogues(); shown.Count() > 1) {
         QStringList catalogues;
         for (int catalogue = 0; catalogue < shown.Count(); ++catalogue)
-            catalogues << QStringLiteral("%1 (%2)").arg(Isolated(shown.At(catalogue).Terms.Service()),
-                                                        Isolated(QFileInfo(shown.FileOf(catalogue)).fileName()));
+            catalogues << QStringLiteral("%1 (%2)").arg(
+                Isolated(shown.At(catalogue).Terms.Service()),
+                Isolated(QFileInfo(shown.FileOf(catalogue)).fileName()));
         inputs += QStringLiteral("; catalogues: %1").arg(catalogues.join(QStringLiteral(", ")));
     }
     ui->InputsLabel->setText(inputs);

@@ -179,7 +179,8 @@ void TMainForm::RefreshBook()
         ShowFieldText(ui->Edit7, MoneyText(BasePricePicture, book->BasePrice, Catalogue.Terms));
         ShowFieldText(ui->Edit8, MoneyText(PricePerPagePicture, book->PricePerPage, Catalogue.Terms));
     } else {
-        for (QLineEdit* field : {ui->Edit10, ui->Edit1, ui->Edit2, ui->Edit3, ui->Edit4, ui->Edit5, ui->Edit6})
+        for (QLineEdit* field :
+             {ui->Edit10, ui->Edit1, ui->Edit2, ui->Edit3, ui->Edit4, ui->Edit5, ui->Edit6})
             field->clear();
         for (QLineEdit* field : {ui->Edit7, ui->Edit8})
             ShowFieldText(field, QString());
@@ -197,9 +198,10 @@ void TMainForm::RefreshPrice()
     ShowFieldText(ui->Edit12, texts.ServiceShare, QString());
     ShowFieldText(ui->Edit13, texts.YourMake, QString());
     const std::optional<TDecimal>& tax = Catalogue.Terms.SalesTax();
-    ShowFieldText(ui->Edit14, texts.SalePrice,
-                  tax ? QStringLiteral("Includes a sales tax of %1 %: %2").arg(tax->PercentText(), texts.SalesTax)
-                      : QString());
+    ShowFieldText(
+        ui->Edit14, texts.SalePrice,
+        tax ? QStringLiteral("Includes a sales tax of %1 %: %2").arg(tax->PercentText(), texts.SalesTax)
+            : QString());
     ShowBreakEvenTips();
     Q_EMIT Refreshed();
 }
@@ -285,8 +287,8 @@ void TMainForm::CopySplitClick(QObject* /*Sender*/)
     for (const auto& [caption, field] : amounts) {
         // The whole caption, also where the label shows a service's long name cut short: the
         // field's name where it has one (the service's own text, neither isolated nor escaped).
-        const QString shown =
-            field->accessibleName().isEmpty() ? QString(caption->text()).remove(u'&') : field->accessibleName();
+        const QString shown = field->accessibleName().isEmpty() ? QString(caption->text()).remove(u'&')
+                                                                : field->accessibleName();
         text += shown + u'\t' + field->text() + u'\n';
     }
     if (Catalogue.Terms.HasTax())

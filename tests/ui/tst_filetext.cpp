@@ -60,15 +60,17 @@ const QList<TMarked> Marked = {
 // loss; the added catalogue prints from 200 pages, so that its rows say so in their tooltips.
 QByteArray MarkupCatalogue(int minPages)
 {
-    return QByteArrayLiteral("[General]\nBookCount=2\nService=<b>Zbold</b> <i>Zital</i> &lt;Zent\nCurrency=<u>Zund\n"
-                             "SalesTax=0.07\nMinPages=")
+    return QByteArrayLiteral(
+               "[General]\nBookCount=2\nService=<b>Zbold</b> <i>Zital</i> &lt;Zent\nCurrency=<u>Zund\n"
+               "SalesTax=0.07\nMinPages=")
            + QByteArray::number(minPages)
-           + QByteArrayLiteral("\n"
-                               "[Book0]\nQuality=<img src=Zpic.png>\nStyle=<a href=file:///etc/Zpwd>x</a>\n"
-                               "Color=<b>Zbold</b>\nPaperColor=&lt;Zent\nPaperWeight=<i>Zital</i>\n"
-                               "PaperSize=<img src=Zpic.png> &lt;Zent\nBasePrice=4.5\nPricePerPage=0.012\n"
-                               "[Book1]\nQuality=<i>Zital</i> &lt;Zent\nStyle=<a href=file:///etc/Zpwd>x</a>\n"
-                               "BasePrice=8.25\nPricePerPage=0.02\n");
+           + QByteArrayLiteral(
+               "\n"
+               "[Book0]\nQuality=<img src=Zpic.png>\nStyle=<a href=file:///etc/Zpwd>x</a>\n"
+               "Color=<b>Zbold</b>\nPaperColor=&lt;Zent\nPaperWeight=<i>Zital</i>\n"
+               "PaperSize=<img src=Zpic.png> &lt;Zent\nBasePrice=4.5\nPricePerPage=0.012\n"
+               "[Book1]\nQuality=<i>Zital</i> &lt;Zent\nStyle=<a href=file:///etc/Zpwd>x</a>\n"
+               "BasePrice=8.25\nPricePerPage=0.02\n");
 }
 
 // What a user sees of `text` shown in `format`, with a mnemonic where the control takes one;
@@ -177,7 +179,8 @@ class TestFileText : public QObject {
             return false;
         QTest::keyClick(QApplication::focusWidget(), key);
         QWidget* opened = (this->*window)();
-        return opened && QTest::qWaitForWindowExposed(opened) && (WindowSystemActivates() || ActivateWindow(opened));
+        return opened && QTest::qWaitForWindowExposed(opened)
+               && (WindowSystemActivates() || ActivateWindow(opened));
     }
     QWidget* CompareWindow() { return Compare(); }
     QWidget* CopiesWindow() { return Copies(); }
@@ -198,7 +201,8 @@ class TestFileText : public QObject {
             (tip ? seenInTips_ : seenInCaptions_) << marked.word;
             if (shown.count(marked.word) != text.count(marked.word))
                 faults_ << QStringLiteral("%1 loses %2: %3 shows as %4").arg(where, marked.word, text, shown);
-            for (qsizetype at = shown.indexOf(marked.word); at >= 0; at = shown.indexOf(marked.word, at + 1)) {
+            for (qsizetype at = shown.indexOf(marked.word); at >= 0;
+                 at = shown.indexOf(marked.word, at + 1)) {
                 if (!shown.left(at).endsWith(marked.before))
                     faults_ << QStringLiteral("%1 renders %2%3: %4 shows as %5")
                                    .arg(where, marked.before, marked.word, text, shown);
@@ -219,8 +223,8 @@ class TestFileText : public QObject {
             // What screen readers say is plain text, the description taken from the tooltip too.
             if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget)) {
                 for (const QAccessible::Text said : {QAccessible::Name, QAccessible::Description})
-                    Check(where + QStringLiteral(" accessible %1").arg(said), accessible->text(said), Qt::PlainText,
-                          false, false);
+                    Check(where + QStringLiteral(" accessible %1").arg(said), accessible->text(said),
+                          Qt::PlainText, false, false);
             }
             if (auto* label = qobject_cast<QLabel*>(widget))
                 Check(where, label->text(), label->textFormat(), label->buddy() != nullptr, false);
@@ -277,7 +281,8 @@ class TestFileText : public QObject {
         });
         poll.start();
         const QPoint position = table->visualRect(table->model()->index(row, 0)).center();
-        QContextMenuEvent event(QContextMenuEvent::Keyboard, position, table->viewport()->mapToGlobal(position));
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, position,
+                                table->viewport()->mapToGlobal(position));
         QApplication::sendEvent(table->viewport(), &event);
         if (!QTest::qWaitFor([&] { return handled; }, 2000))
             items << QStringLiteral("no menu");
@@ -303,9 +308,11 @@ private Q_SLOTS:
     void markupFromAFileIsShownAsWritten()
     {
         // The file names are markup too: a catalogue's own, one added, one compared with.
-        const QString main = dir_.Place(QStringLiteral("<b>Zbold<img src=Zpic.png>&lt;Zent.ini"), MarkupCatalogue(100));
+        const QString main =
+            dir_.Place(QStringLiteral("<b>Zbold<img src=Zpic.png>&lt;Zent.ini"), MarkupCatalogue(100));
         const QString added = dir_.Place(QStringLiteral("<i>Zital&lt;Zent.ini"), MarkupCatalogue(200));
-        const QString compared = dir_.Place(QStringLiteral("<u>Zund<img src=Zpic.png>.ini"), MarkupCatalogue(100));
+        const QString compared =
+            dir_.Place(QStringLiteral("<u>Zund<img src=Zpic.png>.ini"), MarkupCatalogue(100));
         QVERIFY(Start(main));
         QCOMPARE(Catalogue.Terms.Service(), QStringLiteral("<b>Zbold</b> <i>Zital</i> &lt;Zent"));
         QCOMPARE(Catalogue.Terms.Currency(), QStringLiteral("<u>Zund"));
@@ -371,35 +378,39 @@ private Q_SLOTS:
         auto* share = Control<QLabel>(MainForm, "Label13");
         QCOMPARE(share->text(), IsolatedText(service) + QStringLiteral(" Share"));
         QVERIFY(StandsLeftOf(share->text(), service, QStringLiteral("Share"), share->font()));
-        QVERIFY(!StandsLeftOf(service + QStringLiteral(" Share"), service, QStringLiteral("Share"), share->font()));
+        QVERIFY(!StandsLeftOf(service + QStringLiteral(" Share"), service, QStringLiteral("Share"),
+                              share->font()));
         QCOMPARE(share->toolTip(), IsolatedText(service) + QStringLiteral(" Share"));
         // Its name for screen readers, and Copy Split, read the service's own text.
         QCOMPARE(Control(MainForm, "Edit12")->accessibleName(), service + QStringLiteral(" Share"));
 
         QVERIFY(Open(Qt::Key_F4, &TestFileText::CopiesWindow));
         QCOMPARE(Control<QLabel>(Copies(), "InputsLabel")->text(),
-                 IsolatedText(pocket) + QStringLiteral(", Paperback at 100 pages and a Book Price of $05.99"));
+                 IsolatedText(pocket)
+                     + QStringLiteral(", Paperback at 100 pages and a Book Price of $05.99"));
 
         QVERIFY(Open(Qt::Key_F3, &TestFileText::CompareWindow));
         Compare()->AskAddedCatalogueFileName = [added](QWidget*) { return added; };
         Control<QAbstractButton>(Compare(), "AddCatalogueButton")->click();
         QVERIFY(closer_->seen.isEmpty());
         const QString inputs = Control<QLabel>(Compare(), "InputsLabel")->text();
-        QCOMPARE(inputs, QStringLiteral("At 100 pages and a Book Price of $05.99; catalogues: %1 (%2), %1 (%3)")
-                             .arg(IsolatedText(service), IsolatedText(mainName), IsolatedText(addedName)));
+        QCOMPARE(inputs,
+                 QStringLiteral("At 100 pages and a Book Price of $05.99; catalogues: %1 (%2), %1 (%3)")
+                     .arg(IsolatedText(service), IsolatedText(mainName), IsolatedText(addedName)));
         // Without the isolates the second name and its brackets would change places.
         const QFont font = Control<QLabel>(Compare(), "InputsLabel")->font();
         QVERIFY(StandsLeftOf(inputs, QStringLiteral("catalogues"), service, font));
         QVERIFY(StandsLeftOf(inputs, mainName, addedName, font));
         QVERIFY(StandsLeftOf(inputs, addedName, QStringLiteral(")"), font));
-        QVERIFY(!StandsLeftOf(QString(inputs).remove(FirstStrongIsolate).remove(PopDirectionalIsolate), mainName,
-                              addedName, font));
+        QVERIFY(!StandsLeftOf(QString(inputs).remove(FirstStrongIsolate).remove(PopDirectionalIsolate),
+                              mainName, addedName, font));
 
         auto* table = Control<QTableView>(Compare(), "FormatTable");
         table->selectAll();
         auto* plot = Compare()->findChild<TComparePlot*>();
         QVERIFY(plot && plot->Shown());
-        const QString named = QStringLiteral("%1 (%2) 0: %3, Paperback").arg(IsolatedText(service), IsolatedText(addedName), IsolatedText(pocket));
+        const QString named = QStringLiteral("%1 (%2) 0: %3, Paperback")
+                                  .arg(IsolatedText(service), IsolatedText(addedName), IsolatedText(pocket));
         QStringList names;
         for (const TPlotLine& line : plot->Shown()->Lines)
             names << line.Name;
@@ -414,7 +425,8 @@ private Q_SLOTS:
 
         const auto* model = qobject_cast<TCompareModel*>(table->model());
         QVERIFY(model->rowCount() >= 2);
-        QCOMPARE(RowMenu(model->CatalogueAt(0) == 1 ? 0 : 1).constLast(),
+        const int addedRow = model->CatalogueAt(0) == 1 ? 0 : 1;
+        QCOMPARE(RowMenu(addedRow).constLast(),
                  QStringLiteral("&Remove %1 (%2)").arg(IsolatedText(service), IsolatedText(addedName)));
         // The cells, Copy and the CSV export hold the names as written.
         QStringList cells;
@@ -425,8 +437,17 @@ private Q_SLOTS:
                 cells << model->index(row, column).data().toString();
         }
         QVERIFY(cells.contains(QStringLiteral("%1 (%2)").arg(service, addedName)));
+        // The table draws the service's name and its file's apart.
+        const auto* delegate = dynamic_cast<const TCompareCellDelegate*>(table->itemDelegate());
+        QVERIFY(delegate);
+        QStyleOptionViewItem option;
+        delegate->initStyleOption(&option, model->index(addedRow, 0));
+        QCOMPARE(option.text, QStringLiteral("%1 (%2)").arg(IsolatedText(service), IsolatedText(addedName)));
+        delegate->initStyleOption(&option, model->index(addedRow, 1));
+        QCOMPARE(option.text, model->index(addedRow, 1).data().toString());
         QVERIFY(cells.contains(pocket));
-        for (const QString& text : {cells.join(u'\n'), CompareTsv(*model, rows), QString::fromUtf8(CompareCsv(*model))}) {
+        for (const QString& text :
+             {cells.join(u'\n'), CompareTsv(*model, rows), QString::fromUtf8(CompareCsv(*model))}) {
             QVERIFY(text.contains(service));
             QVERIFY(!text.contains(FirstStrongIsolate) && !text.contains(PopDirectionalIsolate));
         }
@@ -452,7 +473,8 @@ private Q_SLOTS:
             const QString text = field->text();
             if (!tooLong(field))
                 return QStringLiteral("%1 fits: %2").arg(field->objectName(), text);
-            if (field->cursorPosition() != 0 || field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() > field->width() / 4)
+            if (field->cursorPosition() != 0
+                || field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() > field->width() / 4)
                 return QStringLiteral("%1 shows its end: %2").arg(field->objectName(), text);
             const QString tip = ownTip.isEmpty() ? text : text + u'\n' + ownTip;
             if (field->toolTip() != tip || accessibleText(field) != tip)
@@ -483,13 +505,15 @@ private Q_SLOTS:
         QVERIFY(Open(Qt::Key_F4, &TestFileText::CopiesWindow));
         // Its amounts are bounded and fit their fields; the copies to cover the order may not.
         QLineEdit* copies = Control(Copies(), "CopiesToCoverEdit");
-        QVERIFY2(copies->text().endsWith(QStringLiteral("(more than the 50 ordered)")), qPrintable(copies->text()));
-        QCOMPARE(showsItsBeginning(copies, QStringLiteral("The fewest sales whose kept amounts reach the order cost")),
+        QVERIFY2(copies->text().endsWith(QStringLiteral("(more than the 50 ordered)")),
+                 qPrintable(copies->text()));
+        QCOMPARE(showsItsBeginning(
+                     copies, QStringLiteral("The fewest sales whose kept amounts reach the order cost")),
                  QString());
         QVERIFY(Open(Qt::Key_F3, &TestFileText::CompareWindow));
         QLineEdit* target = Control(Compare(), "TargetEdit");
-        const QString targetTip =
-            QStringLiteral("The Your Make each format's Price for Target reaches; type an amount and press Enter");
+        const QString targetTip = QStringLiteral(
+            "The Your Make each format's Price for Target reaches; type an amount and press Enter");
         QVERIFY(target->toolTip().endsWith(targetTip));
         target->setFocus();
         target->selectAll();
@@ -510,9 +534,10 @@ private Q_SLOTS:
             QLineEdit* field = Control(MainForm, name);
             QVERIFY(!tooLong(field));
             const bool breakEven = QByteArray(name) == "Edit12" || QByteArray(name) == "Edit13";
-            QVERIFY2(breakEven ? field->toolTip().startsWith(QStringLiteral("Break-even price at 100 pages: $"))
-                                     && !field->toolTip().contains(u'\n')
-                               : field->toolTip().isEmpty(),
+            QVERIFY2(breakEven
+                         ? field->toolTip().startsWith(QStringLiteral("Break-even price at 100 pages: $"))
+                               && !field->toolTip().contains(u'\n')
+                         : field->toolTip().isEmpty(),
                      qPrintable(field->toolTip()));
             // Qt's own description, the tooltip.
             QCOMPARE(field->accessibleDescription(), QString());
