@@ -41,26 +41,41 @@ void ShowLabelsAsPlainText(QWidget* root)
 
 namespace {
 
-// Whether the field shows all of `text` at once, measured as QLineEdit measures it before it
-// scrolls: the contents less the text margins and two pixels a side, the text with its cursor
-// and the font's overhangs.
-bool Fits(const QLineEdit* field, const QString& text)
+// The width QLineEdit lays the text out in: the contents less the text margins and two pixels a
+// side.
+int LineWidth(const QLineEdit* field)
 {
     QStyleOptionFrame option;
     option.initFrom(field);
+    option.rect = field->contentsRect();
     option.lineWidth =
         field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field) : 0;
     option.midLineWidth = 0;
     option.state |= QStyle::State_Sunken;
+    if (field->isReadOnly())
+        option.state |= QStyle::State_ReadOnly;
     option.features = QStyleOptionFrame::None;
-    const QRect contents = field->style()
-                               ->subElementRect(QStyle::SE_LineEditContents, &option, field)
-                               .marginsRemoved(field->textMargins());
     constexpr int HorizontalMargin = 2;
+    return field->style()
+               ->subElementRect(QStyle::SE_LineEditContents, &option, field)
+               .marginsRemoved(field->textMargins())
+               .width()
+           - 2 * HorizontalMargin;
+}
+
+// Whether QLineEdit places `text` by the field's alignment, as it measures it: with the cursor
+// and the overhangs of the font's widest glyphs. Otherwise it scrolls to the cursor.
+bool Aligned(const QLineEdit* field, const QString& text)
+{
     const QFontMetrics metrics(field->font());
     const int overhangs = std::max(0, -metrics.minLeftBearing()) + std::max(0, -metrics.minRightBearing());
-    return qRound(QFontMetricsF(field->font()).horizontalAdvance(text)) + 1 + overhangs
-           <= contents.width() - 2 * HorizontalMargin;
+    return qRound(QFontMetricsF(field->font()).horizontalAdvance(text)) + 1 + overhangs <= LineWidth(field);
+}
+
+// Whether all of `text` is in sight at once: it is no wider than the line, the cursor included.
+bool Fits(const QLineEdit* field, const QString& text)
+{
+    return qRound(QFontMetricsF(field->font()).horizontalAdvance(text)) + 1 <= LineWidth(field);
 }
 
 } // namespace
@@ -68,7 +83,8 @@ bool Fits(const QLineEdit* field, const QString& text)
 void ShowFieldText(QLineEdit* field, const QString& text, const QString& tip)
 {
     field->setText(text);
-    if (!Fits(field, text))
+    // Where QLineEdit would scroll, it scrolls to the beginning.
+    if (!Aligned(field, text))
         field->setCursorPosition(0);
     ShowFieldTip(field, tip);
 }
