@@ -35,7 +35,23 @@ QString Isolated(const QString& text)
     if (std::none_of(codes.cbegin(), codes.cend(),
                      [](uint c) { return TurnsDirection(static_cast<char32_t>(c)); }))
         return text;
-    return QChar(0x2068) + text + QChar(0x2069);
+    // The text's own isolates balanced, as they act in the text alone: a pop with no isolate
+    // open does nothing there but would end this one, and an isolate left open ends with the
+    // text rather than take in what follows it.
+    QString isolated(1, QChar(0x2068));
+    isolated.reserve(text.size() + 2);
+    int open = 0;
+    for (const QChar c : text) {
+        if (c == QChar(0x2066) || c == QChar(0x2067) || c == QChar(0x2068)) {
+            ++open;
+        } else if (c == QChar(0x2069)) {
+            if (open == 0)
+                continue;
+            --open;
+        }
+        isolated += c;
+    }
+    return isolated + QString(open + 1, QChar(0x2069));
 }
 
 } // namespace vopra
