@@ -1,6 +1,7 @@
 #include "catalogue/CatalogueSet.h"
 
 #include "catalogue/ConfigLoader.h"
+#include "platform/Isolate.h"
 
 #include <QFileInfo>
 
@@ -33,14 +34,24 @@ QString TCatalogueSet::FileOf(int index) const
     return index == 0 ? mainFile_ : added_.at(static_cast<std::size_t>(index - 1)).file;
 }
 
-QString TCatalogueSet::ServiceName(int index) const
+QString TCatalogueSet::ServiceName(int index, QString (*shown)(const QString&)) const
 {
     const QString name = At(index).Terms.Service();
     for (int other = 0; other < Count(); ++other) {
         if (other != index && At(other).Terms.Service() == name)
-            return QStringLiteral("%1 (%2)").arg(name, QFileInfo(FileOf(index)).fileName());
+            return QStringLiteral("%1 (%2)").arg(shown(name), shown(QFileInfo(FileOf(index)).fileName()));
     }
-    return name;
+    return shown(name);
+}
+
+QString TCatalogueSet::ServiceName(int index) const
+{
+    return ServiceName(index, [](const QString& text) { return text; });
+}
+
+QString TCatalogueSet::ServiceNameBeside(int index) const
+{
+    return ServiceName(index, Isolated);
 }
 
 bool TCatalogueSet::IsShown(const QString& file) const

@@ -27,6 +27,9 @@ public:
     // The service a catalogue names, with its file's name in brackets where another catalogue
     // shown names the same service: "Vopra", "Vopra (wholesale.ini)".
     QString ServiceName(int index) const;
+    // The same to stand beside other text in one string: the service's name and the file's each
+    // isolated (Isolated).
+    QString ServiceNameBeside(int index) const;
 
     // Reads the catalogue file and adds it last. Raises ECatalogueError, naming the file, for a
     // file already shown, for one in another currency (naming both), and when eight are shown;
@@ -43,6 +46,8 @@ public:
     QStringList MainReplaced(const QString& mainFile);
 
 private:
+    QString ServiceName(int index, QString (*shown)(const QString&)) const;
+
     struct TAdded {
         QString file;
         std::unique_ptr<const TCatalogue> catalogue;

@@ -2,6 +2,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/FormatFloat.h"
+#include "platform/Isolate.h"
 #include "pricing/CatalogueMatch.h"
 #include "pricing/Money.h"
 #include "pricing/PriceSplit.h"
@@ -359,7 +360,7 @@ QString TComparison::Name(int entry) const
     QStringList parts;
     for (const TColumnDescription& description : ColumnDescriptions()) {
         if (description.Name != nullptr && !NameText(entry, description.Column).isEmpty())
-            parts << NameText(entry, description.Column);
+            parts << Isolated(NameText(entry, description.Column));
     }
     const QString index = IsOtherOnly(entry) ? QStringLiteral("other %1").arg(OtherFormatOf(entry))
                                              : QString::number(catalogue_.BookNumbers.at(entry));

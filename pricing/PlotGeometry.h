@@ -17,6 +17,8 @@
 
 namespace vopra {
 
+// Name and Service stand beside other text in the plot's legend, tip and words: a file's texts in
+// them come isolated (platform/Isolate.h).
 struct TPlotFormat {
     QString Name;
     TBook Book;

@@ -64,7 +64,7 @@ QString TServiceComparison::OutOfRangeText(int catalogue) const
         return {};
     const TTerms& terms = Part(catalogue).Terms();
     return QStringLiteral("%1 does not print %2 pages: its books have %3 to %4.")
-        .arg(set_.ServiceName(catalogue))
+        .arg(set_.ServiceNameBeside(catalogue))
         .arg(inputs_.PageCount)
         .arg(terms.MinPages())
         .arg(terms.MaxPages());

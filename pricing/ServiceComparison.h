@@ -42,6 +42,7 @@ public:
     TComparison& Part(int catalogue) { return *parts_[static_cast<std::size_t>(catalogue)]; }
     // The service of a catalogue's rows, as the Service column shows it.
     QString ServiceName(int catalogue) const { return set_.ServiceName(catalogue); }
+    QString ServiceNameBeside(int catalogue) const { return set_.ServiceNameBeside(catalogue); }
     int EntryCount() const { return offsets_.back(); }
     // The catalogue an entry belongs to, and the entry within that catalogue's comparison.
     std::pair<int, int> Locate(int entry) const;

@@ -1,9 +1,11 @@
 #include "ui/AuthorCopiesUnit.h"
 
 #include "catalogue/Catalogue.h"
+#include "platform/Isolate.h"
 #include "platform/widgets/Accessibility.h"
 #include "platform/widgets/BakedIcon.h"
 #include "platform/widgets/Fonts.h"
+#include "platform/widgets/PlainText.h"
 #include "pricing/Money.h"
 #include "ui/CompareUnit.h"
 #include "ui/MainUnit.h"
@@ -27,12 +29,16 @@ QString CaptionOf(const QLineEdit* edit)
     return edit->accessibleName();
 }
 
-// The format's names that are not empty, as the window's first line shows them.
+// The format's names that are not empty, as the window's first line shows them, each isolated
+// from the others and from the words after them.
 QString FormatInWords(const TBook& book)
 {
-    QStringList names{book.Quality,    book.Style,       book.Color,
-                      book.PaperColor, book.PaperWeight, book.PaperSize};
-    names.removeAll(QString());
+    QStringList names;
+    for (const QString* name :
+         {&book.Quality, &book.Style, &book.Color, &book.PaperColor, &book.PaperWeight, &book.PaperSize}) {
+        if (!name->isEmpty())
+            names << Isolated(*name);
+    }
     return names.join(QStringLiteral(", "));
 }
 
@@ -118,10 +124,10 @@ void TAuthorCopiesForm::ShowInputs()
 {
     const TTerms& terms = mainForm_->Formats().Terms;
     ui->CopiesEdit->setText(QString::number(inputs_.Copies));
-    ui->ShippingEdit->setText(AmountText(inputs_.ShippingCents, terms));
-    ui->HandSaleEdit->setText(AmountText(inputs_.HandSaleCents, terms));
+    ShowFieldText(ui->ShippingEdit, AmountText(inputs_.ShippingCents, terms));
+    ShowFieldText(ui->HandSaleEdit, AmountText(inputs_.HandSaleCents, terms));
     ui->FeeRateEdit->setText(FeeRateText(inputs_.FeeRateHundredths));
-    ui->FeePerSaleEdit->setText(AmountText(inputs_.FeePerSaleCents, terms));
+    ShowFieldText(ui->FeePerSaleEdit, AmountText(inputs_.FeePerSaleCents, terms));
 }
 
 void TAuthorCopiesForm::TakeInput(QLineEdit* edit)
@@ -179,7 +185,7 @@ void TAuthorCopiesForm::Refresh()
     if (!handSaleTyped_) {
         inputs_.HandSaleCents = HandSaleFollowing(price);
         if (!edited_.contains(ui->HandSaleEdit))
-            ui->HandSaleEdit->setText(AmountText(inputs_.HandSaleCents, terms));
+            ShowFieldText(ui->HandSaleEdit, AmountText(inputs_.HandSaleCents, terms));
     }
     const TBook* book = BookAt(catalogue, mainForm_->CurrentFormat());
     ui->InputsLabel->setText(QStringLiteral("%1 at %2 pages and a Book Price of %3")
@@ -205,7 +211,7 @@ void TAuthorCopiesForm::Refresh()
     for (qsizetype i = 0; i < figures.size(); ++i) {
         if (figures[i]->text() == shown[i])
             continue;
-        figures[i]->setText(shown[i]);
+        ShowFieldText(figures[i], shown[i]);
         figures[i]->setCursorPosition(0);
         if (figures[i]->isVisible())
             changed << CaptionOf(figures[i]) + u' ' + shown[i];

@@ -1,5 +1,7 @@
 #include "ui/CompareModel.h"
 
+#include "platform/Isolate.h"
+#include "platform/widgets/PlainText.h"
 #include "pricing/Money.h"
 
 #include <QApplication>
@@ -268,8 +270,6 @@ QVariant TCompareModel::data(const QModelIndex& index, int role) const
     const int column = ColumnAt(index.column());
     const TColumnDescription& description = ColumnDescription(column);
     const bool computed = description.Source != TColumnSource::Names;
-    const bool otherColumn =
-        description.Source == TColumnSource::Other || description.Source == TColumnSource::Both;
     const bool current = shownEntry == currentEntry_;
 
     switch (role) {
@@ -278,6 +278,12 @@ QVariant TCompareModel::data(const QModelIndex& index, int role) const
         if (column == ServiceColumn)
             return services_.ServiceName(catalogue);
         return computed ? part.Row(entry).Texts[column - BaseColumn] : part.Text(entry, column);
+    case ShownTextRole: {
+        if (column != ServiceColumn)
+            return {};
+        const QString beside = services_.ServiceNameBeside(catalogue);
+        return beside == services_.ServiceName(catalogue) ? QVariant() : QVariant(beside);
+    }
     case ValueRole: {
         if (!computed)
             return {};
@@ -307,37 +313,8 @@ QVariant TCompareModel::data(const QModelIndex& index, int role) const
             currentMark_ = QApplication::style()->standardIcon(QStyle::SP_ArrowRight);
         return currentMark_;
     case Qt::ToolTipRole: {
-        // A service that does not print the page count says so before all else.
-        const QString outOfRange = services_.OutOfRangeText(catalogue);
-        const auto tip = [&outOfRange](const QString& text) -> QVariant {
-            if (outOfRange.isEmpty())
-                return text.isEmpty() ? QVariant() : QVariant(text);
-            return text.isEmpty() ? outOfRange : outOfRange + u'\n' + text;
-        };
-        if (part.IsOtherOnly(entry))
-            return QStringLiteral("Only in the other catalogue, as format %1").arg(part.OtherFormatOf(entry));
-        if (otherColumn && !part.HasMatch(entry))
-            return QStringLiteral("Not in the other catalogue");
-        if (computed) {
-            const TCompareRow& row = part.Row(entry);
-            if (!otherColumn && !row.Error.isEmpty())
-                return tip(row.Error);
-            if (otherColumn && !row.OtherError.isEmpty())
-                return row.OtherError;
-        }
-        if (IsTakenPriceColumn(column) && index.data(ValueRole).isValid())
-            return tip(
-                QStringLiteral("Double-click or press Enter: %1 becomes the Book Price%2")
-                    .arg(index.data().toString(), catalogue == 0 && part.FormatOf(entry) >= 0
-                                                      ? QStringLiteral(", with this format")
-                                                      : QStringLiteral(", the format stays as it is")));
-        if (current)
-            return tip(QStringLiteral("The main window's current format"));
-        if (part.IsMissing(entry))
-            return tip(QStringLiteral("Formats whose sections the catalogue file does not hold: no name, "
-                                      "and a base price and a price per page of ")
-                       + MoneyText(BasePricePicture, 0.0, part.Terms()));
-        return tip(QString());
+        const QVariant tip = ToolTip(index);
+        return tip.isValid() ? QVariant(PlainToolTip(tip.toString())) : tip;
     }
     case Qt::AccessibleDescriptionRole: {
         QStringList said;
@@ -349,6 +326,56 @@ QVariant TCompareModel::data(const QModelIndex& index, int role) const
     }
     default: return {};
     }
+}
+
+QVariant TCompareModel::ToolTip(const QModelIndex& index) const
+{
+    const int shownEntry = EntryAt(index.row());
+    const auto [catalogue, entry] = services_.Locate(shownEntry);
+    const TComparison& part = services_.Part(catalogue);
+    const int column = ColumnAt(index.column());
+    const TColumnDescription& description = ColumnDescription(column);
+    const bool computed = description.Source != TColumnSource::Names;
+    const bool otherColumn =
+        description.Source == TColumnSource::Other || description.Source == TColumnSource::Both;
+    const bool current = shownEntry == currentEntry_;
+    // A service that does not print the page count says so before all else.
+    const QString outOfRange = services_.OutOfRangeText(catalogue);
+    const auto tip = [&outOfRange](const QString& text) -> QVariant {
+        if (outOfRange.isEmpty())
+            return text.isEmpty() ? QVariant() : QVariant(text);
+        return text.isEmpty() ? outOfRange : outOfRange + u'\n' + text;
+    };
+    if (part.IsOtherOnly(entry))
+        return QStringLiteral("Only in the other catalogue, as format %1").arg(part.OtherFormatOf(entry));
+    if (otherColumn && !part.HasMatch(entry))
+        return QStringLiteral("Not in the other catalogue");
+    if (computed) {
+        const TCompareRow& row = part.Row(entry);
+        if (!otherColumn && !row.Error.isEmpty())
+            return tip(row.Error);
+        if (otherColumn && !row.OtherError.isEmpty())
+            return row.OtherError;
+    }
+    if (IsTakenPriceColumn(column) && index.data(ValueRole).isValid())
+        return tip(QStringLiteral("Double-click or press Enter: %1 becomes the Book Price%2")
+                       .arg(index.data().toString(), catalogue == 0 && part.FormatOf(entry) >= 0
+                                                         ? QStringLiteral(", with this format")
+                                                         : QStringLiteral(", the format stays as it is")));
+    if (current)
+        return tip(QStringLiteral("The main window's current format"));
+    if (part.IsMissing(entry))
+        return tip(QStringLiteral("Formats whose sections the catalogue file does not hold: no name, "
+                                  "and a base price and a price per page of ")
+                   + MoneyText(BasePricePicture, 0.0, part.Terms()));
+    return tip(QString());
+}
+
+void TCompareCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (const QVariant shown = index.data(TCompareModel::ShownTextRole); shown.isValid())
+        option->text = shown.toString();
 }
 
 QVariant TCompareModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -366,8 +393,9 @@ QVariant TCompareModel::headerData(int section, Qt::Orientation orientation, int
         const TColumnDescription& description = ColumnDescription(column);
         // A title with another service's name may be cut short: the whole of it.
         if (description.TitledByService && !Several() && Main().Terms().Service() != u"Vopra")
-            return Title(column);
-        return description.ToolTip.isEmpty() ? QVariant() : QVariant(description.ToolTip.toString());
+            return PlainToolTip(Isolated(Main().Terms().Service()) + u' ' + description.Title.toString());
+        return description.ToolTip.isEmpty() ? QVariant()
+                                             : QVariant(PlainToolTip(description.ToolTip.toString()));
     }
     default: return {};
     }

@@ -31,6 +31,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QStringList>
+#include <QStyledItemDelegate>
 #include <QTimer>
 
 #include <array>
@@ -39,12 +40,22 @@
 
 namespace vopra {
 
+// Draws a cell's ShownTextRole, where it has one, in place of its text.
+class TCompareCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+};
+
 class TCompareModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     using enum TCompareColumn;
     // The amount behind a cell as a double, or an invalid QVariant when there is none.
     static constexpr int ValueRole = Qt::UserRole;
+    // The text the view draws where it is not the cell's text: a service's name beside its
+    // file's, each isolated (Isolated). Copy and the export read the cell's text.
+    static constexpr int ShownTextRole = Qt::UserRole + 1;
 
     // The catalogue is the main window's, kept by reference, read from `file`.
     explicit TCompareModel(const TCatalogue& catalogue, const QString& file = QString(),
@@ -116,6 +127,8 @@ public:
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 private:
+    // A cell's tooltip as plain text.
+    QVariant ToolTip(const QModelIndex& index) const;
     bool Several() const { return set_.Count() > 1; }
     const TComparison& Main() const { return services_.Part(0); }
     TComparison& Main() { return services_.Part(0); }

@@ -3,7 +3,9 @@
 #include "catalogue/CatalogueSet.h"
 #include "platform/FormatFloat.h"
 #include "platform/FormatSettings.h"
+#include "platform/Isolate.h"
 #include "platform/widgets/Accessibility.h"
+#include "platform/widgets/PlainText.h"
 #include "pricing/Money.h"
 
 #include <QHelpEvent>
@@ -322,15 +324,15 @@ void TComparePlot::paintEvent(QPaintEvent* /*event*/)
     painter.drawText(layout.title, Qt::AlignCenter,
                      QStringLiteral("Your Make at %1 pages").arg(plot_->PageCount));
     const qreal xTitleTop = area.bottom() + Gap + metrics.height() + Gap;
-    painter.drawText(QRectF(area.left(), xTitleTop, area.width(), QFontMetricsF(bold).height()),
-                     Qt::AlignCenter,
-                     QStringLiteral("Sale price (%1)").arg(CurrencyTerms(inputs_->formats).Currency()));
+    painter.drawText(
+        QRectF(area.left(), xTitleTop, area.width(), QFontMetricsF(bold).height()), Qt::AlignCenter,
+        QStringLiteral("Sale price (%1)").arg(Isolated(CurrencyTerms(inputs_->formats).Currency())));
     painter.save();
     painter.translate(Margin, area.center().y());
     painter.rotate(-90);
-    painter.drawText(QRectF(-area.height() / 2, 0, area.height(), QFontMetricsF(bold).height()),
-                     Qt::AlignCenter,
-                     QStringLiteral("Your Make (%1)").arg(CurrencyTerms(inputs_->formats).Currency()));
+    painter.drawText(
+        QRectF(-area.height() / 2, 0, area.height(), QFontMetricsF(bold).height()), Qt::AlignCenter,
+        QStringLiteral("Your Make (%1)").arg(Isolated(CurrencyTerms(inputs_->formats).Currency())));
     painter.restore();
 
     // Grid and tick numbers.
@@ -464,7 +466,7 @@ bool TComparePlot::event(QEvent* event)
         if (tip.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(help->globalPos(), tip, this);
+            QToolTip::showText(help->globalPos(), PlainToolTip(tip), this);
         return true;
     }
     return QWidget::event(event);

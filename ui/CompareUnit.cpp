@@ -4,10 +4,12 @@
 #include "catalogue/ConfigLoader.h"
 #include "platform/FormatFloat.h"
 #include "platform/IniFile.h"
+#include "platform/Isolate.h"
 #include "platform/widgets/Accessibility.h"
 #include "platform/widgets/BakedIcon.h"
 #include "platform/widgets/Fonts.h"
 #include "platform/widgets/MessageBox.h"
+#include "platform/widgets/PlainText.h"
 #include "pricing/Money.h"
 #include "pricing/PriceSplit.h"
 #include "pricing/Recovery.h"
@@ -95,10 +97,12 @@ TCompareForm::TCompareForm(TMainForm* mainForm)
       model_(new TCompareModel(mainForm->Formats(), mainForm->CatalogueFile(), this))
 {
     ui->setupUi(this);
+    // The inputs line names catalogues and their files.
+    ShowLabelsAsPlainText(this);
     hint_ = ui->HintLabel->text();
     setFont(DesignFont(11));
-    ui->TargetEdit->setText(MoneyText(SplitPicture, target_, Terms()));
-    ui->CostsEdit->setText(MoneyText(SplitPicture, costs_, Terms()));
+    ShowFieldText(ui->TargetEdit, MoneyText(SplitPicture, target_, Terms()));
+    ShowFieldText(ui->CostsEdit, MoneyText(SplitPicture, costs_, Terms()));
     ui->CloseButton->setIcon(BakedIcon(QStringLiteral(":/icons/close.svg")));
 
     QTableView* table = ui->FormatTable;
@@ -111,6 +115,7 @@ TCompareForm::TCompareForm(TMainForm* mainForm)
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
     table->setModel(model_);
+    table->setItemDelegate(new TCompareCellDelegate(table));
     QHeaderView* header = table->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setHighlightSections(false);
@@ -267,8 +272,8 @@ void TCompareForm::MainFormFormatsReplaced(QObject* /*Sender*/)
 {
     // The new catalogue takes the first place; added ones in another currency are dropped.
     const QStringList dropped = model_->CatalogueReplaced(mainForm_->CatalogueFile());
-    ui->TargetEdit->setText(MoneyText(SplitPicture, target_, Terms()));
-    ui->CostsEdit->setText(MoneyText(SplitPicture, costs_, Terms()));
+    ShowFieldText(ui->TargetEdit, MoneyText(SplitPicture, target_, Terms()));
+    ShowFieldText(ui->CostsEdit, MoneyText(SplitPicture, costs_, Terms()));
     // Amounts are never converted: a comparison in another currency ends here.
     if (!other_ || SameCurrency(other_->Terms, Terms())) {
         ShowColumns();
@@ -323,12 +328,13 @@ void TCompareForm::Refresh()
                          .arg(pages)
                          .arg(MoneyText(SplitPicture, price, Terms()));
     if (other_)
-        inputs += QStringLiteral("; compared with %1").arg(otherName_);
+        inputs += QStringLiteral("; compared with %1").arg(Isolated(otherName_));
     if (const TCatalogueSet& shown = model_->Catalogues(); shown.Count() > 1) {
         QStringList catalogues;
         for (int catalogue = 0; catalogue < shown.Count(); ++catalogue)
-            catalogues << QStringLiteral("%1 (%2)").arg(shown.At(catalogue).Terms.Service(),
-                                                        QFileInfo(shown.FileOf(catalogue)).fileName());
+            catalogues << QStringLiteral("%1 (%2)").arg(
+                Isolated(shown.At(catalogue).Terms.Service()),
+                Isolated(QFileInfo(shown.FileOf(catalogue)).fileName()));
         inputs += QStringLiteral("; catalogues: %1").arg(catalogues.join(QStringLiteral(", ")));
     }
     ui->InputsLabel->setText(inputs);
@@ -388,7 +394,7 @@ void TCompareForm::Replot()
                                    model_->OtherBookAt(row),
                                    model_->TermsAt(row),
                                    other_ ? other_->Terms : Terms(),
-                                   several ? model_->Catalogues().ServiceName(catalogue) : QString(),
+                                   several ? model_->Catalogues().ServiceNameBeside(catalogue) : QString(),
                                    catalogue};
     }
     plot_->Plot(formats, model_->PageCount(), model_->Price());
@@ -424,7 +430,7 @@ void TCompareForm::TakeTarget()
     targetEdited_ = false;
     // As Calculate takes a price: an invalid text is reported and the last target stays.
     target_ = TakeTypedPrice(ui->TargetEdit->text(), Terms());
-    ui->TargetEdit->setText(MoneyText(SplitPicture, target_, Terms()));
+    ShowFieldText(ui->TargetEdit, MoneyText(SplitPicture, target_, Terms()));
     Refresh();
 }
 
@@ -438,7 +444,7 @@ void TCompareForm::TakeCostsText()
     costsEdited_ = false;
     // As the target: an invalid text is reported and the last costs stay.
     costs_ = TakeCosts(ui->CostsEdit->text(), Terms());
-    ui->CostsEdit->setText(MoneyText(SplitPicture, costs_, Terms()));
+    ShowFieldText(ui->CostsEdit, MoneyText(SplitPicture, costs_, Terms()));
     Refresh();
 }
 
@@ -503,7 +509,8 @@ void TCompareForm::ShowTableMenu(const QPoint& position)
     if (catalogue > 0) {
         menu.addSeparator();
         QAction* remove =
-            menu.addAction(QStringLiteral("&Remove %1").arg(model_->Catalogues().ServiceName(catalogue)));
+            menu.addAction(QStringLiteral("&Remove %1")
+                               .arg(MnemonicFree(model_->Catalogues().ServiceNameBeside(catalogue))));
         remove->setObjectName(QStringLiteral("RemoveCatalogueAction"));
         connect(remove, &QAction::triggered, this, [this, remove, catalogue] {
             Application->Dispatch(remove, [this, catalogue] { RemoveCatalogue(catalogue); });

@@ -5,11 +5,13 @@
 #include "platform/ExeInfo.h"
 #include "platform/FormatFloat.h"
 #include "platform/IniFile.h"
+#include "platform/Isolate.h"
 #include "platform/widgets/Accessibility.h"
 #include "platform/widgets/BakedIcon.h"
 #include "platform/widgets/Fonts.h"
 #include "platform/widgets/Labels.h"
 #include "platform/widgets/MessageBox.h"
+#include "platform/widgets/PlainText.h"
 #include "pricing/Money.h"
 #include "pricing/PriceSearch.h"
 #include "pricing/PriceSplit.h"
@@ -52,6 +54,8 @@ TMainForm::TMainForm(const QString& catalogueFile, QWidget* parent)
     // The design font before the controls exist, so that each is laid out once, in that font.
     setFont(DesignFont(11));
     ui->setupUi(this);
+    // Captions hold a catalogue's text too.
+    ShowLabelsAsPlainText(this);
     AutoSizeLabels(this);
     // Set here rather than in the layout file, which would load each through the SVG engine.
     ui->Button1->setIcon(BakedIcon(QStringLiteral(":/icons/previous.svg")));
@@ -155,7 +159,7 @@ void TMainForm::ShowTerms()
     const QString share = terms.Service() + QStringLiteral(" Share");
     ShowCaptionWithin(ui->Label13, terms.Service(), QStringLiteral(" Share"), ui->Label14->x());
     const bool own = terms.Service() == u"Vopra";
-    ui->Label13->setToolTip(own ? QString() : share);
+    SetPlainToolTip(ui->Label13, own ? QString() : Isolated(terms.Service()) + QStringLiteral(" Share"));
     ui->Edit12->setAccessibleName(own ? QString() : share);
     const QString covered = QStringLiteral(" (> %1)").arg(terms.PagesInBasePrice());
     const int panelInside = ui->Panel1->contentsRect().left() + 2;
@@ -179,12 +183,14 @@ void TMainForm::RefreshBook()
         ui->Edit4->setText(book->PaperColor);
         ui->Edit5->setText(book->PaperWeight);
         ui->Edit6->setText(book->PaperSize);
-        ui->Edit7->setText(MoneyText(BasePricePicture, book->BasePrice, Catalogue.Terms));
-        ui->Edit8->setText(MoneyText(PricePerPagePicture, book->PricePerPage, Catalogue.Terms));
+        ShowFieldText(ui->Edit7, MoneyText(BasePricePicture, book->BasePrice, Catalogue.Terms));
+        ShowFieldText(ui->Edit8, MoneyText(PricePerPagePicture, book->PricePerPage, Catalogue.Terms));
     } else {
-        for (QLineEdit* field : {ui->Edit10, ui->Edit1, ui->Edit2, ui->Edit3, ui->Edit4, ui->Edit5, ui->Edit6,
-                                 ui->Edit7, ui->Edit8})
+        for (QLineEdit* field :
+             {ui->Edit10, ui->Edit1, ui->Edit2, ui->Edit3, ui->Edit4, ui->Edit5, ui->Edit6})
             field->clear();
+        for (QLineEdit* field : {ui->Edit7, ui->Edit8})
+            ShowFieldText(field, QString());
     }
     RefreshPrice();
 }
@@ -193,16 +199,16 @@ void TMainForm::RefreshPrice()
 {
     const TSplitTexts texts =
         SplitTexts(ui->SpinEdit1->Value(), CurrentBook(Catalogue), CurrentTotal, Catalogue.Terms);
-    ui->Edit9->setText(texts.PrintCost);
-    ui->Edit11->setText(texts.DistributionFees);
-    ui->Edit12->setText(texts.ServiceShare);
-    ui->Edit13->setText(texts.YourMake);
-    ui->Edit14->setText(texts.SalePrice);
-    if (const std::optional<TDecimal>& tax = Catalogue.Terms.SalesTax())
-        ui->Edit14->setToolTip(
-            QStringLiteral("Includes a sales tax of %1 %: %2").arg(tax->PercentText(), texts.SalesTax));
-    else
-        ui->Edit14->setToolTip(QString());
+    ShowFieldText(ui->Edit9, texts.PrintCost);
+    ShowFieldText(ui->Edit11, texts.DistributionFees);
+    // Their tips follow in ShowBreakEvenTips.
+    ShowFieldText(ui->Edit12, texts.ServiceShare, QString());
+    ShowFieldText(ui->Edit13, texts.YourMake, QString());
+    const std::optional<TDecimal>& tax = Catalogue.Terms.SalesTax();
+    ShowFieldText(
+        ui->Edit14, texts.SalePrice,
+        tax ? QStringLiteral("Includes a sales tax of %1 %: %2").arg(tax->PercentText(), texts.SalesTax)
+            : QString());
     ShowBreakEvenTips();
     Q_EMIT Refreshed();
 }
@@ -216,8 +222,8 @@ void TMainForm::ShowBreakEvenTips()
                   .arg(pages)
                   .arg(PriceSearchText(BreakEvenPrice(pages, *book, Catalogue.Terms), Catalogue.Terms));
     }
-    ui->Edit12->setToolTip(tip);
-    ui->Edit13->setToolTip(tip);
+    ShowFieldTip(ui->Edit12, tip);
+    ShowFieldTip(ui->Edit13, tip);
 }
 
 qint32 TMainForm::PageCount() const
@@ -286,9 +292,11 @@ void TMainForm::CopySplitClick(QObject* /*Sender*/)
                                                                              {ui->Label21, ui->Edit14}}};
     QString text;
     for (const auto& [caption, field] : amounts) {
-        // The whole caption, also where the label shows a service's long name cut short.
-        const QString shown = caption->toolTip().isEmpty() ? caption->text() : caption->toolTip();
-        text += QString(shown).remove(u'&') + u'\t' + field->text() + u'\n';
+        // The whole caption, also where the label shows a service's long name cut short: the
+        // field's name where it has one (the service's own text, neither isolated nor escaped).
+        const QString shown = field->accessibleName().isEmpty() ? QString(caption->text()).remove(u'&')
+                                                                : field->accessibleName();
+        text += shown + u'\t' + field->text() + u'\n';
     }
     if (Catalogue.Terms.HasTax())
         text += QStringLiteral("Sales Tax\t")

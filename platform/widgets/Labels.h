@@ -16,7 +16,8 @@ void AutoSizeLabels(QWidget* root);
 
 // Sets a right-aligned label's caption to `head` followed by `tail` and sizes it as AutoSizeLabel
 // does; where it would then reach left of `leftmost`, `head` is cut short with an ellipsis until
-// it does not. Returns whether it was cut.
+// it does not. `head` is a plain text, from a file too: shown isolated (Isolated), each '&' as
+// itself where the label has a mnemonic. Returns whether it was cut.
 bool ShowCaptionWithin(QLabel* label, const QString& head, const QString& tail, int leftmost);
 
 } // namespace vopra

@@ -1,0 +1,559 @@
+// Text from a catalogue or a file name, in every window, shown as the text it is: markup neither
+// rendered nor lost, a right-to-left name isolated where it stands beside other text, and an
+// amount too long for its field shown from its beginning, the whole of it in the tooltip. Each
+// test writes the catalogues it reads.
+
+#include "common/DecimalSettings.h"
+#include "common/ModalBoxCloser.h"
+#include "common/ScratchDir.h"
+#include "common/WindowSystem.h"
+#include "common/WindowTestMain.h"
+#include "platform/FormatSettings.h"
+#include "platform/widgets/Application.h"
+#include "pricing/PriceSplit.h"
+#include "ui/AboutUnit.h"
+#include "ui/AuthorCopiesUnit.h"
+#include "ui/CompareCsv.h"
+#include "ui/CompareModel.h"
+#include "ui/ComparePlot.h"
+#include "ui/CompareUnit.h"
+#include "ui/MainUnit.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTableView>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QToolTip>
+#include <QtTest>
+
+using namespace vopra;
+
+namespace {
+
+constexpr QChar FirstStrongIsolate(0x2068);
+constexpr QChar PopDirectionalIsolate(0x2069);
+
+// Each marked word of the markup catalogues, and what stands before it wherever it is shown as
+// written: markup that Qt renders loses it (a tag), replaces it (an image) or decodes it (an
+// entity), and a mnemonic takes the '&'.
+struct TMarked {
+    QString word;
+    QString before;
+};
+const QList<TMarked> Marked = {
+    {QStringLiteral("Zbold"), QStringLiteral("<b>")},
+    {QStringLiteral("Zital"), QStringLiteral("<i>")},
+    {QStringLiteral("Zund"), QStringLiteral("<u>")},
+    {QStringLiteral("Zent"), QStringLiteral("&lt;")},
+    {QStringLiteral("Zpic.png"), QStringLiteral("<img src=")},
+    {QStringLiteral("Zpwd"), QStringLiteral("<a href=file:///etc/")},
+};
+
+// Every text of the catalogue is markup: the service, the currency (8 characters at most, no
+// space), each format's names. The second format's base price overflows nothing but shows a
+// loss; the added catalogue prints from 200 pages, so that its rows say so in their tooltips.
+QByteArray MarkupCatalogue(int minPages)
+{
+    return QByteArrayLiteral(
+               "[General]\nBookCount=2\nService=<b>Zbold</b> <i>Zital</i> &lt;Zent\nCurrency=<u>Zund\n"
+               "SalesTax=0.07\nMinPages=")
+           + QByteArray::number(minPages)
+           + QByteArrayLiteral(
+               "\n"
+               "[Book0]\nQuality=<img src=Zpic.png>\nStyle=<a href=file:///etc/Zpwd>x</a>\n"
+               "Color=<b>Zbold</b>\nPaperColor=&lt;Zent\nPaperWeight=<i>Zital</i>\n"
+               "PaperSize=<img src=Zpic.png> &lt;Zent\nBasePrice=4.5\nPricePerPage=0.012\n"
+               "[Book1]\nQuality=<i>Zital</i> &lt;Zent\nStyle=<a href=file:///etc/Zpwd>x</a>\n"
+               "BasePrice=8.25\nPricePerPage=0.02\n");
+}
+
+// What a user sees of `text` shown in `format`, with a mnemonic where the control takes one;
+// each image or link Qt would make of it is added to `interpreted`.
+QString Shown(const QString& text, Qt::TextFormat format, bool mnemonic, QStringList& interpreted)
+{
+    QString shown = text;
+    if (format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(text))) {
+        QTextDocument document;
+        document.setHtml(text);
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+                const QTextCharFormat charFormat = fragment.fragment().charFormat();
+                if (charFormat.isImageFormat())
+                    interpreted << QStringLiteral("an image");
+                if (charFormat.isAnchor())
+                    interpreted << QStringLiteral("a link");
+            }
+        }
+        shown = document.toPlainText();
+    }
+    if (mnemonic) {
+        // "&&" shows one '&'; a single '&' marks the next character and is not shown.
+        QString plain;
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            if (shown[i] == u'&' && i + 1 < shown.size())
+                ++i;
+            plain += shown[i];
+        }
+        shown = plain;
+    }
+    return shown;
+}
+
+// Whether the first `left` in `text` stands wholly left of the first `right` after it where `text`
+// is laid out in `font` in the direction its characters give it, as a label lays out its caption.
+bool StandsLeftOf(const QString& text, const QString& left, const QString& right, const QFont& font)
+{
+    const qsizetype leftAt = text.indexOf(left);
+    const qsizetype rightAt = leftAt < 0 ? -1 : text.indexOf(right, leftAt + left.size());
+    if (leftAt < 0 || rightAt < 0)
+        return false;
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setTextDirection(Qt::LayoutDirectionAuto);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(100000);
+    layout.endLayout();
+    // A character's edges are the cursor's places before and after it, in either order.
+    const auto edges = [&line](qsizetype from, qsizetype length) {
+        qreal low = line.cursorToX(static_cast<int>(from));
+        qreal high = low;
+        for (qsizetype i = from; i <= from + length; ++i) {
+            low = std::min(low, line.cursorToX(static_cast<int>(i)));
+            high = std::max(high, line.cursorToX(static_cast<int>(i)));
+        }
+        return std::pair{low, high};
+    };
+    return edges(leftAt, left.size()).second <= edges(rightAt, right.size()).first;
+}
+
+QString IsolatedText(const QString& text)
+{
+    return FirstStrongIsolate + text + PopDirectionalIsolate;
+}
+
+} // namespace
+
+class TestFileText : public QObject {
+    Q_OBJECT
+
+    TScratchDir dir_;
+    std::unique_ptr<TApplication> application_;
+    std::unique_ptr<ModalBoxCloser> closer_;
+    // What the walks found shown otherwise than written, and the marked words they found shown.
+    QStringList faults_;
+    QSet<QString> seenInTips_;
+    QSet<QString> seenInCaptions_;
+
+    template <class T = QLineEdit>
+    T* Control(QWidget* window, const char* name)
+    {
+        auto* control = window->findChild<T*>(QString::fromLatin1(name));
+        Q_ASSERT(control);
+        return control;
+    }
+    TCompareForm* Compare() { return MainForm->findChild<TCompareForm*>(); }
+    TAuthorCopiesForm* Copies() { return MainForm->findChild<TAuthorCopiesForm*>(); }
+    bool Start(const QString& file)
+    {
+        application_ = std::make_unique<TApplication>();
+        closer_ = std::make_unique<ModalBoxCloser>();
+        application_->MainFormOnTaskBar = true;
+        application_->CreateForm(MainForm, file);
+        application_->CreateForm(AboutForm);
+        // The test's executable has no version for the About window to read.
+        closer_->seen.clear();
+        MainForm->show();
+        return ActivateWindow(MainForm);
+    }
+    bool Open(Qt::Key key, QWidget* (TestFileText::*window)())
+    {
+        if (!ActivateWindow(MainForm))
+            return false;
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QWidget* opened = (this->*window)();
+        return opened && QTest::qWaitForWindowExposed(opened)
+               && (WindowSystemActivates() || ActivateWindow(opened));
+    }
+    QWidget* CompareWindow() { return Compare(); }
+    QWidget* CopiesWindow() { return Copies(); }
+
+    // Checks one text as `where` shows it.
+    void Check(const QString& where, const QString& text, Qt::TextFormat format, bool mnemonic, bool tip)
+    {
+        if (text.isEmpty())
+            return;
+        QStringList interpreted;
+        QString shown = Shown(text, format, mnemonic, interpreted);
+        shown.remove(FirstStrongIsolate).remove(PopDirectionalIsolate);
+        for (const QString& what : interpreted)
+            faults_ << QStringLiteral("%1 shows %2: %3").arg(where, what, text);
+        for (const TMarked& marked : Marked) {
+            if (!text.contains(marked.word))
+                continue;
+            (tip ? seenInTips_ : seenInCaptions_) << marked.word;
+            if (shown.count(marked.word) != text.count(marked.word))
+                faults_ << QStringLiteral("%1 loses %2: %3 shows as %4").arg(where, marked.word, text, shown);
+            for (qsizetype at = shown.indexOf(marked.word); at >= 0;
+                 at = shown.indexOf(marked.word, at + 1)) {
+                if (!shown.left(at).endsWith(marked.before))
+                    faults_ << QStringLiteral("%1 renders %2%3: %4 shows as %5")
+                                   .arg(where, marked.before, marked.word, text, shown);
+            }
+        }
+    }
+
+    // Every caption, button, menu entry, title, tooltip and accessible name and description of
+    // `window` and its controls, and every tooltip of the cells and headers of its tables.
+    void Walk(QWidget* window)
+    {
+        QList<QWidget*> widgets = window->findChildren<QWidget*>();
+        widgets.prepend(window);
+        for (QWidget* widget : widgets) {
+            const QString where = window->objectName() + u'.' + widget->objectName();
+            Check(where + QStringLiteral(" title"), widget->windowTitle(), Qt::PlainText, false, false);
+            Check(where + QStringLiteral(" tooltip"), widget->toolTip(), Qt::AutoText, false, true);
+            // What screen readers say is plain text, the description taken from the tooltip too.
+            if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget)) {
+                for (const QAccessible::Text said : {QAccessible::Name, QAccessible::Description})
+                    Check(where + QStringLiteral(" accessible %1").arg(said), accessible->text(said),
+                          Qt::PlainText, false, false);
+            }
+            if (auto* label = qobject_cast<QLabel*>(widget))
+                Check(where, label->text(), label->textFormat(), label->buddy() != nullptr, false);
+            if (auto* button = qobject_cast<QAbstractButton*>(widget))
+                Check(where, button->text(), Qt::PlainText, true, false);
+            for (const QAction* action : widget->actions())
+                Check(where + u'.' + action->objectName(), action->text(), Qt::PlainText, true, false);
+            if (auto* view = qobject_cast<QTableView*>(widget)) {
+                const QAbstractItemModel* model = view->model();
+                for (int column = 0; column < model->columnCount(); ++column) {
+                    Check(where + QStringLiteral(" header %1").arg(column),
+                          model->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString(), Qt::AutoText,
+                          false, true);
+                    for (int row = 0; row < model->rowCount(); ++row)
+                        Check(where + QStringLiteral(" cell %1,%2").arg(row).arg(column),
+                              model->index(row, column).data(Qt::ToolTipRole).toString(), Qt::AutoText, false,
+                              true);
+                }
+            }
+        }
+    }
+
+    // The plot's tooltip at the middle of its height, where the price is.
+    void WalkPlotTip()
+    {
+        auto* plot = Compare()->findChild<TComparePlot*>();
+        QVERIFY(plot && plot->Shown());
+        const TPlot& shown = *plot->Shown();
+        const QPoint at = plot->ToPixel({shown.Price, (shown.Y.Min + shown.Y.Max) / 2}).toPoint();
+        QHelpEvent help(QEvent::ToolTip, at, plot->mapToGlobal(at));
+        QCoreApplication::sendEvent(plot, &help);
+        const QString tip = QToolTip::text();
+        QToolTip::hideText();
+        QVERIFY(!tip.isEmpty());
+        Check(QStringLiteral("plot tooltip"), tip, Qt::AutoText, false, true);
+    }
+
+    // The menu of the table's row `row`, each entry's text as written.
+    QStringList RowMenu(int row)
+    {
+        QTableView* table = Control<QTableView>(Compare(), "FormatTable");
+        QStringList items;
+        bool handled = false;
+        QTimer poll;
+        poll.setInterval(5);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || handled)
+                return;
+            handled = true;
+            for (const QAction* action : menu->actions())
+                items << action->text();
+            menu->close();
+        });
+        poll.start();
+        const QPoint position = table->visualRect(table->model()->index(row, 0)).center();
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, position,
+                                table->viewport()->mapToGlobal(position));
+        QApplication::sendEvent(table->viewport(), &event);
+        if (!QTest::qWaitFor([&] { return handled; }, 2000))
+            items << QStringLiteral("no menu");
+        return items;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        Catalogue = TCatalogue{};
+        CurrentTotal = InitialTotal;
+        FormatSettings = Settings(u'.');
+        faults_.clear();
+        seenInTips_.clear();
+        seenInCaptions_.clear();
+    }
+    void cleanup()
+    {
+        closer_.reset();
+        application_.reset();
+    }
+
+    void markupFromAFileIsShownAsWritten()
+    {
+        // The file names are markup too: a catalogue's own, one added, one compared with.
+        const QString main =
+            dir_.Place(QStringLiteral("<b>Zbold<img src=Zpic.png>&lt;Zent.ini"), MarkupCatalogue(100));
+        const QString added = dir_.Place(QStringLiteral("<i>Zital&lt;Zent.ini"), MarkupCatalogue(200));
+        const QString compared =
+            dir_.Place(QStringLiteral("<u>Zund<img src=Zpic.png>.ini"), MarkupCatalogue(100));
+        QVERIFY(Start(main));
+        QCOMPARE(Catalogue.Terms.Service(), QStringLiteral("<b>Zbold</b> <i>Zital</i> &lt;Zent"));
+        QCOMPARE(Catalogue.Terms.Currency(), QStringLiteral("<u>Zund"));
+        Walk(MainForm);
+        Walk(AboutForm);
+
+        QVERIFY(Open(Qt::Key_F4, &TestFileText::CopiesWindow));
+        Walk(Copies());
+
+        QVERIFY(Open(Qt::Key_F3, &TestFileText::CompareWindow));
+        Compare()->AskCatalogueFileName = [compared](QWidget*) { return compared; };
+        Control<QAbstractButton>(Compare(), "CompareCatalogueButton")->click();
+        QVERIFY(Control<QLabel>(Compare(), "InputsLabel")->text().contains(QStringLiteral("Zpic.png")));
+        Walk(Compare());
+        WalkPlotTip();
+
+        // Several catalogues of one service: each named with its file, in the rows, the tooltips
+        // and the menu that removes one.
+        Compare()->AskAddedCatalogueFileName = [added](QWidget*) { return added; };
+        Control<QAbstractButton>(Compare(), "AddCatalogueButton")->click();
+        auto* table = Control<QTableView>(Compare(), "FormatTable");
+        QCOMPARE(qobject_cast<TCompareModel*>(table->model())->CatalogueCount(), 2);
+        table->selectAll();
+        Walk(Compare());
+        WalkPlotTip();
+        const auto* model = qobject_cast<TCompareModel*>(table->model());
+        int addedRow = 0;
+        while (addedRow < model->rowCount() && model->CatalogueAt(addedRow) != 1)
+            ++addedRow;
+        const QStringList menu = RowMenu(addedRow);
+        QVERIFY2(menu.size() > 2, qPrintable(menu.join(u'|')));
+        for (const QString& item : menu)
+            Check(QStringLiteral("table menu"), item, Qt::PlainText, true, false);
+
+        QVERIFY2(faults_.isEmpty(), qPrintable(faults_.join(u'\n')));
+        // The comparison stopped for the catalogues added, and said so.
+        QCOMPARE(closer_->seen.size(), 1);
+        // The walks met every marked word, in captions and in tooltips.
+        for (const TMarked& marked : Marked) {
+            QVERIFY2(seenInTips_.contains(marked.word), qPrintable(marked.word));
+            QVERIFY2(seenInCaptions_.contains(marked.word), qPrintable(marked.word));
+        }
+    }
+
+    void rightToLeftNamesStandIsolated()
+    {
+        // A service, a format's name and file names in Hebrew, the files' without a Latin
+        // extension, which would stand between the names.
+        const QString service = QStringLiteral("\u05e9\u05d9\u05e8\u05d5\u05ea");
+        const QString pocket = QStringLiteral("\u05db\u05d9\u05e1");
+        const QString mainName = QStringLiteral("\u05e7\u05d8\u05dc\u05d5\u05d2");
+        const QString addedName = QStringLiteral("\u05e2\u05d5\u05d3");
+        const QByteArray catalogue = "[General]\nBookCount=1\nService=" + service.toUtf8()
+                                     + "\n[Book0]\nQuality=" + pocket.toUtf8()
+                                     + "\nStyle=Paperback\nBasePrice=4.5\nPricePerPage=0.012\n";
+        const QString main = dir_.Place(mainName, catalogue);
+        const QString added = dir_.Place(addedName, catalogue);
+        QVERIFY(Start(main));
+
+        // A name alone stays as it is; beside other words it is isolated, and they keep their
+        // order: "Share" stays right of the name, as the language of the window reads.
+        QCOMPARE(Control(MainForm, "Edit1")->text(), pocket);
+        auto* share = Control<QLabel>(MainForm, "Label13");
+        QCOMPARE(share->text(), IsolatedText(service) + QStringLiteral(" Share"));
+        QVERIFY(StandsLeftOf(share->text(), service, QStringLiteral("Share"), share->font()));
+        QVERIFY(!StandsLeftOf(service + QStringLiteral(" Share"), service, QStringLiteral("Share"),
+                              share->font()));
+        QCOMPARE(share->toolTip(), IsolatedText(service) + QStringLiteral(" Share"));
+        // Its name for screen readers, and Copy Split, read the service's own text.
+        QCOMPARE(Control(MainForm, "Edit12")->accessibleName(), service + QStringLiteral(" Share"));
+
+        QVERIFY(Open(Qt::Key_F4, &TestFileText::CopiesWindow));
+        QCOMPARE(Control<QLabel>(Copies(), "InputsLabel")->text(),
+                 IsolatedText(pocket)
+                     + QStringLiteral(", Paperback at 100 pages and a Book Price of $05.99"));
+
+        QVERIFY(Open(Qt::Key_F3, &TestFileText::CompareWindow));
+        Compare()->AskAddedCatalogueFileName = [added](QWidget*) { return added; };
+        Control<QAbstractButton>(Compare(), "AddCatalogueButton")->click();
+        QVERIFY(closer_->seen.isEmpty());
+        const QString inputs = Control<QLabel>(Compare(), "InputsLabel")->text();
+        QCOMPARE(inputs,
+                 QStringLiteral("At 100 pages and a Book Price of $05.99; catalogues: %1 (%2), %1 (%3)")
+                     .arg(IsolatedText(service), IsolatedText(mainName), IsolatedText(addedName)));
+        // Without the isolates the second name and its brackets would change places.
+        const QFont font = Control<QLabel>(Compare(), "InputsLabel")->font();
+        QVERIFY(StandsLeftOf(inputs, QStringLiteral("catalogues"), service, font));
+        QVERIFY(StandsLeftOf(inputs, mainName, addedName, font));
+        QVERIFY(StandsLeftOf(inputs, addedName, QStringLiteral(")"), font));
+        QVERIFY(!StandsLeftOf(QString(inputs).remove(FirstStrongIsolate).remove(PopDirectionalIsolate),
+                              mainName, addedName, font));
+
+        auto* table = Control<QTableView>(Compare(), "FormatTable");
+        table->selectAll();
+        auto* plot = Compare()->findChild<TComparePlot*>();
+        QVERIFY(plot && plot->Shown());
+        const QString named = QStringLiteral("%1 (%2) 0: %3, Paperback")
+                                  .arg(IsolatedText(service), IsolatedText(addedName), IsolatedText(pocket));
+        QStringList names;
+        for (const TPlotLine& line : plot->Shown()->Lines)
+            names << line.Name;
+        QVERIFY2(names.contains(named), qPrintable(names.join(u'|')));
+        const TPlot& shown = *plot->Shown();
+        const QPoint at = plot->ToPixel({shown.Price, (shown.Y.Min + shown.Y.Max) / 2}).toPoint();
+        QHelpEvent help(QEvent::ToolTip, at, plot->mapToGlobal(at));
+        QCoreApplication::sendEvent(plot, &help);
+        const QString tip = QToolTip::text();
+        QToolTip::hideText();
+        QVERIFY2(tip.contains(named + QStringLiteral(": Your Make ")), qPrintable(tip));
+
+        const auto* model = qobject_cast<TCompareModel*>(table->model());
+        QVERIFY(model->rowCount() >= 2);
+        const int addedRow = model->CatalogueAt(0) == 1 ? 0 : 1;
+        QCOMPARE(RowMenu(addedRow).constLast(),
+                 QStringLiteral("&Remove %1 (%2)").arg(IsolatedText(service), IsolatedText(addedName)));
+        // The cells, Copy and the CSV export hold the names as written.
+        QStringList cells;
+        QList<int> rows;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            rows << row;
+            for (int column = 0; column < model->columnCount(); ++column)
+                cells << model->index(row, column).data().toString();
+        }
+        QVERIFY(cells.contains(QStringLiteral("%1 (%2)").arg(service, addedName)));
+        // The table draws the service's name and its file's apart.
+        const auto* delegate = dynamic_cast<const TCompareCellDelegate*>(table->itemDelegate());
+        QVERIFY(delegate);
+        QStyleOptionViewItem option;
+        delegate->initStyleOption(&option, model->index(addedRow, 0));
+        QCOMPARE(option.text, QStringLiteral("%1 (%2)").arg(IsolatedText(service), IsolatedText(addedName)));
+        delegate->initStyleOption(&option, model->index(addedRow, 1));
+        QCOMPARE(option.text, model->index(addedRow, 1).data().toString());
+        QVERIFY(cells.contains(pocket));
+        for (const QString& text :
+             {cells.join(u'\n'), CompareTsv(*model, rows), QString::fromUtf8(CompareCsv(*model))}) {
+            QVERIFY(text.contains(service));
+            QVERIFY(!text.contains(FirstStrongIsolate) && !text.contains(PopDirectionalIsolate));
+        }
+    }
+
+    void anAmountTooLongForItsFieldShowsItsBeginning()
+    {
+        // A symbol of 8 after the amount, and a base price near 10^13 in the first format; the
+        // second's is one the Author Copies window still works with, the third's fits.
+        QVERIFY(Start(dir_.Place(QStringLiteral("long.ini"),
+                                 "[General]\nBookCount=3\nCurrency=ABCDEFGH\nCurrencyAfter=1\nSalesTax=0.07\n"
+                                 "[Book0]\nQuality=Huge\nBasePrice=9876543210987\nPricePerPage=0.012\n"
+                                 "[Book1]\nQuality=Large\nBasePrice=9876543.21\nPricePerPage=0.012\n"
+                                 "[Book2]\nQuality=Standard\nBasePrice=4.5\nPricePerPage=0.012\n")));
+        const auto accessibleText = [](QWidget* field) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(field);
+            return accessible ? accessible->text(QAccessible::Description) : QStringLiteral("none");
+        };
+        const auto tooLong = [](const QLineEdit* field) {
+            return QFontMetrics(field->font()).horizontalAdvance(field->text()) > field->width();
+        };
+        const auto showsItsBeginning = [&](QLineEdit* field, const QString& ownTip) {
+            const QString text = field->text();
+            if (!tooLong(field))
+                return QStringLiteral("%1 fits: %2").arg(field->objectName(), text);
+            if (field->cursorPosition() != 0
+                || field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() > field->width() / 4)
+                return QStringLiteral("%1 shows its end: %2").arg(field->objectName(), text);
+            const QString tip = ownTip.isEmpty() ? text : text + u'\n' + ownTip;
+            if (field->toolTip() != tip || accessibleText(field) != tip)
+                return QStringLiteral("%1 has the tip %2 and the description %3")
+                    .arg(field->objectName(), field->toolTip(), accessibleText(field));
+            return QString();
+        };
+        // 9876543210987 + 0 pages over 100, its share 0.2 × (2.995 − 9876543210987) and the rest.
+        QVERIFY(Control(MainForm, "Edit7")->text().startsWith(QStringLiteral("9876543210987")));
+        QVERIFY(Control(MainForm, "Edit13")->text().startsWith(u'-'));
+        for (const char* name : {"Edit7", "Edit9", "Edit12", "Edit13"}) {
+            const QString ownTip = QString::fromLatin1(name).startsWith(QStringLiteral("Edit1"))
+                                       ? Control(MainForm, name)->toolTip().section(u'\n', 1)
+                                       : QString();
+            QVERIFY2(ownTip.isEmpty() || ownTip.startsWith(QStringLiteral("Break-even price at 100 pages: ")),
+                     qPrintable(ownTip));
+            const QString fault = showsItsBeginning(Control(MainForm, name), ownTip);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        }
+        // Even 5.99 and the symbol are too long for the price: its tax tip follows.
+        QLineEdit* price = Control(MainForm, "Edit14");
+        const QString taxTip = price->toolTip().section(u'\n', 1);
+        QVERIFY2(taxTip.startsWith(QStringLiteral("Includes a sales tax of 7 %: ")), qPrintable(taxTip));
+        QCOMPARE(showsItsBeginning(price, taxTip), QString());
+
+        // The windows beside keep their own tips after the whole text.
+        QTest::mouseClick(Control<QAbstractButton>(MainForm, "Button2"), Qt::LeftButton);
+        QVERIFY(Open(Qt::Key_F4, &TestFileText::CopiesWindow));
+        // Its amounts are bounded and fit their fields; the copies to cover the order may not.
+        QLineEdit* copies = Control(Copies(), "CopiesToCoverEdit");
+        QVERIFY2(copies->text().endsWith(QStringLiteral("(more than the 50 ordered)")),
+                 qPrintable(copies->text()));
+        QCOMPARE(showsItsBeginning(
+                     copies, QStringLiteral("The fewest sales whose kept amounts reach the order cost")),
+                 QString());
+        QVERIFY(Open(Qt::Key_F3, &TestFileText::CompareWindow));
+        QLineEdit* target = Control(Compare(), "TargetEdit");
+        const QString targetTip = QStringLiteral(
+            "The Your Make each format's Price for Target reaches; type an amount and press Enter");
+        QVERIFY(target->toolTip().endsWith(targetTip));
+        target->setFocus();
+        target->selectAll();
+        QTest::keyClicks(target, QStringLiteral("987654321098"));
+        QTest::keyClick(target, Qt::Key_Return);
+        QVERIFY(closer_->seen.isEmpty());
+        QCOMPARE(showsItsBeginning(target, targetTip), QString());
+
+        // Amounts that fit, in a catalogue opened now, show as any text does, with the field's
+        // own tip alone.
+        const QString plain = dir_.Place(QStringLiteral("plain.ini"),
+                                         "[General]\nBookCount=1\n[Book0]\nQuality=Standard\nBasePrice=4.5\n"
+                                         "PricePerPage=0.012\n");
+        MainForm->AskCatalogueFileName = [plain](QWidget*) { return plain; };
+        MainForm->findChild<QAction*>(QStringLiteral("OpenCatalogueAction"))->trigger();
+        QCOMPARE(Control(MainForm, "Edit7")->text(), QStringLiteral("$4.50"));
+        for (const char* name : {"Edit7", "Edit8", "Edit9", "Edit11", "Edit12", "Edit13", "Edit14"}) {
+            QLineEdit* field = Control(MainForm, name);
+            QVERIFY(!tooLong(field));
+            const bool breakEven = QByteArray(name) == "Edit12" || QByteArray(name) == "Edit13";
+            QVERIFY2(breakEven
+                         ? field->toolTip().startsWith(QStringLiteral("Break-even price at 100 pages: $"))
+                               && !field->toolTip().contains(u'\n')
+                         : field->toolTip().isEmpty(),
+                     qPrintable(field->toolTip()));
+            // Qt's own description, the tooltip.
+            QCOMPARE(field->accessibleDescription(), QString());
+            QCOMPARE(accessibleText(field), field->toolTip());
+            QCOMPARE(field->cursorPosition(), field->text().size());
+        }
+        QVERIFY(ActivateWindow(Compare()));
+        target->setFocus();
+        target->selectAll();
+        QTest::keyClicks(target, QStringLiteral("12"));
+        QTest::keyClick(target, Qt::Key_Return);
+        QCOMPARE(target->text(), QStringLiteral("$12.00"));
+        QCOMPARE(target->toolTip(), targetTip);
+        QCOMPARE(target->accessibleDescription(), QString());
+    }
+};
+
+VOPRA_WINDOW_TEST_MAIN(TestFileText)
+#include "tst_filetext.moc"
