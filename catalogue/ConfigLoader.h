@@ -6,6 +6,7 @@
 #include "catalogue/Catalogue.h"
 #include "platform/Exceptions.h"
 #include "platform/IniFile.h"
+#include "platform/Progress.h"
 
 namespace vopra {
 
@@ -27,8 +28,9 @@ public:
 // A negative count raises ERangeError "Range check error" and a catalogue that does not fit
 // in memory EOutOfMemory "Out of memory"; both leave BookCount and PriceDate read and no
 // format to show. An EOverflow from a price passes on, leaving that price and every format
-// after it at their defaults.
-void ReadCatalogue(TIniFile& IniFile, TCatalogue& catalogue);
+// after it at their defaults. Each format read is reported to `progress`, which may stop the
+// reading (EAbort).
+void ReadCatalogue(TIniFile& IniFile, TCatalogue& catalogue, const TProgress& progress = {});
 
 // The terms of the file's [General] section. Each key is optional; one that is present with an
 // empty value counts as absent. A value that cannot be read or lies outside its range, a price
@@ -43,10 +45,10 @@ void CheckIsCatalogue(TIniFile& IniFile);
 // A catalogue file the user chose, read whole into a new catalogue: CheckIsCatalogue, then
 // ReadCatalogue. A missing file raises EFOpenError with the missing-file message; the reading's
 // errors pass on, and nothing read is kept.
-TCatalogue ReadCatalogueFile(const QString& fileName);
+TCatalogue ReadCatalogueFile(const QString& fileName, const TProgress& progress = {});
 // The same, with the reading's errors that do not say which file it was naming it before them,
 // as the refusals of a file do: "FILE: Range check error."
-TCatalogue ReadNamedCatalogueFile(const QString& fileName);
+TCatalogue ReadNamedCatalogueFile(const QString& fileName, const TProgress& progress = {});
 
 // "Configuration file FILENAME could not be found."
 QString MissingConfigurationText(const QString& fileName);

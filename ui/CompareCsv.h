@@ -12,6 +12,7 @@
 // doubled.
 
 #include "platform/FormatSettings.h"
+#include "platform/Progress.h"
 
 #include <QByteArray>
 #include <QList>
@@ -35,7 +36,9 @@ QString ShortestDouble(double value, QChar decimal = u'.');
 // is a comma.
 QChar CsvSeparator(const TFormatSettings& settings = FormatSettings);
 
-QByteArray CompareCsv(const TCompareModel& model, const TFormatSettings& settings = FormatSettings);
+// Each row reported to `progress`, which may stop the export (EAbort).
+QByteArray CompareCsv(const TCompareModel& model, const TFormatSettings& settings = FormatSettings,
+                      const TProgress& progress = {});
 
 // `rows` of the table as the clipboard takes them for a spreadsheet: the header row, then each
 // row's cells as shown, separated by tabs, one line each; a tab or line break in a cell is a space,

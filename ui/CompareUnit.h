@@ -63,6 +63,8 @@ public:
     // price for the target makes that the Book Price; the selection that the plot follows.
     void FormatTableActivated(QObject* Sender, const QModelIndex& index);
     void FormatTableSelectionChanged(QObject* Sender);
+    // A click on a column's title sorts by it, the next one the other way round.
+    void FormatTableSortChanged(QObject* Sender, int section, Qt::SortOrder order);
 
     // Makes the format of a table row the main window's current format.
     void ActivateRow(int row);
