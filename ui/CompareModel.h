@@ -74,6 +74,9 @@ public:
     bool PrintsPageCount(int catalogue) const { return services_.PrintsPageCount(catalogue); }
     QString OutOfRangeText(int catalogue) const { return services_.OutOfRangeText(catalogue); }
 
+    // Works out every row now (TServiceComparison::MakeRows), for a walk through them all.
+    void MakeRows(const TProgress& progress) const { services_.MakeRows(progress); }
+
     // Recomputes every row for these inputs (lazily) and keeps the table in its sort order.
     void SetInputs(const TCompareInputs& inputs);
     const TCompareInputs& Inputs() const { return Main().Inputs(); }

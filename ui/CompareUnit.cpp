@@ -630,7 +630,8 @@ void TCompareForm::ExportButtonClick(QObject* /*Sender*/)
     {
         // Cancel stops it before any file is opened.
         TProgressDialog progress(this, QStringLiteral("Exporting %1\u2026").arg(QFileInfo(fileName).fileName()));
-        csv = CompareCsv(*model_, FormatSettings, progress.Part());
+        model_->MakeRows(progress.Part(0, 2));
+        csv = CompareCsv(*model_, FormatSettings, progress.Part(1, 2));
     }
     SaveWholeFile(fileName, csv);
 }
