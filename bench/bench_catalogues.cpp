@@ -52,7 +52,8 @@ bool WriteCatalogue(const QString& file, int number)
         ini += QStringLiteral("[Book%1]\nQuality=%2\nStyle=%3\nColor=%4\nPaperColor=%5\nPaperWeight=%6\n"
                               "PaperSize=%7\nBasePrice=%8\nPricePerPage=%9\n")
                    .arg(QString::number(i), book.Quality, book.Style, book.Color, book.PaperColor,
-                        book.PaperWeight, book.PaperSize, QString::number(book.BasePrice + 0.1 * number, 'g', 17),
+                        book.PaperWeight, book.PaperSize,
+                        QString::number(book.BasePrice + 0.1 * number, 'g', 17),
                         QString::number(book.PricePerPage, 'g', 17))
                    .toUtf8();
     }
@@ -127,12 +128,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("column");
         QTest::addColumn<int>("selected");
         for (const int selected : {0, 1000, 20000}) {
-            const QString rows = selected > 0 ? QStringLiteral(", %1 rows selected").arg(selected) : QString();
-            for (const int column : {TCompareModel::IndexColumn, TCompareModel::QualityColumn,
-                                     TCompareModel::BaseColumn, TCompareModel::YouColumn,
-                                     TCompareModel::BreakEvenColumn, TCompareModel::TargetColumn,
-                                     TCompareModel::CopiesColumn, TCompareModel::ServiceColumn})
-                QTest::addRow("%s%s", qPrintable(ColumnTitle(column)), qPrintable(rows)) << column << selected;
+            const QString rows =
+                selected > 0 ? QStringLiteral(", %1 rows selected").arg(selected) : QString();
+            for (const int column :
+                 {TCompareModel::IndexColumn, TCompareModel::QualityColumn, TCompareModel::BaseColumn,
+                  TCompareModel::YouColumn, TCompareModel::BreakEvenColumn, TCompareModel::TargetColumn,
+                  TCompareModel::CopiesColumn, TCompareModel::ServiceColumn})
+                QTest::addRow("%s%s", qPrintable(ColumnTitle(column)), qPrintable(rows))
+                    << column << selected;
         }
     }
     void sort()
@@ -147,8 +150,9 @@ private Q_SLOTS:
         QVERIFY(section >= 0);
         for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
             Timed(QStringLiteral("sorting 1.6 million rows by %1, %2")
-                      .arg(QString::fromLatin1(QTest::currentDataTag()),
-                           order == Qt::AscendingOrder ? QStringLiteral("ascending") : QStringLiteral("descending")),
+                      .arg(QString::fromLatin1(QTest::currentDataTag()), order == Qt::AscendingOrder
+                                                                             ? QStringLiteral("ascending")
+                                                                             : QStringLiteral("descending")),
                   [&] { Table()->sortByColumn(section, order); });
             QCOMPARE(Compare()->Model()->SortColumn(), column);
         }

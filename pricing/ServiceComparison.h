@@ -15,8 +15,8 @@
 //             by each one's order
 
 #include "catalogue/CatalogueSet.h"
-#include "pricing/Comparison.h"
 #include "platform/Progress.h"
+#include "pricing/Comparison.h"
 #include "pricing/MergedOrder.h"
 
 #include <QString>

@@ -31,8 +31,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
-#include <QSignalBlocker>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include <algorithm>
@@ -419,14 +419,15 @@ void TCompareForm::FormatTableActivated(QObject* /*Sender*/, const QModelIndex& 
 void TCompareForm::FormatTableSortChanged(QObject* /*Sender*/, int section, Qt::SortOrder order)
 {
     try {
-        TProgressDialog progress(this, QStringLiteral("Sorting by %1\u2026").arg(model_->Title(model_->ColumnAt(section))));
+        TProgressDialog progress(
+            this, QStringLiteral("Sorting by %1\u2026").arg(model_->Title(model_->ColumnAt(section))));
         model_->Sort(section, order, progress.Part());
     } catch (const EAbort&) {
         // Cancelled, the order is as it was: so is the indicator.
         const QSignalBlocker quiet(ui->FormatTable->horizontalHeader());
-        ui->FormatTable->horizontalHeader()->setSortIndicator(
-            model_->SectionOf(model_->SortColumn()),
-            model_->SortColumn() < 0 ? Qt::AscendingOrder : model_->SortOrder());
+        ui->FormatTable->horizontalHeader()->setSortIndicator(model_->SectionOf(model_->SortColumn()),
+                                                              model_->SortColumn() < 0 ? Qt::AscendingOrder
+                                                                                       : model_->SortOrder());
         ui->FormatTable->horizontalHeader()->viewport()->update();
         throw;
     }
@@ -629,7 +630,8 @@ void TCompareForm::ExportButtonClick(QObject* /*Sender*/)
     QByteArray csv;
     {
         // Cancel stops it before any file is opened.
-        TProgressDialog progress(this, QStringLiteral("Exporting %1\u2026").arg(QFileInfo(fileName).fileName()));
+        TProgressDialog progress(this,
+                                 QStringLiteral("Exporting %1\u2026").arg(QFileInfo(fileName).fileName()));
         model_->MakeRows(progress.Part(0, 2));
         csv = CompareCsv(*model_, FormatSettings, progress.Part(1, 2));
     }

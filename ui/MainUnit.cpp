@@ -300,7 +300,8 @@ void TMainForm::OpenCatalogueClick(QObject* /*Sender*/)
     // and so does Cancel.
     TCatalogue formats;
     {
-        TProgressDialog progress(this, QStringLiteral("Reading %1\u2026").arg(QFileInfo(fileName).fileName()));
+        TProgressDialog progress(this,
+                                 QStringLiteral("Reading %1\u2026").arg(QFileInfo(fileName).fileName()));
         formats = ReadCatalogueFile(fileName, progress.Part());
     }
     formats.BookIndex = 0;

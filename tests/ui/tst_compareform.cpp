@@ -278,7 +278,6 @@ class TestCompareForm : public QObject {
         return items;
     }
 
-
     // A catalogue file of `count` formats "q0", "q1", …, each a dollar dearer than the one before.
     static QByteArray LadderFile(int count, const QByteArray& service)
     {
@@ -336,8 +335,8 @@ class TestCompareForm : public QObject {
         ShowLadder(200);
         if (!Open())
             return {};
-        const QString file = folder.filePath(work == u"export" ? QStringLiteral("formats.csv")
-                                                                : QStringLiteral("store.ini"));
+        const QString file =
+            folder.filePath(work == u"export" ? QStringLiteral("formats.csv") : QStringLiteral("store.ini"));
         if (work != u"export" && !WriteFile(file, LadderFile(200, "Store")))
             return {};
         if (work == u"sort several")
@@ -1857,12 +1856,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("work");
         QTest::addColumn<QString>("label");
-        QTest::newRow("Add Catalogue") << "add" << "Reading store.ini\u2026";
-        QTest::newRow("Compare with Catalogue") << "compare" << "Reading store.ini\u2026";
-        QTest::newRow("Open Catalogue") << "open" << "Reading store.ini\u2026";
-        QTest::newRow("Export") << "export" << "Exporting formats.csv\u2026";
-        QTest::newRow("sort") << "sort" << "Sorting by Quality\u2026";
-        QTest::newRow("sort several catalogues") << "sort several" << "Sorting by Quality\u2026";
+        QTest::newRow("Add Catalogue") << "add"
+                                       << "Reading store.ini\u2026";
+        QTest::newRow("Compare with Catalogue") << "compare"
+                                                << "Reading store.ini\u2026";
+        QTest::newRow("Open Catalogue") << "open"
+                                        << "Reading store.ini\u2026";
+        QTest::newRow("Export") << "export"
+                                << "Exporting formats.csv\u2026";
+        QTest::newRow("sort") << "sort"
+                              << "Sorting by Quality\u2026";
+        QTest::newRow("sort several catalogues") << "sort several"
+                                                 << "Sorting by Quality\u2026";
     }
     // Shown from the first step on here (in use, after half a second): the bar goes to its end,
     // the dialog goes, and the work is done.
