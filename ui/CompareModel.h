@@ -20,6 +20,8 @@
 //               again once the inputs have rested for ResortDelay. With several catalogues the
 //               rows are ordered again at every change of the inputs, as the catalogues' amounts
 //               move apart under their terms, but only the rows shown are worked out
+//   progress    adding a catalogue, a sort and making every row report to a TProgress; stopped
+//               there, the table is as it was
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueSet.h"
@@ -74,8 +76,15 @@ public:
     bool PrintsPageCount(int catalogue) const { return services_.PrintsPageCount(catalogue); }
     QString OutOfRangeText(int catalogue) const { return services_.OutOfRangeText(catalogue); }
 
-    // Works out every row now (TServiceComparison::MakeRows), for a walk through them all.
-    void MakeRows(const TProgress& progress) const { services_.MakeRows(progress); }
+    // Works out every row now (TServiceComparison::MakeRows), for a walk through them all; an
+    // order that waits for the inputs to rest is made first, so that it cannot change the rows'
+    // order while the progress dialog runs the event loop.
+    void MakeRows(const TProgress& progress)
+    {
+        if (resortTimer_.isActive())
+            Resort();
+        services_.MakeRows(progress);
+    }
 
     // Recomputes every row for these inputs (lazily) and keeps the table in its sort order.
     void SetInputs(const TCompareInputs& inputs);

@@ -15,6 +15,8 @@
 //   menu        the table's menu: Copy, Add Catalogue…, and Remove <Service> on a row of an added
 //               catalogue
 //   handlers    each entered through Application->Dispatch, so errors reach the error report
+//   long work   reading a catalogue, a sort and the export behind TProgressDialog, whose Cancel
+//               leaves everything as it was
 
 #include "catalogue/Catalogue.h"
 #include "platform/widgets/Application.h"
