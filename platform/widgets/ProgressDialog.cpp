@@ -21,10 +21,12 @@ TProgressDialog::TProgressDialog(QWidget* parent, const QString& label) : dialog
     // Shown until the work is over, whichever part reaches the end of the bar.
     dialog_.setAutoReset(false);
     dialog_.setAutoClose(false);
-    dialog_.setMinimumDuration(MinimumDuration);
+    // Shown by the time the work has taken, not by Qt's estimate from its first steps, which a
+    // part that reports nothing (the parsing of a file before its formats are read) would make
+    // far too high.
+    dialog_.setMinimumDuration(0);
     dialog_.setRange(0, Steps);
-    // The clock starts here, before the work's first step.
-    dialog_.setValue(0);
+    clock_.start();
 }
 
 TProgressDialog::~TProgressDialog()
@@ -35,8 +37,23 @@ TProgressDialog::~TProgressDialog()
 TProgress TProgressDialog::Part(int part, int parts)
 {
     return [this, part, parts](qint64 done, qint64 total) {
+        if (dialog_.wasCanceled())
+            return false;
         const qint64 share = total > 0 ? std::clamp(done, qint64{0}, total) * Steps / total : Steps;
-        dialog_.setValue(static_cast<int>((part * Steps + share) / parts));
+        const int value = static_cast<int>((part * Steps + share) / parts);
+        if (value == seen_)
+            return true;
+        seen_ = value;
+        // The clock read only when the bar would move.
+        if (!dialog_.isVisible() && clock_.elapsed() < MinimumDuration)
+            return true;
+        if (!started_) {
+            // Where QProgressDialog's own clock starts: the next value shows it.
+            dialog_.setValue(0);
+            started_ = true;
+        }
+        // Shown, the dialog runs the event loop here, where Cancel is pressed.
+        dialog_.setValue(value);
         return !dialog_.wasCanceled();
     };
 }

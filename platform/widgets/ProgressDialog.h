@@ -1,11 +1,11 @@
 #pragma once
 // Long work behind Qt's progress dialog, modal to the whole application: the dialog shows once
-// the work has gone on for MinimumDuration, or from its first steps looks set to, and its Cancel
-// stops the work at its next step (the report returns false). Work in several parts reports each
-// part as its own share of the bar.
+// the work has gone on for MinimumDuration, and its Cancel stops the work at its next step (the
+// report returns false). Work in several parts reports each part as its own share of the bar.
 
 #include "platform/Progress.h"
 
+#include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QString>
 
@@ -28,6 +28,9 @@ public:
 private:
     static constexpr int Steps = 1000;
     QProgressDialog dialog_;
+    QElapsedTimer clock_;
+    int seen_ = -1; // the bar's value as last reported
+    bool started_ = false;
 };
 
 } // namespace vopra
