@@ -1,9 +1,10 @@
 // Eight catalogues of 200,000 formats in the Compare Formats window, in process on the offscreen
 // platform, driven through the windows' own commands: Open Catalogue… in the main window, then
 // Add Catalogue… seven times (each read from its file and added beside the others), sorting the
-// 1.6 million rows by a column each way, and exporting the whole table as CSV, the first time
+// 1.6 million rows by a column each way with no row, 1,000 and 20,000 rows selected (the sort
+// finds each selected row's new place), and exporting the whole table as CSV, the first time
 // (every row worked out then) and again. Each step is timed until its handler returns and the
-// window has been painted. The catalogues are written to a scratch folder first, 40 MB each.
+// window has been painted. The catalogues are written to a scratch folder first, 34 MB each.
 //
 //   QT_QPA_PLATFORM=offscreen ./build/dev/bench/bench_catalogues
 //

@@ -59,8 +59,8 @@ const TCompareRow& TServiceComparison::Row(int entry) const
 void TServiceComparison::MakeRows(const TProgress& progress) const
 {
     // In steps of a few thousand rows each, between which the progress is reported on this
-    // thread: eight catalogues of 200,000 formats take 0.8 s so rather than 4.6 s in this thread
-    // alone (bench_catalogues).
+    // thread. The first export of eight catalogues of 200,000 formats takes 6 s so, and 10.3 s
+    // with each row made in this thread as the export asks for it (bench_catalogues).
     constexpr int Step = 8192;
     int longest = 0;
     for (const auto& part : parts_)

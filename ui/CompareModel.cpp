@@ -128,7 +128,8 @@ void TCompareModel::Relayout(TChange change, const TProgress& progress, TUndo un
     try {
         // The old rows' entries asked for in row order: with several catalogues a row's entry is
         // found from the row before it in a step, and afresh only by searches through every
-        // catalogue's order (a selection of 20,000 rows among 1.6 million took 41 s the other way).
+        // catalogue's order. Sorting 1.6 million rows with 20,000 of them selected takes 0.04 to
+        // 0.6 s so, and took 2.6 to 42 s in the order of the persistent indexes (bench_catalogues).
         std::vector<std::pair<int, qsizetype>> rows;
         rows.reserve(before.size());
         for (qsizetype i = 0; i < before.size(); ++i)
