@@ -64,11 +64,11 @@ bool TCatalogueSet::IsShown(const QString& file) const
     return false;
 }
 
-void TCatalogueSet::Add(const QString& fileName)
+void TCatalogueSet::Add(const QString& fileName, const TProgress& progress)
 {
     // Refused before the reading where it can be.
     CheckAddable(fileName);
-    Add(fileName, ReadNamedCatalogueFile(fileName));
+    Add(fileName, ReadNamedCatalogueFile(fileName, progress));
 }
 
 void TCatalogueSet::CheckAddable(const QString& fileName) const

@@ -4,6 +4,7 @@
 // prices in the main one's currency; no file is shown twice.
 
 #include "catalogue/Catalogue.h"
+#include "platform/Progress.h"
 
 #include <QString>
 #include <QStringList>
@@ -33,8 +34,9 @@ public:
 
     // Reads the catalogue file and adds it last. Raises ECatalogueError, naming the file, for a
     // file already shown, for one in another currency (naming both), and when eight are shown;
-    // the reading's errors pass on, each naming the file. Nothing changes then.
-    void Add(const QString& fileName);
+    // the reading's errors pass on, each naming the file. Nothing changes then, nor when the
+    // reading reported to `progress` is stopped (EAbort).
+    void Add(const QString& fileName, const TProgress& progress = {});
     // The same for a catalogue already read from the file.
     void Add(const QString& fileName, TCatalogue catalogue);
     // Takes an added catalogue out again; the main window's stays.

@@ -71,7 +71,7 @@ double ReadCataloguePrice(TIniFile& IniFile, const QString& section, const QStri
 }
 
 // Fills a format for each of BookNumbers, in order.
-void ReadSections(TIniFile& IniFile, TCatalogue& catalogue)
+void ReadSections(TIniFile& IniFile, TCatalogue& catalogue, const TProgress& progress)
 {
     const QString quality = QStringLiteral("Quality");
     const QString style = QStringLiteral("Style");
@@ -94,6 +94,7 @@ void ReadSections(TIniFile& IniFile, TCatalogue& catalogue)
         book.PaperSize = IniFile.ReadString(BookNumber, paperSize, QString());
         book.BasePrice = ReadCataloguePrice(IniFile, BookNumber, basePrice, book.BasePrice);
         book.PricePerPage = ReadCataloguePrice(IniFile, BookNumber, pricePerPage, book.PricePerPage);
+        ReportProgress(progress, catalogue.Books.size(), catalogue.BookNumbers.size());
     }
 }
 
@@ -269,7 +270,7 @@ void CheckIsCatalogue(TIniFile& IniFile)
                 .arg(IniFile.FileName()));
 }
 
-void ReadCatalogue(TIniFile& IniFile, TCatalogue& catalogue)
+void ReadCatalogue(TIniFile& IniFile, TCatalogue& catalogue, const TProgress& progress)
 {
     catalogue.Terms = ReadTerms(IniFile);
     const QString general = QStringLiteral("General");
@@ -292,7 +293,7 @@ void ReadCatalogue(TIniFile& IniFile, TCatalogue& catalogue)
     catalogue.FormatCount = catalogue.BookCount;
 
     try {
-        ReadSections(IniFile, catalogue);
+        ReadSections(IniFile, catalogue, progress);
     } catch (...) {
         // The formats not reached keep their default values, like formats without a section.
         catalogue.BookNumbers.resize(catalogue.Books.size());
@@ -300,7 +301,8 @@ void ReadCatalogue(TIniFile& IniFile, TCatalogue& catalogue)
     }
 }
 
-void ReadNamedCatalogue(const QString& fileName, TNamedIn namedIn, TCatalogue& catalogue)
+void ReadNamedCatalogue(const QString& fileName, TNamedIn namedIn, TCatalogue& catalogue,
+                        const TProgress& progress)
 {
     TWholeFile file;
     try {
@@ -335,23 +337,23 @@ void ReadNamedCatalogue(const QString& fileName, TNamedIn namedIn, TCatalogue& c
     }
     TIniFile IniFile(fileName, std::move(file.Bytes));
     CheckIsCatalogue(IniFile);
-    ReadCatalogue(IniFile, catalogue);
+    ReadCatalogue(IniFile, catalogue, progress);
 }
 
-TCatalogue ReadCatalogueFile(const QString& fileName)
+TCatalogue ReadCatalogueFile(const QString& fileName, const TProgress& progress)
 {
     TCatalogue catalogue;
-    ReadNamedCatalogue(fileName, TNamedIn::Dialog, catalogue);
+    ReadNamedCatalogue(fileName, TNamedIn::Dialog, catalogue, progress);
     return catalogue;
 }
 
-TCatalogue ReadNamedCatalogueFile(const QString& fileName)
+TCatalogue ReadNamedCatalogueFile(const QString& fileName, const TProgress& progress)
 {
     const auto named = [&fileName](const Exception& e) {
         return fileName + QStringLiteral(": ") + e.Message;
     };
     try {
-        return ReadCatalogueFile(fileName);
+        return ReadCatalogueFile(fileName, progress);
     } catch (const ERangeError& e) {
         throw ERangeError(named(e));
     } catch (const EOverflow& e) {

@@ -6,6 +6,7 @@
 #include "catalogue/Catalogue.h"
 #include "platform/Exceptions.h"
 #include "platform/IniFile.h"
+#include "platform/Progress.h"
 
 namespace vopra {
 
@@ -27,8 +28,9 @@ public:
 // A negative count raises ERangeError "Range check error" and a catalogue that does not fit
 // in memory EOutOfMemory "Out of memory"; both leave BookCount and PriceDate read and no
 // format to show. An EOverflow from a price passes on, leaving that price and every format
-// after it at their defaults.
-void ReadCatalogue(TIniFile& IniFile, TCatalogue& catalogue);
+// after it at their defaults. Each format read is reported to `progress`, which may stop the
+// reading (EAbort).
+void ReadCatalogue(TIniFile& IniFile, TCatalogue& catalogue, const TProgress& progress = {});
 
 // The terms of the file's [General] section. Each key is optional; one that is present with an
 // empty value counts as absent. A value that cannot be read or lies outside its range, a price
@@ -55,15 +57,17 @@ enum class TNamedIn { CommandLine, Dialog };
 // device never read) or the system refuses to open or read it ("cannot be read: " and the
 // system's reason); ECatalogueError, naming its size, when it is larger than
 // MaxCatalogueFileSize; EOutOfMemory when it does not fit in memory. The reading's errors pass
-// on as ReadCatalogue's do.
-void ReadNamedCatalogue(const QString& fileName, TNamedIn namedIn, TCatalogue& catalogue);
+// on as ReadCatalogue's do, and a
+// stop asked for through `progress` raises EAbort.
+void ReadNamedCatalogue(const QString& fileName, TNamedIn namedIn, TCatalogue& catalogue,
+                        const TProgress& progress = {});
 
 // A catalogue file the user chose in a file dialog, read whole into a new catalogue by
 // ReadNamedCatalogue; its errors pass on, and nothing read is kept.
-TCatalogue ReadCatalogueFile(const QString& fileName);
+TCatalogue ReadCatalogueFile(const QString& fileName, const TProgress& progress = {});
 // The same, with the reading's errors that do not say which file it was naming it before them,
 // as the refusals of a file do: "FILE: Range check error."
-TCatalogue ReadNamedCatalogueFile(const QString& fileName);
+TCatalogue ReadNamedCatalogueFile(const QString& fileName, const TProgress& progress = {});
 
 // A value from a file as a message quotes it: a character that would reorder, hide or break the
 // message's text is shown by its code ("<U+202E>"), and a value longer than 60 characters so shown

@@ -14,6 +14,9 @@ void TServiceComparison::Rebuild()
 {
     parts_.clear();
     offsets_.assign(1, 0);
+    names_.clear();
+    for (int catalogue = 0; catalogue < set_.Count(); ++catalogue)
+        names_.push_back(set_.ServiceName(catalogue));
     for (int catalogue = 0; catalogue < set_.Count(); ++catalogue) {
         auto part = std::make_unique<TComparison>(set_.At(catalogue));
         if (catalogue == 0 && set_.Count() == 1 && other_ != nullptr)
@@ -26,6 +29,7 @@ void TServiceComparison::Rebuild()
     orders_.clear();
     places_.clear();
     entryAt_.clear();
+    lastRank_ = -1;
     ordered_ = false;
 }
 
@@ -50,6 +54,31 @@ const TCompareRow& TServiceComparison::Row(int entry) const
 {
     const auto [catalogue, partEntry] = Locate(entry);
     return Part(catalogue).Row(partEntry);
+}
+
+void TServiceComparison::MakeRows(const TProgress& progress) const
+{
+    // In steps of a few thousand rows each, between which the progress is reported on this
+    // thread. The first export of eight catalogues of 200,000 formats takes 6 s so, and 10.3 s
+    // with each row made in this thread as the export asks for it (bench_catalogues).
+    constexpr int Step = 8192;
+    int longest = 0;
+    for (const auto& part : parts_)
+        longest = std::max(longest, part->EntryCount());
+    const auto make = [this](std::size_t catalogue, int first) {
+        const TComparison& part = *parts_[catalogue];
+        for (int entry = first; entry < std::min(first + Step, part.EntryCount()); ++entry)
+            part.Row(entry);
+    };
+    for (int first = 0; first < longest; first += Step) {
+        std::vector<std::future<void>> beside;
+        for (std::size_t catalogue = 1; catalogue < parts_.size(); ++catalogue)
+            beside.push_back(std::async(std::launch::async, make, catalogue, first));
+        make(0, first);
+        for (std::future<void>& rows : beside)
+            rows.get();
+        ReportProgress(progress, std::min(first + Step, longest), longest);
+    }
 }
 
 bool TServiceComparison::PrintsPageCount(int catalogue) const
@@ -101,6 +130,7 @@ void TServiceComparison::Order(int column, bool descending)
     descending_ = descending;
     places_.clear();
     entryAt_.clear();
+    lastRank_ = -1;
     if (column <= IndexColumn || column >= ColumnCount) {
         orders_.assign(parts_.size(), {});
         ordered_ = false;
@@ -132,7 +162,7 @@ void TServiceComparison::Order(int column, bool descending)
         lengths.push_back(part->EntryCount());
     if (column == ServiceColumn) {
         texts_.Reset(lengths, [this](int catalogue, qint64 /*place*/) {
-            return TTextKey{set_.ServiceName(catalogue), descending_};
+            return TTextKey{ServiceName(catalogue), descending_};
         });
     } else if (ByText()) {
         texts_.Reset(lengths, [this](int catalogue, qint64 place) {
@@ -179,8 +209,13 @@ int TServiceComparison::EntryAt(int rank) const
 {
     if (column_ <= IndexColumn || column_ >= ColumnCount)
         return column_ == IndexColumn && descending_ ? EntryCount() - 1 - rank : rank;
-    if (const auto found = entryAt_.find(rank); found != entryAt_.end())
-        return found->second;
+    if (rank == lastRank_)
+        return lastEntry_;
+    if (const auto found = entryAt_.find(rank); found != entryAt_.end()) {
+        lastRank_ = rank;
+        lastEntry_ = found->second;
+        return lastEntry_;
+    }
     const auto [catalogue, place] = ByText() ? texts_.At(rank) : amounts_.At(rank);
     // Every rank has its entry while each catalogue's order is by the same keys.
     Q_ASSERT(catalogue >= 0);
@@ -188,6 +223,8 @@ int TServiceComparison::EntryAt(int rank) const
         return rank;
     const int entry = EntryOf(catalogue, PartEntryAt(catalogue, place));
     entryAt_.emplace(rank, entry);
+    lastRank_ = rank;
+    lastEntry_ = entry;
     return entry;
 }
 

@@ -15,6 +15,7 @@
 //             by each one's order
 
 #include "catalogue/CatalogueSet.h"
+#include "platform/Progress.h"
 #include "pricing/Comparison.h"
 #include "pricing/MergedOrder.h"
 
@@ -41,7 +42,7 @@ public:
     const TComparison& Part(int catalogue) const { return *parts_[static_cast<std::size_t>(catalogue)]; }
     TComparison& Part(int catalogue) { return *parts_[static_cast<std::size_t>(catalogue)]; }
     // The service of a catalogue's rows, as the Service column shows it.
-    QString ServiceName(int catalogue) const { return set_.ServiceName(catalogue); }
+    QString ServiceName(int catalogue) const { return names_[static_cast<std::size_t>(catalogue)]; }
     QString ServiceNameBeside(int catalogue) const { return set_.ServiceNameBeside(catalogue); }
     int EntryCount() const { return offsets_.back(); }
     // The catalogue an entry belongs to, and the entry within that catalogue's comparison.
@@ -53,6 +54,10 @@ public:
 
     bool SetInputs(const TCompareInputs& inputs, const TFormatSettings& settings = FormatSettings);
     const TCompareRow& Row(int entry) const;
+    // Works out every entry's row now, as Row would when asked, the catalogues' rows on threads
+    // beside this one, each step reported to `progress`; stopped (EAbort), the rows made so far
+    // are kept. A walk through every row (the CSV export) then finds them made.
+    void MakeRows(const TProgress& progress = {}) const;
     // Whether the catalogue's page range holds the page count.
     bool PrintsPageCount(int catalogue) const;
     // "Acme does not print 900 pages: its books have 24 to 800." for a catalogue whose page range
@@ -88,6 +93,8 @@ private:
     const TCatalogue* other_ = nullptr;
     std::vector<std::unique_ptr<TComparison>> parts_;
     std::vector<int> offsets_{0};
+    // Each catalogue's ServiceName, asked for by every row of the Service column.
+    std::vector<QString> names_;
     TCompareInputs inputs_;
     TFormatSettings settings_;
 
@@ -105,6 +112,9 @@ private:
     // The entries at the ranks asked for since the last Order: a table asks for the same rows
     // again and again, for each cell and each of its roles, not always in turn.
     mutable std::unordered_map<int, int> entryAt_;
+    // The last of them, which a table asks for once per cell and role.
+    mutable int lastRank_ = -1;
+    mutable int lastEntry_ = -1;
     mutable TMergedOrder<TAmountKey> amounts_;
     mutable TMergedOrder<TTextKey> texts_;
 };

@@ -64,7 +64,7 @@ QChar CsvSeparator(const TFormatSettings& settings)
     return settings.DecimalSeparator == u',' ? u';' : u',';
 }
 
-QByteArray CompareCsv(const TCompareModel& model, const TFormatSettings& settings)
+QByteArray CompareCsv(const TCompareModel& model, const TFormatSettings& settings, const TProgress& progress)
 {
     const QChar separator = CsvSeparator(settings);
     const QChar decimal = separator == u';' ? u',' : u'.';
@@ -98,6 +98,7 @@ QByteArray CompareCsv(const TCompareModel& model, const TFormatSettings& setting
             }
         }
         text += line(fields);
+        ReportProgress(progress, row + 1, model.rowCount());
     }
     return text.toUtf8();
 }

@@ -13,6 +13,7 @@
 // that apostrophe), their quotes doubled.
 
 #include "platform/FormatSettings.h"
+#include "platform/Progress.h"
 
 #include <QByteArray>
 #include <QList>
@@ -36,7 +37,9 @@ QString ShortestDouble(double value, QChar decimal = u'.');
 // is a comma.
 QChar CsvSeparator(const TFormatSettings& settings = FormatSettings);
 
-QByteArray CompareCsv(const TCompareModel& model, const TFormatSettings& settings = FormatSettings);
+// Each row reported to `progress`, which may stop the export (EAbort).
+QByteArray CompareCsv(const TCompareModel& model, const TFormatSettings& settings = FormatSettings,
+                      const TProgress& progress = {});
 
 // `rows` of the table as the clipboard takes them for a spreadsheet: the header row, then each
 // row's cells as shown, separated by tabs, one line each; a control character (a tab or a line

@@ -97,9 +97,9 @@ void TCompareModel::SetOther(const TCatalogue* other)
     Reset();
 }
 
-void TCompareModel::AddCatalogue(const QString& fileName)
+void TCompareModel::AddCatalogue(const QString& fileName, const TProgress& progress)
 {
-    set_.Add(fileName);
+    set_.Add(fileName, progress);
     // Several catalogues and a comparison with another are not shown at once.
     if (HasOther())
         services_.SetOther(nullptr);
@@ -121,21 +121,46 @@ int TCompareModel::CatalogueAt(int row) const
     return services_.Locate(EntryAt(row)).first;
 }
 
-template <class TChange>
-void TCompareModel::Relayout(TChange change)
+template <class TChange, class TUndo>
+void TCompareModel::Relayout(TChange change, const TProgress& progress, TUndo undo)
 {
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
-    std::vector<int> oldEntries;
-    oldEntries.reserve(before.size());
-    for (const QModelIndex& old : before)
-        oldEntries.push_back(EntryAt(old.row()));
-    change();
-    QModelIndexList after;
-    after.reserve(before.size());
-    for (qsizetype i = 0; i < before.size(); ++i)
-        after << index(RowOfEntry(oldEntries[i]), before[i].column());
-    changePersistentIndexList(before, after);
+    const qint64 steps = 2 * before.size();
+    try {
+        // The old rows' entries asked for in row order: with several catalogues a row's entry is
+        // found from the row before it in a step, and afresh only by searches through every
+        // catalogue's order. Sorting 1.6 million rows with 20,000 of them selected takes 0.04 to
+        // 0.6 s so, and took 2.6 to 42 s in the order of the persistent indexes (bench_catalogues).
+        std::vector<std::pair<int, qsizetype>> rows;
+        rows.reserve(before.size());
+        for (qsizetype i = 0; i < before.size(); ++i)
+            rows.emplace_back(before[i].row(), i);
+        std::sort(rows.begin(), rows.end());
+        std::vector<int> oldEntries(before.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            oldEntries[rows[i].second] = i > 0 && rows[i - 1].first == rows[i].first
+                                             ? oldEntries[rows[i - 1].second]
+                                             : EntryAt(rows[i].first);
+            ReportProgress(progress, static_cast<qint64>(i) + 1, steps);
+        }
+        change();
+        try {
+            QModelIndexList after;
+            after.reserve(before.size());
+            for (qsizetype i = 0; i < before.size(); ++i) {
+                after << index(RowOfEntry(oldEntries[i]), before[i].column());
+                ReportProgress(progress, before.size() + i + 1, steps);
+            }
+            changePersistentIndexList(before, after);
+        } catch (...) {
+            undo();
+            throw;
+        }
+    } catch (...) {
+        Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+        throw;
+    }
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
@@ -236,28 +261,40 @@ std::optional<TBook> TCompareModel::OtherBookAt(int row) const
 
 void TCompareModel::sort(int column, Qt::SortOrder order)
 {
-    sortColumn_ = ColumnAt(column);
-    sortOrder_ = order;
-    Resort();
+    Sort(column, order, {});
 }
 
-void TCompareModel::Resort()
+void TCompareModel::Sort(int section, Qt::SortOrder order, const TProgress& progress)
 {
-    if (Several()) {
-        Reorder([] {});
+    const int column = ColumnAt(section);
+    // The order follows the inputs already, but for the change in Your Make while they rest.
+    if (column == sortColumn_ && order == sortOrder_ && !resortTimer_.isActive())
         return;
-    }
+    Order(column, order, progress);
+}
+
+void TCompareModel::Order(int column, Qt::SortOrder order, const TProgress& progress)
+{
     resortTimer_.stop();
-    Main().Order(sortColumn_, sortOrder_ == Qt::DescendingOrder, sortedOrder_);
+    const bool descending = order == Qt::DescendingOrder;
+    if (Several()) {
+        Relayout([&] { services_.Order(column, descending); }, progress,
+                 [this] { services_.Order(sortColumn_, sortOrder_ == Qt::DescendingOrder); });
+    } else {
+        Main().Order(column, descending, sortedOrder_);
+        if (sortedOrder_ != order_) {
+            const auto swap = [this] {
+                order_.swap(sortedOrder_);
+                rowOf_.assign(order_.empty() ? 0 : order_.size(), 0);
+                for (int row = 0; row < static_cast<int>(order_.size()); ++row)
+                    rowOf_[order_[row]] = row;
+            };
+            Relayout(swap, progress, swap);
+        }
+    }
+    sortColumn_ = column;
+    sortOrder_ = order;
     sortedInputs_ = Inputs();
-    if (sortedOrder_ == order_)
-        return;
-    Relayout([this] {
-        order_.swap(sortedOrder_);
-        rowOf_.assign(order_.empty() ? 0 : order_.size(), 0);
-        for (int row = 0; row < static_cast<int>(order_.size()); ++row)
-            rowOf_[order_[row]] = row;
-    });
 }
 
 QVariant TCompareModel::data(const QModelIndex& index, int role) const

@@ -20,9 +20,12 @@
 //               again once the inputs have rested for ResortDelay. With several catalogues the
 //               rows are ordered again at every change of the inputs, as the catalogues' amounts
 //               move apart under their terms, but only the rows shown are worked out
+//   progress    adding a catalogue, a sort and making every row report to a TProgress; stopped
+//               there, the table is as it was
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueSet.h"
+#include "platform/Progress.h"
 #include "pricing/Comparison.h"
 #include "pricing/ServiceComparison.h"
 
@@ -75,13 +78,24 @@ public:
     // as it was.
     const TCatalogueSet& Catalogues() const { return set_; }
     int CatalogueCount() const { return set_.Count(); }
-    void AddCatalogue(const QString& fileName);
+    // The reading is reported to `progress`; stopped (EAbort), the table is as it was.
+    void AddCatalogue(const QString& fileName, const TProgress& progress = {});
     void RemoveCatalogue(int catalogue);
     // The catalogue a row's format is in, -1 for no row.
     int CatalogueAt(int row) const;
     // Whether a catalogue's page range holds the page count, and what its rows say when not.
     bool PrintsPageCount(int catalogue) const { return services_.PrintsPageCount(catalogue); }
     QString OutOfRangeText(int catalogue) const { return services_.OutOfRangeText(catalogue); }
+
+    // Works out every row now (TServiceComparison::MakeRows), for a walk through them all; an
+    // order that waits for the inputs to rest is made first, so that it cannot change the rows'
+    // order while the progress dialog runs the event loop.
+    void MakeRows(const TProgress& progress)
+    {
+        if (resortTimer_.isActive())
+            Resort();
+        services_.MakeRows(progress);
+    }
 
     // Recomputes every row for these inputs (lazily) and keeps the table in its sort order.
     void SetInputs(const TCompareInputs& inputs);
@@ -94,6 +108,7 @@ public:
     void SetResortDelay(int msec) { resortTimer_.setInterval(msec); }
     // The TCompareColumn the table sorts by, -1 for none.
     int SortColumn() const { return sortColumn_; }
+    Qt::SortOrder SortOrder() const { return sortOrder_; }
     // The TCompareColumn a column of the table shows, and the column that shows one (-1: none).
     int ColumnAt(int section) const;
     int SectionOf(int column) const;
@@ -125,6 +140,10 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    // Sorts by the column the table shows in `section`, where it does not already; the rows
+    // that persistent indexes (the selection, the current cell) follow are reported to
+    // `progress`, and stopped there (EAbort) the order is as it was.
+    void Sort(int section, Qt::SortOrder order, const TProgress& progress);
 
 private:
     // A cell's tooltip as plain text.
@@ -134,11 +153,19 @@ private:
     TComparison& Main() { return services_.Part(0); }
     int EntryAt(int row) const;
     int RowOfEntry(int entry) const;
-    void Resort();
+    void Resort() { Order(sortColumn_, sortOrder_); }
+    // Puts the rows in the order by `column`.
+    void Order(int column, Qt::SortOrder order, const TProgress& progress = {});
     // Runs `change`, which puts the rows in a new order, with the persistent indexes following
-    // their entries from the old order to the new.
+    // their entries from the old order to the new, each reported to `progress`. Stopped there,
+    // `undo` puts the rows back in the old order and the indexes stay where they were.
+    template <class TChange, class TUndo>
+    void Relayout(TChange change, const TProgress& progress, TUndo undo);
     template <class TChange>
-    void Relayout(TChange change);
+    void Relayout(TChange change)
+    {
+        Relayout(change, {}, [] {});
+    }
     // With several catalogues: orders the rows again after `change` (new inputs, a new sort).
     template <class TChange>
     void Reorder(TChange change);

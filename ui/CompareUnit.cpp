@@ -10,6 +10,7 @@
 #include "platform/widgets/Fonts.h"
 #include "platform/widgets/MessageBox.h"
 #include "platform/widgets/PlainText.h"
+#include "platform/widgets/ProgressDialog.h"
 #include "pricing/Money.h"
 #include "pricing/PriceSplit.h"
 #include "pricing/Recovery.h"
@@ -33,6 +34,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include <algorithm>
@@ -85,6 +87,12 @@ private:
     mutable QSize hint_;
 };
 
+// What the progress dialog says while a catalogue file is read.
+QString ReadingText(const QString& fileName)
+{
+    return QStringLiteral("Reading %1\u2026").arg(Isolated(QFileInfo(fileName).fileName()));
+}
+
 } // namespace
 
 TCompareForm::TCompareForm(TMainForm* mainForm)
@@ -121,7 +129,9 @@ TCompareForm::TCompareForm(TMainForm* mainForm)
     header->setHighlightSections(false);
     header->setSortIndicatorShown(true);
     header->setSortIndicator(-1, Qt::AscendingOrder);
-    table->setSortingEnabled(true);
+    // The header sorts the table itself, with progress (the table's own sorting could not
+    // show it, nor put the indicator back after Cancel).
+    Bind(this, header, &QHeaderView::sortIndicatorChanged, &TCompareForm::FormatTableSortChanged);
     std::array<QColor, TCompareModel::ColumnCount> colours;
     for (int column = 0; column < TCompareModel::ColumnCount; ++column) {
         if (const std::optional<TMainForm::TAmount> amount = ColourOf(column))
@@ -412,6 +422,23 @@ void TCompareForm::FormatTableActivated(QObject* /*Sender*/, const QModelIndex& 
         ActivateRow(index.row());
 }
 
+void TCompareForm::FormatTableSortChanged(QObject* /*Sender*/, int section, Qt::SortOrder order)
+{
+    try {
+        TProgressDialog progress(
+            this, QStringLiteral("Sorting by %1\u2026").arg(model_->Title(model_->ColumnAt(section))));
+        model_->Sort(section, order, progress.Part());
+    } catch (const EAbort&) {
+        // Cancelled, the order is as it was: so is the indicator.
+        const QSignalBlocker quiet(ui->FormatTable->horizontalHeader());
+        ui->FormatTable->horizontalHeader()->setSortIndicator(model_->SectionOf(model_->SortColumn()),
+                                                              model_->SortColumn() < 0 ? Qt::AscendingOrder
+                                                                                       : model_->SortOrder());
+        ui->FormatTable->horizontalHeader()->viewport()->update();
+        throw;
+    }
+}
+
 void TCompareForm::FormatTableSelectionChanged(QObject* /*Sender*/)
 {
     Replot();
@@ -475,8 +502,12 @@ void TCompareForm::AddCatalogueButtonClick(QObject* /*Sender*/)
     const QString fileName = AskAddedCatalogueFileName ? AskAddedCatalogueFileName(this) : QString();
     if (fileName.isEmpty())
         return;
-    // Read and checked whole before anything changes: a refused file leaves the table as it was.
-    model_->AddCatalogue(fileName);
+    // Read and checked whole before anything changes: a refused file leaves the table as it was,
+    // and so does Cancel.
+    {
+        TProgressDialog progress(this, ReadingText(fileName));
+        model_->AddCatalogue(fileName, progress.Part());
+    }
     // Several catalogues side by side and a comparison with another are not shown at once.
     const QString compared = otherName_;
     const bool stopped = other_ != nullptr;
@@ -524,8 +555,13 @@ void TCompareForm::CompareCatalogueButtonClick(QObject* /*Sender*/)
     const QString fileName = AskCatalogueFileName ? AskCatalogueFileName(this) : QString();
     if (fileName.isEmpty())
         return;
-    // Read whole before anything changes: an error in the file leaves the table as it was.
-    auto other = std::make_unique<TCatalogue>(ReadNamedCatalogueFile(fileName));
+    // Read whole before anything changes: an error in the file leaves the table as it was, and
+    // so does Cancel.
+    std::unique_ptr<TCatalogue> other;
+    {
+        TProgressDialog progress(this, ReadingText(fileName));
+        other = std::make_unique<TCatalogue>(ReadNamedCatalogueFile(fileName, progress.Part()));
+    }
     if (!SameCurrency(other->Terms, Terms()))
         throw ECatalogueError(OtherCurrencyText(fileName, other->Terms, Terms()));
     // A comparison shows the main catalogue's formats alone beside their matches.
@@ -599,7 +635,15 @@ void TCompareForm::ExportButtonClick(QObject* /*Sender*/)
     if (fileName.isEmpty())
         return;
     CheckExportFileName(fileName);
-    SaveWholeFile(fileName, CompareCsv(*model_));
+    QByteArray csv;
+    {
+        // Cancel stops it before any file is opened.
+        TProgressDialog progress(
+            this, QStringLiteral("Exporting %1\u2026").arg(Isolated(QFileInfo(fileName).fileName())));
+        model_->MakeRows(progress.Part(0, 2));
+        csv = CompareCsv(*model_, FormatSettings, progress.Part(1, 2));
+    }
+    SaveWholeFile(fileName, csv);
 }
 
 void TCompareForm::CloseButtonClick(QObject* /*Sender*/)

@@ -15,6 +15,8 @@
 //   menu        the table's menu: Copy, Add Catalogue…, and Remove <Service> on a row of an added
 //               catalogue
 //   handlers    each entered through Application->Dispatch, so errors reach the error report
+//   long work   reading a catalogue, a sort and the export behind TProgressDialog, whose Cancel
+//               leaves everything as it was
 
 #include "catalogue/Catalogue.h"
 #include "platform/widgets/Application.h"
@@ -63,6 +65,8 @@ public:
     // price for the target makes that the Book Price; the selection that the plot follows.
     void FormatTableActivated(QObject* Sender, const QModelIndex& index);
     void FormatTableSelectionChanged(QObject* Sender);
+    // A click on a column's title sorts by it, the next one the other way round.
+    void FormatTableSortChanged(QObject* Sender, int section, Qt::SortOrder order);
 
     // Makes the format of a table row the main window's current format.
     void ActivateRow(int row);

@@ -12,6 +12,7 @@
 #include "platform/widgets/Labels.h"
 #include "platform/widgets/MessageBox.h"
 #include "platform/widgets/PlainText.h"
+#include "platform/widgets/ProgressDialog.h"
 #include "pricing/Money.h"
 #include "pricing/PriceSearch.h"
 #include "pricing/PriceSplit.h"
@@ -310,8 +311,14 @@ void TMainForm::OpenCatalogueClick(QObject* /*Sender*/)
     const QString fileName = AskCatalogueFileName ? AskCatalogueFileName(this) : QString();
     if (fileName.isEmpty())
         return;
-    // Read whole before anything changes: a file that cannot be used leaves the window as it was.
-    TCatalogue formats = ReadCatalogueFile(fileName);
+    // Read whole before anything changes: a file that cannot be used leaves the window as it was,
+    // and so does Cancel.
+    TCatalogue formats;
+    {
+        TProgressDialog progress(
+            this, QStringLiteral("Reading %1\u2026").arg(Isolated(QFileInfo(fileName).fileName())));
+        formats = ReadCatalogueFile(fileName, progress.Part());
+    }
     formats.BookIndex = 0;
     catalogueFile_ = QFileInfo(fileName).absoluteFilePath();
     ReplaceFormats(std::move(formats));

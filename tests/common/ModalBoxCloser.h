@@ -1,11 +1,13 @@
 #pragma once
 // Closes every application-modal message box or dialog as soon as it opens and records what it
-// showed, so that a test never blocks on a box. A test that expects no box checks `seen`.
+// showed, so that a test never blocks on a box. A test that expects no box checks `seen`. A
+// progress dialog is left to the work it shows and to the test that watches it.
 
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 
@@ -36,7 +38,7 @@ private:
     void Poll()
     {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
+        if (!modal || !modal->isVisible() || qobject_cast<QProgressDialog*>(modal))
             return;
         SeenBox box;
         box.title = modal->windowTitle();

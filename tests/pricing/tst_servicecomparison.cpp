@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <bit>
 #include <numeric>
 #include <random>
 
@@ -192,6 +193,44 @@ private Q_SLOTS:
         QVERIFY(services.Row(services.EntryOf(1, 0)).Valid[YouColumn - BaseColumn]);
         services.SetInputs({300, 30.0, 1.0, 0.0});
         QVERIFY(services.PrintsPageCount(1));
+    }
+
+    // Rows made ahead, the catalogues' on threads, are the rows each catalogue makes when one is
+    // asked for; the steps rise to the end, and a stop raises EAbort.
+    void rowsMadeAheadAreTheRowsMadeWhenAskedFor()
+    {
+        std::mt19937 random(29);
+        const QString mainFile = dir_.Place(QStringLiteral("main.ini"), RandomCatalogue(random, 300, ""));
+        const TCatalogue main = ReadCatalogueFile(mainFile);
+        TCatalogueSet set(main, mainFile);
+        // More rows than one step makes.
+        set.Add(dir_.Place(QStringLiteral("store.ini"),
+                           RandomCatalogue(random, 20000, "Service=Store\nDistributionRate=0.4")));
+        set.Add(dir_.Place(QStringLiteral("taxed.ini"),
+                           RandomCatalogue(random, 700, "Service=Taxed\nSalesTax=0.07\nAuthorShare=1")));
+        const TCompareInputs inputs{250, 14.99, 6.0, 500.0, TPriceEnding::NinetyNine};
+        TServiceComparison ahead(set);
+        ahead.SetInputs(inputs);
+        QStringList steps;
+        ahead.MakeRows([&](qint64 done, qint64 total) {
+            steps << QStringLiteral("%1 of %2").arg(done).arg(total);
+            return true;
+        });
+        QCOMPARE(steps, (QStringList{"8192 of 20000", "16384 of 20000", "20000 of 20000"}));
+        TServiceComparison asked(set);
+        asked.SetInputs(inputs);
+        QCOMPARE(ahead.EntryCount(), 21000);
+        for (int entry = 0; entry < asked.EntryCount(); ++entry) {
+            const TCompareRow& made = ahead.Row(entry);
+            const TCompareRow& row = asked.Row(entry);
+            QCOMPARE(made.Error, row.Error);
+            QCOMPARE(made.Texts, row.Texts);
+            QCOMPARE(made.Valid, row.Valid);
+            for (std::size_t cell = 0; cell < row.Values.size(); ++cell)
+                QCOMPARE(std::bit_cast<quint64>(made.Values[cell]), std::bit_cast<quint64>(row.Values[cell]));
+        }
+        TServiceComparison stopped(set);
+        QVERIFY_THROWS_EXCEPTION(EAbort, stopped.MakeRows([](qint64, qint64) { return false; }));
     }
 };
 

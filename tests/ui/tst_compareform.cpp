@@ -2,13 +2,16 @@
 // The main window reads tst_compareform.ini beside this executable: formats 0, 1 and 3 have
 // sections (format 1's style holds a comma and quotes), formats 2, 4 and 5 have none.
 
+#include "common/FileBytes.h"
 #include "common/ModalBoxCloser.h"
+#include "common/ProgressWatcher.h"
 #include "common/WindowSystem.h"
 #include "common/WindowTestMain.h"
 #include "platform/ExtendedFloat.h"
 #include "platform/FormatFloat.h"
 #include "platform/FormatSettings.h"
 #include "platform/widgets/Application.h"
+#include "platform/widgets/ProgressDialog.h"
 #include "platform/widgets/SpinEdit.h"
 #include "pricing/Money.h"
 #include "pricing/PriceSearch.h"
@@ -275,6 +278,75 @@ class TestCompareForm : public QObject {
         return items;
     }
 
+    // A catalogue file of `count` formats "q0", "q1", …, each a dollar dearer than the one before.
+    static QByteArray LadderFile(int count, const QByteArray& service)
+    {
+        QByteArray ini = "[General]\nService=" + service + "\nBookCount=" + QByteArray::number(count) + '\n';
+        for (int i = 0; i < count; ++i)
+            ini += "[Book" + QByteArray::number(i) + "]\nQuality=q" + QByteArray::number(i)
+                   + "\nBasePrice=" + QByteArray::number(1 + i) + "\nPricePerPage=0.01\n";
+        return ini;
+    }
+    // What a long piece of work could change: the table's rows, columns, order, indicator,
+    // selection and keyboard place, its inputs line, and the main window's catalogue.
+    QStringList WindowState()
+    {
+        QStringList state = Titles();
+        for (int row = 0; row < Model()->rowCount(); ++row)
+            state << QStringLiteral("%1 %2").arg(Model()->CatalogueAt(row)).arg(Model()->RowName(row));
+        const QHeaderView* header = Table()->horizontalHeader();
+        state << QStringLiteral("sorted by %1, %2; indicator on %3, %4")
+                     .arg(Model()->SortColumn())
+                     .arg(Model()->SortOrder())
+                     .arg(header->sortIndicatorSection())
+                     .arg(header->sortIndicatorOrder());
+        QStringList selected;
+        for (const QModelIndex& index : Table()->selectionModel()->selectedRows())
+            selected << QStringLiteral("selected ") + Model()->RowName(index.row());
+        selected.sort();
+        state << selected << QStringLiteral("current ") + Model()->RowName(Table()->currentIndex().row())
+              << CompareControl<QLabel>("InputsLabel")->text() << MainForm->CatalogueFile()
+              << QString::number(Catalogue.Books.size());
+        return state;
+    }
+    // Starts one of the long pieces of work on `file`: Add Catalogue…, Compare with Catalogue…,
+    // Open Catalogue… or Export, or a sort by Quality.
+    void StartLongWork(const QString& work, const QString& file)
+    {
+        if (work == u"add") {
+            AddCatalogue(file);
+        } else if (work == u"compare") {
+            Compare()->AskCatalogueFileName = [file](QWidget*) { return file; };
+            Click("CompareCatalogueButton", true);
+        } else if (work == u"open") {
+            MainForm->AskCatalogueFileName = [file](QWidget*) { return file; };
+            MainForm->findChild<QAction*>(QStringLiteral("OpenCatalogueAction"))->trigger();
+        } else if (work == u"export") {
+            Compare()->AskExportFileName = [file](QWidget*) { return file; };
+            Click("ExportButton", true);
+        } else {
+            ClickHeader(Model()->SectionOf(TCompareModel::QualityColumn));
+        }
+    }
+    // A table of 200 formats, with a second catalogue of 200 beside it for `work` "sort
+    // several", and 50 rows selected; the file to read, or to export to, in `folder`.
+    QString PrepareLongWork(const QString& work, const QTemporaryDir& folder)
+    {
+        ShowLadder(200);
+        if (!Open())
+            return {};
+        const QString file =
+            folder.filePath(work == u"export" ? QStringLiteral("formats.csv") : QStringLiteral("store.ini"));
+        if (work != u"export" && !WriteFile(file, LadderFile(200, "Store")))
+            return {};
+        if (work == u"sort several")
+            AddCatalogue(file);
+        Table()->selectionModel()->select(QItemSelection(Model()->index(10, 0), Model()->index(59, 0)),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        Table()->selectionModel()->setCurrentIndex(Model()->index(20, 1), QItemSelectionModel::NoUpdate);
+        return file;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -299,6 +371,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        TProgressDialog::MinimumDuration = 500;
         closer_.reset();
         application_.reset();
     }
@@ -1781,6 +1854,99 @@ private Q_SLOTS:
         while (left.hasNext())
             entries << QDir(folder.path()).relativeFilePath(left.next());
         QCOMPARE(entries, QStringList{"folder"});
+    }
+
+    void longWorkShowsItsProgress_data()
+    {
+        QTest::addColumn<QString>("work");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("Add Catalogue") << "add"
+                                       << "Reading store.ini\u2026";
+        QTest::newRow("Compare with Catalogue") << "compare"
+                                                << "Reading store.ini\u2026";
+        QTest::newRow("Open Catalogue") << "open"
+                                        << "Reading store.ini\u2026";
+        QTest::newRow("Export") << "export"
+                                << "Exporting formats.csv\u2026";
+        QTest::newRow("sort") << "sort"
+                              << "Sorting by Quality\u2026";
+        QTest::newRow("sort several catalogues") << "sort several"
+                                                 << "Sorting by Quality\u2026";
+    }
+    // Shown from the first step on here (in use, after half a second): the bar goes to its end,
+    // the dialog goes, and the work is done.
+    void longWorkShowsItsProgress()
+    {
+        QFETCH(QString, work);
+        QFETCH(QString, label);
+        QTemporaryDir folder;
+        const QString file = PrepareLongWork(work, folder);
+        QVERIFY(!file.isEmpty());
+        TProgressDialog::MinimumDuration = 0;
+        ProgressWatcher watcher;
+        StartLongWork(work, file);
+        QCOMPARE(watcher.shown, 1);
+        QCOMPARE(watcher.labels, QStringList{label});
+        QVERIFY(watcher.maximum > 0);
+        QCOMPARE(watcher.furthest, watcher.maximum);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QVERIFY(closer_->seen.isEmpty());
+        if (work == u"add")
+            QCOMPARE(Model()->CatalogueCount(), 2);
+        else if (work == u"compare")
+            QVERIFY(Model()->HasOther());
+        else if (work == u"open")
+            QCOMPARE(MainForm->CatalogueFile(), file);
+        else if (work == u"export")
+            QCOMPARE(ReadAll(file).count('\n'), 201);
+        else
+            QCOMPARE(Model()->SortColumn(), int(TCompareModel::QualityColumn));
+    }
+
+    void cancelLeavesEverythingAsItWas_data()
+    {
+        QTest::addColumn<QString>("work");
+        QTest::addColumn<double>("cancelAt");
+        QTest::newRow("Add Catalogue") << "add" << 0.0;
+        QTest::newRow("Add Catalogue, near its end") << "add" << 0.9;
+        QTest::newRow("Compare with Catalogue") << "compare" << 0.0;
+        QTest::newRow("Open Catalogue") << "open" << 0.0;
+        QTest::newRow("Export") << "export" << 0.0;
+        QTest::newRow("Export, near its end") << "export" << 0.9;
+        // A sort finds the rows of the selection in the old order, then in the new.
+        QTest::newRow("sort") << "sort" << 0.0;
+        QTest::newRow("sort, in the new order") << "sort" << 0.75;
+        QTest::newRow("sort several catalogues") << "sort several" << 0.0;
+        QTest::newRow("sort several catalogues, in the new order") << "sort several" << 0.75;
+    }
+    // Cancel: the table, its order, indicator and selection, the main window's catalogue and
+    // the folder as they were; no file written, no message.
+    void cancelLeavesEverythingAsItWas()
+    {
+        QFETCH(QString, work);
+        QFETCH(double, cancelAt);
+        QTemporaryDir folder;
+        const QString file = PrepareLongWork(work, folder);
+        QVERIFY(!file.isEmpty());
+        const QStringList before = WindowState();
+        const QStringList files = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+        TProgressDialog::MinimumDuration = 0;
+        ProgressWatcher watcher(cancelAt);
+        StartLongWork(work, file);
+        QVERIFY(watcher.cancelPressed);
+        QVERIFY(watcher.furthest < watcher.maximum);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QVERIFY(closer_->seen.isEmpty());
+        QCOMPARE(WindowState(), before);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), files);
+        // And the work runs again as before.
+        TProgressDialog::MinimumDuration = 500;
+        StartLongWork(work, file);
+        QVERIFY(closer_->seen.isEmpty());
+        if (work == u"export")
+            QVERIFY(QFileInfo(file).isFile());
+        else
+            QVERIFY(WindowState() != before);
     }
 
     void theFileDialogWritesNothing()
