@@ -80,8 +80,7 @@ void TCatalogueSet::CheckAddable(const QString& fileName) const
         throw ECatalogueError(
             QStringLiteral(
                 "%1 cannot be added: at most %2 catalogues are shown side by side; remove one first.")
-                .arg(name)
-                .arg(MaxCatalogues));
+                .arg(name, QString::number(MaxCatalogues)));
 }
 
 void TCatalogueSet::Add(const QString& fileName, TCatalogue catalogue)

@@ -93,10 +93,8 @@ QString TServiceComparison::OutOfRangeText(int catalogue) const
         return {};
     const TTerms& terms = Part(catalogue).Terms();
     return QStringLiteral("%1 does not print %2 pages: its books have %3 to %4.")
-        .arg(set_.ServiceNameBeside(catalogue))
-        .arg(inputs_.PageCount)
-        .arg(terms.MinPages())
-        .arg(terms.MaxPages());
+        .arg(set_.ServiceNameBeside(catalogue), QString::number(inputs_.PageCount),
+             QString::number(terms.MinPages()), QString::number(terms.MaxPages()));
 }
 
 bool TServiceComparison::TTextKey::operator<(const TTextKey& other) const

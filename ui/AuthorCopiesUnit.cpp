@@ -189,9 +189,8 @@ void TAuthorCopiesForm::Refresh()
     }
     const TBook* book = BookAt(catalogue, mainForm_->CurrentFormat());
     ui->InputsLabel->setText(QStringLiteral("%1 at %2 pages and a Book Price of %3")
-                                 .arg(book ? FormatInWords(*book) : QStringLiteral("No format"))
-                                 .arg(pages)
-                                 .arg(MoneyText(SplitPicture, price, terms)));
+                                 .arg(book ? FormatInWords(*book) : QStringLiteral("No format"),
+                                      QString::number(pages), MoneyText(SplitPicture, price, terms)));
     TAuthorCopiesTexts texts = AuthorCopiesTexts(
         AuthorCopies(inputs_, pages, book ? *book : TBook(), price, terms), inputs_.Copies, terms);
     if (!book) {

@@ -117,10 +117,10 @@ private Q_SLOTS:
                      QString());
         QCOMPARE(AddMessage(set, dir_.Place(QStringLiteral("c1.ini"), CatalogueText(""))),
                  QStringLiteral("c1.ini is already shown."));
-        QCOMPARE(
-            AddMessage(set, dir_.Place(QStringLiteral("c9.ini"), CatalogueText(""))),
-            QStringLiteral("c9.ini cannot be added: at most 8 catalogues are shown side by side; remove one "
-                           "first."));
+        QCOMPARE(AddMessage(set, dir_.Place(QStringLiteral("c9 %2.ini"), CatalogueText(""))),
+                 QStringLiteral(
+                     "c9 %2.ini cannot be added: at most 8 catalogues are shown side by side; remove one "
+                     "first."));
         QCOMPARE(set.Count(), 8);
     }
 

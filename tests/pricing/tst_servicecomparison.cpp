@@ -168,7 +168,8 @@ private Q_SLOTS:
     }
 
     // At 317 pages the taxed catalogue prints none of its books: every one after every in-range
-    // row by any amount, either way, and said why.
+    // row by any amount, either way, and said why, its name as written ("%2" a marker of no
+    // message).
     void aCatalogueThatDoesNotPrintThePageCount()
     {
         std::mt19937 random(5);
@@ -176,13 +177,13 @@ private Q_SLOTS:
         const TCatalogue main = ReadCatalogueFile(mainFile);
         TCatalogueSet set(main, mainFile);
         set.Add(dir_.Place(QStringLiteral("short.ini"),
-                           RandomCatalogue(random, 10, "Service=Short Runs\nMinPages=24\nMaxPages=300")));
+                           RandomCatalogue(random, 10, "Service=Short %2 Runs\nMinPages=24\nMaxPages=300")));
         TServiceComparison services(set);
         services.SetInputs({317, 30.0, 1.0, 0.0});
         QVERIFY(services.PrintsPageCount(0));
         QVERIFY(!services.PrintsPageCount(1));
         QCOMPARE(services.OutOfRangeText(1),
-                 QStringLiteral("Short Runs does not print 317 pages: its books have 24 to 300."));
+                 QStringLiteral("Short %2 Runs does not print 317 pages: its books have 24 to 300."));
         QVERIFY(services.OutOfRangeText(0).isEmpty());
         for (const bool descending : {false, true}) {
             services.Order(YouColumn, descending);

@@ -26,11 +26,12 @@ using namespace vopra;
 
 namespace {
 
-// Two formats whose base price covers 100 pages, and one more page costs 0.012 or 0.02.
+// Two formats whose base price covers 100 pages, and one more page costs 0.012 or 0.02. The
+// second one's "%2" is text, no marker for the page count.
 const QByteArray PlainCatalogue =
     "[General]\nBookCount=2\n"
     "[Book0]\nQuality=Standard\nStyle=Paperback\nBasePrice=4.5\nPricePerPage=0.012\n"
-    "[Book1]\nQuality=Premium\nStyle=Hardcover\nBasePrice=8.25\nPricePerPage=0.02\n";
+    "[Book1]\nQuality=Premium\nStyle=Hard %2 cover\nBasePrice=8.25\nPricePerPage=0.02\n";
 
 // The same formats in euros after the amount with 7 % tax.
 const QByteArray EuroCatalogue = "[General]\nBookCount=2\nCurrency=€\nCurrencyAfter=1\nSalesTax=0.07\n"
@@ -134,7 +135,7 @@ private Q_SLOTS:
         QCOMPARE(Figure("KeptPerSaleEdit"), QStringLiteral("$19.99"));
         QCOMPARE(Figure("ThroughStoresEdit"), QStringLiteral("-$50.00"));
         QCOMPARE(Control<QLabel>(Copies(), "InputsLabel")->text(),
-                 QStringLiteral("Premium, Hardcover at 250 pages and a Book Price of $19.99"));
+                 QStringLiteral("Premium, Hard %2 cover at 250 pages and a Book Price of $19.99"));
 
         // A hand-sale price typed stays when the Book Price changes.
         QVERIFY(ActivateWindow(Copies()));
