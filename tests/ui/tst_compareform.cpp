@@ -1607,6 +1607,19 @@ private Q_SLOTS:
         QVERIFY2(CompareTsv(*Model(), {RowOfService(QStringLiteral("@SUM(1)"))})
                      .contains(QStringLiteral("\n'@SUM(1)\t0\tQ\t")),
                  qPrintable(CompareTsv(*Model(), {0})));
+
+        // Shown alone, the service titles its share column: the export's and Copy's header
+        // guard that title too.
+        MainForm->AskCatalogueFileName = [&](QWidget*) { return file; };
+        MainForm->OpenCatalogueClick(nullptr);
+        QVERIFY(closer_->seen.isEmpty());
+        QCOMPARE(Model()->CatalogueCount(), 1);
+        const QString alone = QString::fromUtf8(ExportedCsv());
+        QVERIFY2(alone.contains(QStringLiteral(",'@SUM(1) Share,'@SUM(1) Share (value),")),
+                 qPrintable(alone));
+        const QString copied = CompareTsv(*Model(), {0});
+        QVERIFY2(copied.section(u'\n', 0, 0).contains(QStringLiteral("\t'@SUM(1) Share\t")),
+                 qPrintable(copied));
     }
 
     void aRefusedCatalogueChangesNothing_data()
