@@ -94,17 +94,33 @@ public:
         return new TFieldText(field);
     }
 
+    // Shows `text` as the field's new text, the cursor where setText leaves it.
+    void Show(const QString& shown)
+    {
+        field_->setText(shown);
+        text = shown;
+        movedToStart_ = false;
+    }
+
     QString text;
     QString tip;
 
     // The tooltip and accessible description for the room the field has now; where `placeCursor`,
-    // the beginning in sight where the text would scroll.
+    // the beginning in sight where the text would scroll, and the cursor back where setText left
+    // it once the text has room again.
     void Measure(bool placeCursor)
     {
         const QString shown = field_->text();
         // Only a field on screen has its width; a hidden one is measured again as it shows.
-        if (placeCursor && field_->isVisible() && !Aligned(field_, shown))
-            field_->setCursorPosition(0);
+        if (placeCursor && field_->isVisible()) {
+            if (!Aligned(field_, shown)) {
+                field_->setCursorPosition(0);
+                movedToStart_ = true;
+            } else if (movedToStart_ && field_->cursorPosition() == 0) {
+                field_->setCursorPosition(static_cast<int>(shown.size()));
+                movedToStart_ = false;
+            }
+        }
         if (Fits(field_, shown)) {
             SetPlainToolTip(field_, tip);
             return;
@@ -133,6 +149,7 @@ protected:
 
 private:
     QLineEdit* field_;
+    bool movedToStart_ = false;
 };
 
 } // namespace
@@ -140,8 +157,7 @@ private:
 void ShowFieldText(QLineEdit* field, const QString& text, const QString& tip)
 {
     TFieldText* shown = TFieldText::Of(field);
-    field->setText(text);
-    shown->text = text;
+    shown->Show(text);
     shown->tip = tip;
     shown->Measure(true);
 }

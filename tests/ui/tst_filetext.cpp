@@ -482,6 +482,18 @@ private Q_SLOTS:
                     .arg(field->objectName(), field->toolTip(), accessibleText(field));
             return QString();
         };
+        // What a field shows when its text fits: its own tip alone, and the cursor where setText
+        // leaves it unless its window puts it at the start.
+        const auto fitsAsAnyText = [&](const QLineEdit* field, bool cursorAtEnd = true) {
+            if (tooLong(field))
+                return QStringLiteral("%1 is too long: %2").arg(field->objectName(), field->text());
+            if (field->toolTip().startsWith(field->text()) || !field->accessibleDescription().isEmpty()
+                || (cursorAtEnd && field->cursorPosition() != field->text().size()))
+                return QStringLiteral("%1 has the tip %2, the description %3, the cursor at %4")
+                    .arg(field->objectName(), field->toolTip(), field->accessibleDescription())
+                    .arg(field->cursorPosition());
+            return QString();
+        };
         // 9876543210987 + 0 pages over 100, its share 0.2 × (2.995 − 9876543210987) and the rest.
         QVERIFY(Control(MainForm, "Edit7")->text().startsWith(QStringLiteral("9876543210987")));
         QVERIFY(Control(MainForm, "Edit13")->text().startsWith(u'-'));
@@ -510,11 +522,27 @@ private Q_SLOTS:
         QCOMPARE(showsItsBeginning(
                      copies, QStringLiteral("The fewest sales whose kept amounts reach the order cost")),
                  QString());
+        // Its amounts are shown before its layout has run and fit once it has; its figures show
+        // from their start.
+        for (const char* name : {"ShippingEdit", "HandSaleEdit", "FeePerSaleEdit", "PrintCostEdit",
+                                 "ProfitOnOrderEdit", "ThroughStoresEdit"}) {
+            QLineEdit* amount = Control(Copies(), name);
+            QVERIFY2(amount->text().endsWith(QStringLiteral(" ABCDEFGH")), qPrintable(amount->text()));
+            QCOMPARE(fitsAsAnyText(amount, !amount->isReadOnly()), QString());
+        }
         QVERIFY(Open(Qt::Key_F3, &TestFileText::CompareWindow));
         QLineEdit* target = Control(Compare(), "TargetEdit");
         const QString targetTip = QStringLiteral(
             "The Your Make each format's Price for Target reaches; type an amount and press Enter");
-        QVERIFY(target->toolTip().endsWith(targetTip));
+        QCOMPARE(target->text(), QStringLiteral("01.00 ABCDEFGH"));
+        QCOMPARE(fitsAsAnyText(target), QString());
+        QCOMPARE(target->toolTip(), targetTip);
+        const int wide = Compare()->width();
+        Compare()->resize(Compare()->minimumSizeHint().width(), Compare()->height());
+        QCOMPARE(showsItsBeginning(target, targetTip), QString());
+        Compare()->resize(wide, Compare()->height());
+        QCOMPARE(fitsAsAnyText(target), QString());
+        QCOMPARE(target->toolTip(), targetTip);
         target->setFocus();
         target->selectAll();
         QTest::keyClicks(target, QStringLiteral("987654321098"));
