@@ -5,11 +5,13 @@
 
 #include "common/DecimalSettings.h"
 #include "common/ModalBoxCloser.h"
+#include "common/ProgressWatcher.h"
 #include "common/ScratchDir.h"
 #include "common/WindowSystem.h"
 #include "common/WindowTestMain.h"
 #include "platform/FormatSettings.h"
 #include "platform/widgets/Application.h"
+#include "platform/widgets/ProgressDialog.h"
 #include "pricing/PriceSplit.h"
 #include "ui/AboutUnit.h"
 #include "ui/AuthorCopiesUnit.h"
@@ -301,6 +303,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        TProgressDialog::MinimumDuration = 500;
         closer_.reset();
         application_.reset();
     }
@@ -323,6 +326,10 @@ private Q_SLOTS:
         Walk(Copies());
 
         QVERIFY(Open(Qt::Key_F3, &TestFileText::CompareWindow));
+        // The progress of reading names the file.
+        TProgressDialog::MinimumDuration = 0;
+        ProgressWatcher progress;
+        progress.onShown = [this](QProgressDialog* dialog) { Walk(dialog); };
         Compare()->AskCatalogueFileName = [compared](QWidget*) { return compared; };
         Control<QAbstractButton>(Compare(), "CompareCatalogueButton")->click();
         QVERIFY(Control<QLabel>(Compare(), "InputsLabel")->text().contains(QStringLiteral("Zpic.png")));
@@ -335,6 +342,8 @@ private Q_SLOTS:
         Control<QAbstractButton>(Compare(), "AddCatalogueButton")->click();
         auto* table = Control<QTableView>(Compare(), "FormatTable");
         QCOMPARE(qobject_cast<TCompareModel*>(table->model())->CatalogueCount(), 2);
+        QCOMPARE(progress.labels, (QStringList{QStringLiteral("Reading %1\u2026").arg(QFileInfo(compared).fileName()),
+                                               QStringLiteral("Reading %1\u2026").arg(QFileInfo(added).fileName())}));
         table->selectAll();
         Walk(Compare());
         WalkPlotTip();
