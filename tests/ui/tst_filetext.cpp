@@ -4,7 +4,7 @@
 // test writes the catalogues it reads.
 
 #include "common/DecimalSettings.h"
-#include "common/ModalBoxCloser.h"
+#include "common/ProgramWindows.h"
 #include "common/ProgressWatcher.h"
 #include "common/ScratchDir.h"
 #include "common/WindowSystem.h"
@@ -163,18 +163,7 @@ class TestFileText : public QObject {
     }
     TCompareForm* Compare() { return MainForm->findChild<TCompareForm*>(); }
     TAuthorCopiesForm* Copies() { return MainForm->findChild<TAuthorCopiesForm*>(); }
-    bool Start(const QString& file)
-    {
-        application_ = std::make_unique<TApplication>();
-        closer_ = std::make_unique<ModalBoxCloser>();
-        application_->MainFormOnTaskBar = true;
-        application_->CreateForm(MainForm, file);
-        application_->CreateForm(AboutForm);
-        // The test's executable has no version for the About window to read.
-        closer_->seen.clear();
-        MainForm->show();
-        return ActivateWindow(MainForm);
-    }
+    bool Start(const QString& file) { return StartProgram(application_, closer_, file); }
     bool Open(Qt::Key key, QWidget* (TestFileText::*window)())
     {
         if (!ActivateWindow(MainForm))
@@ -249,17 +238,24 @@ class TestFileText : public QObject {
         }
     }
 
-    // The plot's tooltip at the middle of its height, where the price is.
-    void WalkPlotTip()
+    // The plot's tooltip at the middle of its height, where the price is; empty where the plot
+    // shows nothing.
+    QString PlotTip()
     {
         auto* plot = Compare()->findChild<TComparePlot*>();
-        QVERIFY(plot && plot->Shown());
+        if (!plot || !plot->Shown())
+            return {};
         const TPlot& shown = *plot->Shown();
         const QPoint at = plot->ToPixel({shown.Price, (shown.Y.Min + shown.Y.Max) / 2}).toPoint();
         QHelpEvent help(QEvent::ToolTip, at, plot->mapToGlobal(at));
         QCoreApplication::sendEvent(plot, &help);
         const QString tip = QToolTip::text();
         QToolTip::hideText();
+        return tip;
+    }
+    void WalkPlotTip()
+    {
+        const QString tip = PlotTip();
         QVERIFY(!tip.isEmpty());
         Check(QStringLiteral("plot tooltip"), tip, Qt::AutoText, false, true);
     }
@@ -269,24 +265,12 @@ class TestFileText : public QObject {
     {
         QTableView* table = Control<QTableView>(Compare(), "FormatTable");
         QStringList items;
-        bool handled = false;
-        QTimer poll;
-        poll.setInterval(5);
-        connect(&poll, &QTimer::timeout, this, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu || handled)
-                return;
-            handled = true;
-            for (const QAction* action : menu->actions())
-                items << action->text();
-            menu->close();
-        });
-        poll.start();
-        const QPoint position = table->visualRect(table->model()->index(row, 0)).center();
-        QContextMenuEvent event(QContextMenuEvent::Keyboard, position,
-                                table->viewport()->mapToGlobal(position));
-        QApplication::sendEvent(table->viewport(), &event);
-        if (!QTest::qWaitFor([&] { return handled; }, 2000))
+        if (!UseContextMenu(table->viewport(), table->visualRect(table->model()->index(row, 0)).center(),
+                            [&items](QMenu* menu) {
+                                for (const QAction* action : menu->actions())
+                                    items << action->text();
+                                menu->close();
+                            }))
             items << QStringLiteral("no menu");
         return items;
     }
@@ -424,12 +408,7 @@ private Q_SLOTS:
         for (const TPlotLine& line : plot->Shown()->Lines)
             names << line.Name;
         QVERIFY2(names.contains(named), qPrintable(names.join(u'|')));
-        const TPlot& shown = *plot->Shown();
-        const QPoint at = plot->ToPixel({shown.Price, (shown.Y.Min + shown.Y.Max) / 2}).toPoint();
-        QHelpEvent help(QEvent::ToolTip, at, plot->mapToGlobal(at));
-        QCoreApplication::sendEvent(plot, &help);
-        const QString tip = QToolTip::text();
-        QToolTip::hideText();
+        const QString tip = PlotTip();
         QVERIFY2(tip.contains(named + QStringLiteral(": Your Make ")), qPrintable(tip));
 
         const auto* model = qobject_cast<TCompareModel*>(table->model());
