@@ -366,8 +366,13 @@ TCompareModel::TCell TCompareModel::CellAt(const QModelIndex& index) const
     const auto [catalogue, entry] = services_.Locate(shownEntry);
     const int column = ColumnAt(index.column());
     const TColumnDescription& description = ColumnDescription(column);
-    return {catalogue,   entry, services_.Part(catalogue), column, description,
-            description.Source != TColumnSource::Names, shownEntry == currentEntry_};
+    return {catalogue,
+            entry,
+            services_.Part(catalogue),
+            column,
+            description,
+            description.Source != TColumnSource::Names,
+            shownEntry == currentEntry_};
 }
 
 QVariant TCompareModel::ToolTip(const QModelIndex& index, const TCell& cell) const

@@ -141,8 +141,7 @@ protected:
             // The cursor stays where the user put it, and with a text the user is typing.
             Measure(!field_->hasFocus() && field_->text() == text);
             break;
-        default:
-            break;
+        default: break;
         }
         return QObject::eventFilter(watched, event);
     }

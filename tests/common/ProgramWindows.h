@@ -5,8 +5,8 @@
 #include "common/ModalBoxCloser.h"
 #include "common/WindowSystem.h"
 #include "platform/widgets/Application.h"
-// Before the main window's global Catalogue, which GCC would have an enumerator of its named
-// like it shadow.
+// Ahead of the global Catalogue of ui/MainUnit.h: GCC warns of an enumerator of that name
+// declared after it as shadowing it.
 #include "pricing/Comparison.h"
 #include "ui/AboutUnit.h"
 #include "ui/MainUnit.h"
@@ -24,8 +24,8 @@
 // where empty) and the About window, shows the main window and returns whether it became active.
 // What the main window's making throws reaches the caller; the boxes it shows are left out of
 // `closer`'s record.
-inline bool StartProgram(std::unique_ptr<vopra::TApplication>& application, std::unique_ptr<ModalBoxCloser>& closer,
-                         const QString& file = QString())
+inline bool StartProgram(std::unique_ptr<vopra::TApplication>& application,
+                         std::unique_ptr<ModalBoxCloser>& closer, const QString& file = QString())
 {
     application = std::make_unique<vopra::TApplication>();
     closer = std::make_unique<ModalBoxCloser>();

@@ -326,8 +326,9 @@ private Q_SLOTS:
         Control<QAbstractButton>(Compare(), "AddCatalogueButton")->click();
         auto* table = Control<QTableView>(Compare(), "FormatTable");
         QCOMPARE(qobject_cast<TCompareModel*>(table->model())->CatalogueCount(), 2);
-        QCOMPARE(progress.labels, (QStringList{QStringLiteral("Reading %1\u2026").arg(QFileInfo(compared).fileName()),
-                                               QStringLiteral("Reading %1\u2026").arg(QFileInfo(added).fileName())}));
+        QCOMPARE(progress.labels,
+                 (QStringList{QStringLiteral("Reading %1\u2026").arg(QFileInfo(compared).fileName()),
+                              QStringLiteral("Reading %1\u2026").arg(QFileInfo(added).fileName())}));
         table->selectAll();
         Walk(Compare());
         WalkPlotTip();
