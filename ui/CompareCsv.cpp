@@ -24,13 +24,18 @@ bool HasControl(const QString& text)
     return std::any_of(text.begin(), text.end(), IsControl);
 }
 
+// `text` with its control characters as spaces.
+QString ControlsAsSpaces(QString text)
+{
+    std::replace_if(text.begin(), text.end(), IsControl, u' ');
+    return text;
+}
+
 // A file name as a message quotes it: its control characters as spaces, so that none breaks
 // the message's line or is drawn as nothing.
 QString ShownFileName(const QString& fileName)
 {
-    QString shown = QDir::toNativeSeparators(fileName);
-    std::replace_if(shown.begin(), shown.end(), IsControl, u' ');
-    return shown;
+    return ControlsAsSpaces(QDir::toNativeSeparators(fileName));
 }
 
 } // namespace
@@ -106,21 +111,17 @@ QByteArray CompareCsv(const TCompareModel& model, const TFormatSettings& setting
 QString CompareTsv(const TCompareModel& model, const QList<int>& rows)
 {
     // A tab or a line break in a text would start another cell or row in the spreadsheet.
-    const auto cell = [](QString text) {
-        std::replace_if(text.begin(), text.end(), IsControl, u' ');
-        return text;
-    };
     const int columns = model.columnCount();
     QStringList lines;
     QStringList header;
     for (int section = 0; section < columns; ++section)
-        header << cell(SpreadsheetText(model.headerData(section, Qt::Horizontal).toString()));
+        header << ControlsAsSpaces(SpreadsheetText(model.headerData(section, Qt::Horizontal).toString()));
     lines << header.join(u'\t');
     for (const int row : rows) {
         QStringList fields;
         for (int section = 0; section < columns; ++section) {
             const QString text = model.data(model.index(row, section)).toString();
-            fields << cell(IsTextColumn(model.ColumnAt(section)) ? SpreadsheetText(text) : text);
+            fields << ControlsAsSpaces(IsTextColumn(model.ColumnAt(section)) ? SpreadsheetText(text) : text);
         }
         lines << fields.join(u'\t');
     }

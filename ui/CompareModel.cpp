@@ -301,13 +301,8 @@ QVariant TCompareModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
         return {};
-    const int shownEntry = EntryAt(index.row());
-    const auto [catalogue, entry] = services_.Locate(shownEntry);
-    const TComparison& part = services_.Part(catalogue);
-    const int column = ColumnAt(index.column());
-    const TColumnDescription& description = ColumnDescription(column);
-    const bool computed = description.Source != TColumnSource::Names;
-    const bool current = shownEntry == currentEntry_;
+    const TCell cell = CellAt(index);
+    const auto& [catalogue, entry, part, column, description, computed, current] = cell;
 
     switch (role) {
     case Qt::DisplayRole:
@@ -350,7 +345,7 @@ QVariant TCompareModel::data(const QModelIndex& index, int role) const
             currentMark_ = QApplication::style()->standardIcon(QStyle::SP_ArrowRight);
         return currentMark_;
     case Qt::ToolTipRole: {
-        const QVariant tip = ToolTip(index);
+        const QVariant tip = ToolTip(index, cell);
         return tip.isValid() ? QVariant(PlainToolTip(tip.toString())) : tip;
     }
     case Qt::AccessibleDescriptionRole: {
@@ -365,17 +360,26 @@ QVariant TCompareModel::data(const QModelIndex& index, int role) const
     }
 }
 
-QVariant TCompareModel::ToolTip(const QModelIndex& index) const
+TCompareModel::TCell TCompareModel::CellAt(const QModelIndex& index) const
 {
     const int shownEntry = EntryAt(index.row());
     const auto [catalogue, entry] = services_.Locate(shownEntry);
-    const TComparison& part = services_.Part(catalogue);
     const int column = ColumnAt(index.column());
     const TColumnDescription& description = ColumnDescription(column);
-    const bool computed = description.Source != TColumnSource::Names;
+    return {catalogue,
+            entry,
+            services_.Part(catalogue),
+            column,
+            description,
+            description.Source != TColumnSource::Names,
+            shownEntry == currentEntry_};
+}
+
+QVariant TCompareModel::ToolTip(const QModelIndex& index, const TCell& cell) const
+{
+    const auto& [catalogue, entry, part, column, description, computed, current] = cell;
     const bool otherColumn =
         description.Source == TColumnSource::Other || description.Source == TColumnSource::Both;
-    const bool current = shownEntry == currentEntry_;
     // A service that does not print the page count says so before all else.
     const QString outOfRange = services_.OutOfRangeText(catalogue);
     const auto tip = [&outOfRange](const QString& text) -> QVariant {

@@ -146,8 +146,19 @@ public:
     void Sort(int section, Qt::SortOrder order, const TProgress& progress);
 
 private:
+    // What a cell shows is made of: its row's entry in its catalogue's part, and its column.
+    struct TCell {
+        int catalogue;
+        int entry;
+        const TComparison& part;
+        int column;
+        const TColumnDescription& description;
+        bool computed; // not one of the format's names
+        bool current;  // the main window's current format
+    };
+    TCell CellAt(const QModelIndex& index) const;
     // A cell's tooltip as plain text.
-    QVariant ToolTip(const QModelIndex& index) const;
+    QVariant ToolTip(const QModelIndex& index, const TCell& cell) const;
     bool Several() const { return set_.Count() > 1; }
     const TComparison& Main() const { return services_.Part(0); }
     TComparison& Main() { return services_.Part(0); }

@@ -1,5 +1,6 @@
 #include "platform/widgets/PlainText.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -78,15 +79,86 @@ bool Fits(const QLineEdit* field, const QString& text)
     return qRound(QFontMetricsF(field->font()).horizontalAdvance(text)) + 1 <= LineWidth(field);
 }
 
+// What a field was last given to show, measured again whenever its room or its font changes:
+// before a window's layout has run, a field has not yet the width it is shown at.
+class TFieldText : public QObject {
+public:
+    explicit TFieldText(QLineEdit* field) : QObject(field), field_(field) { field->installEventFilter(this); }
+
+    static TFieldText* Of(QLineEdit* field)
+    {
+        for (QObject* child : field->children()) {
+            if (auto* shown = dynamic_cast<TFieldText*>(child))
+                return shown;
+        }
+        return new TFieldText(field);
+    }
+
+    // Shows `text` as the field's new text, the cursor where setText leaves it.
+    void Show(const QString& shown)
+    {
+        field_->setText(shown);
+        text = shown;
+        movedToStart_ = false;
+    }
+
+    QString text;
+    QString tip;
+
+    // The tooltip and accessible description for the room the field has now; where `placeCursor`,
+    // the beginning in sight where the text would scroll, and the cursor back where setText left
+    // it once the text has room again.
+    void Measure(bool placeCursor)
+    {
+        const QString shown = field_->text();
+        // Only a field on screen has its width; a hidden one is measured again as it shows.
+        if (placeCursor && field_->isVisible()) {
+            if (!Aligned(field_, shown)) {
+                field_->setCursorPosition(0);
+                movedToStart_ = true;
+            } else if (movedToStart_ && field_->cursorPosition() == 0) {
+                field_->setCursorPosition(static_cast<int>(shown.size()));
+                movedToStart_ = false;
+            }
+        }
+        if (Fits(field_, shown)) {
+            SetPlainToolTip(field_, tip);
+            return;
+        }
+        const QString whole = tip.isEmpty() ? shown : shown + u'\n' + tip;
+        field_->setToolTip(PlainToolTip(whole));
+        field_->setAccessibleDescription(whole);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+            // The cursor stays where the user put it, and with a text the user is typing.
+            Measure(!field_->hasFocus() && field_->text() == text);
+            break;
+        default: break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLineEdit* field_;
+    bool movedToStart_ = false;
+};
+
 } // namespace
 
 void ShowFieldText(QLineEdit* field, const QString& text, const QString& tip)
 {
-    field->setText(text);
-    // Where QLineEdit would scroll, it scrolls to the beginning.
-    if (!Aligned(field, text))
-        field->setCursorPosition(0);
-    ShowFieldTip(field, tip);
+    TFieldText* shown = TFieldText::Of(field);
+    shown->Show(text);
+    shown->tip = tip;
+    shown->Measure(true);
 }
 
 void ShowFieldText(QLineEdit* field, const QString& text)
@@ -99,15 +171,9 @@ void ShowFieldText(QLineEdit* field, const QString& text)
 
 void ShowFieldTip(QLineEdit* field, const QString& tip)
 {
-    const QString text = field->text();
-    const bool fits = Fits(field, text);
-    if (fits) {
-        SetPlainToolTip(field, tip);
-        return;
-    }
-    const QString whole = tip.isEmpty() ? text : text + u'\n' + tip;
-    field->setToolTip(PlainToolTip(whole));
-    field->setAccessibleDescription(whole);
+    TFieldText* shown = TFieldText::Of(field);
+    shown->tip = tip;
+    shown->Measure(false);
 }
 
 } // namespace vopra

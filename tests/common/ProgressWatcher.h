@@ -2,7 +2,8 @@
 // Watches the progress dialogs the program shows while it lives: how many were shown, what they
 // said, and how far and up to where their bars went. With `cancelAt` between 0 and 1 it presses
 // Cancel once a bar has come that share of its way; the press goes through the event loop that
-// the dialog runs at the work's next step, as the user's would.
+// the dialog runs at the work's next step, as the user's would. `onShown` sees each dialog as it
+// shows.
 
 #include <QApplication>
 #include <QPointer>
@@ -12,6 +13,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <functional>
 
 class ProgressWatcher : public QObject {
 public:
@@ -23,6 +25,7 @@ public:
     int furthest = -1; // the furthest a bar came
     int maximum = -1;  // where its end lies
     bool cancelPressed = false;
+    std::function<void(QProgressDialog*)> onShown;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -33,6 +36,8 @@ protected:
             labels << dialog->labelText();
             maximum = dialog->maximum();
             Reached(dialog, dialog->value());
+            if (onShown)
+                onShown(dialog);
             if (auto* bar = dialog->findChild<QProgressBar*>(); bar && watchedBars_.indexOf(bar) < 0) {
                 watchedBars_ << bar;
                 const QPointer<QProgressDialog> shownDialog(dialog);

@@ -4,7 +4,7 @@
 // the catalogues it reads.
 
 #include "common/DecimalSettings.h"
-#include "common/ModalBoxCloser.h"
+#include "common/ProgramWindows.h"
 #include "common/ScratchDir.h"
 #include "common/WindowSystem.h"
 #include "common/WindowTestMain.h"
@@ -52,17 +52,7 @@ class TestAuthorCopiesForm : public QObject {
     }
     TAuthorCopiesForm* Copies() { return MainForm->findChild<TAuthorCopiesForm*>(); }
     QString Figure(const char* name) { return Control(Copies(), name)->text(); }
-    bool Start(const QString& file)
-    {
-        application_ = std::make_unique<TApplication>();
-        closer_ = std::make_unique<ModalBoxCloser>();
-        application_->MainFormOnTaskBar = true;
-        application_->CreateForm(MainForm, file);
-        application_->CreateForm(AboutForm);
-        closer_->seen.clear();
-        MainForm->show();
-        return ActivateWindow(MainForm);
-    }
+    bool Start(const QString& file) { return StartProgram(application_, closer_, file); }
     bool Open()
     {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);

@@ -3,7 +3,7 @@
 // sections (format 1's style holds a comma and quotes), formats 2, 4 and 5 have none.
 
 #include "common/FileBytes.h"
-#include "common/ModalBoxCloser.h"
+#include "common/ProgramWindows.h"
 #include "common/ProgressWatcher.h"
 #include "common/WindowSystem.h"
 #include "common/WindowTestMain.h"
@@ -246,14 +246,7 @@ class TestCompareForm : public QObject {
                             const QString& item = QStringLiteral("Compare Formats\u2026"))
     {
         QStringList items;
-        bool handled = false;
-        QTimer poll;
-        poll.setInterval(5);
-        connect(&poll, &QTimer::timeout, this, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu || handled)
-                return;
-            handled = true;
+        const bool shown = UseContextMenu(widget, position, [&](QMenu* menu) {
             QAction* compare = nullptr;
             for (QAction* action : menu->actions()) {
                 if (action->isSeparator())
@@ -269,11 +262,7 @@ class TestCompareForm : public QObject {
                 menu->close();
             }
         });
-        poll.start();
-        QContextMenuEvent event(QContextMenuEvent::Mouse, position, widget->mapToGlobal(position));
-        QApplication::sendEvent(widget, &event);
-        // A field's own menu pops up without blocking.
-        if (!QTest::qWaitFor([&] { return handled; }, 2000))
+        if (!shown)
             items << QStringLiteral("no menu");
         return items;
     }
@@ -360,14 +349,7 @@ private Q_SLOTS:
         Catalogue = TCatalogue{};
         CurrentTotal = InitialTotal;
         FormatSettings = TFormatSettings{};
-        application_ = std::make_unique<TApplication>();
-        closer_ = std::make_unique<ModalBoxCloser>();
-        application_->MainFormOnTaskBar = true;
-        application_->CreateForm(MainForm);
-        application_->CreateForm(AboutForm);
-        closer_->seen.clear();
-        MainForm->show();
-        QVERIFY(ActivateWindow(MainForm));
+        QVERIFY(StartProgram(application_, closer_));
     }
     void cleanup()
     {

@@ -4,12 +4,14 @@
 // test writes the catalogues it reads.
 
 #include "common/DecimalSettings.h"
-#include "common/ModalBoxCloser.h"
+#include "common/ProgramWindows.h"
+#include "common/ProgressWatcher.h"
 #include "common/ScratchDir.h"
 #include "common/WindowSystem.h"
 #include "common/WindowTestMain.h"
 #include "platform/FormatSettings.h"
 #include "platform/widgets/Application.h"
+#include "platform/widgets/ProgressDialog.h"
 #include "pricing/PriceSplit.h"
 #include "ui/AboutUnit.h"
 #include "ui/AuthorCopiesUnit.h"
@@ -161,18 +163,7 @@ class TestFileText : public QObject {
     }
     TCompareForm* Compare() { return MainForm->findChild<TCompareForm*>(); }
     TAuthorCopiesForm* Copies() { return MainForm->findChild<TAuthorCopiesForm*>(); }
-    bool Start(const QString& file)
-    {
-        application_ = std::make_unique<TApplication>();
-        closer_ = std::make_unique<ModalBoxCloser>();
-        application_->MainFormOnTaskBar = true;
-        application_->CreateForm(MainForm, file);
-        application_->CreateForm(AboutForm);
-        // The test's executable has no version for the About window to read.
-        closer_->seen.clear();
-        MainForm->show();
-        return ActivateWindow(MainForm);
-    }
+    bool Start(const QString& file) { return StartProgram(application_, closer_, file); }
     bool Open(Qt::Key key, QWidget* (TestFileText::*window)())
     {
         if (!ActivateWindow(MainForm))
@@ -247,17 +238,24 @@ class TestFileText : public QObject {
         }
     }
 
-    // The plot's tooltip at the middle of its height, where the price is.
-    void WalkPlotTip()
+    // The plot's tooltip at the middle of its height, where the price is; empty where the plot
+    // shows nothing.
+    QString PlotTip()
     {
         auto* plot = Compare()->findChild<TComparePlot*>();
-        QVERIFY(plot && plot->Shown());
+        if (!plot || !plot->Shown())
+            return {};
         const TPlot& shown = *plot->Shown();
         const QPoint at = plot->ToPixel({shown.Price, (shown.Y.Min + shown.Y.Max) / 2}).toPoint();
         QHelpEvent help(QEvent::ToolTip, at, plot->mapToGlobal(at));
         QCoreApplication::sendEvent(plot, &help);
         const QString tip = QToolTip::text();
         QToolTip::hideText();
+        return tip;
+    }
+    void WalkPlotTip()
+    {
+        const QString tip = PlotTip();
         QVERIFY(!tip.isEmpty());
         Check(QStringLiteral("plot tooltip"), tip, Qt::AutoText, false, true);
     }
@@ -267,24 +265,12 @@ class TestFileText : public QObject {
     {
         QTableView* table = Control<QTableView>(Compare(), "FormatTable");
         QStringList items;
-        bool handled = false;
-        QTimer poll;
-        poll.setInterval(5);
-        connect(&poll, &QTimer::timeout, this, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu || handled)
-                return;
-            handled = true;
-            for (const QAction* action : menu->actions())
-                items << action->text();
-            menu->close();
-        });
-        poll.start();
-        const QPoint position = table->visualRect(table->model()->index(row, 0)).center();
-        QContextMenuEvent event(QContextMenuEvent::Keyboard, position,
-                                table->viewport()->mapToGlobal(position));
-        QApplication::sendEvent(table->viewport(), &event);
-        if (!QTest::qWaitFor([&] { return handled; }, 2000))
+        if (!UseContextMenu(table->viewport(), table->visualRect(table->model()->index(row, 0)).center(),
+                            [&items](QMenu* menu) {
+                                for (const QAction* action : menu->actions())
+                                    items << action->text();
+                                menu->close();
+                            }))
             items << QStringLiteral("no menu");
         return items;
     }
@@ -301,6 +287,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        TProgressDialog::MinimumDuration = 500;
         closer_.reset();
         application_.reset();
     }
@@ -323,6 +310,10 @@ private Q_SLOTS:
         Walk(Copies());
 
         QVERIFY(Open(Qt::Key_F3, &TestFileText::CompareWindow));
+        // The progress of reading names the file.
+        TProgressDialog::MinimumDuration = 0;
+        ProgressWatcher progress;
+        progress.onShown = [this](QProgressDialog* dialog) { Walk(dialog); };
         Compare()->AskCatalogueFileName = [compared](QWidget*) { return compared; };
         Control<QAbstractButton>(Compare(), "CompareCatalogueButton")->click();
         QVERIFY(Control<QLabel>(Compare(), "InputsLabel")->text().contains(QStringLiteral("Zpic.png")));
@@ -335,6 +326,9 @@ private Q_SLOTS:
         Control<QAbstractButton>(Compare(), "AddCatalogueButton")->click();
         auto* table = Control<QTableView>(Compare(), "FormatTable");
         QCOMPARE(qobject_cast<TCompareModel*>(table->model())->CatalogueCount(), 2);
+        QCOMPARE(progress.labels,
+                 (QStringList{QStringLiteral("Reading %1\u2026").arg(QFileInfo(compared).fileName()),
+                              QStringLiteral("Reading %1\u2026").arg(QFileInfo(added).fileName())}));
         table->selectAll();
         Walk(Compare());
         WalkPlotTip();
@@ -415,12 +409,7 @@ private Q_SLOTS:
         for (const TPlotLine& line : plot->Shown()->Lines)
             names << line.Name;
         QVERIFY2(names.contains(named), qPrintable(names.join(u'|')));
-        const TPlot& shown = *plot->Shown();
-        const QPoint at = plot->ToPixel({shown.Price, (shown.Y.Min + shown.Y.Max) / 2}).toPoint();
-        QHelpEvent help(QEvent::ToolTip, at, plot->mapToGlobal(at));
-        QCoreApplication::sendEvent(plot, &help);
-        const QString tip = QToolTip::text();
-        QToolTip::hideText();
+        const QString tip = PlotTip();
         QVERIFY2(tip.contains(named + QStringLiteral(": Your Make ")), qPrintable(tip));
 
         const auto* model = qobject_cast<TCompareModel*>(table->model());
@@ -482,6 +471,18 @@ private Q_SLOTS:
                     .arg(field->objectName(), field->toolTip(), accessibleText(field));
             return QString();
         };
+        // What a field shows when its text fits: its own tip alone, and the cursor where setText
+        // leaves it unless its window puts it at the start.
+        const auto fitsAsAnyText = [&](const QLineEdit* field, bool cursorAtEnd = true) {
+            if (tooLong(field))
+                return QStringLiteral("%1 is too long: %2").arg(field->objectName(), field->text());
+            if (field->toolTip().startsWith(field->text()) || !field->accessibleDescription().isEmpty()
+                || (cursorAtEnd && field->cursorPosition() != field->text().size()))
+                return QStringLiteral("%1 has the tip %2, the description %3, the cursor at %4")
+                    .arg(field->objectName(), field->toolTip(), field->accessibleDescription())
+                    .arg(field->cursorPosition());
+            return QString();
+        };
         // 9876543210987 + 0 pages over 100, its share 0.2 × (2.995 − 9876543210987) and the rest.
         QVERIFY(Control(MainForm, "Edit7")->text().startsWith(QStringLiteral("9876543210987")));
         QVERIFY(Control(MainForm, "Edit13")->text().startsWith(u'-'));
@@ -510,11 +511,27 @@ private Q_SLOTS:
         QCOMPARE(showsItsBeginning(
                      copies, QStringLiteral("The fewest sales whose kept amounts reach the order cost")),
                  QString());
+        // Its amounts are shown before its layout has run and fit once it has; its figures show
+        // from their start.
+        for (const char* name : {"ShippingEdit", "HandSaleEdit", "FeePerSaleEdit", "PrintCostEdit",
+                                 "ProfitOnOrderEdit", "ThroughStoresEdit"}) {
+            QLineEdit* amount = Control(Copies(), name);
+            QVERIFY2(amount->text().endsWith(QStringLiteral(" ABCDEFGH")), qPrintable(amount->text()));
+            QCOMPARE(fitsAsAnyText(amount, !amount->isReadOnly()), QString());
+        }
         QVERIFY(Open(Qt::Key_F3, &TestFileText::CompareWindow));
         QLineEdit* target = Control(Compare(), "TargetEdit");
         const QString targetTip = QStringLiteral(
             "The Your Make each format's Price for Target reaches; type an amount and press Enter");
-        QVERIFY(target->toolTip().endsWith(targetTip));
+        QCOMPARE(target->text(), QStringLiteral("01.00 ABCDEFGH"));
+        QCOMPARE(fitsAsAnyText(target), QString());
+        QCOMPARE(target->toolTip(), targetTip);
+        const int wide = Compare()->width();
+        Compare()->resize(Compare()->minimumSizeHint().width(), Compare()->height());
+        QCOMPARE(showsItsBeginning(target, targetTip), QString());
+        Compare()->resize(wide, Compare()->height());
+        QCOMPARE(fitsAsAnyText(target), QString());
+        QCOMPARE(target->toolTip(), targetTip);
         target->setFocus();
         target->selectAll();
         QTest::keyClicks(target, QStringLiteral("987654321098"));

@@ -1,7 +1,7 @@
 // The main window's behaviour, driven through its real controls and events. The window reads
 // tst_mainform.ini beside this executable: three formats, format 0 priced 4.5 + 0.012 a page.
 
-#include "common/ModalBoxCloser.h"
+#include "common/ProgramWindows.h"
 #include "common/WindowSystem.h"
 #include "common/WindowTestMain.h"
 #include "platform/FormatSettings.h"
@@ -65,16 +65,7 @@ private Q_SLOTS:
         Catalogue = TCatalogue{};
         CurrentTotal = InitialTotal;
         FormatSettings = TFormatSettings{};
-        application_ = std::make_unique<TApplication>();
-        closer_ = std::make_unique<ModalBoxCloser>();
-        application_->MainFormOnTaskBar = true;
-        application_->CreateForm(MainForm);
-        application_->CreateForm(AboutForm);
-        // This test executable carries no version block and no icon file lies in its folder:
-        // the About window reports that while it is created, which is not this test's concern.
-        closer_->seen.clear();
-        MainForm->show();
-        QVERIFY(ActivateWindow(MainForm));
+        QVERIFY(StartProgram(application_, closer_));
     }
     void cleanup()
     {

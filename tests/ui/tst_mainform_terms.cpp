@@ -3,7 +3,7 @@
 // with Ctrl+O or named at start-up. Each test writes the catalogues it reads.
 
 #include "common/DecimalSettings.h"
-#include "common/ModalBoxCloser.h"
+#include "common/ProgramWindows.h"
 #include "common/ScratchDir.h"
 #include "common/UnreadableFiles.h"
 #include "common/WindowSystem.h"
@@ -77,20 +77,12 @@ class TestMainFormTerms : public QObject {
     // Starts the program's windows on the catalogue `file`; false when the start-up halted.
     bool Start(const QString& file)
     {
-        application_ = std::make_unique<TApplication>();
-        closer_ = std::make_unique<ModalBoxCloser>();
-        application_->MainFormOnTaskBar = true;
         try {
-            application_->CreateForm(MainForm, file);
+            return StartProgram(application_, closer_, file);
         } catch (const EHalt& halt) {
             exitCode_ = halt.ExitCode;
             return false;
         }
-        application_->CreateForm(AboutForm);
-        // No version block and no icon file here: the About window says so, not this test's concern.
-        closer_->seen.clear();
-        MainForm->show();
-        return ActivateWindow(MainForm);
     }
     void OpenWithCtrlO(const QString& file)
     {

@@ -1,9 +1,13 @@
-// A tooltip that shows a file's text exactly, and a caption with a mnemonic that shows each '&'.
+// A tooltip that shows a file's text exactly, and a caption with a mnemonic that shows each '&'
+// and makes no shortcut of it.
 
 #include "platform/widgets/PlainText.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTextDocument>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace vopra;
@@ -41,12 +45,36 @@ private Q_SLOTS:
 
     void aMnemonicCaptionShowsEachAmpersand()
     {
-        QWidget buddy;
-        QLabel label;
-        label.setBuddy(&buddy);
-        label.setText(MnemonicFree(QStringLiteral("A&B && C&")));
-        // No character is marked, so no key takes the focus to the buddy.
-        QCOMPARE(QKeySequence::mnemonic(label.text()), QKeySequence());
+        // A service's name as the caption of a field's label, which gives the field a mnemonic.
+        const QString service = QStringLiteral("A&B && C&");
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* other = new QLineEdit;
+        auto* buddy = new QLineEdit;
+        auto* label = new QLabel(service);
+        label->setBuddy(buddy);
+        // The name as written, in a label with no mnemonic.
+        auto* written = new QLabel(service);
+        written->setTextFormat(Qt::PlainText);
+        for (QWidget* widget : QList<QWidget*>{label, buddy, written, other})
+            layout->addWidget(widget);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        // As written, the '&' before B would take Alt+B to the field.
+        other->setFocus();
+        QTest::keyClick(&window, Qt::Key_B, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), buddy);
+
+        label->setText(MnemonicFree(service));
+        other->setFocus();
+        QTest::keyClick(&window, Qt::Key_B, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), other);
+        // The label draws what the other draws.
+        QCOMPARE(label->size(), written->size());
+        QCOMPARE(label->grab().toImage(), written->grab().toImage());
+        label->setText(service);
+        QVERIFY(label->grab().toImage() != written->grab().toImage());
     }
 };
 
