@@ -426,7 +426,8 @@ void TCompareForm::FormatTableSortChanged(QObject* /*Sender*/, int section, Qt::
 {
     try {
         TProgressDialog progress(
-            this, QStringLiteral("Sorting by %1\u2026").arg(Isolated(model_->Title(model_->ColumnAt(section)))));
+            this,
+            QStringLiteral("Sorting by %1\u2026").arg(Isolated(model_->Title(model_->ColumnAt(section)))));
         model_->Sort(section, order, progress.Part());
     } catch (const EAbort&) {
         // Cancelled, the order is as it was: so is the indicator.
@@ -604,9 +605,8 @@ void TCompareForm::ShowColumns()
     // moved here, it sorts nothing (only the user's click does, through the progress dialog).
     if (header->sortIndicatorSection() != model_->SectionOf(model_->SortColumn())) {
         const QSignalBlocker quiet(header);
-        header->setSortIndicator(model_->SectionOf(model_->SortColumn()), model_->SortColumn() < 0
-                                                                              ? Qt::AscendingOrder
-                                                                              : model_->SortOrder());
+        header->setSortIndicator(model_->SectionOf(model_->SortColumn()),
+                                 model_->SortColumn() < 0 ? Qt::AscendingOrder : model_->SortOrder());
         header->viewport()->update();
     }
     SizeColumns();
