@@ -1413,6 +1413,29 @@ private Q_SLOTS:
         QVERIFY(closer_->seen.isEmpty());
     }
 
+    void theIndicatorFollowsTheSortedColumnWithoutSorting_data()
+    {
+        QTest::addColumn<QString>("work");
+        QTest::newRow("Stop Comparing") << "stop";
+        QTest::newRow("Add Catalogue") << "add";
+    }
+    // The column sorted by goes, and the indicator with it; moved so, the header tells no one,
+    // so that only the user's click sorts (through the progress dialog).
+    void theIndicatorFollowsTheSortedColumnWithoutSorting()
+    {
+        QFETCH(QString, work);
+        QTemporaryDir folder;
+        QVERIFY(CompareSwappedByTheChange(folder, 0));
+        QHeaderView* header = Table()->horizontalHeader();
+        const QSignalSpy moved(header, &QHeaderView::sortIndicatorChanged);
+        if (work == u"stop")
+            Click("StopComparingButton", true);
+        else
+            AddCatalogue(folder.filePath(QStringLiteral("swapped.ini")));
+        QCOMPARE(moved.count(), 0);
+        QCOMPARE(header->sortIndicatorSection(), Model()->SectionOf(Model()->SortColumn()));
+    }
+
     void aCancelKeepsTheResortWaiting_data()
     {
         QTest::addColumn<QString>("work");
