@@ -1416,24 +1416,32 @@ private Q_SLOTS:
     void theIndicatorFollowsTheSortedColumnWithoutSorting_data()
     {
         QTest::addColumn<QString>("work");
-        QTest::newRow("Stop Comparing") << "stop";
-        QTest::newRow("Add Catalogue") << "add";
+        QTest::addColumn<int>("sortedBy");
+        QTest::newRow("Stop Comparing") << "stop" << int(TCompareModel::ChangeColumn);
+        QTest::newRow("Add Catalogue") << "add" << int(TCompareModel::ChangeColumn);
+        QTest::newRow("Add Catalogue, sorted by Your Make") << "add" << int(TCompareModel::YouColumn);
     }
-    // The column sorted by goes, and the indicator with it; moved so, the header tells no one,
-    // so that only the user's click sorts (through the progress dialog).
+    // The column sorted by moves or goes, and the indicator with it; moved so, the header tells
+    // no one, so that only the user's click sorts (through the progress dialog).
     void theIndicatorFollowsTheSortedColumnWithoutSorting()
     {
         QFETCH(QString, work);
+        QFETCH(int, sortedBy);
         QTemporaryDir folder;
         QVERIFY(CompareSwappedByTheChange(folder, 0));
+        if (sortedBy != TCompareModel::ChangeColumn)
+            ClickHeader(Model()->SectionOf(sortedBy));
         QHeaderView* header = Table()->horizontalHeader();
+        const int before = header->sortIndicatorSection();
         const QSignalSpy moved(header, &QHeaderView::sortIndicatorChanged);
         if (work == u"stop")
             Click("StopComparingButton", true);
         else
             AddCatalogue(folder.filePath(QStringLiteral("swapped.ini")));
         QCOMPARE(moved.count(), 0);
+        QVERIFY(header->sortIndicatorSection() != before);
         QCOMPARE(header->sortIndicatorSection(), Model()->SectionOf(Model()->SortColumn()));
+        QCOMPARE(Model()->SortColumn(), sortedBy == TCompareModel::ChangeColumn ? -1 : sortedBy);
     }
 
     void aCancelKeepsTheResortWaiting_data()
