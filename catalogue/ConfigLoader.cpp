@@ -22,10 +22,14 @@ namespace {
 // sections a read of every index from 0 to count - 1 would find. A section name can only match
 // "Book<index>" when it ends in the index's plain decimal digits, since case folding maps no
 // other character to an ASCII digit; the reader's own lookup then decides the rest.
-QList<qint32> SectionsBelow(TIniFile& IniFile, qint32 count)
+QList<qint32> SectionsBelow(TIniFile& IniFile, qint32 count, const TProgress& progress)
 {
     QList<qint32> numbers;
-    for (const QStringView name : IniFile.SectionNames()) {
+    const QList<QStringView> names = IniFile.SectionNames();
+    qsizetype seen = 0;
+    for (const QStringView name : names) {
+        if (progress && ++seen % 8192 == 0)
+            ReportProgress(progress, seen, names.size());
         qsizetype first = name.size();
         while (first > 0 && name[first - 1] >= u'0' && name[first - 1] <= u'9')
             --first;
@@ -283,7 +287,8 @@ void ReadCatalogue(TIniFile& IniFile, TCatalogue& catalogue, const TProgress& pr
         throw ERangeError(QStringLiteral("Range check error"));
 
     try {
-        catalogue.BookNumbers = SectionsBelow(IniFile, catalogue.BookCount);
+        // The sections are looked through in a third of the time the formats take to read.
+        catalogue.BookNumbers = SectionsBelow(IniFile, catalogue.BookCount, ProgressSpan(progress, 0, 1, 3));
         catalogue.Books.reserve(catalogue.BookNumbers.size());
     } catch (const std::bad_alloc&) {
         catalogue.Books = QList<TBook>();
@@ -293,7 +298,7 @@ void ReadCatalogue(TIniFile& IniFile, TCatalogue& catalogue, const TProgress& pr
     catalogue.FormatCount = catalogue.BookCount;
 
     try {
-        ReadSections(IniFile, catalogue, progress);
+        ReadSections(IniFile, catalogue, ProgressSpan(progress, 1, 3, 3));
     } catch (...) {
         // The formats not reached keep their default values, like formats without a section.
         catalogue.BookNumbers.resize(catalogue.Books.size());
@@ -304,9 +309,15 @@ void ReadCatalogue(TIniFile& IniFile, TCatalogue& catalogue, const TProgress& pr
 void ReadNamedCatalogue(const QString& fileName, TNamedIn namedIn, TCatalogue& catalogue,
                         const TProgress& progress)
 {
+    // One bar for the whole reading, its stretches by the time each takes: reading the bytes
+    // (from the system's cache), decoding and indexing them, then the catalogue's sections and
+    // formats.
+    constexpr qint64 Read = 1;
+    constexpr qint64 Indexed = 4;
+    constexpr qint64 Whole = 10;
     TWholeFile file;
     try {
-        file = ReadWholeFile(fileName, MaxCatalogueFileSize);
+        file = ReadWholeFile(fileName, MaxCatalogueFileSize, ProgressSpan(progress, 0, Read, Whole));
     } catch (const std::bad_alloc&) {
         throw EOutOfMemory(QStringLiteral("Out of memory"));
     }
@@ -336,8 +347,9 @@ void ReadNamedCatalogue(const QString& fileName, TNamedIn namedIn, TCatalogue& c
                      QString::number(MaxCatalogueFileSize)));
     }
     TIniFile IniFile(fileName, std::move(file.Bytes));
+    IniFile.Load(ProgressSpan(progress, Read, Indexed, Whole));
     CheckIsCatalogue(IniFile);
-    ReadCatalogue(IniFile, catalogue, progress);
+    ReadCatalogue(IniFile, catalogue, ProgressSpan(progress, Indexed, Whole, Whole));
 }
 
 TCatalogue ReadCatalogueFile(const QString& fileName, const TProgress& progress)

@@ -28,8 +28,8 @@ public:
 // A negative count raises ERangeError "Range check error" and a catalogue that does not fit
 // in memory EOutOfMemory "Out of memory"; both leave BookCount and PriceDate read and no
 // format to show. An EOverflow from a price passes on, leaving that price and every format
-// after it at their defaults. Each format read is reported to `progress`, which may stop the
-// reading (EAbort).
+// after it at their defaults. The look through the sections, then each format read, are
+// reported to `progress`, which may stop the reading (EAbort).
 void ReadCatalogue(TIniFile& IniFile, TCatalogue& catalogue, const TProgress& progress = {});
 
 // The terms of the file's [General] section. Each key is optional; one that is present with an
@@ -50,15 +50,16 @@ inline constexpr qint64 MaxCatalogueFileSize = qint64(256) * 1024 * 1024;
 // longer exists".
 enum class TNamedIn { CommandLine, Dialog };
 
-// Fills `catalogue` from a catalogue file the user named: the file is read whole at once, then
-// CheckIsCatalogue, then ReadCatalogue. A file that cannot be read raises, naming the file and
-// before anything of the catalogue changes: EFOpenError when it is not there (the missing-file
-// message for the command line), is a folder, is no regular file (a pipe is never opened, a
-// device never read) or the system refuses to open or read it ("cannot be read: " and the
-// system's reason); ECatalogueError, naming its size, when it is larger than
-// MaxCatalogueFileSize; EOutOfMemory when it does not fit in memory. The reading's errors pass
-// on as ReadCatalogue's do, and a
-// stop asked for through `progress` raises EAbort.
+// Fills `catalogue` from a catalogue file the user named: the file is read whole at once and
+// indexed, then CheckIsCatalogue, then ReadCatalogue. A file that cannot be read raises, naming
+// the file and before anything of the catalogue changes: EFOpenError when it is not there (the
+// missing-file message for the command line), is a folder, is no regular file (a pipe is never
+// opened, a device never read) or the system refuses to open or read it ("cannot be read: " and
+// the system's reason); ECatalogueError, naming its size, when it is larger than
+// MaxCatalogueFileSize; EOutOfMemory when it does not fit in memory. The reading's errors pass on
+// as ReadCatalogue's do. The reading of the bytes, their indexing and ReadCatalogue report to
+// `progress` as stretches of one bar, so that a stop (EAbort) can be asked for at any of them;
+// one before ReadCatalogue leaves the catalogue as it was.
 void ReadNamedCatalogue(const QString& fileName, TNamedIn namedIn, TCatalogue& catalogue,
                         const TProgress& progress = {});
 

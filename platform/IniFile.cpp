@@ -153,7 +153,41 @@ QString DecodeWindows1252(const QByteArray& bytes)
     return text;
 }
 
-QString DecodeFile(const QByteArray& bytes)
+// How many bytes are decoded, and how many lines indexed, between two reports.
+constexpr qsizetype DecodeStep = qsizetype(4) * 1024 * 1024;
+constexpr int IndexStep = 8192;
+
+// `bytes` through `decoder`, a step at a time, each reported to `progress`; an empty text for
+// `stopAtError` once the decoder meets a byte it cannot decode.
+QString DecodeInSteps(QStringDecoder& decoder, const QByteArray& bytes, bool stopAtError,
+                      const TProgress& progress)
+{
+    QString text(decoder.requiredSpace(bytes.size()), Qt::Uninitialized);
+    QChar* const begin = text.data();
+    QChar* out = begin;
+    for (qsizetype pos = 0; pos < bytes.size(); pos += DecodeStep) {
+        out = decoder.appendToBuffer(
+            out, QByteArrayView(bytes).sliced(pos, std::min(DecodeStep, bytes.size() - pos)));
+        if (stopAtError && decoder.hasError())
+            return {};
+        ReportProgress(progress, std::min(pos + DecodeStep, bytes.size()), bytes.size());
+    }
+    text.truncate(out - begin);
+    return text;
+}
+
+QString DecodeWindows1252InSteps(const QByteArray& bytes, const TProgress& progress)
+{
+    QString text;
+    text.reserve(bytes.size());
+    for (qsizetype pos = 0; pos < bytes.size(); pos += DecodeStep) {
+        text += DecodeWindows1252(bytes.sliced(pos, std::min(DecodeStep, bytes.size() - pos)));
+        ReportProgress(progress, text.size(), bytes.size());
+    }
+    return text;
+}
+
+QString DecodeFile(const QByteArray& bytes, const TProgress& progress)
 {
     const auto startsWith = [&bytes](std::initializer_list<unsigned char> mark) {
         if (bytes.size() < qsizetype(mark.size()))
@@ -164,16 +198,19 @@ QString DecodeFile(const QByteArray& bytes)
                 return false;
         return true;
     };
-    // The decoders drop the initial byte-order mark themselves.
-    if (startsWith({0xFF, 0xFE}))
-        return QStringDecoder(QStringConverter::Utf16LE).decode(bytes);
-    if (startsWith({0xFE, 0xFF}))
-        return QStringDecoder(QStringConverter::Utf16BE).decode(bytes);
+    // A step at a time, so that a stop can be asked for between steps; a decoder keeps what a
+    // step ends inside of for the next, and drops the initial byte-order mark itself.
+    if (startsWith({0xFF, 0xFE}) || startsWith({0xFE, 0xFF})) {
+        QStringDecoder utf16(startsWith({0xFF, 0xFE}) ? QStringConverter::Utf16LE
+                                                      : QStringConverter::Utf16BE);
+        return DecodeInSteps(utf16, bytes, false, progress);
+    }
+    const bool marked = startsWith({0xEF, 0xBB, 0xBF});
     QStringDecoder utf8(QStringConverter::Utf8);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError() || startsWith({0xEF, 0xBB, 0xBF}))
+    QString text = DecodeInSteps(utf8, bytes, !marked, progress);
+    if (marked || !utf8.hasError())
         return text;
-    return DecodeWindows1252(bytes);
+    return DecodeWindows1252InSteps(bytes, progress);
 }
 
 } // namespace
@@ -183,20 +220,26 @@ struct TIniFile::Index {
     QString Text;
     std::unordered_map<QStringView, TKeys, TFoldedHash, TFoldedEqual> Sections;
 
-    void Parse(QString text)
+    void Parse(QString text, const TProgress& progress)
     {
         Text = std::move(text);
         const QStringView all(Text);
         TKeys* current = nullptr;
         qsizetype pos = 0;
         const qsizetype size = all.size();
+        int lines = 0;
         while (pos < size) {
             qsizetype end = pos;
             while (end < size && all[end] != u'\n' && all[end] != u'\r')
                 ++end;
             ParseLine(TrimBlanks(all.sliced(pos, end - pos)), current);
             pos = end + 1;
+            if (progress && ++lines == IndexStep) {
+                lines = 0;
+                ReportProgress(progress, pos, size);
+            }
         }
+        ReportProgress(progress, size, size);
     }
 
 private:
@@ -231,19 +274,28 @@ TIniFile::TIniFile(QString fileName, QByteArray bytes)
 
 TIniFile::~TIniFile() = default;
 
-const TIniFile::Index& TIniFile::Loaded()
+void TIniFile::Load(const TProgress& progress)
 {
     if (index_)
-        return *index_;
-    index_ = std::make_unique<Index>();
+        return;
     if (!bytes_) {
         TWholeFile file = ReadWholeFile(fileName_);
-        if (file.Failure != TFileFailure::None)
-            return *index_;
+        if (file.Failure != TFileFailure::None) {
+            index_ = std::make_unique<Index>();
+            return;
+        }
         bytes_ = std::move(file.Bytes);
     }
-    index_->Parse(DecodeFile(*bytes_));
+    // The decoding is fast beside the indexing: a fifth of the bar.
+    auto index = std::make_unique<Index>();
+    index->Parse(DecodeFile(*bytes_, ProgressSpan(progress, 0, 1, 5)), ProgressSpan(progress, 1, 5, 5));
+    index_ = std::move(index);
     bytes_.reset();
+}
+
+const TIniFile::Index& TIniFile::Loaded()
+{
+    Load({});
     return *index_;
 }
 

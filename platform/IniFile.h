@@ -2,6 +2,8 @@
 // A read-only INI file. Creating it touches no file; the first read loads and indexes the
 // whole file once. The rules it follows are written down in IniFile.cpp.
 
+#include "platform/Progress.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -23,6 +25,11 @@ public:
     TIniFile& operator=(const TIniFile&) = delete;
 
     const QString& FileName() const { return fileName_; }
+
+    // Loads and indexes the file now, where the first read would, each step of the decoding and
+    // of the indexing (every few thousand lines) reported to `progress`. Stopped there (EAbort),
+    // nothing is indexed and the next read starts anew.
+    void Load(const TProgress& progress);
 
     // The value's text, or `fallback` when the file, section or key is absent.
     QString ReadString(const QString& section, const QString& key, const QString& fallback);

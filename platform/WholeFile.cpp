@@ -67,7 +67,7 @@ private:
 
 } // namespace
 
-TWholeFile ReadWholeFile(const QString& fileName, qint64 maxSize)
+TWholeFile ReadWholeFile(const QString& fileName, qint64 maxSize, const TProgress& progress)
 {
     const QByteArray path = QFile::encodeName(fileName);
     // Looked at before it is opened: opening a pipe would wait for a writer, and opening a device
@@ -103,6 +103,8 @@ TWholeFile ReadWholeFile(const QString& fileName, qint64 maxSize)
     TWholeFile file;
     QByteArray& bytes = file.Bytes;
     bytes.resize(qsizetype(std::min<qint64>(std::max<qint64>(status.st_size + 1, 4096), limit)));
+    // In steps small enough for a stop to be asked for between them, even from a slow disk.
+    constexpr qsizetype Step = qsizetype(4) * 1024 * 1024;
     qsizetype filled = 0;
     for (;;) {
         if (filled == bytes.size()) {
@@ -110,7 +112,7 @@ TWholeFile ReadWholeFile(const QString& fileName, qint64 maxSize)
                 return TooLarge(filled);
             bytes.resize(qsizetype(std::min<qint64>(qint64(bytes.size()) * 2, limit)));
         }
-        const ssize_t got = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
+        const ssize_t got = ::read(fd, bytes.data() + filled, size_t(std::min(bytes.size() - filled, Step)));
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -119,6 +121,7 @@ TWholeFile ReadWholeFile(const QString& fileName, qint64 maxSize)
         if (got == 0)
             break;
         filled += got;
+        ReportProgress(progress, filled, std::max<qint64>(status.st_size, filled));
     }
     if (maxSize >= 0 && filled > maxSize)
         return TooLarge(filled);

@@ -3,6 +3,8 @@
 // be read. Only a regular file (symbolic links followed) is ever opened, so that a pipe never
 // blocks the reading and a device is never touched.
 
+#include "platform/Progress.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -31,7 +33,8 @@ struct TWholeFile {
 
 // Reads the file `fileName` whole. A regular file larger than `maxSize` bytes (none when
 // negative) is refused before anything of it is read, and one that grows past it while it is read
-// is refused then; the reading is linear in the bytes read.
-TWholeFile ReadWholeFile(const QString& fileName, qint64 maxSize = -1);
+// is refused then; the reading is linear in the bytes read. The bytes are read a few MiB at a
+// time, each step reported to `progress`, which may stop the reading (EAbort).
+TWholeFile ReadWholeFile(const QString& fileName, qint64 maxSize = -1, const TProgress& progress = {});
 
 } // namespace vopra

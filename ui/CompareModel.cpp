@@ -275,7 +275,9 @@ void TCompareModel::Sort(int section, Qt::SortOrder order, const TProgress& prog
 
 void TCompareModel::Order(int column, Qt::SortOrder order, const TProgress& progress)
 {
-    resortTimer_.stop();
+    // Held while the progress dialog runs the event loop, where it would sort in the midst of
+    // this sort; stopped there, the order is the old one, still waiting for its resort.
+    const THeldResort held(*this);
     const bool descending = order == Qt::DescendingOrder;
     if (Several()) {
         Relayout([&] { services_.Order(column, descending); }, progress,
@@ -295,6 +297,7 @@ void TCompareModel::Order(int column, Qt::SortOrder order, const TProgress& prog
     sortColumn_ = column;
     sortOrder_ = order;
     sortedInputs_ = Inputs();
+    held.Done();
 }
 
 QVariant TCompareModel::data(const QModelIndex& index, int role) const

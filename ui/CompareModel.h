@@ -87,15 +87,31 @@ public:
     bool PrintsPageCount(int catalogue) const { return services_.PrintsPageCount(catalogue); }
     QString OutOfRangeText(int catalogue) const { return services_.OutOfRangeText(catalogue); }
 
-    // Works out every row now (TServiceComparison::MakeRows), for a walk through them all; an
-    // order that waits for the inputs to rest is made first, so that it cannot change the rows'
-    // order while the progress dialog runs the event loop.
-    void MakeRows(const TProgress& progress)
-    {
-        if (resortTimer_.isActive())
-            Resort();
-        services_.MakeRows(progress);
-    }
+    // Works out every row now (TServiceComparison::MakeRows), for a walk through them all.
+    void MakeRows(const TProgress& progress) { services_.MakeRows(progress); }
+
+    // While it lives, an order that waits for the inputs to rest is held, so that the rows keep
+    // the order shown while the progress dialog runs the event loop (an export writes them in
+    // that order); then it waits again, for the whole delay, unless Done() says it was made.
+    class THeldResort {
+    public:
+        explicit THeldResort(TCompareModel& model) : model_(model), waiting_(model.resortTimer_.isActive())
+        {
+            model_.resortTimer_.stop();
+        }
+        ~THeldResort()
+        {
+            if (waiting_)
+                model_.resortTimer_.start();
+        }
+        THeldResort(const THeldResort&) = delete;
+        THeldResort& operator=(const THeldResort&) = delete;
+        void Done() const { waiting_ = false; }
+
+    private:
+        TCompareModel& model_;
+        mutable bool waiting_;
+    };
 
     // Recomputes every row for these inputs (lazily) and keeps the table in its sort order.
     void SetInputs(const TCompareInputs& inputs);
@@ -157,7 +173,7 @@ private:
         bool current;  // the main window's current format
     };
     TCell CellAt(const QModelIndex& index) const;
-    // A cell's tooltip as plain text.
+    // The text of a cell's tooltip, as it stands: data() makes it a tooltip shown as plain text.
     QVariant ToolTip(const QModelIndex& index, const TCell& cell) const;
     bool Several() const { return set_.Count() > 1; }
     const TComparison& Main() const { return services_.Part(0); }
@@ -165,7 +181,8 @@ private:
     int EntryAt(int row) const;
     int RowOfEntry(int entry) const;
     void Resort() { Order(sortColumn_, sortOrder_); }
-    // Puts the rows in the order by `column`.
+    // Stopped through `progress` (EAbort), the rows, the sort column and a resort that waits for
+    // the inputs to rest are as they were.
     void Order(int column, Qt::SortOrder order, const TProgress& progress = {});
     // Runs `change`, which puts the rows in a new order, with the persistent indexes following
     // their entries from the old order to the new, each reported to `progress`. Stopped there,

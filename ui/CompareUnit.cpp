@@ -426,7 +426,8 @@ void TCompareForm::FormatTableSortChanged(QObject* /*Sender*/, int section, Qt::
 {
     try {
         TProgressDialog progress(
-            this, QStringLiteral("Sorting by %1\u2026").arg(model_->Title(model_->ColumnAt(section))));
+            this,
+            QStringLiteral("Sorting by %1\u2026").arg(Isolated(model_->Title(model_->ColumnAt(section)))));
         model_->Sort(section, order, progress.Part());
     } catch (const EAbort&) {
         // Cancelled, the order is as it was: so is the indicator.
@@ -600,11 +601,14 @@ void TCompareForm::StopComparingButtonClick(QObject* /*Sender*/)
 void TCompareForm::ShowColumns()
 {
     QHeaderView* header = ui->FormatTable->horizontalHeader();
-    // The indicator stays on the column sorted by, wherever the columns shown put it now.
-    if (header->sortIndicatorSection() != model_->SectionOf(model_->SortColumn()))
-        header->setSortIndicator(model_->SectionOf(model_->SortColumn()), model_->SortColumn() < 0
-                                                                              ? Qt::AscendingOrder
-                                                                              : header->sortIndicatorOrder());
+    // The indicator stays on the column sorted by, wherever the columns shown put it now; only
+    // moved here, it sorts nothing (only the user's click does, through the progress dialog).
+    if (header->sortIndicatorSection() != model_->SectionOf(model_->SortColumn())) {
+        const QSignalBlocker quiet(header);
+        header->setSortIndicator(model_->SectionOf(model_->SortColumn()),
+                                 model_->SortColumn() < 0 ? Qt::AscendingOrder : model_->SortOrder());
+        header->viewport()->update();
+    }
     SizeColumns();
     ui->StopComparingButton->setEnabled(other_ != nullptr);
     // The rows were made anew, and the table's keyboard place went with them: back to the
@@ -640,6 +644,9 @@ void TCompareForm::ExportButtonClick(QObject* /*Sender*/)
         // Cancel stops it before any file is opened.
         TProgressDialog progress(
             this, QStringLiteral("Exporting %1\u2026").arg(Isolated(QFileInfo(fileName).fileName())));
+        // The rows are written in the order shown, which a resort waiting for the inputs to
+        // rest would change while the dialog runs the event loop.
+        const TCompareModel::THeldResort held(*model_);
         model_->MakeRows(progress.Part(0, 2));
         csv = CompareCsv(*model_, FormatSettings, progress.Part(1, 2));
     }

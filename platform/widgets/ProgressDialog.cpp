@@ -21,9 +21,9 @@ TProgressDialog::TProgressDialog(QWidget* parent, const QString& label) : dialog
     // Shown until the work is over, whichever part reaches the end of the bar.
     dialog_.setAutoReset(false);
     dialog_.setAutoClose(false);
-    // Shown by the time the work has taken, not by Qt's estimate from its first steps, which a
-    // part that reports nothing (the parsing of a file before its formats are read) would make
-    // far too high.
+    // Shown by the time the work has taken, not by Qt's estimate from its first steps, which
+    // parts of uneven pace mislead: a file's bytes come from the system's cache in a blink, its
+    // lines are then indexed far more slowly.
     dialog_.setMinimumDuration(0);
     dialog_.setRange(0, Steps);
     clock_.start();

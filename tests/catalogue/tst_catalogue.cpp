@@ -8,8 +8,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -102,6 +104,10 @@ private Q_SLOTS:
     void aNamedFileThatCannotBeReadIsRefusedWithItsReason_data();
     void aNamedFileThatCannotBeReadIsRefusedWithItsReason();
     void aFileTheUserMayNotReadIsRefusedWithTheSystemsReason();
+    void aNamedFileReportsEveryStretchOfItsReading_data();
+    void aNamedFileReportsEveryStretchOfItsReading();
+    void aNamedFileDecodesAlikeInSteps_data();
+    void aNamedFileDecodesAlikeInSteps();
 };
 
 void TestCatalogue::positionsStayInsideTheFormatsHeld_data()
@@ -873,4 +879,135 @@ void TestCatalogue::aFileTheUserMayNotReadIsRefusedWithTheSystemsReason()
 }
 
 QTEST_GUILESS_MAIN(TestCatalogue)
+void TestCatalogue::aNamedFileReportsEveryStretchOfItsReading_data()
+{
+    // Where the stop is asked for: at the first report beyond `from` of the bar.
+    QTest::addColumn<double>("from");
+    QTest::addColumn<QString>("read"); // what of the catalogue is read by then
+    QTest::newRow("reading its bytes") << 0.0 << "nothing";
+    QTest::newRow("indexing its lines") << 0.1 << "nothing";
+    QTest::newRow("looking through its sections") << 0.4 << "its terms";
+    QTest::newRow("reading its formats") << 0.6 << "some formats";
+    QTest::newRow("near its end") << 0.95 << "some formats";
+}
+
+// A file of 5 MB: every stretch of its reading reports, so that a stop comes at once, and one
+// asked for before the catalogue is read leaves it as it was.
+void TestCatalogue::aNamedFileReportsEveryStretchOfItsReading()
+{
+    QFETCH(double, from);
+    QFETCH(QString, read);
+    constexpr int count = 40000;
+    const QString path = dir_.filePath(QStringLiteral("large.ini"));
+    if (!QFileInfo::exists(path)) {
+        QByteArray ini = "[General]\nBookCount=" + QByteArray::number(count) + "\nService=Large\n";
+        for (int n = 0; n < count; ++n)
+            ini += "[Book" + QByteArray::number(n)
+                   + "]\nQuality=Standard\nStyle=Paperback\nColor=Black & White\nPaperColor=Cream\n"
+                     "PaperWeight=60#\nPaperSize=6 x 9\nBasePrice=4.5\nPricePerPage=0.012\n";
+        QVERIFY(ini.size() > 5000000);
+        QVERIFY(WriteAll(path, ini));
+    }
+
+    // Read through: one bar, from its start to its end.
+    QList<std::pair<qint64, qint64>> reports;
+    const TCatalogue whole = ReadNamedCatalogueFile(path, [&](qint64 done, qint64 total) {
+        reports.append({done, total});
+        return true;
+    });
+    QCOMPARE(whole.Books.size(), count);
+    QVERIFY(!reports.isEmpty());
+    for (qsizetype i = 0; i < reports.size(); ++i) {
+        QCOMPARE(reports[i].second, reports.front().second);
+        QVERIFY(reports[i].first >= (i > 0 ? reports[i - 1].first : 0));
+    }
+    QCOMPARE(reports.back().first, reports.back().second);
+
+    TCatalogue catalogue;
+    catalogue.BookCount = 7;
+    double stoppedAt = -1;
+    try {
+        ReadNamedCatalogue(path, TNamedIn::Dialog, catalogue, [&](qint64 done, qint64 total) {
+            if (double(done) / double(total) <= from)
+                return true;
+            stoppedAt = double(done) / double(total);
+            return false;
+        });
+        QFAIL("not stopped");
+    } catch (const EAbort&) {
+    }
+    // The stop came within the stretch it was asked for in (each is a tenth of the bar or more).
+    QVERIFY2(stoppedAt > from && stoppedAt < from + 0.1, qPrintable(QString::number(stoppedAt)));
+    if (read == u"nothing") {
+        QCOMPARE(catalogue.BookCount, 7);
+        QVERIFY(catalogue.Terms == TTerms());
+    } else {
+        QCOMPARE(catalogue.BookCount, count);
+        QCOMPARE(catalogue.Terms.Service(), QStringLiteral("Large"));
+    }
+    QCOMPARE(catalogue.Books.isEmpty(), read != u"some formats");
+    QVERIFY(catalogue.Books.size() < count);
+}
+
+void TestCatalogue::aNamedFileDecodesAlikeInSteps_data()
+{
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<QString>("quality");
+    QTest::newRow("UTF-8") << "UTF-8" << QStringLiteral("\u00e9\u20ac\U0001F600");
+    QTest::newRow("UTF-8 with its mark, a bad byte") << "UTF-8 mark" << QStringLiteral("\u00e9\uFFFD");
+    QTest::newRow("UTF-16 LE") << "UTF-16LE" << QStringLiteral("\u00e9\u20ac\U0001F600");
+    QTest::newRow("UTF-16 BE") << "UTF-16BE" << QStringLiteral("\u00e9\u20ac\U0001F600");
+    QTest::newRow("Windows-1252") << "Windows-1252" << QStringLiteral("\u00e9\u20ac");
+}
+
+// A file is decoded a few MiB at a time, so that its reading can be stopped between steps; it
+// reads the same, with a progress to report to or without: a character whose bytes straddle the
+// end of the first step is whole, and a byte beyond it that is no UTF-8 makes the file
+// Windows-1252 from its start.
+void TestCatalogue::aNamedFileDecodesAlikeInSteps()
+{
+    QFETCH(QString, encoding);
+    QFETCH(QString, quality);
+    constexpr qsizetype step = qsizetype(4) * 1024 * 1024;
+    // The value's first character, then `rest`, its bytes from `at` on.
+    const auto file = [&](const QByteArray& mark, const auto& encode, qsizetype at, const QByteArray& rest) {
+        const QByteArray head = mark + encode(QStringLiteral("[General]\nBookCount=1\n[Book0]\n;"));
+        const QByteArray key = encode(QStringLiteral("\nQuality=\u00e9"));
+        const QByteArray filler = encode(QStringLiteral("x"));
+        return head + filler.repeated((at - head.size() - key.size()) / filler.size()) + key + rest
+               + encode(QStringLiteral("\n"));
+    };
+    QByteArray bytes;
+    if (encoding == u"UTF-8") {
+        // The euro sign's three bytes straddle the step's end.
+        const auto encode = [](const QString& text) { return text.toUtf8(); };
+        bytes = file(QByteArray(), encode, step - 1, QStringLiteral("\u20ac\U0001F600").toUtf8());
+    } else if (encoding == u"UTF-8 mark") {
+        bytes = file(
+            "\xEF\xBB\xBF", [](const QString& text) { return text.toUtf8(); }, step, "\xFF");
+    } else if (encoding.startsWith(u"UTF-16")) {
+        // The two halves of U+1F600 on either side of the step's end.
+        const bool little = encoding == u"UTF-16LE";
+        const auto encode = [little](const QString& text) {
+            QStringEncoder encoder(little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+            return QByteArray(encoder.encode(text));
+        };
+        bytes = file(little ? "\xFF\xFE" : "\xFE\xFF", encode, step - 4,
+                     encode(QStringLiteral("\u20ac\U0001F600")));
+    } else {
+        // \xE9 opens a UTF-8 sequence at the step's end that \x80 after it does not complete.
+        bytes = file(
+            QByteArray(), [](const QString& text) { return text.toLatin1(); }, step - 1, "\x80");
+    }
+    QVERIFY(bytes.size() > step);
+    const QString path = dir_.filePath(QStringLiteral("steps.ini"));
+    QVERIFY(WriteAll(path, bytes));
+
+    TIniFile atOnce(path);
+    QCOMPARE(atOnce.ReadString(QStringLiteral("Book0"), QStringLiteral("Quality"), QString()), quality);
+    const TCatalogue inSteps = ReadNamedCatalogueFile(path, [](qint64, qint64) { return true; });
+    QCOMPARE(inSteps.Books.size(), 1);
+    QCOMPARE(inSteps.Books.front().Quality, quality);
+}
+
 #include "tst_catalogue.moc"

@@ -1359,28 +1359,33 @@ private Q_SLOTS:
                 || gain.value<QBrush>().color() != MainForm->AmountColour(TMainForm::TAmount::YourMake));
     }
 
-    // The other catalogue swaps the prices per page of formats 0 and 1: no change at 100 pages;
-    // at 300 pages format 0 makes 0.8 * 200 * 0.008 = $1.28 less there and format 1 as much more.
-    void theOrderByTheChangeFollowsOnceTypingPauses()
+    // Compares with a catalogue that swaps the prices per page of formats 0 and 1 and sorts by
+    // the change, which is then the order 0, 1, 3, 2; at 300 pages it becomes 0, 3, 2, 1.
+    bool CompareSwappedByTheChange(const QTemporaryDir& folder, int resortDelay)
     {
-        QTemporaryDir folder;
         const QString file = folder.filePath(QStringLiteral("swapped.ini"));
-        QByteArray ini;
-        {
-            QFile own(QFINDTESTDATA("tst_compareform.ini"));
-            QVERIFY(own.open(QIODevice::ReadOnly));
-            ini = own.readAll();
-        }
+        QFile own(QFINDTESTDATA("tst_compareform.ini"));
+        if (!own.open(QIODevice::ReadOnly))
+            return false;
+        QByteArray ini = own.readAll();
         ini.replace("PricePerPage=0.012", "PricePerPage=x")
             .replace("PricePerPage=0.02", "PricePerPage=0.012");
         ini.replace("PricePerPage=x", "PricePerPage=0.02");
-        QVERIFY(WriteFile(file, ini));
-        QVERIFY(Open());
-        Model()->SetResortDelay(0);
-        Compare()->AskCatalogueFileName = [&](QWidget*) { return file; };
+        if (!WriteFile(file, ini) || !Open())
+            return false;
+        Model()->SetResortDelay(resortDelay);
+        Compare()->AskCatalogueFileName = [file](QWidget*) { return file; };
         Click("CompareCatalogueButton", true);
         ClickHeader(TCompareModel::ChangeColumn);
-        QCOMPARE(FormatOrder(), (QList<qint32>{0, 1, 3, 2}));
+        return FormatOrder() == QList<qint32>{0, 1, 3, 2};
+    }
+
+    // No change at 100 pages; at 300 pages format 0 makes 0.8 * 200 * 0.008 = $1.28 less there
+    // and format 1 as much more.
+    void theOrderByTheChangeFollowsOnceTypingPauses()
+    {
+        QTemporaryDir folder;
+        QVERIFY(CompareSwappedByTheChange(folder, 0));
         Control("SpinEdit1")->setText(QStringLiteral("300"));
         QCOMPARE(Cell(RowOf(0), TCompareModel::ChangeColumn), QStringLiteral("-$01.28"));
         // Polled by hand: Qt 6.8's QTRY_COMPARE narrows its timeout, which -Wconversion refuses.
@@ -1388,6 +1393,77 @@ private Q_SLOTS:
         if (!QTest::qWaitFor([&] { return FormatOrder() == resorted; }))
             QCOMPARE(FormatOrder(), resorted);
         QVERIFY(closer_->seen.isEmpty());
+    }
+
+    void theIndicatorFollowsTheSortedColumnWithoutSorting_data()
+    {
+        QTest::addColumn<QString>("work");
+        QTest::addColumn<int>("sortedBy");
+        QTest::newRow("Stop Comparing") << "stop" << int(TCompareModel::ChangeColumn);
+        QTest::newRow("Add Catalogue") << "add" << int(TCompareModel::ChangeColumn);
+        QTest::newRow("Add Catalogue, sorted by Your Make") << "add" << int(TCompareModel::YouColumn);
+    }
+    // The column sorted by moves or goes, and the indicator with it; moved so, the header tells
+    // no one, so that only the user's click sorts (through the progress dialog).
+    void theIndicatorFollowsTheSortedColumnWithoutSorting()
+    {
+        QFETCH(QString, work);
+        QFETCH(int, sortedBy);
+        QTemporaryDir folder;
+        QVERIFY(CompareSwappedByTheChange(folder, 0));
+        if (sortedBy != TCompareModel::ChangeColumn)
+            ClickHeader(Model()->SectionOf(sortedBy));
+        QHeaderView* header = Table()->horizontalHeader();
+        const int before = header->sortIndicatorSection();
+        const QSignalSpy moved(header, &QHeaderView::sortIndicatorChanged);
+        if (work == u"stop")
+            Click("StopComparingButton", true);
+        else
+            AddCatalogue(folder.filePath(QStringLiteral("swapped.ini")));
+        QCOMPARE(moved.count(), 0);
+        QVERIFY(header->sortIndicatorSection() != before);
+        QCOMPARE(header->sortIndicatorSection(), Model()->SectionOf(Model()->SortColumn()));
+        QCOMPARE(Model()->SortColumn(), sortedBy == TCompareModel::ChangeColumn ? -1 : sortedBy);
+    }
+
+    void aCancelKeepsTheResortWaiting_data()
+    {
+        QTest::addColumn<QString>("work");
+        QTest::addColumn<double>("cancelAt");
+        QTest::newRow("sort") << "sort" << 0.0;
+        QTest::newRow("sort, in the new order") << "sort" << 0.75;
+        QTest::newRow("export") << "export" << 0.0;
+        QTest::newRow("export, while it writes") << "export" << 0.6;
+    }
+    // While the order by the change waits for the inputs to rest, a cancelled sort or export
+    // leaves the rows in the order shown, and the order follows the inputs once they rest.
+    void aCancelKeepsTheResortWaiting()
+    {
+        QFETCH(QString, work);
+        QFETCH(double, cancelAt);
+        QTemporaryDir folder;
+        QVERIFY(CompareSwappedByTheChange(folder, 3600 * 1000));
+        Control("SpinEdit1")->setText(QStringLiteral("300"));
+        Table()->selectAll();
+        const QList<qint32> shown{0, 1, 3, 2};
+        QCOMPARE(FormatOrder(), shown);
+        const QString file = folder.filePath(QStringLiteral("formats.csv"));
+        TProgressDialog::MinimumDuration = 0;
+        {
+            ProgressWatcher watcher(cancelAt);
+            StartLongWork(work, file);
+            QVERIFY(watcher.cancelPressed);
+            QVERIFY(watcher.furthest < watcher.maximum);
+        }
+        QVERIFY(closer_->seen.isEmpty());
+        QVERIFY(!QFileInfo::exists(file));
+        QCOMPARE(FormatOrder(), shown);
+        QCOMPARE(Model()->SortColumn(), int(TCompareModel::ChangeColumn));
+        // The waiting timer restarted with the delay; had it been dropped, nothing would come.
+        Model()->SetResortDelay(0);
+        const QList<qint32> resorted{0, 3, 2, 1};
+        if (!QTest::qWaitFor([&] { return FormatOrder() == resorted; }))
+            QCOMPARE(FormatOrder(), resorted);
     }
 
     void aBadOtherCatalogueIsReportedAndChangesNothing_data()
