@@ -106,10 +106,15 @@ TWholeFile ReadWholeFile(const QString& fileName, qint64 maxSize, const TProgres
     // In steps small enough for a stop to be asked for between them, even from a slow disk.
     constexpr qsizetype Step = qsizetype(4) * 1024 * 1024;
     qsizetype filled = 0;
+    // Grown past the limit while read: as large as the system now says, the bytes read at least.
+    const auto grown = [fd, &filled] {
+        struct stat now {};
+        return TooLarge(::fstat(fd, &now) == 0 ? std::max<qint64>(now.st_size, filled) : filled);
+    };
     for (;;) {
         if (filled == bytes.size()) {
             if (filled >= limit)
-                return TooLarge(filled);
+                return grown();
             bytes.resize(qsizetype(std::min<qint64>(qint64(bytes.size()) * 2, limit)));
         }
         const ssize_t got = ::read(fd, bytes.data() + filled, size_t(std::min(bytes.size() - filled, Step)));
@@ -124,7 +129,7 @@ TWholeFile ReadWholeFile(const QString& fileName, qint64 maxSize, const TProgres
         ReportProgress(progress, filled, std::max<qint64>(status.st_size, filled));
     }
     if (maxSize >= 0 && filled > maxSize)
-        return TooLarge(filled);
+        return grown();
     bytes.truncate(filled);
     file.Size = filled;
     return file;

@@ -2,6 +2,7 @@
 #include "platform/Exceptions.h"
 #include "platform/FormatSettings.h"
 #include "platform/IniFile.h"
+#include "platform/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,6 +59,7 @@ private Q_SLOTS:
     void readFloatFallsBackOnBadText_data();
     void readFloatFallsBackOnBadText();
     void readFloatUsesTheCurrentDecimalSeparator();
+    void aFileGrownPastTheLimitWhileReadIsRefusedWithItsSize();
     void readFloatPassesOverflowOn();
     void sectionExistsIgnoresCaseAndBlanks();
 };
@@ -362,6 +364,25 @@ void TestIniFile::sectionExistsIgnoresCaseAndBlanks()
     QVERIFY(ini.SectionExists(QStringLiteral("BOOK1")));
     QVERIFY(!ini.SectionExists(QStringLiteral("Book2")));
     QVERIFY(!ini.SectionExists(QStringLiteral("Book")));
+}
+
+// A file that grows while it is read, past the limit of what may be read: refused, its size what
+// the system gives once it has grown, not the bytes read before the reading stopped.
+void TestIniFile::aFileGrownPastTheLimitWhileReadIsRefusedWithItsSize()
+{
+    const QString path = WriteFile(QByteArray(100, 'a'));
+    bool grown = false;
+    const TWholeFile read = ReadWholeFile(path, 200, [&](qint64, qint64) {
+        if (!grown) {
+            QFile file(path);
+            grown = file.open(QIODevice::Append) && file.write(QByteArray(1000, 'b')) == 1000;
+        }
+        return true;
+    });
+    QVERIFY(grown);
+    QCOMPARE(read.Failure, TFileFailure::TooLarge);
+    QCOMPARE(read.Size, qint64(1100));
+    QVERIFY(read.Bytes.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)
