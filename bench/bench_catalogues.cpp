@@ -14,6 +14,7 @@
 
 #include "LargeCatalogue.h"
 #include "PeakResident.h"
+#include "ShownMainWindow.h"
 #include "ThreadTime.h"
 #include "catalogue/ConfigLoader.h"
 #include "platform/widgets/Application.h"
@@ -96,13 +97,7 @@ private Q_SLOTS:
         QVERIFY(folder_.isValid());
         for (int number = 0; number < Catalogues; ++number)
             QVERIFY(WriteCatalogue(File(number), number));
-        Catalogue = TCatalogue{};
-        CurrentTotal = InitialTotal;
-        application_ = std::make_unique<TApplication>();
-        application_->MainFormOnTaskBar = true;
-        application_->CreateForm(MainForm);
-        MainForm->show();
-        QVERIFY(QTest::qWaitForWindowExposed(MainForm));
+        QVERIFY(ShowMainWindow(application_));
     }
     void cleanupTestCase() { application_.reset(); }
 

@@ -12,6 +12,7 @@
 // which on a shared machine also holds whatever else ran meanwhile.
 
 #include "LargeCatalogue.h"
+#include "ShownMainWindow.h"
 #include "ThreadTime.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/SpinButton.h"
@@ -172,16 +173,7 @@ class BenchCompare : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        Catalogue = TCatalogue{};
-        CurrentTotal = InitialTotal;
-        application_ = std::make_unique<TApplication>();
-        application_->MainFormOnTaskBar = true;
-        application_->CreateForm(MainForm);
-        MainForm->show();
-        QVERIFY(QTest::qWaitForWindowExposed(MainForm));
-    }
+    void initTestCase() { QVERIFY(ShowMainWindow(application_)); }
     void cleanupTestCase() { application_.reset(); }
 
     // The first window of the process also pays for what Qt sets up once (the table's and the

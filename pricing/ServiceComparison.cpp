@@ -15,8 +15,11 @@ void TServiceComparison::Rebuild()
     parts_.clear();
     offsets_.assign(1, 0);
     names_.clear();
-    for (int catalogue = 0; catalogue < set_.Count(); ++catalogue)
+    besideNames_.clear();
+    for (int catalogue = 0; catalogue < set_.Count(); ++catalogue) {
         names_.push_back(set_.ServiceName(catalogue));
+        besideNames_.push_back(set_.ServiceNameBeside(catalogue));
+    }
     for (int catalogue = 0; catalogue < set_.Count(); ++catalogue) {
         auto part = std::make_unique<TComparison>(set_.At(catalogue));
         if (catalogue == 0 && set_.Count() == 1 && other_ != nullptr)
@@ -93,7 +96,7 @@ QString TServiceComparison::OutOfRangeText(int catalogue) const
         return {};
     const TTerms& terms = Part(catalogue).Terms();
     return QStringLiteral("%1 does not print %2 pages: its books have %3 to %4.")
-        .arg(set_.ServiceNameBeside(catalogue), QString::number(inputs_.PageCount),
+        .arg(ServiceNameBeside(catalogue), QString::number(inputs_.PageCount),
              QString::number(terms.MinPages()), QString::number(terms.MaxPages()));
 }
 

@@ -43,7 +43,10 @@ public:
     TComparison& Part(int catalogue) { return *parts_[static_cast<std::size_t>(catalogue)]; }
     // The service of a catalogue's rows, as the Service column shows it.
     QString ServiceName(int catalogue) const { return names_[static_cast<std::size_t>(catalogue)]; }
-    QString ServiceNameBeside(int catalogue) const { return set_.ServiceNameBeside(catalogue); }
+    QString ServiceNameBeside(int catalogue) const
+    {
+        return besideNames_[static_cast<std::size_t>(catalogue)];
+    }
     int EntryCount() const { return offsets_.back(); }
     // The catalogue an entry belongs to, and the entry within that catalogue's comparison.
     std::pair<int, int> Locate(int entry) const;
@@ -93,8 +96,10 @@ private:
     const TCatalogue* other_ = nullptr;
     std::vector<std::unique_ptr<TComparison>> parts_;
     std::vector<int> offsets_{0};
-    // Each catalogue's ServiceName, asked for by every row of the Service column.
+    // Each catalogue's ServiceName and ServiceNameBeside, asked for by every row of the Service
+    // column as it is painted.
     std::vector<QString> names_;
+    std::vector<QString> besideNames_;
     TCompareInputs inputs_;
     TFormatSettings settings_;
 

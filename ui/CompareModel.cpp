@@ -277,7 +277,7 @@ void TCompareModel::Order(int column, Qt::SortOrder order, const TProgress& prog
 {
     // Held while the progress dialog runs the event loop, where it would sort in the midst of
     // this sort; stopped there, the order is the old one, still waiting for its resort.
-    const THeldResort held(*this);
+    THeldResort held(*this);
     const bool descending = order == Qt::DescendingOrder;
     if (Several()) {
         Relayout([&] { services_.Order(column, descending); }, progress,

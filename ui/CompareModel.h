@@ -106,11 +106,11 @@ public:
         }
         THeldResort(const THeldResort&) = delete;
         THeldResort& operator=(const THeldResort&) = delete;
-        void Done() const { waiting_ = false; }
+        void Done() { waiting_ = false; }
 
     private:
         TCompareModel& model_;
-        mutable bool waiting_;
+        bool waiting_;
     };
 
     // Recomputes every row for these inputs (lazily) and keeps the table in its sort order.

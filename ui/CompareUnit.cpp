@@ -87,12 +87,6 @@ private:
     mutable QSize hint_;
 };
 
-// What the progress dialog says while a catalogue file is read.
-QString ReadingText(const QString& fileName)
-{
-    return QStringLiteral("Reading %1\u2026").arg(Isolated(QFileInfo(fileName).fileName()));
-}
-
 } // namespace
 
 TCompareForm::TCompareForm(TMainForm* mainForm)
@@ -506,7 +500,7 @@ void TCompareForm::AddCatalogueButtonClick(QObject* /*Sender*/)
     // Read and checked whole before anything changes: a refused file leaves the table as it was,
     // and so does Cancel.
     {
-        TProgressDialog progress(this, ReadingText(fileName));
+        TProgressDialog progress(this, ReadingCatalogueText(fileName));
         model_->AddCatalogue(fileName, progress.Part());
     }
     // Several catalogues side by side and a comparison with another are not shown at once.
@@ -560,7 +554,7 @@ void TCompareForm::CompareCatalogueButtonClick(QObject* /*Sender*/)
     // so does Cancel.
     std::unique_ptr<TCatalogue> other;
     {
-        TProgressDialog progress(this, ReadingText(fileName));
+        TProgressDialog progress(this, ReadingCatalogueText(fileName));
         other = std::make_unique<TCatalogue>(ReadNamedCatalogueFile(fileName, progress.Part()));
     }
     if (!SameCurrency(other->Terms, Terms()))

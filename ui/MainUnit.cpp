@@ -315,8 +315,7 @@ void TMainForm::OpenCatalogueClick(QObject* /*Sender*/)
     // and so does Cancel.
     TCatalogue formats;
     {
-        TProgressDialog progress(
-            this, QStringLiteral("Reading %1\u2026").arg(Isolated(QFileInfo(fileName).fileName())));
+        TProgressDialog progress(this, ReadingCatalogueText(fileName));
         formats = ReadCatalogueFile(fileName, progress.Part());
     }
     formats.BookIndex = 0;
@@ -333,6 +332,11 @@ QString ExampleCataloguesFolder()
             return folder;
     }
     return {};
+}
+
+QString ReadingCatalogueText(const QString& fileName)
+{
+    return QStringLiteral("Reading %1\u2026").arg(Isolated(QFileInfo(fileName).fileName()));
 }
 
 QString AskCatalogueFileByDialog(QWidget* parent, const QString& title, const QString& folder)

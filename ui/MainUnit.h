@@ -113,6 +113,9 @@ extern TMainForm* MainForm;
 // there is none.
 QString ExampleCataloguesFolder();
 
+// What the progress dialog says while the catalogue file `fileName` is read.
+QString ReadingCatalogueText(const QString& fileName);
+
 // The file dialog the program asks for a catalogue file with, starting in `folder` (the home
 // folder when it is empty).
 QString AskCatalogueFileByDialog(QWidget* parent, const QString& title, const QString& folder);

@@ -20,11 +20,24 @@ QString PlainToolTip(const QString& text)
     return QStringLiteral("<p style=\"white-space:pre\">") + text.toHtmlEscaped() + QStringLiteral("</p>");
 }
 
+namespace {
+
+// Each set only where it changes: a field's tip is set again at every refresh, and each setting
+// sends the widget an event, a screen reader a description changed.
+void ShowTip(QWidget* widget, const QString& tip, const QString& description)
+{
+    if (widget->toolTip() != tip)
+        widget->setToolTip(tip);
+    if (widget->accessibleDescription() != description)
+        widget->setAccessibleDescription(description);
+}
+
+} // namespace
+
 void SetPlainToolTip(QWidget* widget, const QString& text)
 {
     const QString tip = PlainToolTip(text);
-    widget->setToolTip(tip);
-    widget->setAccessibleDescription(tip == text ? QString() : text);
+    ShowTip(widget, tip, tip == text ? QString() : text);
 }
 
 QString MnemonicFree(QString text)
@@ -64,26 +77,32 @@ int LineWidth(const QLineEdit* field)
            - 2 * HorizontalMargin;
 }
 
-// Whether QLineEdit places `text` by the field's alignment, as it measures it: with the cursor
-// and the overhangs of the font's widest glyphs. Otherwise it scrolls to the cursor.
-bool Aligned(const QLineEdit* field, const QString& text)
+// How `text` stands in the field's line, as QLineEdit measures it.
+struct TFit {
+    // All of it in sight at once: no wider than the line, the cursor included.
+    bool Fits;
+    // Placed by the field's alignment, which QLineEdit does only with room for the overhangs of
+    // the font's widest glyphs too; otherwise it scrolls to the cursor.
+    bool Aligned;
+};
+
+TFit FitOf(const QLineEdit* field, const QString& text)
 {
     const QFontMetrics metrics(field->font());
+    const int width = LineWidth(field);
+    const int needed = qRound(QFontMetricsF(field->font()).horizontalAdvance(text)) + 1;
     const int overhangs = std::max(0, -metrics.minLeftBearing()) + std::max(0, -metrics.minRightBearing());
-    return qRound(QFontMetricsF(field->font()).horizontalAdvance(text)) + 1 + overhangs <= LineWidth(field);
-}
-
-// Whether all of `text` is in sight at once: it is no wider than the line, the cursor included.
-bool Fits(const QLineEdit* field, const QString& text)
-{
-    return qRound(QFontMetricsF(field->font()).horizontalAdvance(text)) + 1 <= LineWidth(field);
+    return {needed <= width, needed + overhangs <= width};
 }
 
 // What a field was last given to show, measured again whenever its room or its font changes:
 // before a window's layout has run, a field has not yet the width it is shown at.
 class TFieldText : public QObject {
 public:
-    explicit TFieldText(QLineEdit* field) : QObject(field), field_(field) { field->installEventFilter(this); }
+    explicit TFieldText(QLineEdit* field) : QObject(field), ownTip(field->toolTip()), field_(field)
+    {
+        field->installEventFilter(this);
+    }
 
     static TFieldText* Of(QLineEdit* field)
     {
@@ -102,6 +121,8 @@ public:
         movedToStart_ = false;
     }
 
+    // The tooltip the field had before it was first shown a text here.
+    const QString ownTip;
     QString text;
     QString tip;
 
@@ -110,10 +131,14 @@ public:
     // it once the text has room again.
     void Measure(bool placeCursor)
     {
+        // Only a field on screen has its width, and shows its tip: a hidden one is measured as
+        // it shows (a window sets its fields before it first shows, and again before each show).
+        if (!field_->isVisible())
+            return;
         const QString shown = field_->text();
-        // Only a field on screen has its width; a hidden one is measured again as it shows.
-        if (placeCursor && field_->isVisible()) {
-            if (!Aligned(field_, shown)) {
+        const TFit fit = FitOf(field_, shown);
+        if (placeCursor) {
+            if (!fit.Aligned) {
                 field_->setCursorPosition(0);
                 movedToStart_ = true;
             } else if (movedToStart_ && field_->cursorPosition() == 0) {
@@ -121,13 +146,12 @@ public:
                 movedToStart_ = false;
             }
         }
-        if (Fits(field_, shown)) {
+        if (fit.Fits) {
             SetPlainToolTip(field_, tip);
             return;
         }
         const QString whole = tip.isEmpty() ? shown : shown + u'\n' + tip;
-        field_->setToolTip(PlainToolTip(whole));
-        field_->setAccessibleDescription(whole);
+        ShowTip(field_, PlainToolTip(whole), whole);
     }
 
 protected:
@@ -163,10 +187,7 @@ void ShowFieldText(QLineEdit* field, const QString& text, const QString& tip)
 
 void ShowFieldText(QLineEdit* field, const QString& text)
 {
-    static constexpr char OwnTip[] = "vopraOwnToolTip";
-    if (!field->property(OwnTip).isValid())
-        field->setProperty(OwnTip, field->toolTip());
-    ShowFieldText(field, text, field->property(OwnTip).toString());
+    ShowFieldText(field, text, TFieldText::Of(field)->ownTip);
 }
 
 void ShowFieldTip(QLineEdit* field, const QString& tip)
