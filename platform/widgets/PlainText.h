@@ -27,8 +27,8 @@ void ShowLabelsAsPlainText(QWidget* root);
 // Shows `text` in `field`, with `tip` its own tooltip (SetPlainToolTip). Where the text does not
 // fit, the field shows its beginning rather than its end, and the whole text comes first in the
 // tooltip and the accessible description, `tip` on the next line; where it fits, the field shows
-// it as it shows any text, with `tip` alone. The field is measured again whenever its width, font
-// or style changes, and as it shows.
+// it as it shows any text, with `tip` alone. A field on screen is measured at once and again
+// whenever its width, font or style changes; a hidden one as it shows.
 void ShowFieldText(QLineEdit* field, const QString& text, const QString& tip);
 
 // The same with the field's own tooltip, the one it had when this was first called for it.
