@@ -318,18 +318,24 @@ private Q_SLOTS:
         }
         QCOMPARE(Compare()->Model()->rowCount(), 3 * FormatCount);
         qInfo("reading and adding a catalogue of 100,000: %s", qPrintable(add.Text()));
-        TFigures sort;
-        const int you = Compare()->Model()->SectionOf(TCompareModel::YouColumn);
-        for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder})
-            Frame(sort, [&] { Table()->sortByColumn(you, order); });
-        qInfo("three services: sorting by Your Make: %s", qPrintable(sort.Text()));
-        TFigures keys;
-        TypePages(keys);
-        qInfo("three services: keystroke in the page count sorted by Your Make: %s", qPrintable(keys.Text()));
-        TFigures steps;
-        for (int i = 0; i < 40; ++i)
-            Frame(steps, [&] { QTest::mouseClick(UpArrow(), Qt::LeftButton); });
-        qInfo("three services: price step sorted by Your Make: %s", qPrintable(steps.Text()));
+        // The searched prices are worked out for the rows that decide the merged order.
+        const std::pair<int, const char*> columns[] = {{TCompareModel::YouColumn, "Your Make"},
+                                                       {TCompareModel::BreakEvenColumn, "Break-even Price"},
+                                                       {TCompareModel::TargetColumn, "Price for Target"}};
+        for (const auto& [column, title] : columns) {
+            TFigures sort;
+            const int section = Compare()->Model()->SectionOf(column);
+            for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder})
+                Frame(sort, [&] { Table()->sortByColumn(section, order); });
+            qInfo("three services: sorting by %s: %s", title, qPrintable(sort.Text()));
+            TFigures keys;
+            TypePages(keys);
+            qInfo("three services: keystroke in the page count sorted by %s: %s", title, qPrintable(keys.Text()));
+            TFigures steps;
+            for (int i = 0; i < 40; ++i)
+                Frame(steps, [&] { QTest::mouseClick(UpArrow(), Qt::LeftButton); });
+            qInfo("three services: price step sorted by %s: %s", title, qPrintable(steps.Text()));
+        }
     }
 
 private:

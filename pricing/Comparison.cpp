@@ -110,7 +110,7 @@ std::array<TColumnDescription, ColumnCount> MakeColumnDescriptions()
         TitledByService(AmountColumn(VopraColumn, u"Share", Always, Own, O::Falling, {}, u"-$0000.00")),
         AmountColumn(YouColumn, u"Your Make", Always, Own, O::Falling, {}, u"-$0000.00"),
         AmountColumn(BreakEvenColumn, u"Break-even Price", Always, Own, O::Rising,
-                     u"The lowest price at which Your Make is not negative", u"$00000.00"),
+                     u"The lowest price at which you lose nothing on a copy", u"$00000.00"),
         AmountColumn(TargetColumn, u"Price for Target", Always, Own, O::Rising,
                      u"The lowest price at which Your Make is at least the target", u"$00000.00"),
         TColumnDescription{

@@ -2,30 +2,13 @@
 
 #include "platform/ExtendedFloat.h"
 #include "platform/FormatFloat.h"
+#include "pricing/ExactSplit.h"
 #include "pricing/Money.h"
 #include "pricing/PriceSplit.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace vopra {
 
 namespace {
-
-// Your Make is the author's share of the net price less distribution and the print cost, so a
-// share of `target` needs about (1 + tax) * (print cost + target / share) / (1 - rate), taking
-// the higher of the two rates; in cents, clamped to the prices searched.
-qint64 EstimateCents(double newBase, double target, const TTerms& terms)
-{
-    const long double rate = terms.HasBand() ? terms.BandRate() : terms.Rate();
-    const long double cents =
-        100.0L * terms.TaxDivisor() * (newBase + target / terms.AuthorFactor()) / (1.0L - rate);
-    if (!(cents > 0))
-        return 0;
-    if (cents >= SearchLimitCents)
-        return SearchLimitCents;
-    return static_cast<qint64>(std::ceil(cents));
-}
 
 // The price of `cents` as an answer; none above the highest price searched.
 TPriceSearch AnswerAt(qint64 cents)
@@ -39,49 +22,6 @@ TPriceSearch AnswerAt(qint64 cents)
     return result;
 }
 
-// The lowest cent in 0..SearchLimitCents that meets a goal which, once met, stays met for every
-// higher cent. Starts at the estimate, moves away from it in doubling steps until the answer is
-// bracketed, then halves the bracket; with a good estimate that is two or three splits.
-template <class TMeets>
-TPriceSearch LowestCent(qint64 estimate, const TMeets& meets)
-{
-    // Invariant: `low` fails (or is -1), `high` meets (or is SearchLimitCents + 1).
-    qint64 low = -1;
-    qint64 high = SearchLimitCents + 1;
-    qint64 step = 1;
-    if (meets(estimate)) {
-        high = estimate;
-        while (high > 0) {
-            const qint64 probe = std::max<qint64>(high - step, 0);
-            if (!meets(probe)) {
-                low = probe;
-                break;
-            }
-            high = probe;
-            step *= 2;
-        }
-    } else {
-        low = estimate;
-        while (low < SearchLimitCents) {
-            const qint64 probe = std::min<qint64>(low + step, SearchLimitCents);
-            if (meets(probe)) {
-                high = probe;
-                break;
-            }
-            low = probe;
-            step *= 2;
-        }
-    }
-    while (high - low > 1) {
-        const qint64 middle = low + (high - low) / 2;
-        if (meets(middle))
-            high = middle;
-        else
-            low = middle;
-    }
-    return AnswerAt(high);
-}
-
 // The lowest price with `ending` at or above the any-cent answer `lowest`; none above the limit.
 TPriceSearch WithEnding(const TPriceSearch& lowest, TPriceEnding ending)
 {
@@ -92,9 +32,49 @@ TPriceSearch WithEnding(const TPriceSearch& lowest, TPriceEnding ending)
     return AnswerAt(lowest.Cents - lowest.Cents % period + (period - 1));
 }
 
-double YourMake(qint32 pageCount, const TBook& book, const TTerms& terms, qint64 cents)
+// The least whole number of cents not below `price` (in units, not cents), clamped to
+// from..SearchLimitCents + 1.
+qint64 CentsFrom(const mpq_class& price, qint64 from)
 {
-    return SplitPrice(pageCount, book.BasePrice, book.PricePerPage, CentPrice(cents), terms).NewYou;
+    const mpq_class cents = price * 100;
+    mpz_class up;
+    mpz_cdiv_q(up.get_mpz_t(), cents.get_num_mpz_t(), cents.get_den_mpz_t());
+    if (up <= static_cast<long>(from))
+        return from;
+    if (up > static_cast<long>(SearchLimitCents))
+        return SearchLimitCents + 1;
+    return up.get_si();
+}
+
+// The lowest cent at which Your Make is at least `target` for a print cost of `cost`. Within a
+// band of prices the distribution rate q is fixed and
+//     share * (price / (1 + tax) * (1 - q) - cost) >= target
+//     <=>  price >= (1 + tax) * (cost + target / share) / (1 - q),
+// the share above 0 and q below 1, so the goal is met from that price up, rounded up to a cent;
+// the answer is that cent where it lies in the band it was solved for. The low-price band holds
+// the cents whose net price lies below its price; as its rate is never below the rate above it,
+// Your Make only rises where it ends, and a goal not met in it is met at the first cent above it
+// or later.
+TPriceSearch LowestCent(const mpq_class& cost, const mpq_class& target, const TExactTerms& terms)
+{
+    const mpq_class needed = terms.TaxDivisor * (cost + target / terms.Share);
+    qint64 aboveBand = 0;
+    if (terms.HasBand) {
+        // The first cent whose net price is not below the band's price.
+        aboveBand = CentsFrom(terms.BandBelow * terms.TaxDivisor, 0);
+        const qint64 inBand = CentsFrom(needed / (1 - terms.BandRate), 0);
+        if (inBand < aboveBand)
+            return AnswerAt(inBand);
+    }
+    return AnswerAt(CentsFrom(needed / (1 - terms.Rate), aboveBand));
+}
+
+TPriceSearch Search(qint32 pageCount, const TBook& book, const TTerms& terms, double target)
+{
+    // A print cost beyond a double overflows here, as the split does.
+    PrintCost(pageCount, book.BasePrice, book.PricePerPage, terms);
+    const TExactTerms exact(terms);
+    return LowestCent(ExactPrintCost(pageCount, book, exact), WrittenDecimal(target), exact);
 }
 
 } // namespace
@@ -106,26 +86,9 @@ double CentPrice(qint64 cents)
     return StoreDouble(static_cast<long double>(cents) / 100.0L);
 }
 
-bool ShownAtLeast(double you, double target)
-{
-    if (const std::optional<qint64> cents = ShownCents(you))
-        return CentPrice(*cents) >= target;
-    return you >= target;
-}
-
-bool ShownNotNegative(double you)
-{
-    if (const std::optional<qint64> cents = ShownCents(you))
-        return *cents >= 0;
-    return !(you < 0);
-}
-
 TPriceSearch BreakEvenPrice(qint32 pageCount, const TBook& book, const TTerms& terms)
 {
-    const double newBase = PrintCost(pageCount, book.BasePrice, book.PricePerPage, terms);
-    return LowestCent(EstimateCents(newBase, 0.0, terms), [&](qint64 cents) {
-        return ShownNotNegative(YourMake(pageCount, book, terms, cents));
-    });
+    return Search(pageCount, book, terms, 0.0);
 }
 
 TPriceSearch BreakEvenPrice(qint32 pageCount, const TBook& book, const TTerms& terms, TPriceEnding ending)
@@ -135,10 +98,7 @@ TPriceSearch BreakEvenPrice(qint32 pageCount, const TBook& book, const TTerms& t
 
 TPriceSearch PriceForTarget(qint32 pageCount, const TBook& book, const TTerms& terms, double target)
 {
-    const double newBase = PrintCost(pageCount, book.BasePrice, book.PricePerPage, terms);
-    return LowestCent(EstimateCents(newBase, target, terms), [&](qint64 cents) {
-        return ShownAtLeast(YourMake(pageCount, book, terms, cents), target);
-    });
+    return Search(pageCount, book, terms, target);
 }
 
 TPriceSearch PriceForTarget(qint32 pageCount, const TBook& book, const TTerms& terms, double target,

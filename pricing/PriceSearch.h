@@ -1,17 +1,15 @@
 #pragma once
-// The sale prices an author asks for: the break-even price, at which "Your Make" stops being
-// shown negative, and the price for a target, at which the shown "Your Make" reaches a given
-// amount. Both are whole-cent prices, each the double that typing its text ("9.01") gives, and
-// both are decided by the real split under the catalogue's terms and by the cents the main
-// window shows (worked out from the number, whatever the currency), never by an algebraic
-// shortcut: the extended-precision rounding decides the last cent.
+// The sale prices an author asks for: the break-even price, the lowest at which "Your Make" is
+// not below zero, so that nothing is lost on a copy, and the price for a target, the lowest at
+// which it is at least the target. Both are whole-cent prices, each the double that typing its
+// text ("9.01") gives, and both are decided by the split as an author works it out by hand, from
+// the decimal figures as written (ExactSplit.h): at $8.71 a Your Make of -0.005 loses half a cent,
+// so $8.72 breaks even, although the main window shows $00.00 at both.
 //
-// The prices searched run from 0.00 up to 1000000.00. Along them the shown "Your Make" never
-// falls: dividing by 1 + tax, the distribution rate (a price band's rate is never below the
-// rate above it, so Your Make only rises where the band ends), subtracting the print cost, the
-// author's share (above 0), every rounding to extended or to double and the money text's
-// rounding are each monotone. So the cents that meet a goal are all those from the answer up,
-// and a search that finds a cent meeting it with the cent below failing has found the lowest.
+// The prices searched run from 0.00 up to 1000000.00. Along them Your Make never falls: within a
+// band of prices it is a line rising with the price, and where the low-price band ends it rises
+// (its rate is never below the rate above it). So the prices that meet a goal are all those from
+// the answer up, and each answer is worked out in closed form, not by trying prices.
 
 #include "catalogue/Book.h"
 #include "catalogue/Terms.h"
@@ -38,25 +36,16 @@ struct TPriceSearch {
 // extended, then stored as a double.
 double CentPrice(qint64 cents);
 
-// Whether the amount `you` shows, as a typed amount, is at least `target`: its shown cents as
-// the price CentPrice gives for them, so a target with at most two decimals compares as the
-// decimal numbers do. An amount beyond whole cents in 64 bits (from about 9.2 * 10^16) compares
-// by its value.
-bool ShownAtLeast(double you, double target);
-
-// Whether the amount `you` is not shown negative: its shown cents are not below zero.
-bool ShownNotNegative(double you);
-
-// The lowest price at which the shown "Your Make" is not negative, for `book` at `pageCount`
-// pages under `terms`. A print cost beyond the range of a double raises EOverflow, as the split
-// does.
+// The lowest price at which "Your Make" is not below zero, for `book` at `pageCount` pages under
+// `terms`. A print cost beyond the range of a double raises EOverflow, as the split does.
 TPriceSearch BreakEvenPrice(qint32 pageCount, const TBook& book, const TTerms& terms);
 // The lowest price with the given ending that breaks even. As the goal, once met, stays met,
 // it is the any-cent answer raised to the next price with that ending; none when that lies
 // above the limit.
 TPriceSearch BreakEvenPrice(qint32 pageCount, const TBook& book, const TTerms& terms, TPriceEnding ending);
 
-// The lowest price at which the shown "Your Make" is at least `target` (ShownAtLeast).
+// The lowest price at which "Your Make" is at least `target`, taken as the shortest decimal that
+// reads back to it (0.1, not the binary 0.1000000000000000055511151231257827).
 TPriceSearch PriceForTarget(qint32 pageCount, const TBook& book, const TTerms& terms, double target);
 // The lowest price with the given ending that reaches `target`, found as BreakEvenPrice's.
 TPriceSearch PriceForTarget(qint32 pageCount, const TBook& book, const TTerms& terms, double target,

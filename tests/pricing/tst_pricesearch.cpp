@@ -1,96 +1,85 @@
-// The break-even price and the price for a target, checked against a scan of every cent (or of
-// every cent with the asked ending, .99 or .49/.99) with the real split and the money text, and on
-// formats where the extended rounding decides the cent.
+// The break-even price and the price for a target: answers worked out by hand from the decimal
+// figures as written, and the closed forms against a scan of every cent with the exact split
+// over random formats and terms.
 
 #include "common/DecimalSettings.h"
 #include "platform/Exceptions.h"
 #include "platform/ExtendedFloat.h"
-#include "platform/FormatFloat.h"
 #include "platform/StrToFloat.h"
-#include "pricing/Money.h"
+#include "pricing/ExactSplit.h"
 #include "pricing/PriceSearch.h"
 #include "pricing/PriceSplit.h"
 
-#include <QRegularExpression>
 #include <QtTest>
 
-#include <algorithm>
 #include <bit>
-#include <climits>
 #include <random>
 
 using namespace vopra;
 
 namespace {
 
-TBook Format(const char* basePrice, const char* pricePerPage)
+double Number(const QString& text)
+{
+    return StoreDouble(StrToFloat(text, Settings(u'.')));
+}
+
+TBook Format(const QString& basePrice, const QString& pricePerPage)
 {
     TBook book;
-    book.BasePrice = StoreDouble(StrToFloat(QString::fromLatin1(basePrice), Settings(u'.')));
-    book.PricePerPage = StoreDouble(StrToFloat(QString::fromLatin1(pricePerPage), Settings(u'.')));
+    book.BasePrice = Number(basePrice);
+    book.PricePerPage = Number(pricePerPage);
     return book;
 }
 
-// What the price field shows for `cents`, typed back in.
-QString CentText(qint64 cents, QChar separator)
+// Terms from "key=value" words: rate, share, tax, pages (in the base price) and band
+// ("9.99:0.5", the price below which the band's rate holds, and that rate). Those not given are
+// the program's own.
+TTerms Terms(const QString& words)
 {
-    const qint64 magnitude = cents < 0 ? -cents : cents;
-    return QStringLiteral("%1%2%3%4")
-        .arg(cents < 0 ? QStringLiteral("-") : QString())
-        .arg(magnitude / 100)
-        .arg(separator)
-        .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+    TTerms terms;
+    for (const QString& word : words.split(u' ', Qt::SkipEmptyParts)) {
+        const QString key = word.section(u'=', 0, 0);
+        const QString value = word.section(u'=', 1);
+        if (key == u"rate")
+            terms.SetDistributionRate(TDecimal::Parse(value));
+        else if (key == u"share")
+            terms.SetAuthorShare(TDecimal::Parse(value));
+        else if (key == u"tax")
+            terms.SetSalesTax(TDecimal::Parse(value));
+        else if (key == u"pages")
+            terms.SetPagesInBasePrice(value.toInt());
+        else if (key == u"band")
+            terms.SetLowPriceBand(Number(value.section(u':', 0, 0)), TDecimal::Parse(value.section(u':', 1)));
+        else
+            qFatal("unknown key %s", qPrintable(key));
+    }
+    return terms;
 }
 
-// The shown "Your Make" in cents, read from the money text's digits (a text of the picture
-// "$00.00"); independent of the number reading.
-qint64 ShownCents(const QString& text)
+// What an answer is in cents, -1 for none.
+qint64 CentsOf(const TPriceSearch& found)
 {
-    QString digits = text;
-    const bool negative = digits.startsWith(u'-');
-    digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
-    const qint64 cents = digits.toLongLong();
-    return negative ? -cents : cents;
+    return found.Found ? found.Cents : -1;
 }
 
-QString YouText(qint32 pages, const TBook& book, qint64 cents)
+TPriceSearch Search(qint32 pages, const TBook& book, const TTerms& terms, bool breakEven, double target,
+                    TPriceEnding ending)
 {
-    return FormatFloat(
-        SplitPicture, SplitPrice(pages, book.BasePrice, book.PricePerPage, CentPrice(cents), TTerms()).NewYou,
-        Settings(u'.'));
+    return breakEven ? BreakEvenPrice(pages, book, terms, ending)
+                     : PriceForTarget(pages, book, terms, target, ending);
 }
 
-// The first cent from `from` on whose shown "Your Make" passes, cent by cent; -1 when none up
-// to `to`. For a target given in whole cents, "passes" compares the shown cents with it. With a
-// `period`, only the cents that end each period are tried: 99 of every 100, or 49 of every 50.
-qint64 Scan(qint32 pages, const TBook& book, bool breakEven, qint64 targetCents, qint64 from, qint64 to,
-            qint64 period = 1)
+// The first cent from 0 up to `to` whose exact Your Make is at least `target`, cent by cent; -1
+// when none.
+qint64 Scan(qint32 pages, const TBook& book, const TExactTerms& terms, const mpq_class& target, qint64 to)
 {
-    while (from % period != period - 1)
-        ++from;
-    for (qint64 cents = from; cents <= to; cents += period) {
-        const QString text = YouText(pages, book, cents);
-        if (breakEven ? !text.startsWith(u'-') : ShownCents(text) >= targetCents)
+    const mpq_class cost = ExactPrintCost(pages, book, terms);
+    for (qint64 cents = 0; cents <= to; ++cents) {
+        if (ExactSplitOfCost(cost, cents, terms).YourMake >= target)
             return cents;
     }
     return -1;
-}
-
-TPriceSearch Search(qint32 pages, const TBook& book, bool breakEven, qint64 targetCents)
-{
-    return breakEven ? BreakEvenPrice(pages, book, TTerms())
-                     : PriceForTarget(pages, book, TTerms(), CentPrice(targetCents));
-}
-
-// The same split with every step in double precision and the double 0.8: what a careless
-// implementation would show.
-double YouInDoubles(qint32 pages, const TBook& book, double price)
-{
-    volatile double base = static_cast<double>(pages - 100) * book.PricePerPage + book.BasePrice;
-    volatile double dist = price / 2;
-    volatile double rest = price - dist - base;
-    volatile double you = rest * 0.8;
-    return you;
 }
 
 } // namespace
@@ -108,273 +97,153 @@ private Q_SLOTS:
             cents << static_cast<qint64>(random() % (SearchLimitCents + 1));
         for (const qint64 c : cents) {
             for (const char16_t separator : {u'.', u','}) {
-                const double typed = TakeTypedPrice(CentText(c, separator), TTerms(), Settings(separator));
+                const qint64 magnitude = c < 0 ? -c : c;
+                const QString text = QStringLiteral("%1%2%3%4")
+                                         .arg(c < 0 ? QStringLiteral("-") : QString())
+                                         .arg(magnitude / 100)
+                                         .arg(QChar(separator))
+                                         .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+                const double typed = TakeTypedPrice(text, TTerms(), Settings(separator));
                 if (std::bit_cast<quint64>(CentPrice(c)) != std::bit_cast<quint64>(typed))
-                    QFAIL(qPrintable(CentText(c, separator)));
+                    QFAIL(qPrintable(text));
             }
         }
     }
 
-    void searchesAgreeWithAScanOfEveryCent_data()
+    // Each answer worked out on paper; the cent below it fails the goal by the amount given in
+    // the row's name.
+    void answersAsWorkedOutByHand_data()
     {
+        QTest::addColumn<QString>("terms");
         QTest::addColumn<QString>("basePrice");
         QTest::addColumn<QString>("pricePerPage");
         QTest::addColumn<int>("pages");
         QTest::addColumn<bool>("breakEven");
-        QTest::addColumn<qint64>("targetCents");
-        QTest::newRow("sample format, break-even") << "4.5"
-                                                   << "0.012" << 100 << true << qint64(0);
-        QTest::newRow("sample format at 500 pages") << "4.5"
-                                                    << "0.012" << 500 << true << qint64(0);
-        QTest::newRow("target $1.00") << "4.5"
-                                      << "0.012" << 250 << false << qint64(100);
-        QTest::newRow("target $0.01") << "8.25"
-                                      << "0.02" << 333 << false << qint64(1);
-        QTest::newRow("target $0.10") << "6"
-                                      << "0.015" << 117 << false << qint64(10);
-        QTest::newRow("negative target") << "4.5"
-                                         << "0.012" << 100 << false << qint64(-200);
-        QTest::newRow("target below any share") << "4.5"
-                                                << "0.012" << 100 << false << qint64(-5000);
-        QTest::newRow("free format") << "0"
-                                     << "0" << 100 << true << qint64(0);
-        QTest::newRow("free format, target") << "0"
-                                             << "0" << 100 << false << qint64(333);
-        QTest::newRow("pages while typing: 5") << "4.5"
-                                               << "0.012" << 5 << true << qint64(0);
-        QTest::newRow("negative page count") << "4.5"
-                                             << "0.012" << -1000 << true << qint64(0);
-        QTest::newRow("negative page count, target") << "4.5"
-                                                     << "0.012" << -300 << false << qint64(250);
-        QTest::newRow("lowest page count") << "4.5"
-                                           << "0.012" << INT_MIN << false << qint64(1000);
-        QTest::newRow("negative base price") << "-3.5"
-                                             << "0.012" << 200 << false << qint64(150);
-        QTest::newRow("many decimals") << "3.14159265"
-                                       << "0.00271828" << 421 << false << qint64(777);
-    }
-    void searchesAgreeWithAScanOfEveryCent()
-    {
-        QFETCH(QString, basePrice);
-        QFETCH(QString, pricePerPage);
-        QFETCH(int, pages);
-        QFETCH(bool, breakEven);
-        QFETCH(qint64, targetCents);
-        const TBook book = Format(qPrintable(basePrice), qPrintable(pricePerPage));
-        const qint64 scanned = Scan(pages, book, breakEven, targetCents, 0, 20000);
-        QVERIFY(scanned >= 0);
-        const TPriceSearch found = Search(pages, book, breakEven, targetCents);
-        QVERIFY(found.Found);
-        QCOMPARE(found.Cents, scanned);
-        QCOMPARE(found.Price, CentPrice(scanned));
-    }
-
-    // Formats found by a scan of catalogue-like prices, where the split in double precision
-    // with the double 0.8 gives another cent: the extended rounding decides it.
-    void extendedRoundingDecidesTheCent_data()
-    {
-        QTest::addColumn<QString>("basePrice");
-        QTest::addColumn<QString>("pricePerPage");
-        QTest::addColumn<int>("pages");
-        QTest::addColumn<bool>("breakEven");
-        QTest::addColumn<qint64>("targetCents");
+        QTest::addColumn<double>("target");
+        QTest::addColumn<int>("ending");
         QTest::addColumn<qint64>("cents");
-        QTest::newRow("break-even $10.99") << "4.36125"
-                                           << "0.012" << 195 << true << qint64(0) << qint64(1099);
-        QTest::newRow("break-even $14.42") << "3.21125"
-                                           << "0.0125" << 420 << true << qint64(0) << qint64(1442);
-        QTest::newRow("break-even $03.66") << "1.71125"
-                                           << "0.012" << 110 << true << qint64(0) << qint64(366);
-        QTest::newRow("$5.00 at $17.80") << "2.65125"
-                                         << "0.015" << 100 << false << qint64(500) << qint64(1780);
-        QTest::newRow("$1.00 at $24.04") << "9.545"
-                                         << "0.00625" << 297 << false << qint64(100) << qint64(2404);
-        QTest::newRow("$0.10 at $41.42") << "16.03125"
-                                         << "0.012" << 480 << false << qint64(10) << qint64(4142);
-        QTest::newRow("$3.33 at $28.31") << "7.73625"
-                                         << "0.0125" << 281 << false << qint64(333) << qint64(2831);
-    }
-    void extendedRoundingDecidesTheCent()
-    {
-        QFETCH(QString, basePrice);
-        QFETCH(QString, pricePerPage);
-        QFETCH(int, pages);
-        QFETCH(bool, breakEven);
-        QFETCH(qint64, targetCents);
-        QFETCH(qint64, cents);
-        const TBook book = Format(qPrintable(basePrice), qPrintable(pricePerPage));
-        QCOMPARE(Search(pages, book, breakEven, targetCents).Cents, cents);
-        QCOMPARE(Scan(pages, book, breakEven, targetCents, 0, cents + 100), cents);
-
-        // In double precision one of the two neighbouring cents would answer differently.
-        const auto passesInDoubles = [&](qint64 c) {
-            const QString text =
-                FormatFloat(SplitPicture, YouInDoubles(pages, book, CentPrice(c)), Settings(u'.'));
-            return breakEven ? !text.startsWith(u'-') : ShownCents(text) >= targetCents;
-        };
-        QVERIFY(!passesInDoubles(cents) || passesInDoubles(cents - 1));
-    }
-
-    // Many random formats: the answer passes and the cent below it does not, and the shown
-    // share never falls over a stretch of cents around it.
-    void randomFormatsAnswerAtTheFirstPassingCent()
-    {
-        std::mt19937_64 random(2024);
-        std::uniform_real_distribution<double> bases(-20.0, 400.0);
-        std::uniform_real_distribution<double> perPage(0.0, 0.1);
-        std::uniform_real_distribution<double> targets(-50.0, 200.0);
-        for (int i = 0; i < 3000; ++i) {
-            TBook book;
-            book.BasePrice = bases(random);
-            book.PricePerPage = perPage(random);
-            const qint32 pages = 100 + static_cast<qint32>(random() % 401);
-            const bool breakEven = i % 2 == 0;
-            const double target = targets(random);
-            const TPriceSearch found = breakEven ? BreakEvenPrice(pages, book, TTerms())
-                                                 : PriceForTarget(pages, book, TTerms(), target);
-            QVERIFY(found.Found);
-            const auto passes = [&](qint64 cents) {
-                const double you =
-                    SplitPrice(pages, book.BasePrice, book.PricePerPage, CentPrice(cents), TTerms()).NewYou;
-                return breakEven ? !FormatFloat(SplitPicture, you).startsWith(u'-')
-                                 : ShownAtLeast(you, target);
-            };
-            QVERIFY(passes(found.Cents));
-            QVERIFY(found.Cents == 0 || !passes(found.Cents - 1));
-            qint64 previous = LLONG_MIN;
-            for (qint64 cents = std::max<qint64>(0, found.Cents - 30); cents <= found.Cents + 30; ++cents) {
-                const qint64 shown = ShownCents(YouText(pages, book, cents));
-                QVERIFY(shown >= previous);
-                previous = shown;
-            }
-        }
-    }
-
-    void noPriceUpToTheLimit_data()
-    {
-        QTest::addColumn<QString>("basePrice");
-        QTest::addColumn<bool>("breakEven");
-        QTest::addColumn<qint64>("targetCents");
-        QTest::addColumn<bool>("found");
-        QTest::addColumn<qint64>("cents");
-        // At $1000000.00 the share is 0.8 * (500000 - base).
-        QTest::newRow("break-even at the limit")
-            << "500000.003" << true << qint64(0) << true << SearchLimitCents;
-        QTest::newRow("break-even above the limit") << "500000.01" << true << qint64(0) << false << qint64(0);
-        QTest::newRow("target at the limit")
-            << "499000.003" << false << qint64(80000) << true << SearchLimitCents;
-        QTest::newRow("target above the limit") << "4.5" << false << qint64(40000000) << false << qint64(0);
+        const QString store = QStringLiteral("rate=0.4 band=9.99:0.5 share=1 pages=0");
+        const int any = int(TPriceEnding::AnyCent);
+        const int ninetyNine = int(TPriceEnding::NinetyNine);
+        const int fortyNine = int(TPriceEnding::FortyNineOrNinetyNine);
+        // $1.00 + 280 * $0.012 = $4.36; 60 % of the price, 50 % below $9.99.
+        QTest::newRow("store: 0.5 * 8.71 - 4.36 = -0.005, so 8.72")
+            << store << "1" << "0.012" << 280 << true << 0.0 << any << qint64(872);
+        QTest::newRow("store: 0.6 * 12.26 - 4.36 = 2.996 < 3, so 12.27")
+            << store << "1" << "0.012" << 280 << false << 3.0 << any << qint64(1227);
+        QTest::newRow("store: met in the band at 9.92")
+            << store << "1" << "0.012" << 280 << false << 0.6 << any << qint64(992);
+        // 0.5 * 9.98 - 4.36 = 0.63; at 9.99 the band ends: 0.6 * 9.99 - 4.36 = 1.634.
+        QTest::newRow("store: met where the band ends, 9.99")
+            << store << "1" << "0.012" << 280 << false << 0.64 << any << qint64(999);
+        QTest::newRow("store: .99 ending") << store << "1" << "0.012" << 280 << true << 0.0 << ninetyNine
+                                           << qint64(899);
+        QTest::newRow("store: .49 or .99 ending")
+            << store << "1" << "0.012" << 280 << true << 0.0 << fortyNine << qint64(899);
+        // A price that includes a tax of 20 %, the band on the net price: 10.46 / 1.2 = 8.71666...
+        QTest::newRow("store with a tax: 0.5 * 10.46 / 1.2 - 4.36 = -0.00166..., so 10.47")
+            << store + QStringLiteral(" tax=0.2") << "1" << "0.012" << 280 << true << 0.0 << any << qint64(1047);
+        QTest::newRow("store with a tax: 0.6 * 14.72 / 1.2 - 4.36 = 3 exactly")
+            << store + QStringLiteral(" tax=0.2") << "1" << "0.012" << 280 << false << 3.0 << any << qint64(1472);
+        // The program's own terms: 0.8 * (P / 2 - 4.50).
+        QTest::newRow("own terms: 0.8 * (8.99 / 2 - 4.5) = -0.004, so 9.00")
+            << "" << "4.5" << "0.012" << 100 << true << 0.0 << any << qint64(900);
+        QTest::newRow("own terms: .99 ending") << "" << "4.5" << "0.012" << 100 << true << 0.0 << ninetyNine
+                                               << qint64(999);
+        QTest::newRow("own terms: .49 or .99 ending")
+            << "" << "4.5" << "0.012" << 100 << true << 0.0 << fortyNine << qint64(949);
+        QTest::newRow("own terms: $1.00 met exactly at 11.50")
+            << "" << "4.5" << "0.012" << 100 << false << 1.0 << any << qint64(1150);
+        QTest::newRow("own terms: a target of 1.005 needs 11.5125, so 11.52")
+            << "" << "4.5" << "0.012" << 100 << false << 1.005 << any << qint64(1152);
+        QTest::newRow("own terms at 250 pages: 0.8 * (12.59 / 2 - 6.3) = -0.004, so 12.60")
+            << "" << "4.5" << "0.012" << 250 << true << 0.0 << any << qint64(1260);
+        // 9.63 / 1.07 = 9 exactly; 9.62 / 1.07 = 8.99065...
+        QTest::newRow("7 % tax: break-even exactly at 9.63")
+            << "tax=0.07" << "4.5" << "0" << 100 << true << 0.0 << any << qint64(963);
+        QTest::newRow("7 % tax: $1.00 needs a net 11.50, 12.305, so 12.31")
+            << "tax=0.07" << "4.5" << "0" << 100 << false << 1.0 << any << qint64(1231);
+        // Wholesale: a discount of 55 % and everything else to the author: 0.45 * 14.13 = 6.3585.
+        QTest::newRow("wholesale 55 %: $2.00 at 14.14")
+            << "rate=0.55 share=1 pages=0" << "1" << "0.012" << 280 << false << 2.0 << any << qint64(1414);
+        QTest::newRow("negative print cost breaks even at 0.00")
+            << "" << "-3.5" << "0" << 100 << true << 0.0 << any << qint64(0);
+        QTest::newRow("negative print cost, .49 ending") << "" << "-3.5" << "0" << 100 << true << 0.0 << fortyNine
+                                                         << qint64(49);
+        QTest::newRow("negative target met at 0.00")
+            << "" << "4.5" << "0" << 100 << false << -3.6 << any << qint64(0);
+        // Up to $1000000.00: 0.8 * (P / 2 - base).
+        QTest::newRow("met at the limit") << "" << "500000" << "0" << 100 << true << 0.0 << any
+                                          << SearchLimitCents;
+        QTest::newRow("a cent past the limit") << "" << "500000.005" << "0" << 100 << true << 0.0 << any
+                                               << qint64(-1);
+        QTest::newRow("the limit has no .99") << "" << "500000" << "0" << 100 << true << 0.0 << ninetyNine
+                                              << qint64(-1);
+        QTest::newRow("met at 999999.99") << "" << "499999.995" << "0" << 100 << true << 0.0 << ninetyNine
+                                          << qint64(99999999);
+        QTest::newRow("met at 999999.49") << "" << "499999.745" << "0" << 100 << true << 0.0 << fortyNine
+                                          << qint64(99999949);
+        QTest::newRow("target never met") << "" << "4.5" << "0" << 100 << false << 400000.0 << any << qint64(-1);
         QTest::newRow("print cost near the largest double")
-            << "1e308" << true << qint64(0) << false << qint64(0);
+            << "" << "1e308" << "0" << 100 << true << 0.0 << any << qint64(-1);
     }
-    void noPriceUpToTheLimit()
+    void answersAsWorkedOutByHand()
     {
-        QFETCH(QString, basePrice);
-        QFETCH(bool, breakEven);
-        QFETCH(qint64, targetCents);
-        QFETCH(bool, found);
-        QFETCH(qint64, cents);
-        const TBook book = Format(qPrintable(basePrice), "0");
-        const TPriceSearch result = Search(100, book, breakEven, targetCents);
-        QCOMPARE(result.Found, found);
-        if (found) {
-            QCOMPARE(result.Cents, cents);
-            QCOMPARE(Scan(100, book, breakEven, targetCents, SearchLimitCents - 3000, SearchLimitCents),
-                     SearchLimitCents);
-        } else {
-            QCOMPARE(Scan(100, book, breakEven, targetCents, SearchLimitCents - 3000, SearchLimitCents), -1);
-        }
-    }
-
-    // The endings .99 and .49/.99 against a scan of every price with that ending, from $0.00 (or,
-    // near the limit, from $999970.00) up to $1000000.00; -1 for none. The any-cent answer is
-    // given too, to show how far each ending raised it.
-    void endingsAgreeWithAScanOfTheirCents_data()
-    {
-        QTest::addColumn<QString>("basePrice");
-        QTest::addColumn<QString>("pricePerPage");
-        QTest::addColumn<int>("pages");
-        QTest::addColumn<bool>("breakEven");
-        QTest::addColumn<qint64>("targetCents");
-        QTest::addColumn<qint64>("scanFrom");
-        QTest::addColumn<qint64>("anyCent");
-        QTest::addColumn<qint64>("ninetyNine");
-        QTest::addColumn<qint64>("fortyNine");
-        const qint64 nearLimit = SearchLimitCents - 3000;
-        // Formats where the extended rounding decides the cent (the double-precision split
-        // answers another): met exactly at a .99, at a .49, and raised to either.
-        QTest::newRow("break-even met at $10.99") << "4.36125"
-                                                  << "0.012" << 195 << true << qint64(0) << qint64(0)
-                                                  << qint64(1099) << qint64(1099) << qint64(1099);
-        QTest::newRow("$5.57 met at $26.49") << "5.66383"
-                                             << "0.00574" << 208 << false << qint64(557) << qint64(0)
-                                             << qint64(2649) << qint64(2699) << qint64(2649);
-        QTest::newRow("break-even $14.42") << "3.21125"
-                                           << "0.0125" << 420 << true << qint64(0) << qint64(0)
-                                           << qint64(1442) << qint64(1499) << qint64(1449);
-        QTest::newRow("$1.00 at $24.04") << "9.545"
-                                         << "0.00625" << 297 << false << qint64(100) << qint64(0)
-                                         << qint64(2404) << qint64(2499) << qint64(2449);
-        QTest::newRow("$5.00 at $17.80") << "2.65125"
-                                         << "0.015" << 100 << false << qint64(500) << qint64(0)
-                                         << qint64(1780) << qint64(1799) << qint64(1799);
-        // Near $0.00: with a negative print cost every price breaks even.
-        QTest::newRow("negative print cost")
-            << "-3.5"
-            << "0" << 100 << true << qint64(0) << qint64(0) << qint64(0) << qint64(99) << qint64(49);
-        QTest::newRow("free format, target $0.19")
-            << "0"
-            << "0" << 100 << false << qint64(19) << qint64(0) << qint64(47) << qint64(99) << qint64(49);
-        // At the limit the share is 0.8 * (500000 - base); the last prices with an ending are
-        // $999999.49 and $999999.99.
-        QTest::newRow("limit: met only at $1000000.00")
-            << "500000.003"
-            << "0" << 100 << true << qint64(0) << nearLimit << SearchLimitCents << qint64(-1) << qint64(-1);
-        QTest::newRow("limit: met at $999999.99") << "500000"
-                                                  << "0" << 100 << true << qint64(0) << nearLimit
-                                                  << qint64(99999999) << qint64(99999999) << qint64(99999999);
-        QTest::newRow("limit: met at $999999.49") << "499999.75"
-                                                  << "0" << 100 << true << qint64(0) << nearLimit
-                                                  << qint64(99999949) << qint64(99999999) << qint64(99999949);
-        QTest::newRow("limit: target never met")
-            << "4.5"
-            << "0" << 100 << false << qint64(40000000) << nearLimit << qint64(-1) << qint64(-1) << qint64(-1);
-    }
-    void endingsAgreeWithAScanOfTheirCents()
-    {
+        QFETCH(QString, terms);
         QFETCH(QString, basePrice);
         QFETCH(QString, pricePerPage);
         QFETCH(int, pages);
         QFETCH(bool, breakEven);
-        QFETCH(qint64, targetCents);
-        QFETCH(qint64, scanFrom);
-        QFETCH(qint64, anyCent);
-        QFETCH(qint64, ninetyNine);
-        QFETCH(qint64, fortyNine);
-        const TBook book = Format(qPrintable(basePrice), qPrintable(pricePerPage));
-        const double target = CentPrice(targetCents);
-        const struct {
-            TPriceEnding Ending;
-            qint64 Period;
-            qint64 Expected;
-        } endings[] = {{TPriceEnding::AnyCent, 1, anyCent},
-                       {TPriceEnding::NinetyNine, 100, ninetyNine},
-                       {TPriceEnding::FortyNineOrNinetyNine, 50, fortyNine}};
-        for (const auto& e : endings) {
-            const qint64 to = std::min(scanFrom + 20000, SearchLimitCents);
-            QCOMPARE(Scan(pages, book, breakEven, targetCents, scanFrom, to, e.Period), e.Expected);
-            const TPriceSearch found = breakEven ? BreakEvenPrice(pages, book, TTerms(), e.Ending)
-                                                 : PriceForTarget(pages, book, TTerms(), target, e.Ending);
-            QCOMPARE(found.Found, e.Expected >= 0);
-            if (found.Found) {
-                QCOMPARE(found.Cents, e.Expected);
-                QCOMPARE(found.Price, CentPrice(e.Expected));
-            }
+        QFETCH(double, target);
+        QFETCH(int, ending);
+        QFETCH(qint64, cents);
+        const TPriceSearch found = Search(pages, Format(basePrice, pricePerPage), Terms(terms), breakEven, target,
+                                          TPriceEnding(ending));
+        QCOMPARE(CentsOf(found), cents);
+        if (found.Found)
+            QCOMPARE(std::bit_cast<quint64>(found.Price), std::bit_cast<quint64>(CentPrice(cents)));
+    }
+
+    // Random formats and terms, each figure a decimal of a few places as a catalogue writes it:
+    // the closed form is the first cent that a scan of every cent with the exact split finds.
+    void closedFormsAgreeWithAScanOfEveryCent()
+    {
+        std::mt19937_64 random(39);
+        const auto pick = [&random](const QStringList& values) {
+            return values[static_cast<qsizetype>(random() % static_cast<quint64>(values.size()))];
+        };
+        const auto decimal = [&random](int units, int places) {
+            const qint64 value = static_cast<qint64>(random() % static_cast<quint64>(units));
+            return QString::number(static_cast<double>(value) / std::pow(10.0, places), 'f', places);
+        };
+        int inBand = 0;
+        for (int i = 0; i < 240; ++i) {
+            const QString rate = pick({"0", "0.3", "0.4", "0.45", "0.5", "0.55"});
+            QString words = QStringLiteral("rate=%1 share=%2 pages=%3")
+                                .arg(rate, pick({"1", "0.8", "0.7", "0.35"}), pick({"0", "100", "24"}));
+            const QString tax = pick({"", "0.07", "0.2", "0.19", "0.055"});
+            if (!tax.isEmpty())
+                words += QStringLiteral(" tax=") + tax;
+            const bool band = i % 2 == 0;
+            if (band)
+                words += QStringLiteral(" band=%1:%2").arg(decimal(1500, 2), QString::number(rate.toDouble() + 0.1));
+            const TTerms terms = Terms(words);
+            const TBook book = Format(decimal(800, 2), decimal(250, 4));
+            const qint32 pages = 1 + static_cast<qint32>(random() % 500);
+            const bool breakEven = i % 3 == 0;
+            const double target = breakEven ? 0.0 : Number(decimal(1000, 3)) - 1.0;
+            const TExactTerms exact(terms);
+            const qint64 scanned = Scan(pages, book, exact, WrittenDecimal(target), 10000);
+            QVERIFY2(scanned >= 0, qPrintable(words));
+            const TPriceSearch found =
+                breakEven ? BreakEvenPrice(pages, book, terms) : PriceForTarget(pages, book, terms, target);
+            QVERIFY2(found.Found, qPrintable(words));
+            QCOMPARE(found.Cents, scanned);
+            if (band && exact.BandBelow * exact.TaxDivisor * 100 > static_cast<long>(found.Cents))
+                ++inBand;
         }
-        // AnyCent is what the overloads without an ending give.
-        const TPriceSearch plain =
-            breakEven ? BreakEvenPrice(pages, book, TTerms()) : PriceForTarget(pages, book, TTerms(), target);
-        QCOMPARE(plain.Found ? plain.Cents : qint64(-1), anyCent);
+        // Both sides of a band's edge were met.
+        QVERIFY(inBand > 10 && inBand < 110);
     }
 
     void aPrintCostBeyondADoubleOverflows()
@@ -385,32 +254,6 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(EOverflow, BreakEvenPrice(500, book, TTerms(), TPriceEnding::NinetyNine));
         QVERIFY_THROWS_EXCEPTION(
             EOverflow, PriceForTarget(500, book, TTerms(), 1.0, TPriceEnding::FortyNineOrNinetyNine));
-    }
-
-    // The shown text is read back as the target was taken, so a target of 0.1 is met by a share
-    // shown as $00.10 although the extended value of 0.10 lies below the double 0.1.
-    void shownAtLeastComparesTheShownAmount_data()
-    {
-        QTest::addColumn<double>("you");
-        QTest::addColumn<double>("target");
-        QTest::addColumn<bool>("atLeast");
-        QTest::newRow("$00.10 against 0.1") << 0.1 << 0.1 << true;
-        QTest::newRow("0.095 shows $00.10") << 0.095 << 0.1 << true;
-        QTest::newRow("0.0949 shows $00.09") << 0.0949 << 0.1 << false;
-        QTest::newRow("1000.005 shows $1000.01") << 1000.005 << 1000.01 << true;
-        QTest::newRow("target with three decimals") << 1.004 << 1.005 << false;
-        QTest::newRow("negative, shown -$00.99") << -0.995 << -1.0 << true;
-        QTest::newRow("negative, shown -$01.00") << -1.0 << -1.0 << true;
-        QTest::newRow("negative, shown -$01.01") << -1.006 << -1.0 << false;
-        QTest::newRow("zero target, -$00.00 never shown") << -0.004 << 0.0 << true;
-        QTest::newRow("general number form") << 1e18 << 9e17 << true;
-    }
-    void shownAtLeastComparesTheShownAmount()
-    {
-        QFETCH(double, you);
-        QFETCH(double, target);
-        QFETCH(bool, atLeast);
-        QCOMPARE(ShownAtLeast(you, target), atLeast);
     }
 
     void answersAreShownAsThePriceField_data()

@@ -1,0 +1,164 @@
+#include "pricing/ExactSplit.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace vopra {
+
+namespace {
+
+mpz_class PowerOfTen(unsigned long exponent)
+{
+    mpz_class power;
+    mpz_ui_pow_ui(power.get_mpz_t(), 10, exponent);
+    return power;
+}
+
+// digits * 10^exponent, the digits a plain run of decimal digits.
+mpq_class ScaledDigits(const std::string& digits, long exponent, bool negative)
+{
+    mpq_class value;
+    value.get_num() = mpz_class(digits, 10);
+    if (exponent >= 0) {
+        value.get_num() *= PowerOfTen(static_cast<unsigned long>(exponent));
+    } else {
+        value.get_den() = PowerOfTen(static_cast<unsigned long>(-exponent));
+    }
+    value.canonicalize();
+    return negative ? mpq_class(-value) : value;
+}
+
+mpq_class Whole(qint64 value)
+{
+    static_assert(sizeof(long) == sizeof(qint64));
+    return mpq_class(static_cast<long>(value));
+}
+
+// The exponent of `factor` (2 or 5) in `value`, which is taken out of it.
+unsigned long TakeFactor(mpz_class& value, unsigned long factor)
+{
+    unsigned long count = 0;
+    while (mpz_divisible_ui_p(value.get_mpz_t(), factor) != 0) {
+        mpz_divexact_ui(value.get_mpz_t(), value.get_mpz_t(), factor);
+        ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+mpq_class WrittenDecimal(double value)
+{
+    // The shortest form in scientific notation, "d.ddde-XX": the digits without the point, and
+    // the exponent less the digits after it. Written by the C++ library, never by the locale.
+    char buffer[64];
+    const std::to_chars_result result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    const std::string text(buffer, result.ptr);
+    const bool negative = text.front() == '-';
+    const std::size_t e = text.find('e');
+    std::string digits;
+    long afterPoint = 0;
+    bool point = false;
+    for (std::size_t i = negative ? 1 : 0; i < e; ++i) {
+        if (text[i] == '.') {
+            point = true;
+        } else {
+            digits += text[i];
+            afterPoint += point ? 1 : 0;
+        }
+    }
+    const long exponent = std::strtol(text.c_str() + e + 1, nullptr, 10);
+    return ScaledDigits(digits, exponent - afterPoint, negative);
+}
+
+mpq_class Rational(const TDecimal& decimal)
+{
+    const std::string text = decimal.Text().toStdString();
+    const std::size_t point = text.find('.');
+    if (point == std::string::npos)
+        return ScaledDigits(text, 0, false);
+    return ScaledDigits(text.substr(0, point) + text.substr(point + 1),
+                        -static_cast<long>(text.size() - point - 1), false);
+}
+
+QString DecimalText(const mpq_class& value, int decimals)
+{
+    mpz_class magnitude = abs(value.get_num());
+    const mpz_class& denominator = value.get_den();
+    // A finite decimal: the denominator is 2^a * 5^b, written with max(a, b) decimals.
+    mpz_class rest = denominator;
+    const unsigned long twos = TakeFactor(rest, 2);
+    const unsigned long fives = TakeFactor(rest, 5);
+    unsigned long places = 0;
+    if (rest == 1) {
+        places = std::max(twos, fives);
+        magnitude = magnitude * PowerOfTen(places) / denominator;
+    } else {
+        places = static_cast<unsigned long>(decimals);
+        // Half away from zero: floor((2 * |n| * 10^places + d) / (2 * d)).
+        magnitude = (2 * magnitude * PowerOfTen(places) + denominator) / (2 * denominator);
+    }
+    std::string digits = magnitude.get_str(10);
+    if (digits.size() <= places)
+        digits.insert(0, places + 1 - digits.size(), '0');
+    std::string whole = digits.substr(0, digits.size() - places);
+    std::string fraction = digits.substr(digits.size() - places);
+    while (!fraction.empty() && fraction.back() == '0')
+        fraction.pop_back();
+    std::string text = fraction.empty() ? whole : whole + '.' + fraction;
+    if (magnitude != 0 && value < 0)
+        text.insert(0, 1, '-');
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+TExactTerms::TExactTerms(const TTerms& terms)
+    : TaxDivisor(terms.SalesTax() ? mpq_class(1 + Rational(*terms.SalesTax())) : mpq_class(1)),
+      Rate(terms.DistributionRate() ? Rational(*terms.DistributionRate()) : mpq_class(1, 2)),
+      HasBand(terms.HasBand()),
+      Share(Rational(terms.AuthorShare())),
+      ServiceShare(1 - Share),
+      PagesInBasePrice(terms.PagesInBasePrice())
+{
+    if (HasBand) {
+        BandBelow = WrittenDecimal(terms.BandBelow());
+        BandRate = Rational(*terms.LowPriceDistributionRate());
+    }
+}
+
+mpq_class ExactPrintCost(qint32 pageCount, const TBook& book, const TExactTerms& terms)
+{
+    const qint64 extraPages = qint64{pageCount} - terms.PagesInBasePrice;
+    mpq_class cost = WrittenDecimal(book.BasePrice);
+    if (book.PricePerPage != 0)
+        cost += Whole(extraPages) * WrittenDecimal(book.PricePerPage);
+    return cost;
+}
+
+TExactSplit ExactSplitOfCost(const mpq_class& printCost, qint64 cents, const TExactTerms& terms)
+{
+    TExactSplit split;
+    const mpq_class price = Whole(cents) / 100;
+    split.Net = price / terms.TaxDivisor;
+    split.PrintCost = printCost;
+    split.Distribution = split.Net * (terms.HasBand && split.Net < terms.BandBelow ? terms.BandRate : terms.Rate);
+    split.Remainder = split.Net - split.Distribution - split.PrintCost;
+    split.YourMake = split.Remainder * terms.Share;
+    split.ServiceShare = split.Remainder * terms.ServiceShare;
+    split.SalesTax = price - split.Net;
+    return split;
+}
+
+TExactSplit ExactSplit(qint32 pageCount, const TBook& book, qint64 cents, const TExactTerms& terms)
+{
+    return ExactSplitOfCost(ExactPrintCost(pageCount, book, terms), cents, terms);
+}
+
+TExactSplit ExactSplit(qint32 pageCount, const TBook& book, qint64 cents, const TTerms& terms)
+{
+    return ExactSplit(pageCount, book, cents, TExactTerms(terms));
+}
+
+} // namespace vopra
