@@ -1,6 +1,7 @@
 #include "platform/FormatFloat.h"
 #include "pricing/Money.h"
 #include "pricing/PlotGeometry.h"
+#include "pricing/PriceSearch.h"
 #include "pricing/PriceSplit.h"
 
 #include <QtTest>
@@ -21,6 +22,8 @@ private Q_SLOTS:
     void split();
     void wholeSplitUnderTerms_data();
     void wholeSplitUnderTerms();
+    void searches_data();
+    void searches();
     void plotOfEightFormats();
     void plotInWords();
 };
@@ -177,6 +180,28 @@ void BenchPricing::wholeSplitUnderTerms()
         texts = SplitTexts(250, &book, total, terms, settings);
     }
     QCOMPARE(texts.YourMake, yourMakeText);
+}
+
+// The break-even price and the price for a target of $3.00, as each row of the Compare window
+// works them out, under each row's terms.
+void BenchPricing::searches_data()
+{
+    AddSplitRows();
+}
+
+void BenchPricing::searches()
+{
+    QFETCH(TTerms, terms);
+    TBook book;
+    book.BasePrice = 4.5;
+    book.PricePerPage = 0.012;
+    TPriceSearch breakEven;
+    TPriceSearch forTarget;
+    QBENCHMARK {
+        breakEven = BreakEvenPrice(250, book, terms);
+        forTarget = PriceForTarget(250, book, terms, 3.0);
+    }
+    QVERIFY(breakEven.Found && forTarget.Found && breakEven.Cents < forTarget.Cents);
 }
 
 QTEST_GUILESS_MAIN(BenchPricing)

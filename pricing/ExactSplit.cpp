@@ -16,15 +16,27 @@ mpz_class PowerOfTen(unsigned long exponent)
     return power;
 }
 
-// digits * 10^exponent, the digits a plain run of decimal digits.
+// digits * 10^exponent, the digits a plain run of decimal digits. Where both fit in 64 bits, as
+// for any catalogue price of up to 19 digits and places, without a text or a power worked out.
 mpq_class ScaledDigits(const std::string& digits, long exponent, bool negative)
 {
     mpq_class value;
-    value.get_num() = mpz_class(digits, 10);
-    if (exponent >= 0) {
-        value.get_num() *= PowerOfTen(static_cast<unsigned long>(exponent));
+    quint64 units = 0;
+    const bool small = digits.size() <= 19 && exponent >= -19 && exponent <= 0;
+    if (small) {
+        for (const char digit : digits)
+            units = units * 10 + static_cast<quint64>(digit - '0');
+        quint64 scale = 1;
+        for (long i = exponent; i < 0; ++i)
+            scale *= 10;
+        static_assert(sizeof(unsigned long) == sizeof(quint64));
+        mpq_set_ui(value.get_mpq_t(), static_cast<unsigned long>(units), static_cast<unsigned long>(scale));
     } else {
-        value.get_den() = PowerOfTen(static_cast<unsigned long>(-exponent));
+        value.get_num() = mpz_class(digits, 10);
+        if (exponent >= 0)
+            value.get_num() *= PowerOfTen(static_cast<unsigned long>(exponent));
+        else
+            value.get_den() = PowerOfTen(static_cast<unsigned long>(-exponent));
     }
     value.canonicalize();
     return negative ? mpq_class(-value) : value;

@@ -6,6 +6,9 @@
 #include "pricing/Money.h"
 #include "pricing/PriceSplit.h"
 
+#include <memory>
+#include <vector>
+
 namespace vopra {
 
 namespace {
@@ -32,11 +35,9 @@ TPriceSearch WithEnding(const TPriceSearch& lowest, TPriceEnding ending)
     return AnswerAt(lowest.Cents - lowest.Cents % period + (period - 1));
 }
 
-// The least whole number of cents not below `price` (in units, not cents), clamped to
-// from..SearchLimitCents + 1.
-qint64 CentsFrom(const mpq_class& price, qint64 from)
+// The least whole number of cents not below `cents`, clamped to from..SearchLimitCents + 1.
+qint64 CentsFrom(const mpq_class& cents, qint64 from)
 {
-    const mpq_class cents = price * 100;
     mpz_class up;
     mpz_cdiv_q(up.get_mpz_t(), cents.get_num_mpz_t(), cents.get_den_mpz_t());
     if (up <= static_cast<long>(from))
@@ -46,35 +47,68 @@ qint64 CentsFrom(const mpq_class& price, qint64 from)
     return up.get_si();
 }
 
-// The lowest cent at which Your Make is at least `target` for a print cost of `cost`. Within a
-// band of prices the distribution rate q is fixed and
+// Within a band of prices the distribution rate q is fixed, and
 //     share * (price / (1 + tax) * (1 - q) - cost) >= target
 //     <=>  price >= (1 + tax) * (cost + target / share) / (1 - q),
-// the share above 0 and q below 1, so the goal is met from that price up, rounded up to a cent;
-// the answer is that cent where it lies in the band it was solved for. The low-price band holds
+// the share above 0 and q below 1: the goal is met from that price up, rounded up to a cent.
+// The answer is that cent where it lies in the band it was solved for. The low-price band holds
 // the cents whose net price lies below its price; as its rate is never below the rate above it,
 // Your Make only rises where it ends, and a goal not met in it is met at the first cent above it
-// or later.
-TPriceSearch LowestCent(const mpq_class& cost, const mpq_class& target, const TExactTerms& terms)
+// or later. The factors are the terms' alone, worked out once for all the formats priced.
+struct TSearchTerms {
+    explicit TSearchTerms(const TTerms& stated) : terms(stated), exact(stated)
+    {
+        perUnit = 100 * exact.TaxDivisor / (1 - exact.Rate);
+        if (exact.HasBand) {
+            perUnitInBand = 100 * exact.TaxDivisor / (1 - exact.BandRate);
+            aboveBand = CentsFrom(100 * exact.BandBelow * exact.TaxDivisor, 0);
+        }
+        perTarget = 1 / exact.Share;
+    }
+
+    TTerms terms;
+    TExactTerms exact;
+    mpq_class perUnit;       // the cents each unit of cost + target / share needs above the band
+    mpq_class perUnitInBand; // and in it
+    qint64 aboveBand = 0;    // the first cent whose net price is not below the band's price
+    mpq_class perTarget;     // 1 / share
+};
+
+// The terms' factors, kept for the last few terms asked for on this thread: a table of several
+// catalogues asks for two or three in turn, each for many formats.
+const TSearchTerms& SearchTermsOf(const TTerms& terms)
 {
-    const mpq_class needed = terms.TaxDivisor * (cost + target / terms.Share);
-    qint64 aboveBand = 0;
-    if (terms.HasBand) {
-        // The first cent whose net price is not below the band's price.
-        aboveBand = CentsFrom(terms.BandBelow * terms.TaxDivisor, 0);
-        const qint64 inBand = CentsFrom(needed / (1 - terms.BandRate), 0);
-        if (inBand < aboveBand)
+    constexpr std::size_t Kept = 4;
+    thread_local std::vector<std::unique_ptr<TSearchTerms>> kept;
+    for (const std::unique_ptr<TSearchTerms>& search : kept) {
+        if (search->terms == terms)
+            return *search;
+    }
+    if (kept.size() == Kept)
+        kept.erase(kept.begin());
+    kept.push_back(std::make_unique<TSearchTerms>(terms));
+    return *kept.back();
+}
+
+TPriceSearch LowestCent(const mpq_class& cost, double target, const TSearchTerms& search)
+{
+    mpq_class needed = cost;
+    if (target != 0)
+        needed += WrittenDecimal(target) * search.perTarget;
+    if (search.exact.HasBand) {
+        const qint64 inBand = CentsFrom(needed * search.perUnitInBand, 0);
+        if (inBand < search.aboveBand)
             return AnswerAt(inBand);
     }
-    return AnswerAt(CentsFrom(needed / (1 - terms.Rate), aboveBand));
+    return AnswerAt(CentsFrom(needed * search.perUnit, search.aboveBand));
 }
 
 TPriceSearch Search(qint32 pageCount, const TBook& book, const TTerms& terms, double target)
 {
     // A print cost beyond a double overflows here, as the split does.
     PrintCost(pageCount, book.BasePrice, book.PricePerPage, terms);
-    const TExactTerms exact(terms);
-    return LowestCent(ExactPrintCost(pageCount, book, exact), WrittenDecimal(target), exact);
+    const TSearchTerms& search = SearchTermsOf(terms);
+    return LowestCent(ExactPrintCost(pageCount, book, search.exact), target, search);
 }
 
 } // namespace

@@ -151,12 +151,12 @@ void TestComparison::aRowHoldsOneSplitAndBothPrices_data()
     // A format of $4.50 and 1.2 cents a page.
     QTest::newRow("100 pages, $5.99")
         << QChar(u'.') << 100 << 5.99 << 1.0
-        << QStringList{"$04.50", "$03.00", "-$00.30", "-$01.20", "$08.99", "$11.49"}
-        << QList<double>{4.5, 2.995, -0.301, -1.204, 8.99, 11.49};
+        << QStringList{"$04.50", "$03.00", "-$00.30", "-$01.20", "$09.00", "$11.50"}
+        << QList<double>{4.5, 2.995, -0.301, -1.204, 9.0, 11.5};
     QTest::newRow("comma, 250 pages, $19.99, a target of $5")
         << QChar(u',') << 250 << 19.99 << 5.0
-        << QStringList{"$06,30", "$09,99", "$00,74", "$02,96", "$12,59", "$25,09"}
-        << QList<double>{6.3, 9.995, 0.739, 2.956, 12.59, 25.09};
+        << QStringList{"$06,30", "$09,99", "$00,74", "$02,96", "$12,60", "$25,10"}
+        << QList<double>{6.3, 9.995, 0.739, 2.956, 12.6, 25.1};
 }
 
 void TestComparison::aRowHoldsOneSplitAndBothPrices()
@@ -203,7 +203,7 @@ void TestComparison::newInputsRemakeTheRows()
     QVERIFY(comparison.SetInputs({200, 5.99, 1.0}, comma));
     QCOMPARE(comparison.Row(0).Texts[0], QStringLiteral("$05,70"));
     QVERIFY(comparison.SetInputs({200, 5.99, 2.0}, comma));
-    QCOMPARE(comparison.Row(0).Texts[TargetColumn - BaseColumn], QStringLiteral("$16,39"));
+    QCOMPARE(comparison.Row(0).Texts[TargetColumn - BaseColumn], QStringLiteral("$16,40"));
     QCOMPARE(comparison.Row(1).Error, QStringLiteral("Floating point overflow"));
 }
 
@@ -374,11 +374,11 @@ void TestComparison::anotherCatalogueAddsItsAmountsAndItsOwnFormats()
                            row.Texts[OtherBreakEvenColumn - BaseColumn],
                            row.Texts[ChangeColumn - BaseColumn]};
     };
-    QCOMPARE(cells(0), (QStringList{"-$01.20", "-$01.20", "$08.99", "$00.00"}));
+    QCOMPARE(cells(0), (QStringList{"-$01.20", "-$01.20", "$09.00", "$00.00"}));
     QCOMPARE(cells(1), (QStringList{"-$04.20", "", "", ""}));
-    QCOMPARE(cells(2), (QStringList{"-$02.40", "-$02.80", "$12.99", "-$00.40"}));
+    QCOMPARE(cells(2), (QStringList{"-$02.40", "-$02.80", "$13.00", "-$00.40"}));
     QCOMPARE(cells(3), (QStringList{"$02.40", "$02.40", "$00.00", "$00.00"}));
-    QCOMPARE(cells(4), (QStringList{"", "$01.60", "$01.99", ""}));
+    QCOMPARE(cells(4), (QStringList{"", "$01.60", "$02.00", ""}));
     QCOMPARE(comparison.Row(2).Values[ChangeColumn - BaseColumn], -0.4);
 
     // Rows without the amount last, either way; ties in catalogue order.

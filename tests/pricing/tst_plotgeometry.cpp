@@ -146,8 +146,8 @@ private Q_SLOTS:
 
     void thePlotHoldsEveryLineAndItsBreakEven()
     {
-        // At $2.00 for 100 pages Your Make is 0.8 * (price / 2 - 2); at $3.99 it is -0.004,
-        // shown $00.00, and a cent less shows -$00.01.
+        // At $2.00 for 100 pages Your Make is 0.8 * (price / 2 - 2): at $3.99 it is -0.004, a loss
+        // of less than a cent the main window shows as $00.00, and at $4.00 nothing is lost.
         const QList<TPlotFormat> formats{{QStringLiteral("standard"), Standard},
                                          {QStringLiteral("cheap"), BookPrices(2.0, 0.01)}};
         const TPlot plot = ComparePlot(formats, 100, 5.99);
@@ -156,9 +156,9 @@ private Q_SLOTS:
         QCOMPARE(plot.Lines.size(), 2);
         QCOMPARE(plot.Lines[0].Name, QStringLiteral("standard"));
         QCOMPARE(plot.Lines[1].Format, qsizetype(1));
-        QCOMPARE(plot.Lines[0].BreakEven, QPointF(8.99, -0.004));
-        QCOMPARE(plot.Lines[1].BreakEven, QPointF(3.99, -0.004));
-        QVERIFY(plot.X.Min <= 3.99 && 8.99 <= plot.X.Max);
+        QCOMPARE(plot.Lines[0].BreakEven, QPointF(9.0, 0.0));
+        QCOMPARE(plot.Lines[1].BreakEven, QPointF(4.0, 0.0));
+        QVERIFY(plot.X.Min <= 4.0 && 9.0 <= plot.X.Max);
         QVERIFY(plot.Y.Min <= 0 && 0 <= plot.Y.Max);
         for (const TPlotLine& line : plot.Lines) {
             // Across the whole price axis, from $0.00 on, inside both axes.
@@ -225,13 +225,13 @@ private Q_SLOTS:
         // At $5.99 Your Make is 0.8 * (2.995 - 4.5) = -1.204 and 0.8 * (2.995 - 2) = 0.796.
         const QString both = QStringLiteral(
             "Your Make at 100 pages against the sale price from $02.00 to $10.00. standard: break-even "
-            "price $08.99, Your Make -$01.20 at $05.99. cheap: break-even price $03.99, Your Make $00.80 "
+            "price $09.00, Your Make -$01.20 at $05.99. cheap: break-even price $04.00, Your Make $00.80 "
             "at $05.99.");
         QTest::newRow("two formats") << QList<TPlotFormat>{standard, cheap} << QChar(u'.') << both;
         QTest::newRow("comma") << QList<TPlotFormat>{standard, cheap} << QChar(u',')
                                << "Your Make at 100 pages against the sale price from $02,00 to $10,00. "
-                                  "standard: break-even price $08,99, Your Make -$01,20 at $05,99. cheap: "
-                                  "break-even price $03,99, Your Make $00,80 at $05,99.";
+                                  "standard: break-even price $09,00, Your Make -$01,20 at $05,99. cheap: "
+                                  "break-even price $04,00, Your Make $00,80 at $05,99.";
         // Even only at $1200000: the range is $4.99 to $6.99, round $4.50 to $7.00, and Your Make
         // 0.8 * (2.995 - 600000) = -479997.604.
         QTest::newRow("no break-even")
@@ -242,8 +242,8 @@ private Q_SLOTS:
         QTest::newRow("another catalogue")
             << QList<TPlotFormat>{{QStringLiteral("standard"), Standard, cheap.Book}} << QChar(u'.')
             << "Your Make at 100 pages against the sale price from $02.00 to $10.00. standard: break-even "
-               "price $08.99, Your Make -$01.20 at $05.99. standard (other catalogue): break-even price "
-               "$03.99, Your Make $00.80 at $05.99.";
+               "price $09.00, Your Make -$01.20 at $05.99. standard (other catalogue): break-even price "
+               "$04.00, Your Make $00.80 at $05.99.";
         QTest::newRow("nothing") << QList<TPlotFormat>{} << QChar(u'.')
                                  << "Your Make at 100 pages: no format is plotted.";
     }
@@ -259,7 +259,7 @@ private Q_SLOTS:
 
     // The other catalogue's line has its break-even point too, under that catalogue's terms: there
     // distribution takes 40 % and the author the rest, so Your Make is 0.6 * price - 2.00 for the
-    // cheap format; at $3.33 it is -0.002, shown $00.00, and at $3.32 -0.008, shown -$00.01.
+    // cheap format: at $3.33 it is -0.002, and at $3.34 0.004.
     void theOtherCataloguesLineHasItsOwnBreakEven()
     {
         TTerms otherTerms;
@@ -272,10 +272,10 @@ private Q_SLOTS:
         QVERIFY(plot.Lines[1].Other);
         QVERIFY(plot.Lines[1].BreakEven.has_value());
         const QPointF breakEven = *plot.Lines[1].BreakEven;
-        QCOMPARE(ShownCents(breakEven.x()), std::optional<qint64>(333));
-        QVERIFY(breakEven.x() == CentPrice(333)); // the very double typing "3.33" gives
+        QCOMPARE(ShownCents(breakEven.x()), std::optional<qint64>(334));
+        QVERIFY(breakEven.x() == CentPrice(334)); // the very double typing "3.34" gives
         QCOMPARE(ShownCents(breakEven.y()), std::optional<qint64>(0));
-        QVERIFY(plot.X.Min <= 3.33);
+        QVERIFY(plot.X.Min <= 3.34);
     }
 
     void atMostEightLinesAndNoneForAnOverflow()

@@ -9,6 +9,7 @@
 #include "platform/Exceptions.h"
 #include "platform/FormatFloat.h"
 #include "platform/IniFile.h"
+#include "pricing/ExactSplit.h"
 #include "pricing/Money.h"
 #include "pricing/PriceSearch.h"
 #include "pricing/PriceSplit.h"
@@ -62,11 +63,12 @@ qint64 TextCents(const QString& text)
     return negative ? -digits.toLongLong() : digits.toLongLong();
 }
 
-qint64 YouCents(qint32 pages, const TBook& book, const TTerms& terms, qint64 cents)
+// Whether Your Make, worked out exactly from the decimals written, is at least `targetCents`.
+bool MakesAtLeast(qint32 pages, const TBook& book, const TTerms& terms, qint64 cents, qint64 targetCents)
 {
-    return TextCents(FormatFloat(
-        SplitPicture, SplitPrice(pages, book.BasePrice, book.PricePerPage, CentPrice(cents), terms).NewYou,
-        Settings(u'.')));
+    mpq_class target(static_cast<long>(targetCents), 100);
+    target.canonicalize();
+    return ExactSplit(pages, book, cents, terms).YourMake >= target;
 }
 
 } // namespace
@@ -209,7 +211,7 @@ private Q_SLOTS:
     }
 
     // The break-even price, the price for a target and their .99 endings under each kind of
-    // terms, against a scan of every cent of the shown Your Make.
+    // terms, against a scan of every cent of the exact Your Make.
     void searchesUnderTermsAgreeWithAScanOfEveryCent_data()
     {
         QTest::addColumn<TTermsRow>("terms");
@@ -233,11 +235,11 @@ private Q_SLOTS:
         const TTerms made = MakeTerms(terms);
         const TBook book = BookPrices(base, perPage);
         for (const qint64 targetCents : {qint64(-1), qint64(0), qint64(1), qint64(137), qint64(500)}) {
-            // -1: the break-even price, where the shown Your Make is no longer negative.
+            // -1: the break-even price, where Your Make is no longer below zero.
             const bool breakEven = targetCents < 0;
             qint64 scanned = -1;
             for (qint64 cents = 0; cents <= 10000 && scanned < 0; ++cents) {
-                if (YouCents(pages, book, made, cents) >= (breakEven ? 0 : targetCents))
+                if (MakesAtLeast(pages, book, made, cents, breakEven ? 0 : targetCents))
                     scanned = cents;
             }
             QVERIFY(scanned >= 0);
