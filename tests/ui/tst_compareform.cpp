@@ -679,15 +679,15 @@ private Q_SLOTS:
         QVERIFY(closer_->seen.isEmpty());
     }
 
-    // Format 1 at 100 pages: 0.8 × (16.49 / 2 - 8.25) = -0.004 shows no loss; 0.8 × (18.99 / 2 -
-    // 8.25) = 0.996 shows the target of $01.00.
+    // Format 1 at 100 pages: 0.8 × (16.50 / 2 - 8.25) = 0 loses nothing, a cent less loses 0.004;
+    // 0.8 × (19.00 / 2 - 8.25) = 1 is the target of $01.00, a cent less 0.996.
     void aPriceFromTheTableBecomesTheBookPrice_data()
     {
         QTest::addColumn<int>("column");
         QTest::addColumn<bool>("byEnter");
         QTest::addColumn<QString>("price");
-        QTest::newRow("break-even, double-click") << int(TCompareModel::BreakEvenColumn) << false << "$16.49";
-        QTest::newRow("target, Enter") << int(TCompareModel::TargetColumn) << true << "$18.99";
+        QTest::newRow("break-even, double-click") << int(TCompareModel::BreakEvenColumn) << false << "$16.50";
+        QTest::newRow("target, Enter") << int(TCompareModel::TargetColumn) << true << "$19.00";
     }
     void aPriceFromTheTableBecomesTheBookPrice()
     {
@@ -771,16 +771,16 @@ private Q_SLOTS:
         QTest::addColumn<double>("target");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("price"); // format 0's price for the target at 100 pages
-        // Your Make is 0.8 * (price / 2 - 4.50): 2.496 at $15.24 shows $02.50, 2.492 a cent
-        // below shows $02.49; 2.996 at $16.49 shows $03.00; -1.004 at $06.49 shows -$01.00.
+        // Your Make is 0.8 * (price / 2 - 4.50): 2.5 at $15.25, 2.496 a cent below; 3 at $16.50;
+        // -1 at $06.50, -1.004 a cent below.
         QTest::newRow("dollars allowed") << QChar(u'.') << "$2.50" << false << 2.5 << "$02.50"
-                                         << "$15.24";
+                                         << "$15.25";
         QTest::newRow("comma") << QChar(u',') << "2,5" << false << 2.5 << "$02,50"
-                               << "$15,24";
+                               << "$15,25";
         QTest::newRow("leaving the field") << QChar(u'.') << "3" << true << 3.0 << "$03.00"
-                                           << "$16.49";
+                                           << "$16.50";
         QTest::newRow("negative") << QChar(u'.') << "-1" << false << -1.0 << "-$01.00"
-                                  << "$06.49";
+                                  << "$06.50";
     }
     void theTargetIsTakenAsAPrice()
     {
@@ -961,7 +961,7 @@ private Q_SLOTS:
         const QString format0 = QStringLiteral("0: Standard, Paperback, Black & White, White, 50#, 6 x 9");
         QCOMPARE(PlottedNames(), QStringList{format0});
         // Whole-cent prices, each with the real split, over a range holding the price and the
-        // break-even price ($08.99: at $08.99 Your Make is -0.004, shown $00.00).
+        // break-even price ($09.00: at $08.99 Your Make is -0.004, at $09.00 0).
         const QList<QPointF> points = Plotted().Lines.front().Points;
         QVERIFY(points.size() > 10);
         for (qsizetype i = 0; i < points.size(); ++i) {
@@ -971,8 +971,7 @@ private Q_SLOTS:
             QVERIFY(i == 0 || points[i - 1].x() < price);
         }
         QVERIFY(points.front().x() < 5.99 && points.back().x() > 8.99);
-        QCOMPARE(Plotted().Lines.front().BreakEven,
-                 QPointF(CentPrice(899), SplitPrice(100, 4.5, 0.012, 8.99, TTerms()).NewYou));
+        QCOMPARE(Plotted().Lines.front().BreakEven, QPointF(CentPrice(900), 0.0));
         QCOMPARE(Plotted().Price, 5.99);
         QVERIFY(Plotted().Y.Min < 0 && 0 < Plotted().Y.Max);
 
@@ -1139,11 +1138,12 @@ private Q_SLOTS:
 
     void breakEvenTipsOnTheMainWindow()
     {
-        // At $08.99 Your Make is 0.8 * (4.495 - 4.5) = -0.004, shown $00.00; a cent less shows -$00.01.
-        QCOMPARE(Control("Edit12")->toolTip(), QStringLiteral("Break-even price at 100 pages: $08.99"));
-        QCOMPARE(Control("Edit13")->toolTip(), QStringLiteral("Break-even price at 100 pages: $08.99"));
+        // At $08.99 Your Make is 0.8 * (4.495 - 4.5) = -0.004, shown $00.00 but a loss; at $09.00 0.
+        QCOMPARE(Control("Edit12")->toolTip(), QStringLiteral("Break-even price at 100 pages: $09.00"));
+        QCOMPARE(Control("Edit13")->toolTip(), QStringLiteral("Break-even price at 100 pages: $09.00"));
+        // 4.50 + 150 * 0.012 = 6.30, met at twice that.
         Control("SpinEdit1")->setText(QStringLiteral("250"));
-        QCOMPARE(Control("Edit13")->toolTip(), QStringLiteral("Break-even price at 250 pages: $12.59"));
+        QCOMPARE(Control("Edit13")->toolTip(), QStringLiteral("Break-even price at 250 pages: $12.60"));
         QCOMPARE(Text("Edit13"), QStringLiteral("-$02.64"));
     }
 
@@ -1214,10 +1214,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("choice");
         QTest::addColumn<QStringList>("prices");
         QTest::newRow("any cent") << 0
-                                  << QStringList{"$08.99", "$11.49", "$16.49", "$18.99", "$00.00", "$02.49"};
-        QTest::newRow(".99") << 1 << QStringList{"$08.99", "$11.99", "$16.99", "$18.99", "$00.99", "$02.99"};
-        QTest::newRow(".49 and .99") << 2 << QStringList{"$08.99", "$11.49", "$16.49",
-                                                         "$18.99", "$00.49", "$02.49"};
+                                  << QStringList{"$09.00", "$11.50", "$16.50", "$19.00", "$00.00", "$02.50"};
+        QTest::newRow(".99") << 1 << QStringList{"$09.99", "$11.99", "$16.99", "$19.99", "$00.99", "$02.99"};
+        QTest::newRow(".49 and .99") << 2 << QStringList{"$09.49", "$11.99", "$16.99",
+                                                         "$19.49", "$00.49", "$02.99"};
     }
     void pricesEndAsChosen()
     {
@@ -1240,7 +1240,7 @@ private Q_SLOTS:
         }
         QCOMPARE(shown, prices);
         // The plot keeps the exact break-even.
-        QCOMPARE(Plotted().Lines.front().BreakEven->x(), 8.99);
+        QCOMPARE(Plotted().Lines.front().BreakEven->x(), 9.0);
         QVERIFY(closer_->seen.isEmpty());
     }
 
@@ -1279,8 +1279,9 @@ private Q_SLOTS:
                                Cell(row, TCompareModel::OtherBreakEvenColumn),
                                Cell(row, TCompareModel::ChangeColumn)};
         };
-        // At $5.99: Your Make 0.8 * (2.995 - 5.5) = -2.004 against -1.204 before.
-        QCOMPARE(other(RowOf(0)), (QStringList{"-$02.00", "$10.99", "-$00.80"}));
+        // At $5.99: Your Make 0.8 * (2.995 - 5.5) = -2.004 against -1.204 before; nothing lost
+        // from twice the print cost on.
+        QCOMPARE(other(RowOf(0)), (QStringList{"-$02.00", "$11.00", "-$00.80"}));
         // A loss in the colour of Your Make, as in the main window.
         QCOMPARE(Model()
                      ->index(RowOf(0), TCompareModel::ChangeColumn)
@@ -1291,7 +1292,8 @@ private Q_SLOTS:
         QCOMPARE(other(RowOf(1)), (QStringList{"", "", ""}));
         QCOMPARE(Model()->index(RowOf(1), TCompareModel::ChangeColumn).data(Qt::ToolTipRole).toString(),
                  QStringLiteral("Not in the other catalogue"));
-        QCOMPARE(other(RowOf(3)), (QStringList{"-$02.40", "$11.99", "$00.00"}));
+        // 0.8 * (2.995 - 6) = -2.404 in both; nothing lost from $12.00 on.
+        QCOMPARE(other(RowOf(3)), (QStringList{"-$02.40", "$12.00", "$00.00"}));
         // The formats without a section in both, and the new format at the end.
         const int last = Model()->rowCount() - 1;
         QCOMPARE(Model()->rowCount(), 5);
@@ -1299,8 +1301,8 @@ private Q_SLOTS:
         QCOMPARE(Cell(last, TCompareModel::QualityColumn), QStringLiteral("New"));
         QCOMPARE(Cell(last, TCompareModel::IndexColumn), QString());
         QCOMPARE(Cell(last, TCompareModel::YouColumn), QString());
-        // 0.8 * (2.995 - 1) = 1.596; at $1.99, 0.8 * (0.995 - 1) = -0.004 shows $00.00.
-        QCOMPARE(other(last), (QStringList{"$01.60", "$01.99", ""}));
+        // 0.8 * (2.995 - 1) = 1.596; at $1.99, 0.8 * (0.995 - 1) = -0.004 shows $00.00 but loses.
+        QCOMPARE(other(last), (QStringList{"$01.60", "$02.00", ""}));
         QCOMPARE(Model()->index(last, TCompareModel::QualityColumn).data(Qt::ToolTipRole).toString(),
                  QStringLiteral("Only in the other catalogue, as format 0"));
         QCOMPARE(Model()->FormatAt(last), -1);
@@ -1607,19 +1609,19 @@ private Q_SLOTS:
         QVERIFY(TComparePlot::CataloguePen(1, Qt::black).dashPattern()
                 != TComparePlot::CataloguePen(2, Qt::black).dashPattern());
         // Each break-even point under its own terms: Store's 0.6 * price - 1 at $1.66 is -0.004,
-        // which shows as $00.00.
-        QCOMPARE(std::llround(Plotted().Lines[0].BreakEven->x() * 100), 166LL);
+        // which shows as $00.00 but loses, and at $1.67 0.002.
+        QCOMPARE(std::llround(Plotted().Lines[0].BreakEven->x() * 100), 167LL);
 
         // A price from an added catalogue's row is taken alone: the format stays.
         const QModelIndex breakEven = CellIndex(storeRow, TCompareModel::BreakEvenColumn);
         QCOMPARE(breakEven.data(Qt::ToolTipRole).toString(),
-                 QStringLiteral("Double-click or press Enter: $01.66 becomes the Book Price, the format "
+                 QStringLiteral("Double-click or press Enter: $01.67 becomes the Book Price, the format "
                                 "stays as it is"));
         ShowFormat(3);
         Table()->setFocus();
         Table()->setCurrentIndex(breakEven);
         QTest::keyClick(Table(), Qt::Key_Return);
-        QCOMPARE(Text("Edit14"), QStringLiteral("$01.66"));
+        QCOMPARE(Text("Edit14"), QStringLiteral("$01.67"));
         QCOMPARE(Catalogue.BookIndex, 3);
 
         // Remove <Service> on a row of an added catalogue; none on the main catalogue's rows.
@@ -1646,7 +1648,7 @@ private Q_SLOTS:
         QCOMPARE(Titles().front(), QStringLiteral("Index"));
         QVERIFY(Titles().contains(QStringLiteral("Vopra Share")));
         QCOMPARE(CompareControl<QLabel>("InputsLabel")->text(),
-                 QStringLiteral("At 100 pages and a Book Price of $01.66"));
+                 QStringLiteral("At 100 pages and a Book Price of $01.67"));
         QVERIFY(closer_->seen.isEmpty());
     }
 
