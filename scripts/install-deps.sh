@@ -32,12 +32,13 @@ esac
 # session and AT-SPI bus of its own (orca, dbus-daemon, at-spi2-core), the window tests and the
 # real executable on Qt's Wayland platform under Weston (headless; its screenshooter and debug
 # tools come with it), and a small file system in a mount namespace of its own for one test
-# (unshare and mount).
+# (unshare and mount). GMP's C++ classes give the exact rationals of the author's arithmetic.
 DEV_PACKAGES="
 cmake
 ninja-build
 g++
 ccache
+libgmp-dev
 qt6-base-dev
 qt6-base-dev-tools
 qt6-base-private-dev
