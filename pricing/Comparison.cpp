@@ -3,6 +3,7 @@
 #include "platform/Exceptions.h"
 #include "platform/FormatFloat.h"
 #include "platform/Isolate.h"
+#include "pricing/ExactSplit.h"
 #include "pricing/CatalogueMatch.h"
 #include "pricing/Money.h"
 #include "pricing/PriceSplit.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -266,6 +268,7 @@ void TComparison::Rebuild()
     entries_ = held_ + (missing_ ? 1 : 0) + static_cast<int>(otherOnly_.size());
     rows_.clear();
     prices_.clear();
+    reach_ = {};
     ascending_.clear();
     ascendingColumn_ = -1;
     for (std::vector<quint32>& ranks : textRanks_)
@@ -479,6 +482,8 @@ void TComparison::Order(int column, bool descending, std::vector<int>& order) co
         } else {
             AmountKeys(column, false);
             SortKeyed();
+            if (column == BreakEvenColumn || column == TargetColumn || column == OtherBreakEvenColumn)
+                ExactCostOrder(column);
             if (ColumnDescription(column).Source == TColumnSource::Own && !SplitsHold()) {
                 // Only at a sale price near the largest double; which splits fail depends on it.
                 FailedSplitsLast();
@@ -628,6 +633,72 @@ void TComparison::AmountKeys(int column, bool turned) const
             }
         }
         keyed_[entry] = {key, entry};
+    }
+}
+
+namespace {
+
+// The decimal places the shortest text of `value` writes ("0.012": 3), read from its scientific
+// form, whose digits less one less the exponent are the places.
+int DecimalPlaces(double value)
+{
+    char buffer[64];
+    const std::to_chars_result result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    const std::size_t e = text.find('e');
+    int digits = 0;
+    for (const char c : text.substr(0, e))
+        digits += c >= '0' && c <= '9' ? 1 : 0;
+    int exponent = 0;
+    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(), exponent);
+    return std::max(0, digits - 1 - exponent);
+}
+
+} // namespace
+
+void TComparison::ExactCostOrder(int column) const
+{
+    const bool otherColumn = ColumnDescription(column).Source == TColumnSource::Other;
+    const std::size_t first = otherColumn ? 2 : 0;
+    std::optional<TDecimalReach>& reach = reach_[otherColumn ? 1 : 0];
+    if (!reach) {
+        reach.emplace();
+        for (const auto& prices : prices_) {
+            if (std::isnan(prices[first]))
+                continue;
+            reach->places = std::max({reach->places, DecimalPlaces(prices[first]), DecimalPlaces(prices[first + 1])});
+            reach->base = std::max(reach->base, std::fabs(prices[first]));
+            reach->perPage = std::max(reach->perPage, std::fabs(prices[first + 1]));
+        }
+    }
+    const TTerms& terms = otherColumn ? OtherTerms() : Terms();
+    const qint64 extraPages = qint64{inputs_.PageCount} - terms.PagesInBasePrice();
+    // Every exact print cost is a whole number of units of the last place, so two that differ do
+    // so by a unit at least. A print cost in doubles lies within 2^-52 of the base price and of
+    // the pages' price together (the decimals each double stands for, and the three roundings of
+    // the sum), so where two such errors are below a unit, the doubles order as the exact costs.
+    constexpr double Epsilon = std::numeric_limits<double>::epsilon();
+    const double error = 2 * Epsilon * (reach->base + std::fabs(static_cast<double>(extraPages)) * reach->perPage);
+    if (reach->places <= 300 && 2 * error < std::pow(10.0, -reach->places))
+        return;
+    const auto withCost = static_cast<std::size_t>(
+        std::find_if(keyed_.cbegin(), keyed_.cend(), [](const TKeyed& item) { return item.key == NoKey; })
+        - keyed_.cbegin());
+    std::vector<std::pair<mpq_class, TKeyed>> costs;
+    costs.reserve(withCost);
+    for (std::size_t i = 0; i < withCost; ++i) {
+        const auto& prices = prices_[static_cast<std::size_t>(keyed_[i].entry)];
+        costs.emplace_back(WrittenDecimal(prices[first])
+                               + mpq_class(static_cast<long>(extraPages)) * WrittenDecimal(prices[first + 1]),
+                           keyed_[i]);
+    }
+    std::stable_sort(costs.begin(), costs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    quint64 rank = 0;
+    for (std::size_t i = 0; i < withCost; ++i) {
+        if (i > 0 && costs[i - 1].first != costs[i].first)
+            ++rank;
+        keyed_[i] = {rank, costs[i].second.entry};
     }
 }
 

@@ -249,6 +249,11 @@ private:
     // Whether the split of every entry with a print cost holds, from those with the lowest and
     // the highest, as the last AmountKeys found them.
     bool SplitsHold() const;
+    // After an ascending order by the print cost, for a price searched for: where the print
+    // costs in doubles might not order as the exact ones the searches work from (catalogue prices
+    // of more digits than a double tells apart), orders by the exact print costs instead and
+    // keys each distinct one by its rank, so that the searched prices never fall along the order.
+    void ExactCostOrder(int column) const;
     // Moves the entries whose split fails after the others, each part in the order it has.
     void FailedSplitsLast() const;
     void DescendWithoutAmountsLast(int column) const;
@@ -275,6 +280,14 @@ private:
     // Each entry's base price and price per page, here and in the other catalogue, gathered
     // for sorting; NaN where there is no format.
     mutable std::vector<std::array<double, 4>> prices_;
+    // Over each catalogue's prices (here, then the other), what bounds their decimals: the most
+    // places a price writes, and the largest base price and price per page; found once.
+    struct TDecimalReach {
+        int places = 0;
+        double base = 0.0;
+        double perPage = 0.0;
+    };
+    mutable std::array<std::optional<TDecimalReach>, 2> reach_;
     // The entries of the lowest and the highest print cost the last keys were made at; -1 for none.
     mutable int lowestCost_ = -1;
     mutable int highestCost_ = -1;

@@ -4,6 +4,8 @@
 
 #include "common/BookPrices.h"
 #include "pricing/Comparison.h"
+#include "pricing/PriceSearch.h"
+#include "pricing/PriceSplit.h"
 
 #include <QtTest>
 
@@ -78,6 +80,8 @@ private Q_SLOTS:
     void anAmountOrderFollowsEveryRowsValue();
     void costsApartOnlyInTheirLastBitsOrderExactly_data();
     void costsApartOnlyInTheirLastBitsOrderExactly();
+    void searchedPricesOrderByTheExactPrintCost_data();
+    void searchedPricesOrderByTheExactPrintCost();
     void anotherCatalogueAddsItsAmountsAndItsOwnFormats();
     void textOrderIsQtsCaseInsensitiveOrder_data();
     void textOrderIsQtsCaseInsensitiveOrder();
@@ -334,6 +338,45 @@ void TestComparison::costsApartOnlyInTheirLastBitsOrderExactly()
     const TCatalogue catalogue = Catalogue(books);
     TComparison comparison(catalogue);
     comparison.SetInputs({100, 5.99, 1.0});
+    QCOMPARE(Entries(comparison, column, descending), order);
+}
+
+// Prices of more digits than a double tells apart, at 849 pages (749 beyond the base price):
+//   a  4.359999999999998 + 749 * 0.0000000000000000027979999999999997 = 4.36000000000000009570...
+//   b  4.359999999999999 + 749 * 0.0000000000000000013199999999999997 = 4.35999999999999998868...
+//   c  4.36
+// So a breaks even at 8.73 (twice its cost, rounded up), b and c at 8.72, and for a target of
+// $1.00 (twice the cost and 2.50) a needs 11.23, b and c 11.22. In doubles a's print cost is the
+// lowest of the three, so an order by it would put a's prices before the lower ones of b and c.
+void TestComparison::searchedPricesOrderByTheExactPrintCost_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("descending");
+    QTest::addColumn<QList<int>>("order");
+    QTest::addColumn<QList<qint64>>("cents"); // of entries 0 to 3
+    const QList<qint64> breakEven{873, 872, 872, 873};
+    QTest::newRow("Break-even Price") << int(BreakEvenColumn) << false << QList<int>{1, 2, 0, 3} << breakEven;
+    QTest::newRow("Break-even Price, descending")
+        << int(BreakEvenColumn) << true << QList<int>{0, 3, 2, 1} << breakEven;
+    QTest::newRow("Price for Target") << int(TargetColumn) << false << QList<int>{1, 2, 0, 3}
+                                      << QList<qint64>{1123, 1122, 1122, 1123};
+}
+
+void TestComparison::searchedPricesOrderByTheExactPrintCost()
+{
+    QFETCH(int, column);
+    QFETCH(bool, descending);
+    QFETCH(QList<int>, order);
+    QFETCH(QList<qint64>, cents);
+    const TBook a = BookPrices(4.359999999999998, 2.7979999999999997e-18);
+    const TBook b = BookPrices(4.359999999999999, 1.3199999999999997e-18);
+    QVERIFY(PrintCost(849, a.BasePrice, a.PricePerPage, TTerms())
+            < PrintCost(849, b.BasePrice, b.PricePerPage, TTerms()));
+    const TCatalogue catalogue = Catalogue({a, b, BookPrices(4.36, 0.0), a});
+    TComparison comparison(catalogue);
+    comparison.SetInputs({849, 5.99, 1.0});
+    for (int entry = 0; entry < 4; ++entry)
+        QCOMPARE(comparison.Row(entry).Values[column - BaseColumn], CentPrice(cents[entry]));
     QCOMPARE(Entries(comparison, column, descending), order);
 }
 
