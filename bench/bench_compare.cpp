@@ -330,7 +330,8 @@ private Q_SLOTS:
             qInfo("three services: sorting by %s: %s", title, qPrintable(sort.Text()));
             TFigures keys;
             TypePages(keys);
-            qInfo("three services: keystroke in the page count sorted by %s: %s", title, qPrintable(keys.Text()));
+            qInfo("three services: keystroke in the page count sorted by %s: %s", title,
+                  qPrintable(keys.Text()));
             TFigures steps;
             for (int i = 0; i < 40; ++i)
                 Frame(steps, [&] { QTest::mouseClick(UpArrow(), Qt::LeftButton); });

@@ -3,8 +3,8 @@
 #include "platform/Exceptions.h"
 #include "platform/FormatFloat.h"
 #include "platform/Isolate.h"
-#include "pricing/ExactSplit.h"
 #include "pricing/CatalogueMatch.h"
+#include "pricing/ExactSplit.h"
 #include "pricing/Money.h"
 #include "pricing/PriceSplit.h"
 #include "pricing/Recovery.h"
@@ -667,7 +667,8 @@ void TComparison::ExactCostOrder(int column) const
         for (const auto& prices : prices_) {
             if (std::isnan(prices[first]))
                 continue;
-            reach->places = std::max({reach->places, DecimalPlaces(prices[first]), DecimalPlaces(prices[first + 1])});
+            reach->places =
+                std::max({reach->places, DecimalPlaces(prices[first]), DecimalPlaces(prices[first + 1])});
             reach->base = std::max(reach->base, std::fabs(prices[first]));
             reach->perPage = std::max(reach->perPage, std::fabs(prices[first + 1]));
         }
@@ -679,7 +680,8 @@ void TComparison::ExactCostOrder(int column) const
     // the pages' price together (the decimals each double stands for, and the three roundings of
     // the sum), so where two such errors are below a unit, the doubles order as the exact costs.
     constexpr double Epsilon = std::numeric_limits<double>::epsilon();
-    const double error = 2 * Epsilon * (reach->base + std::fabs(static_cast<double>(extraPages)) * reach->perPage);
+    const double error =
+        2 * Epsilon * (reach->base + std::fabs(static_cast<double>(extraPages)) * reach->perPage);
     if (reach->places <= 300 && 2 * error < std::pow(10.0, -reach->places))
         return;
     const auto withCost = static_cast<std::size_t>(
@@ -693,7 +695,8 @@ void TComparison::ExactCostOrder(int column) const
                                + mpq_class(static_cast<long>(extraPages)) * WrittenDecimal(prices[first + 1]),
                            keyed_[i]);
     }
-    std::stable_sort(costs.begin(), costs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(costs.begin(), costs.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     quint64 rank = 0;
     for (std::size_t i = 0; i < withCost; ++i) {
         if (i > 0 && costs[i - 1].first != costs[i].first)

@@ -155,7 +155,8 @@ TExactSplit ExactSplitOfCost(const mpq_class& printCost, qint64 cents, const TEx
     const mpq_class price = Whole(cents) / 100;
     split.Net = price / terms.TaxDivisor;
     split.PrintCost = printCost;
-    split.Distribution = split.Net * (terms.HasBand && split.Net < terms.BandBelow ? terms.BandRate : terms.Rate);
+    split.Distribution =
+        split.Net * (terms.HasBand && split.Net < terms.BandBelow ? terms.BandRate : terms.Rate);
     split.Remainder = split.Net - split.Distribution - split.PrintCost;
     split.YourMake = split.Remainder * terms.Share;
     split.ServiceShare = split.Remainder * terms.ServiceShare;

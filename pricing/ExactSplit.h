@@ -42,9 +42,9 @@ QString DecimalText(const mpq_class& value, int decimals = 6);
 struct TExactTerms {
     explicit TExactTerms(const TTerms& terms);
 
-    mpq_class TaxDivisor;  // 1 + tax, 1 without one
-    mpq_class Rate;        // the distribution rate, 1/2 when none is stated
-    bool HasBand = false;  // a low-price band: below BandBelow (net), BandRate
+    mpq_class TaxDivisor; // 1 + tax, 1 without one
+    mpq_class Rate;       // the distribution rate, 1/2 when none is stated
+    bool HasBand = false; // a low-price band: below BandBelow (net), BandRate
     mpq_class BandBelow;
     mpq_class BandRate;
     mpq_class Share;        // the author's share

@@ -358,8 +358,8 @@ void TestComparison::searchedPricesOrderByTheExactPrintCost_data()
     QTest::newRow("Break-even Price") << int(BreakEvenColumn) << false << QList<int>{1, 2, 0, 3} << breakEven;
     QTest::newRow("Break-even Price, descending")
         << int(BreakEvenColumn) << true << QList<int>{0, 3, 2, 1} << breakEven;
-    QTest::newRow("Price for Target") << int(TargetColumn) << false << QList<int>{1, 2, 0, 3}
-                                      << QList<qint64>{1123, 1122, 1122, 1123};
+    QTest::newRow("Price for Target")
+        << int(TargetColumn) << false << QList<int>{1, 2, 0, 3} << QList<qint64>{1123, 1122, 1122, 1123};
 }
 
 void TestComparison::searchedPricesOrderByTheExactPrintCost()

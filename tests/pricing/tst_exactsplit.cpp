@@ -44,8 +44,8 @@ private Q_SLOTS:
         QTest::newRow("negative zero") << -0.0 << "0";
         QTest::newRow("small") << 1e-5 << "1/100000";
         QTest::newRow("17 digits") << 4.6339999999999995 << "46339999999999995/10000000000000000";
-        QTest::newRow("the smallest double") << std::numeric_limits<double>::denorm_min()
-                                             << "5/1" + QString(324, u'0');
+        QTest::newRow("the smallest double")
+            << std::numeric_limits<double>::denorm_min() << "5/1" + QString(324, u'0');
         QTest::newRow("the largest double")
             << std::numeric_limits<double>::max() << "17976931348623157" + QString(292, u'0');
     }
@@ -60,19 +60,32 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("fraction");
         QTest::addColumn<QString>("text");
-        QTest::newRow("4.634") << "4634/1000" << "4.634";
-        QTest::newRow("-11.606") << "-11606/1000" << "-11.606";
-        QTest::newRow("8.2445") << "82445/10000" << "8.2445";
-        QTest::newRow("whole") << "12/1" << "12";
-        QTest::newRow("trailing zeros dropped") << "450/100" << "4.5";
-        QTest::newRow("zero") << "0" << "0";
-        QTest::newRow("a finite decimal of seven places") << "1/2000000" << "0.0000005";
-        QTest::newRow("many digits") << "1/1024" << "0.0009765625";
-        QTest::newRow("one third, 6 places") << "1/3" << "0.333333";
-        QTest::newRow("two thirds round up") << "-2/3" << "-0.666667";
-        QTest::newRow("after a 7 % tax") << "1231/107" << "11.504673";
-        QTest::newRow("rounds to zero without a sign") << "-1/3000000" << "0";
-        QTest::newRow("rounds up to a whole number") << "2999999999/3000000" << "1000";
+        QTest::newRow("4.634") << "4634/1000"
+                               << "4.634";
+        QTest::newRow("-11.606") << "-11606/1000"
+                                 << "-11.606";
+        QTest::newRow("8.2445") << "82445/10000"
+                                << "8.2445";
+        QTest::newRow("whole") << "12/1"
+                               << "12";
+        QTest::newRow("trailing zeros dropped") << "450/100"
+                                                << "4.5";
+        QTest::newRow("zero") << "0"
+                              << "0";
+        QTest::newRow("a finite decimal of seven places") << "1/2000000"
+                                                          << "0.0000005";
+        QTest::newRow("many digits") << "1/1024"
+                                     << "0.0009765625";
+        QTest::newRow("one third, 6 places") << "1/3"
+                                             << "0.333333";
+        QTest::newRow("two thirds round up") << "-2/3"
+                                             << "-0.666667";
+        QTest::newRow("after a 7 % tax") << "1231/107"
+                                         << "11.504673";
+        QTest::newRow("rounds to zero without a sign") << "-1/3000000"
+                                                       << "0";
+        QTest::newRow("rounds up to a whole number") << "2999999999/3000000"
+                                                     << "1000";
     }
     void decimalTexts()
     {
@@ -93,19 +106,28 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("amounts");
         // 4.5 + 150 * 0.012 = 6.3; 5.99 / 2 = 2.995; 5.99 - 2.995 - 6.3 = -3.305.
         QTest::newRow("own terms at 250 pages")
-            << "" << "4.5" << "0.012" << 250 << qint64(599)
-            << QStringList{"6.3", "2.995", "-0.661", "-2.644", "0"};
+            << ""
+            << "4.5"
+            << "0.012" << 250 << qint64(599) << QStringList{"6.3", "2.995", "-0.661", "-2.644", "0"};
         // 1 + 280 * 0.012 = 4.36; below 9.99 the store keeps half: 8.71 - 4.355 - 4.36.
-        QTest::newRow("store, in its band") << "store" << "1" << "0.012" << 280 << qint64(871)
-                                            << QStringList{"4.36", "4.355", "0", "-0.005", "0"};
-        QTest::newRow("store, above its band") << "store" << "1" << "0.012" << 280 << qint64(1226)
-                                               << QStringList{"4.36", "4.904", "0", "2.996", "0"};
+        QTest::newRow("store, in its band")
+            << "store"
+            << "1"
+            << "0.012" << 280 << qint64(871) << QStringList{"4.36", "4.355", "0", "-0.005", "0"};
+        QTest::newRow("store, above its band")
+            << "store"
+            << "1"
+            << "0.012" << 280 << qint64(1226) << QStringList{"4.36", "4.904", "0", "2.996", "0"};
         // 12.31 / 1.07 = 1231/107; half of it less 4.5 is 134/107.
-        QTest::newRow("7 % tax") << "tax" << "4.5" << "0" << 100 << qint64(1231)
+        QTest::newRow("7 % tax") << "tax"
+                                 << "4.5"
+                                 << "0" << 100 << qint64(1231)
                                  << QStringList{"4.5", "5.752336", "0.250467", "1.001869", "0.805327"};
         // 8.9 - 2.65125 = 6.24875, of which 35 % to the author.
-        QTest::newRow("a share of 35 %") << "share" << "2.65125" << "0.015" << 100 << qint64(1780)
-                                         << QStringList{"2.65125", "8.9", "4.0616875", "2.1870625", "0"};
+        QTest::newRow("a share of 35 %")
+            << "share"
+            << "2.65125"
+            << "0.015" << 100 << qint64(1780) << QStringList{"2.65125", "8.9", "4.0616875", "2.1870625", "0"};
     }
     void splitsAsWorkedOutByHand()
     {
@@ -138,7 +160,8 @@ private Q_SLOTS:
         // Every step exact: the parts add up to the price.
         mpq_class price(static_cast<long>(cents), 100);
         price.canonicalize();
-        QCOMPARE(split.Distribution + split.PrintCost + split.ServiceShare + split.YourMake + split.SalesTax, price);
+        QCOMPARE(split.Distribution + split.PrintCost + split.ServiceShare + split.YourMake + split.SalesTax,
+                 price);
     }
 };
 

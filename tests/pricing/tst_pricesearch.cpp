@@ -128,64 +128,101 @@ private Q_SLOTS:
         const int fortyNine = int(TPriceEnding::FortyNineOrNinetyNine);
         // $1.00 + 280 * $0.012 = $4.36; 60 % of the price, 50 % below $9.99.
         QTest::newRow("store: 0.5 * 8.71 - 4.36 = -0.005, so 8.72")
-            << store << "1" << "0.012" << 280 << true << 0.0 << any << qint64(872);
+            << store << "1"
+            << "0.012" << 280 << true << 0.0 << any << qint64(872);
         QTest::newRow("store: 0.6 * 12.26 - 4.36 = 2.996 < 3, so 12.27")
-            << store << "1" << "0.012" << 280 << false << 3.0 << any << qint64(1227);
+            << store << "1"
+            << "0.012" << 280 << false << 3.0 << any << qint64(1227);
         QTest::newRow("store: met in the band at 9.92")
-            << store << "1" << "0.012" << 280 << false << 0.6 << any << qint64(992);
+            << store << "1"
+            << "0.012" << 280 << false << 0.6 << any << qint64(992);
         // 0.5 * 9.98 - 4.36 = 0.63; at 9.99 the band ends: 0.6 * 9.99 - 4.36 = 1.634.
         QTest::newRow("store: met where the band ends, 9.99")
-            << store << "1" << "0.012" << 280 << false << 0.64 << any << qint64(999);
-        QTest::newRow("store: .99 ending") << store << "1" << "0.012" << 280 << true << 0.0 << ninetyNine
-                                           << qint64(899);
+            << store << "1"
+            << "0.012" << 280 << false << 0.64 << any << qint64(999);
+        QTest::newRow("store: .99 ending") << store << "1"
+                                           << "0.012" << 280 << true << 0.0 << ninetyNine << qint64(899);
         QTest::newRow("store: .49 or .99 ending")
-            << store << "1" << "0.012" << 280 << true << 0.0 << fortyNine << qint64(899);
+            << store << "1"
+            << "0.012" << 280 << true << 0.0 << fortyNine << qint64(899);
         // A price that includes a tax of 20 %, the band on the net price: 10.46 / 1.2 = 8.71666...
         QTest::newRow("store with a tax: 0.5 * 10.46 / 1.2 - 4.36 = -0.00166..., so 10.47")
-            << store + QStringLiteral(" tax=0.2") << "1" << "0.012" << 280 << true << 0.0 << any << qint64(1047);
+            << store + QStringLiteral(" tax=0.2") << "1"
+            << "0.012" << 280 << true << 0.0 << any << qint64(1047);
         QTest::newRow("store with a tax: 0.6 * 14.72 / 1.2 - 4.36 = 3 exactly")
-            << store + QStringLiteral(" tax=0.2") << "1" << "0.012" << 280 << false << 3.0 << any << qint64(1472);
+            << store + QStringLiteral(" tax=0.2") << "1"
+            << "0.012" << 280 << false << 3.0 << any << qint64(1472);
         // The program's own terms: 0.8 * (P / 2 - 4.50).
         QTest::newRow("own terms: 0.8 * (8.99 / 2 - 4.5) = -0.004, so 9.00")
-            << "" << "4.5" << "0.012" << 100 << true << 0.0 << any << qint64(900);
-        QTest::newRow("own terms: .99 ending") << "" << "4.5" << "0.012" << 100 << true << 0.0 << ninetyNine
-                                               << qint64(999);
+            << ""
+            << "4.5"
+            << "0.012" << 100 << true << 0.0 << any << qint64(900);
+        QTest::newRow("own terms: .99 ending") << ""
+                                               << "4.5"
+                                               << "0.012" << 100 << true << 0.0 << ninetyNine << qint64(999);
         QTest::newRow("own terms: .49 or .99 ending")
-            << "" << "4.5" << "0.012" << 100 << true << 0.0 << fortyNine << qint64(949);
+            << ""
+            << "4.5"
+            << "0.012" << 100 << true << 0.0 << fortyNine << qint64(949);
         QTest::newRow("own terms: $1.00 met exactly at 11.50")
-            << "" << "4.5" << "0.012" << 100 << false << 1.0 << any << qint64(1150);
+            << ""
+            << "4.5"
+            << "0.012" << 100 << false << 1.0 << any << qint64(1150);
         QTest::newRow("own terms: a target of 1.005 needs 11.5125, so 11.52")
-            << "" << "4.5" << "0.012" << 100 << false << 1.005 << any << qint64(1152);
+            << ""
+            << "4.5"
+            << "0.012" << 100 << false << 1.005 << any << qint64(1152);
         QTest::newRow("own terms at 250 pages: 0.8 * (12.59 / 2 - 6.3) = -0.004, so 12.60")
-            << "" << "4.5" << "0.012" << 250 << true << 0.0 << any << qint64(1260);
+            << ""
+            << "4.5"
+            << "0.012" << 250 << true << 0.0 << any << qint64(1260);
         // 9.63 / 1.07 = 9 exactly; 9.62 / 1.07 = 8.99065...
         QTest::newRow("7 % tax: break-even exactly at 9.63")
-            << "tax=0.07" << "4.5" << "0" << 100 << true << 0.0 << any << qint64(963);
+            << "tax=0.07"
+            << "4.5"
+            << "0" << 100 << true << 0.0 << any << qint64(963);
         QTest::newRow("7 % tax: $1.00 needs a net 11.50, 12.305, so 12.31")
-            << "tax=0.07" << "4.5" << "0" << 100 << false << 1.0 << any << qint64(1231);
+            << "tax=0.07"
+            << "4.5"
+            << "0" << 100 << false << 1.0 << any << qint64(1231);
         // Wholesale: a discount of 55 % and everything else to the author: 0.45 * 14.13 = 6.3585.
         QTest::newRow("wholesale 55 %: $2.00 at 14.14")
-            << "rate=0.55 share=1 pages=0" << "1" << "0.012" << 280 << false << 2.0 << any << qint64(1414);
+            << "rate=0.55 share=1 pages=0"
+            << "1"
+            << "0.012" << 280 << false << 2.0 << any << qint64(1414);
         QTest::newRow("negative print cost breaks even at 0.00")
-            << "" << "-3.5" << "0" << 100 << true << 0.0 << any << qint64(0);
-        QTest::newRow("negative print cost, .49 ending") << "" << "-3.5" << "0" << 100 << true << 0.0 << fortyNine
-                                                         << qint64(49);
-        QTest::newRow("negative target met at 0.00")
-            << "" << "4.5" << "0" << 100 << false << -3.6 << any << qint64(0);
+            << ""
+            << "-3.5"
+            << "0" << 100 << true << 0.0 << any << qint64(0);
+        QTest::newRow("negative print cost, .49 ending")
+            << ""
+            << "-3.5"
+            << "0" << 100 << true << 0.0 << fortyNine << qint64(49);
+        QTest::newRow("negative target met at 0.00") << ""
+                                                     << "4.5"
+                                                     << "0" << 100 << false << -3.6 << any << qint64(0);
         // Up to $1000000.00: 0.8 * (P / 2 - base).
-        QTest::newRow("met at the limit") << "" << "500000" << "0" << 100 << true << 0.0 << any
-                                          << SearchLimitCents;
-        QTest::newRow("a cent past the limit") << "" << "500000.005" << "0" << 100 << true << 0.0 << any
-                                               << qint64(-1);
-        QTest::newRow("the limit has no .99") << "" << "500000" << "0" << 100 << true << 0.0 << ninetyNine
-                                              << qint64(-1);
-        QTest::newRow("met at 999999.99") << "" << "499999.995" << "0" << 100 << true << 0.0 << ninetyNine
-                                          << qint64(99999999);
-        QTest::newRow("met at 999999.49") << "" << "499999.745" << "0" << 100 << true << 0.0 << fortyNine
-                                          << qint64(99999949);
-        QTest::newRow("target never met") << "" << "4.5" << "0" << 100 << false << 400000.0 << any << qint64(-1);
-        QTest::newRow("print cost near the largest double")
-            << "" << "1e308" << "0" << 100 << true << 0.0 << any << qint64(-1);
+        QTest::newRow("met at the limit") << ""
+                                          << "500000"
+                                          << "0" << 100 << true << 0.0 << any << SearchLimitCents;
+        QTest::newRow("a cent past the limit") << ""
+                                               << "500000.005"
+                                               << "0" << 100 << true << 0.0 << any << qint64(-1);
+        QTest::newRow("the limit has no .99") << ""
+                                              << "500000"
+                                              << "0" << 100 << true << 0.0 << ninetyNine << qint64(-1);
+        QTest::newRow("met at 999999.99") << ""
+                                          << "499999.995"
+                                          << "0" << 100 << true << 0.0 << ninetyNine << qint64(99999999);
+        QTest::newRow("met at 999999.49") << ""
+                                          << "499999.745"
+                                          << "0" << 100 << true << 0.0 << fortyNine << qint64(99999949);
+        QTest::newRow("target never met") << ""
+                                          << "4.5"
+                                          << "0" << 100 << false << 400000.0 << any << qint64(-1);
+        QTest::newRow("print cost near the largest double") << ""
+                                                            << "1e308"
+                                                            << "0" << 100 << true << 0.0 << any << qint64(-1);
     }
     void answersAsWorkedOutByHand()
     {
@@ -197,8 +234,8 @@ private Q_SLOTS:
         QFETCH(double, target);
         QFETCH(int, ending);
         QFETCH(qint64, cents);
-        const TPriceSearch found = Search(pages, Format(basePrice, pricePerPage), Terms(terms), breakEven, target,
-                                          TPriceEnding(ending));
+        const TPriceSearch found = Search(pages, Format(basePrice, pricePerPage), Terms(terms), breakEven,
+                                          target, TPriceEnding(ending));
         QCOMPARE(CentsOf(found), cents);
         if (found.Found)
             QCOMPARE(std::bit_cast<quint64>(found.Price), std::bit_cast<quint64>(CentPrice(cents)));
@@ -226,7 +263,8 @@ private Q_SLOTS:
                 words += QStringLiteral(" tax=") + tax;
             const bool band = i % 2 == 0;
             if (band)
-                words += QStringLiteral(" band=%1:%2").arg(decimal(1500, 2), QString::number(rate.toDouble() + 0.1));
+                words += QStringLiteral(" band=%1:%2")
+                             .arg(decimal(1500, 2), QString::number(rate.toDouble() + 0.1));
             const TTerms terms = Terms(words);
             const TBook book = Format(decimal(800, 2), decimal(250, 4));
             const qint32 pages = 1 + static_cast<qint32>(random() % 500);
