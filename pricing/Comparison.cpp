@@ -4,6 +4,7 @@
 #include "platform/FormatFloat.h"
 #include "platform/Isolate.h"
 #include "pricing/CatalogueMatch.h"
+#include "pricing/ExactSplit.h"
 #include "pricing/Money.h"
 #include "pricing/PriceSplit.h"
 #include "pricing/Recovery.h"
@@ -59,7 +60,42 @@ std::optional<qint64> ChangeCents(std::optional<qint64> cents, std::optional<qin
     return change;
 }
 
+// Whole cents in decimal: "8.72", "-0.8", "0".
+QString CentsValueText(qint64 cents)
+{
+    static_assert(sizeof(long) == sizeof(qint64));
+    return DecimalText(mpq_class(static_cast<long>(cents), 100));
+}
+
+// A double in decimal as the shortest text that reads back to it, for an amount not worked out
+// from whole cents; empty for one that is not finite.
+QString ShortestValueText(double value)
+{
+    return std::isfinite(value) ? DecimalText(WrittenDecimal(value)) : QString();
+}
+
 } // namespace
+
+QString PriceEndingText(TPriceEnding ending)
+{
+    switch (ending) {
+    case TPriceEnding::NinetyNine: return QStringLiteral(".99");
+    case TPriceEnding::FortyNineOrNinetyNine: return QStringLiteral(".49 and .99");
+    default: return QStringLiteral("any cent");
+    }
+}
+
+std::array<QString, 5> InputTexts(const TCompareInputs& inputs, QChar decimal)
+{
+    const std::optional<qint64> cents = ShownCents(inputs.Price);
+    std::array<QString, 5> texts = {QString::number(inputs.PageCount),
+                                    cents ? CentsValueText(*cents) : ShortestValueText(inputs.Price),
+                                    ShortestValueText(inputs.Target), ShortestValueText(inputs.Costs),
+                                    PriceEndingText(inputs.Ending)};
+    for (std::size_t amount = 1; amount <= 3; ++amount)
+        texts[amount].replace(u'.', decimal);
+    return texts;
+}
 
 namespace {
 
@@ -431,6 +467,46 @@ std::optional<double> TComparison::Value(int entry, int column) const
         }
     } catch (const Exception&) {
         return std::nullopt;
+    }
+}
+
+QString TComparison::ExactValueText(int entry, int column) const
+{
+    if (!IsAmountColumn(column) || entry < 0 || entry >= entries_)
+        return {};
+    const TCompareRow& row = Row(entry);
+    const auto value = [&row](int of) { return row.Values[static_cast<std::size_t>(of - BaseColumn)]; };
+    if (!row.Valid[static_cast<std::size_t>(column - BaseColumn)])
+        return {};
+    switch (column) {
+    case BreakEvenColumn:
+    case TargetColumn:
+    case OtherBreakEvenColumn:
+        // Whole cents up to the highest price searched, each the double nearest to its decimal,
+        // which shows those cents again.
+        if (const std::optional<qint64> shown = ShownCents(value(column)))
+            return CentsValueText(*shown);
+        return ShortestValueText(value(column));
+    case ChangeColumn: {
+        // The two amounts as shown, as the change was made from them.
+        const std::optional<qint64> change = ChangeCents(ShownCents(value(YouColumn)), ShownCents(value(OtherYouColumn)));
+        return change ? CentsValueText(*change) : QString();
+    }
+    default: break;
+    }
+    const bool other = column == OtherYouColumn;
+    const std::optional<qint64> price = ShownCents(inputs_.Price);
+    if (!price)
+        // A sale price too large for whole cents in 64 bits: the double the split gave.
+        return ShortestValueText(value(column));
+    const TExactSplit split = ExactSplit(inputs_.PageCount, other ? *OtherBook(entry) : *CurrentBook(entry),
+                                         *price, other ? OtherTerms() : Terms());
+    switch (column) {
+    case BaseColumn: return DecimalText(split.PrintCost);
+    case DistColumn: return DecimalText(split.Distribution);
+    case VopraColumn: return DecimalText(split.ServiceShare);
+    case TaxColumn: return DecimalText(split.SalesTax);
+    default: return DecimalText(split.YourMake);
     }
 }
 

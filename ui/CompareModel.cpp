@@ -89,10 +89,11 @@ QStringList TCompareModel::CatalogueReplaced(const QString& file)
     return dropped;
 }
 
-void TCompareModel::SetOther(const TCatalogue* other)
+void TCompareModel::SetOther(const TCatalogue* other, const QString& file)
 {
     // The formats of one catalogue only are compared with another's.
     Q_ASSERT(other == nullptr || !Several());
+    otherFile_ = other != nullptr ? file : QString();
     services_.SetOther(other);
     Reset();
 }
@@ -101,8 +102,10 @@ void TCompareModel::AddCatalogue(const QString& fileName, const TProgress& progr
 {
     set_.Add(fileName, progress);
     // Several catalogues and a comparison with another are not shown at once.
-    if (HasOther())
+    if (HasOther()) {
         services_.SetOther(nullptr);
+        otherFile_.clear();
+    }
     Reset();
 }
 
@@ -326,6 +329,10 @@ QVariant TCompareModel::data(const QModelIndex& index, int role) const
         if (!row.Valid[column - BaseColumn])
             return {};
         return row.Values[column - BaseColumn];
+    }
+    case ExactValueRole: {
+        const QString exact = computed ? part.ExactValueText(entry, column) : QString();
+        return exact.isEmpty() ? QVariant() : QVariant(exact);
     }
     case Qt::FontRole: return current ? QVariant(currentFont_) : QVariant();
     case Qt::ForegroundRole:
