@@ -88,10 +88,9 @@ QString PriceEndingText(TPriceEnding ending)
 std::array<QString, 5> InputTexts(const TCompareInputs& inputs, QChar decimal)
 {
     const std::optional<qint64> cents = ShownCents(inputs.Price);
-    std::array<QString, 5> texts = {QString::number(inputs.PageCount),
-                                    cents ? CentsValueText(*cents) : ShortestValueText(inputs.Price),
-                                    ShortestValueText(inputs.Target), ShortestValueText(inputs.Costs),
-                                    PriceEndingText(inputs.Ending)};
+    std::array<QString, 5> texts = {
+        QString::number(inputs.PageCount), cents ? CentsValueText(*cents) : ShortestValueText(inputs.Price),
+        ShortestValueText(inputs.Target), ShortestValueText(inputs.Costs), PriceEndingText(inputs.Ending)};
     for (std::size_t amount = 1; amount <= 3; ++amount)
         texts[amount].replace(u'.', decimal);
     return texts;
@@ -276,6 +275,8 @@ void TComparison::SetOther(const TCatalogue* other)
 
 void TComparison::Rebuild()
 {
+    exactTerms_ = std::make_shared<const TExactTerms>(Terms());
+    exactOtherTerms_ = other_ != nullptr ? std::make_shared<const TExactTerms>(OtherTerms()) : exactTerms_;
     shown_ = ShownCount(catalogue_);
     held_ = ShownSections(catalogue_);
     const auto numbers = catalogue_.BookNumbers.cbegin();
@@ -470,44 +471,53 @@ std::optional<double> TComparison::Value(int entry, int column) const
     }
 }
 
-QString TComparison::ExactValueText(int entry, int column) const
+std::array<QString, ComputedCount> TComparison::ExactValueTexts(int entry) const
 {
-    if (!IsAmountColumn(column) || entry < 0 || entry >= entries_)
-        return {};
+    std::array<QString, ComputedCount> texts;
+    if (entry < 0 || entry >= entries_)
+        return texts;
     const TCompareRow& row = Row(entry);
-    const auto value = [&row](int of) { return row.Values[static_cast<std::size_t>(of - BaseColumn)]; };
-    if (!row.Valid[static_cast<std::size_t>(column - BaseColumn)])
-        return {};
-    switch (column) {
-    case BreakEvenColumn:
-    case TargetColumn:
-    case OtherBreakEvenColumn:
-        // Whole cents up to the highest price searched, each the double nearest to its decimal,
-        // which shows those cents again.
-        if (const std::optional<qint64> shown = ShownCents(value(column)))
-            return CentsValueText(*shown);
-        return ShortestValueText(value(column));
-    case ChangeColumn: {
-        // The two amounts as shown, as the change was made from them.
-        const std::optional<qint64> change = ChangeCents(ShownCents(value(YouColumn)), ShownCents(value(OtherYouColumn)));
-        return change ? CentsValueText(*change) : QString();
+    const auto cell = [](int column) { return static_cast<std::size_t>(column - BaseColumn); };
+    const auto value = [&](int column) { return row.Values[cell(column)]; };
+    const auto valid = [&](int column) { return row.Valid[cell(column)]; };
+    // Whole cents up to the highest price searched, each the double nearest to its decimal, which
+    // shows those cents again.
+    for (const int column : {BreakEvenColumn, TargetColumn, OtherBreakEvenColumn}) {
+        if (valid(column)) {
+            const std::optional<qint64> cents = ShownCents(value(column));
+            texts[cell(column)] = cents ? CentsValueText(*cents) : ShortestValueText(value(column));
+        }
     }
-    default: break;
+    // The change was made from the two amounts as shown.
+    if (valid(ChangeColumn)) {
+        if (const std::optional<qint64> change =
+                ChangeCents(ShownCents(value(YouColumn)), ShownCents(value(OtherYouColumn))))
+            texts[cell(ChangeColumn)] = CentsValueText(*change);
     }
-    const bool other = column == OtherYouColumn;
     const std::optional<qint64> price = ShownCents(inputs_.Price);
-    if (!price)
-        // A sale price too large for whole cents in 64 bits: the double the split gave.
-        return ShortestValueText(value(column));
-    const TExactSplit split = ExactSplit(inputs_.PageCount, other ? *OtherBook(entry) : *CurrentBook(entry),
-                                         *price, other ? OtherTerms() : Terms());
-    switch (column) {
-    case BaseColumn: return DecimalText(split.PrintCost);
-    case DistColumn: return DecimalText(split.Distribution);
-    case VopraColumn: return DecimalText(split.ServiceShare);
-    case TaxColumn: return DecimalText(split.SalesTax);
-    default: return DecimalText(split.YourMake);
+    const auto split = [&](const TBook* book, const TExactTerms& terms) {
+        return ExactSplit(inputs_.PageCount, *book, *price, terms);
+    };
+    if (!price) {
+        // A sale price too large for whole cents in 64 bits: the doubles the split gave.
+        for (const int column : {BaseColumn, DistColumn, VopraColumn, YouColumn, TaxColumn, OtherYouColumn}) {
+            if (valid(column))
+                texts[cell(column)] = ShortestValueText(value(column));
+        }
+    } else {
+        if (valid(YouColumn)) {
+            const TExactSplit own = split(CurrentBook(entry), *exactTerms_);
+            texts[cell(BaseColumn)] = DecimalText(own.PrintCost);
+            texts[cell(DistColumn)] = DecimalText(own.Distribution);
+            texts[cell(VopraColumn)] = DecimalText(own.ServiceShare);
+            texts[cell(YouColumn)] = DecimalText(own.YourMake);
+            if (valid(TaxColumn))
+                texts[cell(TaxColumn)] = DecimalText(own.SalesTax);
+        }
+        if (valid(OtherYouColumn))
+            texts[cell(OtherYouColumn)] = DecimalText(split(OtherBook(entry), *exactOtherTerms_).YourMake);
     }
+    return texts;
 }
 
 void TComparison::Order(int column, bool descending, std::vector<int>& order) const

@@ -20,11 +20,14 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
 
 namespace vopra {
+
+struct TExactTerms;
 
 enum TCompareColumn : int {
     IndexColumn,
@@ -226,12 +229,13 @@ public:
     // that working out a whole row makes; none where the row has none. For any other column, the
     // row's own.
     std::optional<double> Value(int entry, int column) const;
-    // The exact amount behind a cell of an amount column, in decimal with a full stop
-    // (DecimalText): the split's amounts as an author works them out (ExactSplit.h) at the whole
-    // cents the sale price shows, a price searched for and the change in Your Make as their whole
-    // cents ("8.72"); empty where the cell has no amount. Worked out when asked for and not kept,
-    // as only an export asks.
-    QString ExactValueText(int entry, int column) const;
+    // The exact amounts behind the entry's cells, by column from Base Price as in TCompareRow, in
+    // decimal with a full stop (DecimalText): the split's amounts as an author works them out
+    // (ExactSplit.h) at the whole cents the sale price shows, a price searched for and the change
+    // in Your Make as their whole cents ("8.72"); empty where a cell has no amount and in the
+    // columns that are no amounts. Worked out when asked for and not kept, as only an export
+    // asks, one split for each side of the row.
+    std::array<QString, ComputedCount> ExactValueTexts(int entry) const;
 
     // The entries ordered by `column`, ties in catalogue order, into `order`; left empty for
     // catalogue order. Rows without the amount ("never", "none up to ...", a split that fails, a
@@ -275,6 +279,9 @@ private:
 
     const TCatalogue& catalogue_;
     const TCatalogue* other_ = nullptr;
+    // Each side's terms as the exact split takes them, made once per catalogue.
+    std::shared_ptr<const TExactTerms> exactTerms_;
+    std::shared_ptr<const TExactTerms> exactOtherTerms_;
     int held_ = 0; // entries 0..held_-1 are the formats with a section, then the missing entry
     bool missing_ = false;
     qint32 shown_ = 0;

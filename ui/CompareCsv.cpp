@@ -115,14 +115,14 @@ QByteArray CompareCsv(const TCompareModel& model, const TFormatSettings& setting
     const std::array<QString, 5> inputs = InputTexts(model.Inputs(), decimal);
     for (int row = 0; row < model.rowCount(); ++row) {
         QStringList fields;
+        const std::array<QString, ComputedCount> values = model.ExactValuesAt(row);
         for (int section = 0; section < columns; ++section) {
             const QModelIndex index = model.index(row, section);
             const QString cell = model.data(index).toString();
             const int column = model.ColumnAt(section);
             fields << (IsTextColumn(column) ? SpreadsheetText(cell) : cell);
-            if (IsAmountColumn(column)) {
-                fields << model.data(index, TCompareModel::ExactValueRole).toString().replace(u'.', decimal);
-            }
+            if (IsAmountColumn(column))
+                fields << QString(values[column - BaseColumn]).replace(u'.', decimal);
         }
         fields << InputFields(model, row, inputs);
         text += line(fields);

@@ -262,6 +262,14 @@ std::optional<TBook> TCompareModel::OtherBookAt(int row) const
     return other ? std::optional<TBook>(*other) : std::nullopt;
 }
 
+std::array<QString, ComputedCount> TCompareModel::ExactValuesAt(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return {};
+    const auto [catalogue, entry] = services_.Locate(EntryAt(row));
+    return services_.Part(catalogue).ExactValueTexts(entry);
+}
+
 void TCompareModel::sort(int column, Qt::SortOrder order)
 {
     Sort(column, order, {});
@@ -329,10 +337,6 @@ QVariant TCompareModel::data(const QModelIndex& index, int role) const
         if (!row.Valid[column - BaseColumn])
             return {};
         return row.Values[column - BaseColumn];
-    }
-    case ExactValueRole: {
-        const QString exact = computed ? part.ExactValueText(entry, column) : QString();
-        return exact.isEmpty() ? QVariant() : QVariant(exact);
     }
     case Qt::FontRole: return current ? QVariant(currentFont_) : QVariant();
     case Qt::ForegroundRole:

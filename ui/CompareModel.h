@@ -12,7 +12,7 @@
 //   columns     ShownColumns: the table's columns by their TCompareColumn; Sales Tax only while
 //               the catalogue states a tax
 //   cells       each amount's text and, under ValueRole, the double behind it, computed only for
-//               the rows the view asks for (and, for the export, its exact value); colours per amount column, as the main window's
+//               the rows the view asks for, and for the export the exact amounts of a row; colours per amount column, as the main window's
 //   sorting     the table stays sorted while the inputs change; with one catalogue an order by an amount changes
 //               with the page count and with what decides the rows without the amount
 //               (TComparison::OrderChanged), so a price step sorts again only by the copies,
@@ -59,9 +59,6 @@ public:
     // The text the view draws where it is not the cell's text: a service's name beside its
     // file's, each isolated (Isolated). Copy and the export read the cell's text.
     static constexpr int ShownTextRole = Qt::UserRole + 1;
-    // The exact amount behind a cell in decimal with a full stop (TComparison::ExactValueText),
-    // or an invalid QVariant when there is none. Only the export asks for it.
-    static constexpr int ExactValueRole = Qt::UserRole + 2;
 
     // The catalogue is the main window's, kept by reference, read from `file`.
     explicit TCompareModel(const TCatalogue& catalogue, const QString& file = QString(),
@@ -156,6 +153,9 @@ public:
     QString RowName(int row) const;
     const TTerms& TermsAt(int row) const;
     std::optional<TBook> OtherBookAt(int row) const;
+    // The exact amounts behind a row's cells, by TCompareColumn from Base Price, in decimal with a
+    // full stop (TComparison::ExactValueTexts); for the export, which asks once per row.
+    std::array<QString, ComputedCount> ExactValuesAt(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -23,7 +23,8 @@ namespace {
 // $01.00, from a catalogue without a file.
 const QByteArray InputsHeader = "Page Count,Book Price,Target,Costs to Recover,Price Ending,Catalogue File";
 const QByteArray InputsRow = "100,5.99,1,0,any cent,";
-const QString CopiedInputsHeader = "Page Count\tBook Price\tTarget\tCosts to Recover\tPrice Ending\tCatalogue File";
+const QString CopiedInputsHeader =
+    "Page Count\tBook Price\tTarget\tCosts to Recover\tPrice Ending\tCatalogue File";
 const QString CopiedInputsRow = "100\t5.99\t1\t0\tany cent\t";
 
 // The terms of a store that pays 60 % of the list price, 50 % below $9.99, less a print cost of
@@ -112,7 +113,8 @@ private Q_SLOTS:
                                              + InputsRow + "\r\n");
         // Copied, the same texts are guarded the same way.
         QCOMPARE(CompareTsv(model, {0}).section(u'\n', 1),
-                 "0\t" + copied + "\t$04.50\t$03.00\t-$00.30\t-$01.20\t$09.00\t$11.50\t\t" + CopiedInputsRow + "\n");
+                 "0\t" + copied + "\t$04.50\t$03.00\t-$00.30\t-$01.20\t$09.00\t$11.50\t\t" + CopiedInputsRow
+                     + "\n");
     }
 
     // A spreadsheet where the decimal separator is a comma reads fields separated by semicolons,
@@ -128,11 +130,11 @@ private Q_SLOTS:
                    "(value),Distribution Fees,Distribution Fees (value),Vopra Share,Vopra Share "
                    "(value),Your Make,Your Make (value),Break-even Price,Break-even Price (value),"
                    "Price for Target,Price for Target (value),Copies to Recover,"
-                + InputsHeader
-                + "\r\n"
-                  "0,\"a;b, c\",'=x,,,,5.5 x 8.5,$04.50,4.5,$03.00,2.995,-$00.30,-0.301,-$01.20,"
-                  "-1.204,$09.00,9,$11.50,11.5,,"
-                + InputsRow + "\r\n");
+                   + InputsHeader
+                   + "\r\n"
+                     "0,\"a;b, c\",'=x,,,,5.5 x 8.5,$04.50,4.5,$03.00,2.995,-$00.30,-0.301,-$01.20,"
+                     "-1.204,$09.00,9,$11.50,11.5,,"
+                   + InputsRow + "\r\n");
         QTest::newRow("comma")
             << QChar(u',')
             << QByteArray(
@@ -181,28 +183,27 @@ private Q_SLOTS:
         // 4.5 + 23 * 0.012 = 4.776; 0.8 * (2.995 - 4.776) = -1.4248 and 0.2 * -1.781 = -0.3562 (once
         // -1.4247999999999998 and -0.35619999999999996); 2 * 4.776 = 9.552 up to $9.56, and
         // 2 * (4.776 + 1 / 0.8) = 12.052 up to $12.06.
-        QTest::newRow("a loss, once binary noise")
-            << QChar(u'.') << TTerms() << 4.5 << 123 << 5.99 << 1.0
-            << QByteArray("4.776,2.995,-0.3562,-1.4248,9.56,12.06");
+        QTest::newRow("a loss, once binary noise") << QChar(u'.') << TTerms() << 4.5 << 123 << 5.99 << 1.0
+                                                   << QByteArray("4.776,2.995,-0.3562,-1.4248,9.56,12.06");
         // Net 5.99 / 1.07 = 5.598130841...: distribution 2.7990654205..., tax 0.3918691588...,
         // remainder 2.7990654205... - 4.5 = -1.7009345794..., shares -1.3607476635... and
         // -0.3401869158...; breaking even at 2 * 4.5 * 1.07 = 9.63, the target at
         // 2.14 * (4.5 + 1.25) = 12.305, up to $12.31.
         QTest::newRow("a 7 % sales tax to 6 places")
-            << QChar(u'.') << [] {
-                   TTerms terms;
-                   terms.SetSalesTax(TDecimal::Parse(u"0.07"));
-                   return terms;
-               }() << 4.5 << 100 << 5.99 << 1.0
+            << QChar(u'.') <<
+            [] {
+                TTerms terms;
+                terms.SetSalesTax(TDecimal::Parse(u"0.07"));
+                return terms;
+            }()
+            << 4.5 << 100 << 5.99 << 1.0
             << QByteArray("4.5,2.799065,0.391869,-0.340187,-1.360748,9.63,12.31");
         // All of the remainder to the author: the service's share of a loss, 0 * -1.505, was "-0".
-        QTest::newRow("no share of a loss, once -0")
-            << QChar(u'.') << [] {
-                   TTerms terms;
-                   terms.SetAuthorShare(TDecimal::Parse(u"1"));
-                   return terms;
-               }() << 4.5 << 100 << 5.99 << 1.0
-            << QByteArray("4.5,2.995,0,-1.505,9,11");
+        QTest::newRow("no share of a loss, once -0") << QChar(u'.') << [] {
+            TTerms terms;
+            terms.SetAuthorShare(TDecimal::Parse(u"1"));
+            return terms;
+        }() << 4.5 << 100 << 5.99 << 1.0 << QByteArray("4.5,2.995,0,-1.505,9,11");
         // "none up to $1000000.00": no value.
         QTest::newRow("a target out of reach") << QChar(u'.') << TTerms() << 4.5 << 100 << 5.99 << 1e9
                                                << QByteArray("4.5,2.995,-0.301,-1.204,9,");
@@ -330,10 +331,12 @@ private Q_SLOTS:
         QVERIFY2(lines[0].endsWith(",Catalogue File\r"), lines[0].constData());
         QVERIFY2(lines[1].startsWith("Vopra,0,Standard,") && lines[1].endsWith(",any cent,main.ini\r"),
                  lines[1].constData());
-        QVERIFY2(lines[2].startsWith("Store,0,Pocket,") && lines[2].endsWith(",any cent,\"added\tprices.ini\"\r"),
+        QVERIFY2(lines[2].startsWith("Store,0,Pocket,")
+                     && lines[2].endsWith(",any cent,\"added\tprices.ini\"\r"),
                  lines[2].constData());
         // Copied, the tab in the name is a space.
-        QVERIFY2(CompareTsv(model, {1}).endsWith("\tany cent\tadded prices.ini\n"), qPrintable(CompareTsv(model, {1})));
+        QVERIFY2(CompareTsv(model, {1}).endsWith("\tany cent\tadded prices.ini\n"),
+                 qPrintable(CompareTsv(model, {1})));
     }
 
     // The share's title holds the service's name, a text of the file like the formats' names.
