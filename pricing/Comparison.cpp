@@ -61,7 +61,41 @@ std::optional<qint64> ChangeCents(std::optional<qint64> cents, std::optional<qin
     return change;
 }
 
+// Whole cents in decimal: "8.72", "-0.8", "0".
+QString CentsValueText(qint64 cents)
+{
+    static_assert(sizeof(long) == sizeof(qint64));
+    return DecimalText(mpq_class(static_cast<long>(cents), 100));
+}
+
+// A double in decimal as the shortest text that reads back to it, for an amount not worked out
+// from whole cents; empty for one that is not finite.
+QString ShortestValueText(double value)
+{
+    return std::isfinite(value) ? DecimalText(WrittenDecimal(value)) : QString();
+}
+
 } // namespace
+
+QString PriceEndingText(TPriceEnding ending)
+{
+    switch (ending) {
+    case TPriceEnding::NinetyNine: return QStringLiteral(".99");
+    case TPriceEnding::FortyNineOrNinetyNine: return QStringLiteral(".49 and .99");
+    default: return QStringLiteral("any cent");
+    }
+}
+
+std::array<QString, 5> InputTexts(const TCompareInputs& inputs, QChar decimal)
+{
+    const std::optional<qint64> cents = ShownCents(inputs.Price);
+    std::array<QString, 5> texts = {
+        QString::number(inputs.PageCount), cents ? CentsValueText(*cents) : ShortestValueText(inputs.Price),
+        ShortestValueText(inputs.Target), ShortestValueText(inputs.Costs), PriceEndingText(inputs.Ending)};
+    for (std::size_t amount = 1; amount <= 3; ++amount)
+        texts[amount].replace(u'.', decimal);
+    return texts;
+}
 
 namespace {
 
@@ -242,6 +276,8 @@ void TComparison::SetOther(const TCatalogue* other)
 
 void TComparison::Rebuild()
 {
+    exactTerms_ = std::make_shared<const TExactTerms>(Terms());
+    exactOtherTerms_ = other_ != nullptr ? std::make_shared<const TExactTerms>(OtherTerms()) : exactTerms_;
     shown_ = ShownCount(catalogue_);
     held_ = ShownSections(catalogue_);
     const auto numbers = catalogue_.BookNumbers.cbegin();
@@ -435,6 +471,55 @@ std::optional<double> TComparison::Value(int entry, int column) const
     } catch (const Exception&) {
         return std::nullopt;
     }
+}
+
+std::array<QString, ComputedCount> TComparison::ExactValueTexts(int entry) const
+{
+    std::array<QString, ComputedCount> texts;
+    if (entry < 0 || entry >= entries_)
+        return texts;
+    const TCompareRow& row = Row(entry);
+    const auto cell = [](int column) { return static_cast<std::size_t>(column - BaseColumn); };
+    const auto value = [&](int column) { return row.Values[cell(column)]; };
+    const auto valid = [&](int column) { return row.Valid[cell(column)]; };
+    // Whole cents up to the highest price searched, each the double nearest to its decimal, which
+    // shows those cents again.
+    for (const int column : {BreakEvenColumn, TargetColumn, OtherBreakEvenColumn}) {
+        if (valid(column)) {
+            const std::optional<qint64> cents = ShownCents(value(column));
+            texts[cell(column)] = cents ? CentsValueText(*cents) : ShortestValueText(value(column));
+        }
+    }
+    // The change was made from the two amounts as shown.
+    if (valid(ChangeColumn)) {
+        if (const std::optional<qint64> change =
+                ChangeCents(ShownCents(value(YouColumn)), ShownCents(value(OtherYouColumn))))
+            texts[cell(ChangeColumn)] = CentsValueText(*change);
+    }
+    const std::optional<qint64> price = ShownCents(inputs_.Price);
+    const auto split = [&](const TBook* book, const TExactTerms& terms) {
+        return ExactSplit(inputs_.PageCount, *book, *price, terms);
+    };
+    if (!price) {
+        // A sale price too large for whole cents in 64 bits: the doubles the split gave.
+        for (const int column : {BaseColumn, DistColumn, VopraColumn, YouColumn, TaxColumn, OtherYouColumn}) {
+            if (valid(column))
+                texts[cell(column)] = ShortestValueText(value(column));
+        }
+    } else {
+        if (valid(YouColumn)) {
+            const TExactSplit own = split(CurrentBook(entry), *exactTerms_);
+            texts[cell(BaseColumn)] = DecimalText(own.PrintCost);
+            texts[cell(DistColumn)] = DecimalText(own.Distribution);
+            texts[cell(VopraColumn)] = DecimalText(own.ServiceShare);
+            texts[cell(YouColumn)] = DecimalText(own.YourMake);
+            if (valid(TaxColumn))
+                texts[cell(TaxColumn)] = DecimalText(own.SalesTax);
+        }
+        if (valid(OtherYouColumn))
+            texts[cell(OtherYouColumn)] = DecimalText(split(OtherBook(entry), *exactOtherTerms_).YourMake);
+    }
+    return texts;
 }
 
 void TComparison::Order(int column, bool descending, std::vector<int>& order) const

@@ -20,11 +20,14 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
 
 namespace vopra {
+
+struct TExactTerms;
 
 enum TCompareColumn : int {
     IndexColumn,
@@ -147,6 +150,17 @@ struct TCompareInputs {
     TPriceEnding Ending = TPriceEnding::AnyCent;
 };
 
+// The price ending as the Compare window offers it: "any cent", ".99", ".49 and .99".
+QString PriceEndingText(TPriceEnding ending);
+
+// The inputs an export says it was made at, after each row's cells: their titles, and their texts
+// with `decimal` as the decimal separator. The page count; the Book Price as the whole cents it
+// shows ("5.99"); the target and the costs as the shortest decimals that read back to them
+// ("0.1"); the price ending's text.
+inline constexpr std::array<QStringView, 5> InputTitles = {u"Page Count", u"Book Price", u"Target",
+                                                           u"Costs to Recover", u"Price Ending"};
+std::array<QString, 5> InputTexts(const TCompareInputs& inputs, QChar decimal = u'.');
+
 // One entry's computed cells, by column from Base Price: the print cost, the distribution fees,
 // the service's share, "Your Make" (one split), the break-even price, the price for the target,
 // the copies to recover the costs, the three amounts under the other catalogue and the sales
@@ -215,6 +229,13 @@ public:
     // that working out a whole row makes; none where the row has none. For any other column, the
     // row's own.
     std::optional<double> Value(int entry, int column) const;
+    // The exact amounts behind the entry's cells, by column from Base Price as in TCompareRow, in
+    // decimal with a full stop (DecimalText): the split's amounts as an author works them out
+    // (ExactSplit.h) at the whole cents the sale price shows, a price searched for and the change
+    // in Your Make as their whole cents ("8.72"); empty where a cell has no amount and in the
+    // columns that are no amounts. Worked out when asked for and not kept, as only an export
+    // asks, one split for each side of the row.
+    std::array<QString, ComputedCount> ExactValueTexts(int entry) const;
 
     // The entries ordered by `column`, ties in catalogue order, into `order`; left empty for
     // catalogue order. Rows without the amount ("never", "none up to ...", a split that fails, a
@@ -263,6 +284,9 @@ private:
 
     const TCatalogue& catalogue_;
     const TCatalogue* other_ = nullptr;
+    // Each side's terms as the exact split takes them, made once per catalogue.
+    std::shared_ptr<const TExactTerms> exactTerms_;
+    std::shared_ptr<const TExactTerms> exactOtherTerms_;
     int held_ = 0; // entries 0..held_-1 are the formats with a section, then the missing entry
     bool missing_ = false;
     qint32 shown_ = 0;

@@ -4,11 +4,11 @@
 #include "ui/CompareModel.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringList>
 
 #include <algorithm>
-#include <charconv>
 
 namespace vopra {
 
@@ -29,6 +29,36 @@ QString ControlsAsSpaces(QString text)
 {
     std::replace_if(text.begin(), text.end(), IsControl, u' ');
     return text;
+}
+
+// The decimal separator of the values an export writes: a comma where the settings have one,
+// else a full stop.
+QChar ValueDecimal(const TFormatSettings& settings)
+{
+    return settings.DecimalSeparator == u',' ? u',' : u'.';
+}
+
+// The titles of the inputs that follow the table's columns in every row of an export.
+QStringList InputTitleFields(const TCompareModel& model)
+{
+    QStringList titles;
+    for (const QStringView title : InputTitles)
+        titles << title.toString();
+    titles << QStringLiteral("Catalogue File");
+    if (model.HasOther())
+        titles << QStringLiteral("Other Catalogue File");
+    return titles;
+}
+
+// The inputs a row was made at: `inputs` (the same in every row, InputTexts), then the file of
+// its catalogue and of the one compared with, as text from a file.
+QStringList InputFields(const TCompareModel& model, int row, const std::array<QString, 5>& inputs)
+{
+    QStringList fields(inputs.cbegin(), inputs.cend());
+    fields << SpreadsheetText(QFileInfo(model.Catalogues().FileOf(model.CatalogueAt(row))).fileName());
+    if (model.HasOther())
+        fields << SpreadsheetText(QFileInfo(model.OtherFile()).fileName());
+    return fields;
 }
 
 // A file name as a message quotes it: its control characters as spaces, so that none breaks
@@ -55,15 +85,6 @@ QString CsvField(const QString& text, QChar separator)
     return u'"' + quoted + u'"';
 }
 
-QString ShortestDouble(double value, QChar decimal)
-{
-    char buffer[32];
-    const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    QString text = QString::fromLatin1(buffer, result.ptr - buffer);
-    text.replace(u'.', decimal);
-    return text;
-}
-
 QChar CsvSeparator(const TFormatSettings& settings)
 {
     return settings.DecimalSeparator == u',' ? u';' : u',';
@@ -72,7 +93,7 @@ QChar CsvSeparator(const TFormatSettings& settings)
 QByteArray CompareCsv(const TCompareModel& model, const TFormatSettings& settings, const TProgress& progress)
 {
     const QChar separator = CsvSeparator(settings);
-    const QChar decimal = separator == u';' ? u',' : u'.';
+    const QChar decimal = ValueDecimal(settings);
     const auto line = [separator](const QStringList& fields) {
         QStringList quoted;
         for (const QString& field : fields)
@@ -89,26 +110,28 @@ QByteArray CompareCsv(const TCompareModel& model, const TFormatSettings& setting
         if (IsAmountColumn(model.ColumnAt(section)))
             header << title + QStringLiteral(" (value)");
     }
+    header << InputTitleFields(model);
     QString text = line(header);
+    const std::array<QString, 5> inputs = InputTexts(model.Inputs(), decimal);
     for (int row = 0; row < model.rowCount(); ++row) {
         QStringList fields;
+        const std::array<QString, ComputedCount> values = model.ExactValuesAt(row);
         for (int section = 0; section < columns; ++section) {
             const QModelIndex index = model.index(row, section);
             const QString cell = model.data(index).toString();
             const int column = model.ColumnAt(section);
             fields << (IsTextColumn(column) ? SpreadsheetText(cell) : cell);
-            if (IsAmountColumn(column)) {
-                const QVariant value = model.data(index, TCompareModel::ValueRole);
-                fields << (value.isValid() ? ShortestDouble(value.toDouble(), decimal) : QString());
-            }
+            if (IsAmountColumn(column))
+                fields << QString(values[column - BaseColumn]).replace(u'.', decimal);
         }
+        fields << InputFields(model, row, inputs);
         text += line(fields);
         ReportProgress(progress, row + 1, model.rowCount());
     }
     return text.toUtf8();
 }
 
-QString CompareTsv(const TCompareModel& model, const QList<int>& rows)
+QString CompareTsv(const TCompareModel& model, const QList<int>& rows, const TFormatSettings& settings)
 {
     // A tab or a line break in a text would start another cell or row in the spreadsheet.
     const int columns = model.columnCount();
@@ -116,13 +139,17 @@ QString CompareTsv(const TCompareModel& model, const QList<int>& rows)
     QStringList header;
     for (int section = 0; section < columns; ++section)
         header << ControlsAsSpaces(SpreadsheetText(model.headerData(section, Qt::Horizontal).toString()));
+    header << InputTitleFields(model);
     lines << header.join(u'\t');
+    const std::array<QString, 5> inputs = InputTexts(model.Inputs(), ValueDecimal(settings));
     for (const int row : rows) {
         QStringList fields;
         for (int section = 0; section < columns; ++section) {
             const QString text = model.data(model.index(row, section)).toString();
             fields << ControlsAsSpaces(IsTextColumn(model.ColumnAt(section)) ? SpreadsheetText(text) : text);
         }
+        for (const QString& input : InputFields(model, row, inputs))
+            fields << ControlsAsSpaces(input);
         lines << fields.join(u'\t');
     }
     return lines.join(u'\n') + u'\n';

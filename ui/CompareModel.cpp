@@ -89,10 +89,11 @@ QStringList TCompareModel::CatalogueReplaced(const QString& file)
     return dropped;
 }
 
-void TCompareModel::SetOther(const TCatalogue* other)
+void TCompareModel::SetOther(const TCatalogue* other, const QString& file)
 {
     // The formats of one catalogue only are compared with another's.
     Q_ASSERT(other == nullptr || !Several());
+    otherFile_ = other != nullptr ? file : QString();
     services_.SetOther(other);
     Reset();
 }
@@ -101,8 +102,10 @@ void TCompareModel::AddCatalogue(const QString& fileName, const TProgress& progr
 {
     set_.Add(fileName, progress);
     // Several catalogues and a comparison with another are not shown at once.
-    if (HasOther())
+    if (HasOther()) {
         services_.SetOther(nullptr);
+        otherFile_.clear();
+    }
     Reset();
 }
 
@@ -257,6 +260,14 @@ std::optional<TBook> TCompareModel::OtherBookAt(int row) const
         return std::nullopt;
     const TBook* other = Several() ? nullptr : Main().OtherBook(EntryAt(row));
     return other ? std::optional<TBook>(*other) : std::nullopt;
+}
+
+std::array<QString, ComputedCount> TCompareModel::ExactValuesAt(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return {};
+    const auto [catalogue, entry] = services_.Locate(EntryAt(row));
+    return services_.Part(catalogue).ExactValueTexts(entry);
 }
 
 void TCompareModel::sort(int column, Qt::SortOrder order)

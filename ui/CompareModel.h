@@ -12,7 +12,7 @@
 //   columns     ShownColumns: the table's columns by their TCompareColumn; Sales Tax only while
 //               the catalogue states a tax
 //   cells       each amount's text and, under ValueRole, the double behind it, computed only for
-//               the rows the view asks for; colours per amount column, as the main window's
+//               the rows the view asks for, and for the export the exact amounts of a row; colours per amount column, as the main window's
 //   sorting     the table stays sorted while the inputs change; with one catalogue an order by an amount changes
 //               with the page count and with what decides the rows without the amount
 //               (TComparison::OrderChanged), so a price step sorts again only by the copies,
@@ -69,9 +69,12 @@ public:
     // row anew, in the sort order. Added catalogues of another currency are dropped, and one
     // read from the same file: returns a message for each dropped for its currency.
     QStringList CatalogueReplaced(const QString& file);
-    // Compares with `other` (kept by reference; nullptr for none): the columns and rows change.
-    void SetOther(const TCatalogue* other);
+    // Compares with `other` (kept by reference; nullptr for none), read from `file`: the columns
+    // and rows change.
+    void SetOther(const TCatalogue* other, const QString& file = QString());
     bool HasOther() const { return Main().HasOther(); }
+    // The file the catalogue compared with was read from; empty while none is.
+    const QString& OtherFile() const { return otherFile_; }
 
     // The catalogues whose formats are shown: the main window's first. Adding reads the file
     // and raises ECatalogueError, naming it, where TCatalogueSet refuses it; the table is then
@@ -150,6 +153,9 @@ public:
     QString RowName(int row) const;
     const TTerms& TermsAt(int row) const;
     std::optional<TBook> OtherBookAt(int row) const;
+    // The exact amounts behind a row's cells, by TCompareColumn from Base Price, in decimal with a
+    // full stop (TComparison::ExactValueTexts); for the export, which asks once per row.
+    std::array<QString, ComputedCount> ExactValuesAt(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -203,6 +209,7 @@ private:
 
     const TCatalogue& catalogue_;
     TCatalogueSet set_;
+    QString otherFile_;
     TServiceComparison services_;
     QTimer resortTimer_;
     int currentEntry_ = -1;

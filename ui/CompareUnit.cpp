@@ -106,6 +106,10 @@ TCompareForm::TCompareForm(TMainForm* mainForm)
     ShowFieldText(ui->TargetEdit, MoneyText(SplitPicture, target_, Terms()));
     ShowFieldText(ui->CostsEdit, MoneyText(SplitPicture, costs_, Terms()));
     ui->CloseButton->setIcon(BakedIcon(QStringLiteral(":/icons/close.svg")));
+    // The endings in TPriceEnding's order, named as the exports name them.
+    for (const TPriceEnding ending :
+         {TPriceEnding::AnyCent, TPriceEnding::NinetyNine, TPriceEnding::FortyNineOrNinetyNine})
+        ui->EndingBox->addItem(PriceEndingText(ending));
 
     QTableView* table = ui->FormatTable;
     auto* titles = new TTableHeader(Qt::Horizontal, table);
@@ -325,7 +329,7 @@ void TCompareForm::Refresh()
 {
     const qint32 pages = mainForm_->PageCount();
     const double price = mainForm_->Price();
-    // The box lists the endings in TPriceEnding's order (CompareUnit.ui).
+    // The box lists the endings in TPriceEnding's order.
     model_->SetInputs(
         {pages, price, target_, costs_, static_cast<TPriceEnding>(ui->EndingBox->currentIndex())});
     QString inputs = QStringLiteral("At %1 pages and a Book Price of %2")
@@ -565,7 +569,7 @@ void TCompareForm::CompareCatalogueButtonClick(QObject* /*Sender*/)
         dropped << model_->Catalogues().ServiceName(model_->CatalogueCount() - 1);
         model_->RemoveCatalogue(model_->CatalogueCount() - 1);
     }
-    model_->SetOther(other.get());
+    model_->SetOther(other.get(), fileName);
     other_ = std::move(other);
     otherName_ = QFileInfo(fileName).fileName();
     ShowColumns();

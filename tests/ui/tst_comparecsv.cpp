@@ -1,7 +1,8 @@
 // The CSV export and the copy of the Compare Formats table for catalogue texts that a spreadsheet
 // would read as formulas or that hold control characters, the CSV file's separators by the
-// decimal separator, and the export's file names and failures, without a window: one format at
-// 100 pages, a price of $05.99 and the target $01.00, where Your Make is negative.
+// decimal separator, the exact amounts of its value columns, the inputs after every row, and the
+// export's file names and failures, without a window: mostly one format at 100 pages, a price of
+// $05.99 and the target $01.00, where Your Make is negative.
 
 #include "common/DecimalSettings.h"
 #include "platform/Exceptions.h"
@@ -9,6 +10,7 @@
 #include "ui/CompareModel.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -16,6 +18,27 @@ using namespace vopra;
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The inputs' titles after the table's own, and their fields at 100 pages, $05.99 and the target
+// $01.00, from a catalogue without a file.
+const QByteArray InputsHeader = "Page Count,Book Price,Target,Costs to Recover,Price Ending,Catalogue File";
+const QByteArray InputsRow = "100,5.99,1,0,any cent,";
+const QString CopiedInputsHeader =
+    "Page Count\tBook Price\tTarget\tCosts to Recover\tPrice Ending\tCatalogue File";
+const QString CopiedInputsRow = "100\t5.99\t1\t0\tany cent\t";
+
+// The terms of a store that pays 60 % of the list price, 50 % below $9.99, less a print cost of
+// $1.00 and $0.012 a page from the first page, all of the rest to the author.
+TTerms StoreTerms()
+{
+    TTerms terms;
+    terms.SetService(QStringLiteral("Store"));
+    terms.SetDistributionRate(TDecimal::Parse(u"0.4"));
+    terms.SetLowPriceBand(9.99, TDecimal::Parse(u"0.5"));
+    terms.SetAuthorShare(TDecimal::Parse(u"1"));
+    terms.SetPagesInBasePrice(0);
+    return terms;
+}
 
 TCatalogue OneFormat(const QStringList& texts, const QString& service = QString())
 {
@@ -79,16 +102,19 @@ private Q_SLOTS:
                                   "Base Price,Base Price (value),Distribution Fees,Distribution Fees (value),"
                                   "Vopra Share,Vopra Share (value),Your Make,Your Make (value),"
                                   "Break-even Price,Break-even Price (value),"
-                                  "Price for Target,Price for Target (value),Copies to Recover\r\n";
+                                  "Price for Target,Price for Target (value),Copies to Recover,"
+                                  + InputsHeader + "\r\n";
         const QByteArray csv = CompareCsv(model);
         QVERIFY(csv.startsWith(header));
         // The index, the negative amounts and their values stay as they are.
         QCOMPARE(csv.mid(header.size()), "0," + fields
                                              + ",$04.50,4.5,$03.00,2.995,-$00.30,-0.301,-$01.20,-1.204,"
-                                               "$08.99,8.99,$11.49,11.49,\r\n");
+                                               "$09.00,9,$11.50,11.5,,"
+                                             + InputsRow + "\r\n");
         // Copied, the same texts are guarded the same way.
         QCOMPARE(CompareTsv(model, {0}).section(u'\n', 1),
-                 "0\t" + copied + "\t$04.50\t$03.00\t-$00.30\t-$01.20\t$08.99\t$11.49\t\n");
+                 "0\t" + copied + "\t$04.50\t$03.00\t-$00.30\t-$01.20\t$09.00\t$11.50\t\t" + CopiedInputsRow
+                     + "\n");
     }
 
     // A spreadsheet where the decimal separator is a comma reads fields separated by semicolons,
@@ -103,18 +129,22 @@ private Q_SLOTS:
                    "Index,Quality,Style,Color,Paper Color,Paper Weight,Paper Size,Base Price,Base Price "
                    "(value),Distribution Fees,Distribution Fees (value),Vopra Share,Vopra Share "
                    "(value),Your Make,Your Make (value),Break-even Price,Break-even Price (value),"
-                   "Price for Target,Price for Target (value),Copies to Recover\r\n"
-                   "0,\"a;b, c\",'=x,,,,5.5 x 8.5,$04.50,4.5,$03.00,2.995,-$00.30,-0.301,-$01.20,"
-                   "-1.204,$08.99,8.99,$11.49,11.49,\r\n");
+                   "Price for Target,Price for Target (value),Copies to Recover,"
+                   + InputsHeader
+                   + "\r\n"
+                     "0,\"a;b, c\",'=x,,,,5.5 x 8.5,$04.50,4.5,$03.00,2.995,-$00.30,-0.301,-$01.20,"
+                     "-1.204,$09.00,9,$11.50,11.5,,"
+                   + InputsRow + "\r\n");
         QTest::newRow("comma")
             << QChar(u',')
             << QByteArray(
                    "Index;Quality;Style;Color;Paper Color;Paper Weight;Paper Size;Base Price;Base Price "
                    "(value);Distribution Fees;Distribution Fees (value);Vopra Share;Vopra Share "
                    "(value);Your Make;Your Make (value);Break-even Price;Break-even Price (value);"
-                   "Price for Target;Price for Target (value);Copies to Recover\r\n"
+                   "Price for Target;Price for Target (value);Copies to Recover;"
+                   "Page Count;Book Price;Target;Costs to Recover;Price Ending;Catalogue File\r\n"
                    "0;\"a;b, c\";'=x;;;;5.5 x 8.5;$04,50;4,5;$03,00;2,995;-$00,30;-0,301;-$01,20;"
-                   "-1,204;$08,99;8,99;$11,49;11,49;\r\n");
+                   "-1,204;$09,00;9;$11,50;11,5;;100;5,99;1;0;any cent;\r\n");
     }
     void theSeparatorsFollowTheDecimalSeparator()
     {
@@ -125,6 +155,188 @@ private Q_SLOTS:
         TCompareModel model(catalogue);
         model.SetInputs({100, 5.99, 1.0});
         QCOMPARE(CompareCsv(model), csv);
+    }
+
+    // Each value is the amount an author works out by hand from the decimals written, at the price's
+    // whole cents: the digits it has, where the double behind the cell had binary noise, a sales
+    // tax's fraction to 6 places, never "-0"; a price searched for is its cents.
+    void theValuesAreTheExactAmounts_data()
+    {
+        // The catalogue's terms and its one format at a page count, price and target; the fields of
+        // the value columns: Base Price, Distribution Fees, Sales Tax (with a tax), the service's
+        // share, Your Make, Break-even Price, Price for Target.
+        QTest::addColumn<QChar>("decimal");
+        QTest::addColumn<TTerms>("terms");
+        QTest::addColumn<double>("base");
+        QTest::addColumn<qint32>("pages");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("target");
+        QTest::addColumn<QByteArray>("values");
+        // 4.36 = 1 + 280 * 0.012; 5.996 = 0.4 * 14.99; 14.99 - 5.996 - 4.36 = 4.634 (the double
+        // behind the cell: 4.6339999999999995). Breaking even in the band: 0.5 * 8.72 - 4.36 = 0,
+        // where $8.71 loses half a cent; $3.00 above it: 0.6 * 12.27 - 4.36 = 2.998 + 0.004.
+        QTest::newRow("a store's Your Make, once binary noise")
+            << QChar(u'.') << StoreTerms() << 1.0 << 280 << 14.99 << 3.0
+            << QByteArray("4.36,5.996,0,4.634,8.72,12.27");
+        QTest::newRow("the same with a comma") << QChar(u',') << StoreTerms() << 1.0 << 280 << 14.99 << 3.0
+                                               << QByteArray("4,36;5,996;0;4,634;8,72;12,27");
+        // 4.5 + 23 * 0.012 = 4.776; 0.8 * (2.995 - 4.776) = -1.4248 and 0.2 * -1.781 = -0.3562 (once
+        // -1.4247999999999998 and -0.35619999999999996); 2 * 4.776 = 9.552 up to $9.56, and
+        // 2 * (4.776 + 1 / 0.8) = 12.052 up to $12.06.
+        QTest::newRow("a loss, once binary noise") << QChar(u'.') << TTerms() << 4.5 << 123 << 5.99 << 1.0
+                                                   << QByteArray("4.776,2.995,-0.3562,-1.4248,9.56,12.06");
+        // Net 5.99 / 1.07 = 5.598130841...: distribution 2.7990654205..., tax 0.3918691588...,
+        // remainder 2.7990654205... - 4.5 = -1.7009345794..., shares -1.3607476635... and
+        // -0.3401869158...; breaking even at 2 * 4.5 * 1.07 = 9.63, the target at
+        // 2.14 * (4.5 + 1.25) = 12.305, up to $12.31.
+        QTest::newRow("a 7 % sales tax to 6 places")
+            << QChar(u'.') <<
+            [] {
+                TTerms terms;
+                terms.SetSalesTax(TDecimal::Parse(u"0.07"));
+                return terms;
+            }()
+            << 4.5 << 100 << 5.99 << 1.0
+            << QByteArray("4.5,2.799065,0.391869,-0.340187,-1.360748,9.63,12.31");
+        // All of the remainder to the author: the service's share of a loss, 0 * -1.505, was "-0".
+        QTest::newRow("no share of a loss, once -0") << QChar(u'.') << [] {
+            TTerms terms;
+            terms.SetAuthorShare(TDecimal::Parse(u"1"));
+            return terms;
+        }() << 4.5 << 100 << 5.99 << 1.0 << QByteArray("4.5,2.995,0,-1.505,9,11");
+        // "none up to $1000000.00": no value.
+        QTest::newRow("a target out of reach") << QChar(u'.') << TTerms() << 4.5 << 100 << 5.99 << 1e9
+                                               << QByteArray("4.5,2.995,-0.301,-1.204,9,");
+    }
+    void theValuesAreTheExactAmounts()
+    {
+        QFETCH(QChar, decimal);
+        QFETCH(TTerms, terms);
+        QFETCH(double, base);
+        QFETCH(qint32, pages);
+        QFETCH(double, price);
+        QFETCH(double, target);
+        QFETCH(QByteArray, values);
+        FormatSettings = Settings(decimal);
+        TCatalogue catalogue = OneFormat({"Standard", "Paperback", "Black & White", "White", "50#", "6 x 9"});
+        catalogue.Terms = terms;
+        catalogue.Books[0].BasePrice = base;
+        TCompareModel model(catalogue);
+        model.SetInputs({pages, price, target});
+
+        // No field of this catalogue is quoted: the values are the fields under the titles that
+        // say so.
+        const QChar separator = CsvSeparator();
+        const QList<QByteArray> lines = CompareCsv(model).split('\n');
+        QCOMPARE(lines.size(), 3);
+        const QList<QByteArray> titles = lines[0].trimmed().split(separator.toLatin1());
+        const QList<QByteArray> fields = lines[1].chopped(1).split(separator.toLatin1());
+        QCOMPARE(fields.size(), titles.size());
+        QList<QByteArray> shown;
+        for (qsizetype field = 0; field < titles.size(); ++field) {
+            if (titles[field].endsWith(" (value)"))
+                shown << fields[field];
+        }
+        QCOMPARE(shown.join(separator.toLatin1()), values);
+    }
+
+    // Every row says what it was made at, after the table's own columns, and Copy does too: the
+    // amounts as exact decimals in the separator's form, the ending as the window names it, the
+    // files' names as text guarded like the catalogue's. Compared with another catalogue, its
+    // amounts are exact too, and the change in Your Make is in the cents shown.
+    void theInputsFollowEveryRow_data()
+    {
+        QTest::addColumn<QChar>("decimal");
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QString>("copied");
+        // At 280 pages and $14.99 the program's own terms: print cost 4.5 + 180 * 0.012 = 6.66,
+        // distribution 7.495, remainder 0.835, shares 0.167 and 0.668 ($00.67); breaking even at
+        // 2 * 6.66 = 13.32, ending .49: $13.49; the target 0.1 at 2 * (6.66 + 0.125) = 13.57:
+        // $13.99; $12.50 in 19 payments of $00.67. The store: 4.634 ($04.63), even at $8.72:
+        // $8.99. The change: 4.63 - 0.67 = 3.96.
+        QTest::newRow("full stop")
+            << QChar(u'.')
+            << QByteArray("Index,Quality,Style,Color,Paper Color,Paper Weight,Paper Size,"
+                          "Base Price,Base Price (value),Distribution Fees,Distribution Fees (value),"
+                          "Vopra Share,Vopra Share (value),Your Make,Your Make (value),"
+                          "Break-even Price,Break-even Price (value),"
+                          "Price for Target,Price for Target (value),Copies to Recover,"
+                          "Other Your Make,Other Your Make (value),"
+                          "Other Break-even Price,Other Break-even Price (value),"
+                          "Change in Your Make,Change in Your Make (value),"
+                          "Page Count,Book Price,Target,Costs to Recover,Price Ending,"
+                          "Catalogue File,Other Catalogue File\r\n"
+                          "0,Standard,Paperback,Black & White,White,50#,6 x 9,"
+                          "$06.66,6.66,$07.50,7.495,$00.17,0.167,$00.67,0.668,$13.49,13.49,$13.99,13.99,19,"
+                          "$04.63,4.634,$08.99,8.99,$03.96,3.96,"
+                          "280,14.99,0.1,12.5,.49 and .99,'=cat<b>.ini,\"'+other, new.ini\"\r\n")
+            << "0\tStandard\tPaperback\tBlack & White\tWhite\t50#\t6 x 9\t$06.66\t$07.50\t$00.17\t"
+               "$00.67\t$13.49\t$13.99\t19\t$04.63\t$08.99\t$03.96\t"
+               "280\t14.99\t0.1\t12.5\t.49 and .99\t'=cat<b>.ini\t'+other, new.ini\n";
+        QTest::newRow("comma")
+            << QChar(u',')
+            << QByteArray("Index;Quality;Style;Color;Paper Color;Paper Weight;Paper Size;"
+                          "Base Price;Base Price (value);Distribution Fees;Distribution Fees (value);"
+                          "Vopra Share;Vopra Share (value);Your Make;Your Make (value);"
+                          "Break-even Price;Break-even Price (value);"
+                          "Price for Target;Price for Target (value);Copies to Recover;"
+                          "Other Your Make;Other Your Make (value);"
+                          "Other Break-even Price;Other Break-even Price (value);"
+                          "Change in Your Make;Change in Your Make (value);"
+                          "Page Count;Book Price;Target;Costs to Recover;Price Ending;"
+                          "Catalogue File;Other Catalogue File\r\n"
+                          "0;Standard;Paperback;Black & White;White;50#;6 x 9;"
+                          "$06,66;6,66;$07,50;7,495;$00,17;0,167;$00,67;0,668;$13,49;13,49;$13,99;13,99;19;"
+                          "$04,63;4,634;$08,99;8,99;$03,96;3,96;"
+                          "280;14,99;0,1;12,5;.49 and .99;'=cat<b>.ini;'+other, new.ini\r\n")
+            << "0\tStandard\tPaperback\tBlack & White\tWhite\t50#\t6 x 9\t$06,66\t$07,50\t$00,17\t"
+               "$00,67\t$13,49\t$13,99\t19\t$04,63\t$08,99\t$03,96\t"
+               "280\t14,99\t0,1\t12,5\t.49 and .99\t'=cat<b>.ini\t'+other, new.ini\n";
+    }
+    void theInputsFollowEveryRow()
+    {
+        QFETCH(QChar, decimal);
+        QFETCH(QByteArray, csv);
+        QFETCH(QString, copied);
+        FormatSettings = Settings(decimal);
+        const QStringList names{"Standard", "Paperback", "Black & White", "White", "50#", "6 x 9"};
+        const TCatalogue catalogue = OneFormat(names);
+        TCatalogue other = OneFormat(names);
+        other.Terms = StoreTerms();
+        other.Books[0].BasePrice = 1.0;
+        TCompareModel model(catalogue, "/home/a/=cat<b>.ini");
+        model.SetOther(&other, "/home/a/new/+other, new.ini");
+        model.SetInputs({280, 14.99, 0.1, 12.5, TPriceEnding::FortyNineOrNinetyNine});
+
+        QCOMPARE(CompareCsv(model), csv);
+        QCOMPARE(CompareTsv(model, {0}).section(u'\n', 1), copied);
+    }
+
+    // With several catalogues, each row names its own catalogue's file.
+    void eachRowNamesItsCatalogueFile()
+    {
+        QTemporaryDir folder;
+        const QString added = folder.filePath("added\tprices.ini");
+        QFile file(added);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[General]\nBookCount=1\nService=Store\n[Book0]\nQuality=Pocket\n");
+        file.close();
+        const TCatalogue catalogue = OneFormat({"Standard", "", "", "", "", ""});
+        TCompareModel model(catalogue, folder.filePath("main.ini"));
+        model.AddCatalogue(added);
+        model.SetInputs({100, 5.99, 1.0});
+
+        const QList<QByteArray> lines = CompareCsv(model).split('\n');
+        QCOMPARE(lines.size(), 4);
+        QVERIFY2(lines[0].endsWith(",Catalogue File\r"), lines[0].constData());
+        QVERIFY2(lines[1].startsWith("Vopra,0,Standard,") && lines[1].endsWith(",any cent,main.ini\r"),
+                 lines[1].constData());
+        QVERIFY2(lines[2].startsWith("Store,0,Pocket,")
+                     && lines[2].endsWith(",any cent,\"added\tprices.ini\"\r"),
+                 lines[2].constData());
+        // Copied, the tab in the name is a space.
+        QVERIFY2(CompareTsv(model, {1}).endsWith("\tany cent\tadded prices.ini\n"),
+                 qPrintable(CompareTsv(model, {1})));
     }
 
     // The share's title holds the service's name, a text of the file like the formats' names.
@@ -187,22 +399,26 @@ private Q_SLOTS:
         QByteArray csv = "Index,Quality,Style,Color,Paper Color,Paper Weight,Paper Size,"
                          "Base Price,Base Price (value),Distribution Fees,Distribution Fees (value),SHARE,"
                          "Your Make,Your Make (value),Break-even Price,Break-even Price (value),"
-                         "Price for Target,Price for Target (value),Copies to Recover\r\n"
-                         "0,FIELDS,$04.50,4.5,$03.00,2.995,-$00.30,-0.301,-$01.20,-1.204,"
-                         "$08.99,8.99,$11.49,11.49,\r\n";
+                         "Price for Target,Price for Target (value),Copies to Recover,"
+                         + InputsHeader
+                         + "\r\n"
+                           "0,FIELDS,$04.50,4.5,$03.00,2.995,-$00.30,-0.301,-$01.20,-1.204,"
+                           "$09.00,9,$11.50,11.5,,"
+                         + InputsRow + "\r\n";
         QCOMPARE(CompareCsv(model), csv.replace("SHARE", share).replace("FIELDS", fields));
 
         const QString tsv = CompareTsv(model, {0});
         QCOMPARE(tsv, QStringLiteral("Index\tQuality\tStyle\tColor\tPaper Color\tPaper Weight\tPaper Size\t"
                                      "Base Price\tDistribution Fees\t%1\tYour Make\tBreak-even Price\t"
-                                     "Price for Target\tCopies to Recover\n"
-                                     "0\t%2\t$04.50\t$03.00\t-$00.30\t-$01.20\t$08.99\t$11.49\t\n")
-                          .arg(copiedShare, copied));
-        // A spreadsheet pastes the header and the row into as many cells each.
+                                     "Price for Target\tCopies to Recover\t%3\n"
+                                     "0\t%2\t$04.50\t$03.00\t-$00.30\t-$01.20\t$09.00\t$11.50\t\t%4\n")
+                          .arg(copiedShare, copied, CopiedInputsHeader, CopiedInputsRow));
+        // A spreadsheet pastes the header and the row into as many cells each: the table's and the
+        // six inputs'.
         const QStringList lines = tsv.split(u'\n');
         QCOMPARE(lines.size(), 3);
-        QCOMPARE(lines[0].count(u'\t'), model.columnCount() - 1);
-        QCOMPARE(lines[1].count(u'\t'), model.columnCount() - 1);
+        QCOMPARE(lines[0].count(u'\t'), model.columnCount() + 5);
+        QCOMPARE(lines[1].count(u'\t'), model.columnCount() + 5);
     }
 
     void anExportNameWithAControlCharacterIsRefused_data()

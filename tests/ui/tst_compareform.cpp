@@ -1322,9 +1322,12 @@ private Q_SLOTS:
                             .endsWith(QStringLiteral(
                                 "Other Your Make,Other Your Make (value),Other Break-even Price,"
                                 "Other Break-even Price (value),Change in Your Make,Change in Your Make "
-                                "(value)\r")),
+                                "(value),Page Count,Book Price,Target,Costs to Recover,Price Ending,"
+                                "Catalogue File,Other Catalogue File\r")),
                  qPrintable(csv.section(u'\n', 0, 0)));
-        QVERIFY2(csv.contains(QStringLiteral(",$10.99,10.99,-$00.80,-0.8\r\n")), qPrintable(csv));
+        QVERIFY2(csv.contains(QStringLiteral(",-$02.00,-2.004,$11.00,11,-$00.80,-0.8,"
+                                             "100,5.99,1,0,any cent,tst_compareform.ini,new prices.ini\r\n")),
+                 qPrintable(csv));
 
         // Stop Comparing: the one-catalogue table, sorted as before the new columns.
         Click("StopComparingButton", true);
@@ -1786,16 +1789,18 @@ private Q_SLOTS:
     {
         SKIP_WHERE_THE_CLIPBOARD_NEEDS_A_SEAT();
         QVERIFY(Open());
-        const QString header =
-            QStringLiteral("Index\tQuality\tStyle\tColor\tPaper Color\tPaper Weight\tPaper Size\t"
-                           "Base Price\tDistribution Fees\tVopra Share\tYour Make\t"
-                           "Break-even Price\tPrice for Target\tCopies to Recover\n");
-        const QString row0 =
-            QStringLiteral("0\tStandard\tPaperback\tBlack & White\tWhite\t50#\t6 x 9\t$04.50\t$03.00\t"
-                           "-$00.30\t-$01.20\t$08.99\t$11.49\t\n");
+        const QString header = QStringLiteral(
+            "Index\tQuality\tStyle\tColor\tPaper Color\tPaper Weight\tPaper Size\t"
+            "Base Price\tDistribution Fees\tVopra Share\tYour Make\t"
+            "Break-even Price\tPrice for Target\tCopies to Recover\t"
+            "Page Count\tBook Price\tTarget\tCosts to Recover\tPrice Ending\tCatalogue File\n");
+        const QString row0 = QStringLiteral(
+            "0\tStandard\tPaperback\tBlack & White\tWhite\t50#\t6 x 9\t$04.50\t$03.00\t"
+            "-$00.30\t-$01.20\t$09.00\t$11.50\t\t100\t5.99\t1\t0\tany cent\ttst_compareform.ini\n");
         const QString row3 =
             QStringLiteral("3\tStandard\tHardcover\tBlack & White\tWhite\t60#\t5.5 x 8.5\t$06.00\t"
-                           "$03.00\t-$00.60\t-$02.40\t$11.99\t$14.49\t\n");
+                           "$03.00\t-$00.60\t-$02.40\t$12.00\t$14.50\t\t100\t5.99\t1\t0\tany cent\t"
+                           "tst_compareform.ini\n");
         // Nothing selected: the current row.
         Table()->setFocus();
         QTest::keyClick(Table(), Qt::Key_C, Qt::ControlModifier);
@@ -1829,22 +1834,29 @@ private Q_SLOTS:
     {
         QTest::addColumn<QChar>("separator");
         QTest::addColumn<QByteArray>("csv");
-        const QByteArray header = "Index,Quality,Style,Color,Paper Color,Paper Weight,Paper Size,"
-                                  "Base Price,Base Price (value),Distribution Fees,Distribution Fees (value),"
-                                  "Vopra Share,Vopra Share (value),Your Make,Your Make (value),"
-                                  "Break-even Price,Break-even Price (value),"
-                                  "Price for Target,Price for Target (value),Copies to Recover\r\n";
+        const QByteArray header =
+            "Index,Quality,Style,Color,Paper Color,Paper Weight,Paper Size,"
+            "Base Price,Base Price (value),Distribution Fees,Distribution Fees (value),"
+            "Vopra Share,Vopra Share (value),Your Make,Your Make (value),"
+            "Break-even Price,Break-even Price (value),"
+            "Price for Target,Price for Target (value),Copies to Recover,"
+            "Page Count,Book Price,Target,Costs to Recover,Price Ending,Catalogue File\r\n";
+        // Breaking even at twice the print cost, the target $01.00 at twice its sum with 1 / 0.8.
         QTest::newRow("full stop")
             << QChar(u'.')
             << header
                    + "1,Premium,\"Coil, \"\"Wire-O\"\"\",Full Color,Cream,70#,8.5 x 11,"
-                     "$08.25,8.25,$03.00,2.995,-$01.05,-1.051,-$04.20,-4.204,$16.49,16.49,$18.99,18.99,\r\n"
+                     "$08.25,8.25,$03.00,2.995,-$01.05,-1.051,-$04.20,-4.204,$16.50,16.5,$19.00,19,,"
+                     "100,5.99,1,0,any cent,tst_compareform.ini\r\n"
                      "3,Standard,Hardcover,Black & White,White,60#,5.5 x 8.5,"
-                     "$06.00,6,$03.00,2.995,-$00.60,-0.601,-$02.40,-2.404,$11.99,11.99,$14.49,14.49,\r\n"
+                     "$06.00,6,$03.00,2.995,-$00.60,-0.601,-$02.40,-2.404,$12.00,12,$14.50,14.5,,"
+                     "100,5.99,1,0,any cent,tst_compareform.ini\r\n"
                      "0,Standard,Paperback,Black & White,White,50#,6 x 9,"
-                     "$04.50,4.5,$03.00,2.995,-$00.30,-0.301,-$01.20,-1.204,$08.99,8.99,$11.49,11.49,\r\n"
+                     "$04.50,4.5,$03.00,2.995,-$00.30,-0.301,-$01.20,-1.204,$09.00,9,$11.50,11.5,,"
+                     "100,5.99,1,0,any cent,tst_compareform.ini\r\n"
                      ",3 formats without a section,,,,,,"
-                     "$00.00,0,$03.00,2.995,$00.60,0.599,$02.40,2.396,$00.00,0,$02.49,2.49,\r\n";
+                     "$00.00,0,$03.00,2.995,$00.60,0.599,$02.40,2.396,$00.00,0,$02.50,2.5,,"
+                     "100,5.99,1,0,any cent,tst_compareform.ini\r\n";
         // Where the decimal separator is a comma, semicolons between the fields and the values
         // with the comma, as a spreadsheet there reads them.
         QByteArray semicolons = header;
@@ -1853,13 +1865,17 @@ private Q_SLOTS:
             << QChar(u',')
             << semicolons
                    + "1;Premium;\"Coil, \"\"Wire-O\"\"\";Full Color;Cream;70#;8.5 x 11;"
-                     "$08,25;8,25;$03,00;2,995;-$01,05;-1,051;-$04,20;-4,204;$16,49;16,49;$18,99;18,99;\r\n"
+                     "$08,25;8,25;$03,00;2,995;-$01,05;-1,051;-$04,20;-4,204;$16,50;16,5;$19,00;19;;"
+                     "100;5,99;1;0;any cent;tst_compareform.ini\r\n"
                      "3;Standard;Hardcover;Black & White;White;60#;5.5 x 8.5;"
-                     "$06,00;6;$03,00;2,995;-$00,60;-0,601;-$02,40;-2,404;$11,99;11,99;$14,49;14,49;\r\n"
+                     "$06,00;6;$03,00;2,995;-$00,60;-0,601;-$02,40;-2,404;$12,00;12;$14,50;14,5;;"
+                     "100;5,99;1;0;any cent;tst_compareform.ini\r\n"
                      "0;Standard;Paperback;Black & White;White;50#;6 x 9;"
-                     "$04,50;4,5;$03,00;2,995;-$00,30;-0,301;-$01,20;-1,204;$08,99;8,99;$11,49;11,49;\r\n"
+                     "$04,50;4,5;$03,00;2,995;-$00,30;-0,301;-$01,20;-1,204;$09,00;9;$11,50;11,5;;"
+                     "100;5,99;1;0;any cent;tst_compareform.ini\r\n"
                      ";3 formats without a section;;;;;;"
-                     "$00,00;0;$03,00;2,995;$00,60;0,599;$02,40;2,396;$00,00;0;$02,49;2,49;\r\n";
+                     "$00,00;0;$03,00;2,995;$00,60;0,599;$02,40;2,396;$00,00;0;$02,50;2,5;;"
+                     "100;5,99;1;0;any cent;tst_compareform.ini\r\n";
     }
     void exportWritesTheTableAsSorted()
     {
