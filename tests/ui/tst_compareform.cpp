@@ -1528,6 +1528,41 @@ private Q_SLOTS:
 
     // Two more services beside the main catalogue, at 100 pages and $5.99. Store: distribution
     // 40 %, the author all the rest; Short Runs prints 24 to 90 pages only.
+    // A store that pays 60 % of the list price less printing, 50 % below 9.99, and a format of
+    // 1 + 280 * 0.012 = 4.36: at 8.71 the author loses 0.5 * 8.71 - 4.36 = -0.005, so 8.72; for
+    // $3.00, 0.6 * 12.26 - 4.36 = 2.996 is short of it, so 12.27. The export says so exactly.
+    void aStoresPricesAreThoseWorkedOutByHand()
+    {
+        QTemporaryDir folder;
+        const QString store = folder.filePath(QStringLiteral("store.ini"));
+        QVERIFY(WriteFile(
+            store, "[General]\nBookCount=1\nService=Store\nDistributionRate=0.4\n"
+                   "LowPriceBelow=9.99\nLowPriceDistributionRate=0.5\nAuthorShare=1\n"
+                   "PagesInBasePrice=0\n[Book0]\nQuality=Paperback\nBasePrice=1\nPricePerPage=0.012\n"));
+        QVERIFY(Open());
+        AddCatalogue(store);
+        Control("SpinEdit1")->setText(QStringLiteral("280"));
+        auto* target = CompareControl<QLineEdit>("TargetEdit");
+        target->setFocus();
+        target->selectAll();
+        QTest::keyClicks(target, QStringLiteral("3"));
+        QTest::keyClick(target, Qt::Key_Return);
+        QVERIFY(closer_->seen.isEmpty());
+        const int row = RowOfService(QStringLiteral("Store"));
+        QVERIFY(row >= 0);
+        QCOMPARE(Cell(row, Model()->SectionOf(TCompareModel::BaseColumn)), QStringLiteral("$04.36"));
+        QCOMPARE(Cell(row, Model()->SectionOf(TCompareModel::BreakEvenColumn)), QStringLiteral("$08.72"));
+        QCOMPARE(Cell(row, Model()->SectionOf(TCompareModel::TargetColumn)), QStringLiteral("$12.27"));
+        // At $05.99, in the band: 0.5 * 5.99 - 4.36 = -1.365, exactly half a cent, which the
+        // window may show either way.
+        const QStringList lines = QString::fromUtf8(ExportedCsv()).split(QStringLiteral("\r\n"));
+        const auto stores = lines.filter(QRegularExpression(QStringLiteral("^Store,")));
+        QCOMPARE(stores,
+                 QStringList{QStringLiteral("Store,0,Paperback,,,,,,$04.36,4.36,$03.00,2.995,$00.00,0,"
+                                            "-$01.37,-1.365,$08.72,8.72,$12.27,12.27,,280,5.99,3,0,"
+                                            "any cent,store.ini")});
+    }
+
     void servicesAreRankedSideBySide()
     {
         QTemporaryDir folder;
