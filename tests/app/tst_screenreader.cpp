@@ -207,11 +207,11 @@ private Q_SLOTS:
         // Format 1, Cream paper in 5.5 x 8.5.
         Expect({QStringLiteral("Down")}, {QStringLiteral("Cream")});
         Expect({QStringLiteral("Return")}, {QStringLiteral("=1."), QStringLiteral("current format")});
-        // At 250 pages the print cost is 4.50 + 150 x 0.012 = 6.30: even at $12.59, where Your
-        // Make is 0.8 x (6.295 - 6.30) = -0.004, shown as none; -$02.64 at $6.00 (above).
+        // At 250 pages the print cost is 4.50 + 150 x 0.012 = 6.30: even at $12.60, where Your
+        // Make is 0.8 x (6.30 - 6.30) = 0, while $12.59 still loses 0.004; -$02.64 at $6.00 (above).
         Expect({QStringLiteral("Tab")},
                {QStringLiteral("Your Make against the sale price"),
-                QStringLiteral("5.5 x 8.5: break-even price $12.59, Your Make -$02.64 at $06.00.")});
+                QStringLiteral("5.5 x 8.5: break-even price $12.60, Your Make -$02.64 at $06.00.")});
         Expect({QStringLiteral("shift+Tab")}, {QStringLiteral("Cream")});
         // To the main window, back on About; its Next button is five Tabs on.
         RunTool(QStringLiteral("xdotool"),
