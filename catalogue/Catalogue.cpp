@@ -33,6 +33,23 @@ qint32 ShownSections(const TCatalogue& catalogue)
     return static_cast<qint32>(std::lower_bound(numbers, numbers + held, ShownCount(catalogue)) - numbers);
 }
 
+int ChannelCount(const TCatalogue& catalogue)
+{
+    return 1 + static_cast<int>(catalogue.Channels.size());
+}
+
+const TTerms& ChannelTerms(const TCatalogue& catalogue, int channel)
+{
+    return channel <= 0 || channel > catalogue.Channels.size() ? catalogue.Terms
+                                                                : catalogue.Channels[channel - 1].Terms;
+}
+
+QString ChannelName(const TCatalogue& catalogue, int channel)
+{
+    return channel <= 0 || channel > catalogue.Channels.size() ? catalogue.ChannelName
+                                                                : catalogue.Channels[channel - 1].Name;
+}
+
 const TBook* BookAt(const TCatalogue& catalogue, qint32 index)
 {
     static const TBook DefaultBook;

@@ -15,6 +15,20 @@
 
 namespace vopra {
 
+// A sales channel of a catalogue: a way to the readers with a distribution of its own, on the
+// catalogue's price list and otherwise under its terms.
+struct TChannel {
+    QString Name;
+    TTerms Terms; // the catalogue's terms with the channel's distribution
+};
+
+// A format's price that does not read, as the catalogue's reading found it: it counts as 0.
+struct TUnreadPrice {
+    QString Section;
+    QString Key;
+    QString Text;
+};
+
 struct TCatalogue {
     // The formats whose sections the file holds, in index order, and the index of each.
     QList<TBook> Books;
@@ -22,8 +36,14 @@ struct TCatalogue {
     qint32 BookCount = 0;
     qint32 BookIndex = 0;
     QString PriceDate;
-    // The print service's terms, as the file's [General] section states them.
+    // The print service's terms, as the file's [General] section states them: the terms of the
+    // catalogue's first channel, named by ChannelName (empty when [General] names none).
     TTerms Terms;
+    QString ChannelName;
+    // The channels of the [Channel<N>] sections, in order, after the first.
+    QList<TChannel> Channels;
+    // The formats' prices that did not read, in the order read.
+    QList<TUnreadPrice> UnreadPrices;
     // How many formats can be shown: BookCount once the loading has sized the catalogue.
     qint32 FormatCount = 0;
 };
@@ -44,6 +64,13 @@ void PreviousBook(TCatalogue& catalogue);
 
 // One format on; stays at the last format (no wrap-around).
 void NextBook(TCatalogue& catalogue);
+
+// The catalogue's channels: the first, under Terms, then each of Channels.
+int ChannelCount(const TCatalogue& catalogue);
+// The terms and the name of channel `channel`, 0 to ChannelCount - 1; the name of the first is
+// ChannelName, which may be empty.
+const TTerms& ChannelTerms(const TCatalogue& catalogue, int channel);
+QString ChannelName(const TCatalogue& catalogue, int channel);
 
 // The format at BookIndex, or nullptr when there is no format to show.
 const TBook* CurrentBook(const TCatalogue& catalogue);
