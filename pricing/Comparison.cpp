@@ -86,12 +86,18 @@ QString PriceEndingText(TPriceEnding ending)
     }
 }
 
+QString PriceEndingInWords(TPriceEnding ending)
+{
+    return ending == TPriceEnding::AnyCent ? PriceEndingText(ending)
+                                           : QStringLiteral("ending in ") + PriceEndingText(ending);
+}
+
 std::array<QString, 5> InputTexts(const TCompareInputs& inputs, QChar decimal)
 {
     const std::optional<qint64> cents = ShownCents(inputs.Price);
     std::array<QString, 5> texts = {
         QString::number(inputs.PageCount), cents ? CentsValueText(*cents) : ShortestValueText(inputs.Price),
-        ShortestValueText(inputs.Target), ShortestValueText(inputs.Costs), PriceEndingText(inputs.Ending)};
+        ShortestValueText(inputs.Target), ShortestValueText(inputs.Costs), PriceEndingInWords(inputs.Ending)};
     for (std::size_t amount = 1; amount <= 3; ++amount)
         texts[amount].replace(u'.', decimal);
     return texts;
@@ -647,12 +653,19 @@ namespace {
 
 constexpr quint64 NoKey = ~quint64{0};
 
+constexpr quint64 Sign = quint64{1} << 63;
+
 // A double's bits turned so that they order as the doubles do.
 quint64 OrderedBits(double value)
 {
     const quint64 bits = std::bit_cast<quint64>(value == 0 ? 0.0 : value);
-    constexpr quint64 Sign = quint64{1} << 63;
     return (bits & Sign) != 0 ? ~bits : bits | Sign;
+}
+
+// The double whose OrderedBits are `key`.
+double OrderedDouble(quint64 key)
+{
+    return std::bit_cast<double>((key & Sign) != 0 ? key & ~Sign : ~key);
 }
 
 } // namespace
@@ -769,24 +782,53 @@ void TComparison::ExactCostOrder(int column) const
         2 * Epsilon * (reach->base + std::fabs(static_cast<double>(extraPages)) * reach->perPage);
     if (reach->places <= 300 && 2 * error < std::pow(10.0, -reach->places))
         return;
+    // Otherwise only print costs whose doubles lie within both errors of each other may order
+    // otherwise: each run of such neighbours is ordered by its exact costs, unless its formats
+    // share their prices, and every distinct cost is then keyed by its rank.
     const auto withCost = static_cast<std::size_t>(
         std::find_if(keyed_.cbegin(), keyed_.cend(), [](const TKeyed& item) { return item.key == NoKey; })
         - keyed_.cbegin());
-    std::vector<std::pair<mpq_class, TKeyed>> costs;
-    costs.reserve(withCost);
-    for (std::size_t i = 0; i < withCost; ++i) {
-        const auto& prices = prices_[static_cast<std::size_t>(keyed_[i].entry)];
-        costs.emplace_back(WrittenDecimal(prices[first])
-                               + mpq_class(static_cast<long>(extraPages)) * WrittenDecimal(prices[first + 1]),
-                           keyed_[i]);
-    }
-    std::stable_sort(costs.begin(), costs.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto cost = [](const TKeyed& item) { return OrderedDouble(item.key); };
+    const auto prices = [&](const TKeyed& item) -> const std::array<double, 4>& {
+        return prices_[static_cast<std::size_t>(item.entry)];
+    };
+    std::vector<std::pair<mpq_class, int>> exact;
     quint64 rank = 0;
-    for (std::size_t i = 0; i < withCost; ++i) {
-        if (i > 0 && costs[i - 1].first != costs[i].first)
-            ++rank;
-        keyed_[i] = {rank, costs[i].second.entry};
+    for (std::size_t begin = 0; begin < withCost;) {
+        std::size_t end = begin + 1;
+        bool samePrices = true;
+        while (end < withCost && cost(keyed_[end]) - cost(keyed_[end - 1]) <= 2 * error) {
+            samePrices = samePrices && SameDouble(prices(keyed_[end])[first], prices(keyed_[begin])[first])
+                         && SameDouble(prices(keyed_[end])[first + 1], prices(keyed_[begin])[first + 1]);
+            ++end;
+        }
+        if (samePrices) {
+            quint64 previous = keyed_[begin].key;
+            for (std::size_t i = begin; i < end; ++i) {
+                if (keyed_[i].key != previous)
+                    ++rank;
+                previous = keyed_[i].key;
+                keyed_[i].key = rank;
+            }
+        } else {
+            exact.clear();
+            for (std::size_t i = begin; i < end; ++i) {
+                const auto& [base, perPage, otherBase, otherPerPage] = prices(keyed_[i]);
+                exact.emplace_back(WrittenDecimal(otherColumn ? otherBase : base)
+                                       + mpq_class(static_cast<long>(extraPages))
+                                             * WrittenDecimal(otherColumn ? otherPerPage : perPage),
+                                   keyed_[i].entry);
+            }
+            std::stable_sort(exact.begin(), exact.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (std::size_t i = 0; i < exact.size(); ++i) {
+                if (i > 0 && exact[i - 1].first != exact[i].first)
+                    ++rank;
+                keyed_[begin + i] = {rank, exact[i].second};
+            }
+        }
+        ++rank;
+        begin = end;
     }
 }
 

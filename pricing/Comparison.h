@@ -152,11 +152,14 @@ struct TCompareInputs {
 
 // The price ending as the Compare window offers it: "any cent", ".99", ".49 and .99".
 QString PriceEndingText(TPriceEnding ending);
+// The same as an export writes it, which a spreadsheet cannot take for a number: "any cent",
+// "ending in .99", "ending in .49 and .99".
+QString PriceEndingInWords(TPriceEnding ending);
 
 // The inputs an export says it was made at, after each row's cells: their titles, and their texts
 // with `decimal` as the decimal separator. The page count; the Book Price as the whole cents it
 // shows ("5.99"); the target and the costs as the shortest decimals that read back to them
-// ("0.1"); the price ending's text.
+// ("0.1"); the price ending in words.
 inline constexpr std::array<QStringView, 5> InputTitles = {u"Page Count", u"Book Price", u"Target",
                                                            u"Costs to Recover", u"Price Ending"};
 std::array<QString, 5> InputTexts(const TCompareInputs& inputs, QChar decimal = u'.');
@@ -307,9 +310,12 @@ private:
     // Over each catalogue's prices (here, then the other), what bounds their decimals: the most
     // places a price writes, and the largest base price and price per page; found once.
     struct TDecimalReach {
-        int places = 0;
-        double base = 0.0;
-        double perPage = 0.0;
+        // Not an aggregate with default member initialisers: std::optional of a nested class
+        // needs it constructible before the enclosing class is complete.
+        TDecimalReach() : places(0), base(0.0), perPage(0.0) {}
+        int places;
+        double base;
+        double perPage;
     };
     mutable std::array<std::optional<TDecimalReach>, 2> reach_;
     // The entries of the lowest and the highest print cost the last keys were made at; -1 for none.

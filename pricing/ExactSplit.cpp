@@ -1,5 +1,10 @@
 #include "pricing/ExactSplit.h"
 
+#include "platform/Exceptions.h"
+#include "platform/ExtendedFloat.h"
+#include "platform/FormatSettings.h"
+#include "platform/StrToFloat.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -61,14 +66,25 @@ unsigned long TakeFactor(mpz_class& value, unsigned long factor)
 
 } // namespace
 
-mpq_class WrittenDecimal(double value)
+namespace {
+
+// The significant digits and the exponent of `value` in scientific notation, "d.ddde-XX", with
+// `precision` digits after the point, or the fewest that read back to it when none is given.
+// Written by the C++ library, never by the locale.
+std::string Scientific(double value, std::optional<int> precision = std::nullopt)
 {
-    // The shortest form in scientific notation, "d.ddde-XX": the digits without the point, and
-    // the exponent less the digits after it. Written by the C++ library, never by the locale.
     char buffer[64];
     const std::to_chars_result result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-    const std::string text(buffer, result.ptr);
+        precision
+            ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, *precision)
+            : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    return std::string(buffer, result.ptr);
+}
+
+// The number a scientific text writes: its digits without the point, scaled by the exponent
+// less the digits after the point.
+mpq_class ScientificValue(const std::string& text)
+{
     const bool negative = text.front() == '-';
     const std::size_t e = text.find('e');
     std::string digits;
@@ -84,6 +100,48 @@ mpq_class WrittenDecimal(double value)
     }
     const long exponent = std::strtol(text.c_str() + e + 1, nullptr, 10);
     return ScaledDigits(digits, exponent - afterPoint, negative);
+}
+
+// Whether the program's number reading (StrToFloat, then stored as a double) gives `value` for
+// the scientific text.
+bool ReadsBackTo(const std::string& text, double value)
+{
+    static const TFormatSettings plain = [] {
+        TFormatSettings settings;
+        settings.DecimalSeparator = u'.';
+        return settings;
+    }();
+    long double read = 0;
+    if (!TryStrToFloat(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())), read, plain))
+        return false;
+    try {
+        return StoreDouble(read) == value;
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+} // namespace
+
+mpq_class WrittenDecimal(double value)
+{
+    // The fewest digits that read back to the double when correctly rounded. Where they are 15
+    // or fewer, no shorter decimal reads back to it through the program's reading either: two
+    // decimals of at most 15 digits lie further apart than the one unit in the last place by
+    // which that reading may miss the nearest double. Longer, the double may be one that reading
+    // gives for a short decimal that lies next to halfway between two doubles (0.011227 reads as
+    // 0.011227000000000001), so the shortest decimal that reading gives back is looked for.
+    const std::string shortest = Scientific(value);
+    const std::size_t digits = shortest.find('e') - (shortest.front() == '-' ? 1 : 0)
+                               - (shortest.find('.') == std::string::npos ? 0 : 1);
+    if (digits > 15) {
+        for (int precision = 0; precision < 15; ++precision) {
+            const std::string text = Scientific(value, precision);
+            if (ReadsBackTo(text, value))
+                return ScientificValue(text);
+        }
+    }
+    return ScientificValue(shortest);
 }
 
 mpq_class Rational(const TDecimal& decimal)

@@ -74,11 +74,12 @@ struct TSearchTerms {
     mpq_class perTarget;     // 1 / share
 };
 
-// The terms' factors, kept for the last few terms asked for on this thread: a table of several
-// catalogues asks for two or three in turn, each for many formats.
+// The terms' factors, kept for the last terms asked for on this thread: a table of several
+// catalogues, up to eight each compared with another, asks for them in turn, each for many
+// formats.
 const TSearchTerms& SearchTermsOf(const TTerms& terms)
 {
-    constexpr std::size_t Kept = 4;
+    constexpr std::size_t Kept = 16;
     thread_local std::vector<std::unique_ptr<TSearchTerms>> kept;
     for (const std::unique_ptr<TSearchTerms>& search : kept) {
         if (search->terms == terms)

@@ -5,10 +5,10 @@
 // "4.634", "-11.606", a value that is no finite decimal rounded to 6 places, never "-0"; empty
 // where the cell has no amount). After the table's columns every row says what it was made at:
 // Page Count, Book Price (its whole cents, "5.99"), Target and Costs to Recover (the shortest
-// decimals that read back to them, "0.1"), Price Ending (as the window's box names it), Catalogue
+// decimals that read back to them, "0.1"), Price Ending (in words, "ending in .99"), Catalogue
 // File (the name of the row's catalogue file) and, while another catalogue is compared, Other
-// Catalogue File: columns, so that a spreadsheet reads the table as one. Where the decimal separator is a comma, as
-// spreadsheets there expect, the fields are separated by semicolons and the values and inputs
+// Catalogue File: columns, so that a spreadsheet reads the table as one. Where the decimal
+// separator is a comma, as spreadsheets there expect, the fields are separated by semicolons and the values and inputs
 // written with the comma; elsewhere by commas, with a full stop. A catalogue text or a file name
 // that starts with "=", "+", "-", "@", a tab or a carriage return, which a spreadsheet would take
 // for the start of a formula, is written with an apostrophe before it (SpreadsheetText), in the

@@ -12,7 +12,8 @@
 //   columns     ShownColumns: the table's columns by their TCompareColumn; Sales Tax only while
 //               the catalogue states a tax
 //   cells       each amount's text and, under ValueRole, the double behind it, computed only for
-//               the rows the view asks for, and for the export the exact amounts of a row; colours per amount column, as the main window's
+//               the rows the view asks for, and for the export the exact amounts of a row;
+//               colours per amount column, as the main window's
 //   sorting     the table stays sorted while the inputs change; with one catalogue an order by an amount changes
 //               with the page count and with what decides the rows without the amount
 //               (TComparison::OrderChanged), so a price step sorts again only by the copies,

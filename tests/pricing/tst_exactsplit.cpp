@@ -8,6 +8,7 @@
 
 #include <QtTest>
 
+#include <cstdlib>
 #include <limits>
 
 using namespace vopra;
@@ -38,6 +39,10 @@ private Q_SLOTS:
         QTest::newRow("0.012") << Number("0.012") << "12/1000";
         QTest::newRow("0.1") << 0.1 << "1/10";
         QTest::newRow("4.36, read as a price") << Number("4.36") << "436/100";
+        // Read as a price, these land a unit in the last place from the nearest double: the
+        // decimal they were written as reads back to it all the same.
+        QTest::newRow("0.011227, read as a price") << Number("0.011227") << "11227/1000000";
+        QTest::newRow("0.002877, read as a price") << Number("0.002877") << "2877/1000000";
         QTest::newRow("a whole number") << 280.0 << "280";
         QTest::newRow("negative") << -3.5 << "-7/2";
         QTest::newRow("zero") << 0.0 << "0";
@@ -54,6 +59,17 @@ private Q_SLOTS:
         QFETCH(double, value);
         QFETCH(QString, fraction);
         QCOMPARE(WrittenDecimal(value), Fraction(qPrintable(fraction)));
+    }
+
+    // The program's reading of a price is not always the nearest double: the decimal written is
+    // still the one found, not the shortest text of that other double.
+    void aPriceReadOffTheNearestDoubleIsStillItsDecimal()
+    {
+        for (const char* text : {"0.011227", "0.002877"}) {
+            QVERIFY(Number(QString::fromLatin1(text)) != std::strtod(text, nullptr));
+            QCOMPARE(DecimalText(WrittenDecimal(Number(QString::fromLatin1(text)))),
+                     QString::fromLatin1(text));
+        }
     }
 
     void decimalTexts_data()

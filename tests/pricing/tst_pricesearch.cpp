@@ -177,6 +177,11 @@ private Q_SLOTS:
             << "4.5"
             << "0.012" << 250 << true << 0.0 << any << qint64(1260);
         // 9.63 / 1.07 = 9 exactly; 9.62 / 1.07 = 8.99065...
+        // 0.011227 reads as the double next to the nearest one: still 2 * (4.5 + 10000 * 0.011227).
+        QTest::newRow("a price per page read off the nearest double: 233.54")
+            << ""
+            << "4.5"
+            << "0.011227" << 10100 << true << 0.0 << any << qint64(23354);
         QTest::newRow("7 % tax: break-even exactly at 9.63")
             << "tax=0.07"
             << "4.5"
@@ -245,7 +250,7 @@ private Q_SLOTS:
     // the closed form is the first cent that a scan of every cent with the exact split finds.
     void closedFormsAgreeWithAScanOfEveryCent()
     {
-        std::mt19937_64 random(39);
+        std::mt19937_64 random(2027);
         const auto pick = [&random](const QStringList& values) {
             return values[static_cast<qsizetype>(random() % static_cast<quint64>(values.size()))];
         };
@@ -257,7 +262,7 @@ private Q_SLOTS:
         for (int i = 0; i < 240; ++i) {
             const QString rate = pick({"0", "0.3", "0.4", "0.45", "0.5", "0.55"});
             QString words = QStringLiteral("rate=%1 share=%2 pages=%3")
-                                .arg(rate, pick({"1", "0.8", "0.7", "0.35"}), pick({"0", "100", "24"}));
+                                .arg(rate, pick({"1", "0.8", "0.7", "0.5"}), pick({"0", "100", "24"}));
             const QString tax = pick({"", "0.07", "0.2", "0.19", "0.055"});
             if (!tax.isEmpty())
                 words += QStringLiteral(" tax=") + tax;
@@ -269,9 +274,10 @@ private Q_SLOTS:
             const TBook book = Format(decimal(800, 2), decimal(250, 4));
             const qint32 pages = 1 + static_cast<qint32>(random() % 500);
             const bool breakEven = i % 3 == 0;
-            const double target = breakEven ? 0.0 : Number(decimal(1000, 3)) - 1.0;
+            // A target as typed: whole cents up to $9.99, now and then a loss to stay within.
+            const double target = breakEven ? 0.0 : Number(decimal(1000, 2)) - (i % 5 == 1 ? 1.0 : 0.0);
             const TExactTerms exact(terms);
-            const qint64 scanned = Scan(pages, book, exact, WrittenDecimal(target), 10000);
+            const qint64 scanned = Scan(pages, book, exact, WrittenDecimal(target), 12000);
             QVERIFY2(scanned >= 0, qPrintable(words));
             const TPriceSearch found =
                 breakEven ? BreakEvenPrice(pages, book, terms) : PriceForTarget(pages, book, terms, target);

@@ -269,10 +269,10 @@ private Q_SLOTS:
                           "0,Standard,Paperback,Black & White,White,50#,6 x 9,"
                           "$06.66,6.66,$07.50,7.495,$00.17,0.167,$00.67,0.668,$13.49,13.49,$13.99,13.99,19,"
                           "$04.63,4.634,$08.99,8.99,$03.96,3.96,"
-                          "280,14.99,0.1,12.5,.49 and .99,'=cat<b>.ini,\"'+other, new.ini\"\r\n")
+                          "280,14.99,0.1,12.5,ending in .49 and .99,'=cat<b>.ini,\"'+other, new.ini\"\r\n")
             << "0\tStandard\tPaperback\tBlack & White\tWhite\t50#\t6 x 9\t$06.66\t$07.50\t$00.17\t"
                "$00.67\t$13.49\t$13.99\t19\t$04.63\t$08.99\t$03.96\t"
-               "280\t14.99\t0.1\t12.5\t.49 and .99\t'=cat<b>.ini\t'+other, new.ini\n";
+               "280\t14.99\t0.1\t12.5\tending in .49 and .99\t'=cat<b>.ini\t'+other, new.ini\n";
         QTest::newRow("comma")
             << QChar(u',')
             << QByteArray("Index;Quality;Style;Color;Paper Color;Paper Weight;Paper Size;"
@@ -288,10 +288,10 @@ private Q_SLOTS:
                           "0;Standard;Paperback;Black & White;White;50#;6 x 9;"
                           "$06,66;6,66;$07,50;7,495;$00,17;0,167;$00,67;0,668;$13,49;13,49;$13,99;13,99;19;"
                           "$04,63;4,634;$08,99;8,99;$03,96;3,96;"
-                          "280;14,99;0,1;12,5;.49 and .99;'=cat<b>.ini;'+other, new.ini\r\n")
+                          "280;14,99;0,1;12,5;ending in .49 and .99;'=cat<b>.ini;'+other, new.ini\r\n")
             << "0\tStandard\tPaperback\tBlack & White\tWhite\t50#\t6 x 9\t$06,66\t$07,50\t$00,17\t"
                "$00,67\t$13,49\t$13,99\t19\t$04,63\t$08,99\t$03,96\t"
-               "280\t14,99\t0,1\t12,5\t.49 and .99\t'=cat<b>.ini\t'+other, new.ini\n";
+               "280\t14,99\t0,1\t12,5\tending in .49 and .99\t'=cat<b>.ini\t'+other, new.ini\n";
     }
     void theInputsFollowEveryRow()
     {

@@ -1526,8 +1526,6 @@ private Q_SLOTS:
                  missing ? QStringList() : QStringList{"other.ini"});
     }
 
-    // Two more services beside the main catalogue, at 100 pages and $5.99. Store: distribution
-    // 40 %, the author all the rest; Short Runs prints 24 to 90 pages only.
     // A store that pays 60 % of the list price less printing, 50 % below 9.99, and a format of
     // 1 + 280 * 0.012 = 4.36: at 8.71 the author loses 0.5 * 8.71 - 4.36 = -0.005, so 8.72; for
     // $3.00, 0.6 * 12.26 - 4.36 = 2.996 is short of it, so 12.27. The export says so exactly.
@@ -1563,6 +1561,8 @@ private Q_SLOTS:
                                             "any cent,store.ini")});
     }
 
+    // Two more services beside the main catalogue, at 100 pages and $5.99. Store: distribution
+    // 40 %, the author all the rest; Short Runs prints 24 to 90 pages only.
     void servicesAreRankedSideBySide()
     {
         QTemporaryDir folder;
