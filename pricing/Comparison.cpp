@@ -755,6 +755,46 @@ int DecimalPlaces(double value)
 
 } // namespace
 
+std::vector<std::array<TComparison::TWide, 2>> TComparison::DecimalUnits(std::size_t first, int places) const
+{
+    // Units of 10^-places: each decimal's numerator times 10^places over its denominator, a
+    // power of ten no greater, so whole.
+    std::vector<std::array<TWide, 2>> units;
+    if (places > 36)
+        return units;
+    mpz_class scale;
+    mpz_ui_pow_ui(scale.get_mpz_t(), 10, static_cast<unsigned long>(places));
+    const auto toWide = [&scale](double value, TWide& wide) {
+        const mpq_class decimal = WrittenDecimal(value);
+        if (mpz_divisible_p(scale.get_mpz_t(), decimal.get_den_mpz_t()) == 0)
+            return false;
+        const mpz_class whole = decimal.get_num() * (scale / decimal.get_den());
+        if (mpz_sizeinbase(whole.get_mpz_t(), 2) > 125)
+            return false;
+        // The magnitude's two 64-bit halves, then the sign.
+        mpz_class magnitude = abs(whole);
+        const mpz_class high = magnitude >> 64;
+        const mpz_class low = magnitude - (high << 64);
+        const auto half = [](const mpz_class& part) {
+            static_assert(sizeof(unsigned long) == sizeof(quint64));
+            return static_cast<TWide>(mpz_get_ui(part.get_mpz_t()));
+        };
+        wide = (half(high) << 64) | half(low);
+        if (whole < 0)
+            wide = -wide;
+        return true;
+    };
+    units.resize(prices_.size());
+    for (std::size_t entry = 0; entry < prices_.size(); ++entry) {
+        const auto& prices = prices_[entry];
+        if (std::isnan(prices[first]))
+            continue;
+        if (!toWide(prices[first], units[entry][0]) || !toWide(prices[first + 1], units[entry][1]))
+            return {};
+    }
+    return units;
+}
+
 void TComparison::ExactCostOrder(int column) const
 {
     const bool otherColumn = ColumnDescription(column).Source == TColumnSource::Other;
@@ -782,8 +822,8 @@ void TComparison::ExactCostOrder(int column) const
         2 * Epsilon * (reach->base + std::fabs(static_cast<double>(extraPages)) * reach->perPage);
     if (reach->places <= 300 && 2 * error < std::pow(10.0, -reach->places))
         return;
-    // Otherwise only print costs whose doubles lie within both errors of each other may order
-    // otherwise: each run of such neighbours is ordered by its exact costs, unless its formats
+    // Otherwise only print costs whose doubles lie within their two errors of each other may
+    // order otherwise: each run of such neighbours is ordered by its exact costs, unless its formats
     // share their prices, and every distinct cost is then keyed by its rank.
     const auto withCost = static_cast<std::size_t>(
         std::find_if(keyed_.cbegin(), keyed_.cend(), [](const TKeyed& item) { return item.key == NoKey; })
@@ -792,12 +832,36 @@ void TComparison::ExactCostOrder(int column) const
     const auto prices = [&](const TKeyed& item) -> const std::array<double, 4>& {
         return prices_[static_cast<std::size_t>(item.entry)];
     };
+    // The bound on one print cost's error, from its own prices.
+    const auto errorOf = [&](const TKeyed& item) {
+        return 2 * Epsilon
+               * (std::fabs(prices(item)[first])
+                  + std::fabs(static_cast<double>(extraPages)) * std::fabs(prices(item)[first + 1]));
+    };
+    if (!reach->unitsMade) {
+        reach->unitsMade = true;
+        reach->units = DecimalUnits(first, reach->places);
+    }
+    const std::vector<std::array<TWide, 2>>& units = reach->units;
+    // The exact print cost in units of the last place, where it fits in 127 bits.
+    const auto wideCost = [&](const TKeyed& item) -> std::optional<TWide> {
+        const auto& [base, perPage] = units[static_cast<std::size_t>(item.entry)];
+        TWide pages = 0;
+        TWide sum = 0;
+        if (__builtin_mul_overflow(perPage, static_cast<TWide>(extraPages), &pages)
+            || __builtin_add_overflow(base, pages, &sum))
+            return std::nullopt;
+        return sum;
+    };
+    std::vector<std::pair<TWide, int>> wide;
     std::vector<std::pair<mpq_class, int>> exact;
     quint64 rank = 0;
     for (std::size_t begin = 0; begin < withCost;) {
         std::size_t end = begin + 1;
         bool samePrices = true;
-        while (end < withCost && cost(keyed_[end]) - cost(keyed_[end - 1]) <= 2 * error) {
+        while (end < withCost
+               && cost(keyed_[end]) - cost(keyed_[end - 1])
+                      <= errorOf(keyed_[end]) + errorOf(keyed_[end - 1])) {
             samePrices = samePrices && SameDouble(prices(keyed_[end])[first], prices(keyed_[begin])[first])
                          && SameDouble(prices(keyed_[end])[first + 1], prices(keyed_[begin])[first + 1]);
             ++end;
@@ -809,6 +873,23 @@ void TComparison::ExactCostOrder(int column) const
                     ++rank;
                 previous = keyed_[i].key;
                 keyed_[i].key = rank;
+            }
+        } else if (!units.empty() && [&] {
+                       wide.clear();
+                       for (std::size_t i = begin; i < end; ++i) {
+                           const std::optional<TWide> exactCost = wideCost(keyed_[i]);
+                           if (!exactCost)
+                               return false;
+                           wide.emplace_back(*exactCost, keyed_[i].entry);
+                       }
+                       return true;
+                   }()) {
+            std::stable_sort(wide.begin(), wide.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (std::size_t i = 0; i < wide.size(); ++i) {
+                if (i > 0 && wide[i - 1].first != wide[i].first)
+                    ++rank;
+                keyed_[begin + i] = {rank, wide[i].second};
             }
         } else {
             exact.clear();

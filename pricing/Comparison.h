@@ -260,6 +260,8 @@ public:
     }
 
 private:
+    // Exact print costs in units of the last place of a catalogue's prices.
+    __extension__ typedef __int128 TWide;
     struct TKeyed {
         quint64 key;
         int entry;
@@ -278,6 +280,9 @@ private:
     // of more digits than a double tells apart), orders by the exact print costs instead and
     // keys each distinct one by its rank, so that the searched prices never fall along the order.
     void ExactCostOrder(int column) const;
+    // Each entry's prices (from prices_[entry][first] on) in units of 10^-places, as in
+    // TDecimalReach; empty where one does not fit.
+    std::vector<std::array<TWide, 2>> DecimalUnits(std::size_t first, int places) const;
     // Moves the entries whose split fails after the others, each part in the order it has.
     void FailedSplitsLast() const;
     void DescendWithoutAmountsLast(int column) const;
@@ -316,6 +321,10 @@ private:
         int places;
         double base;
         double perPage;
+        // Each entry's base price and price per page as whole units of the last place, where
+        // every one fits in 125 bits; empty otherwise. Made when first needed.
+        std::vector<std::array<TWide, 2>> units;
+        bool unitsMade = false;
     };
     mutable std::array<std::optional<TDecimalReach>, 2> reach_;
     // The entries of the lowest and the highest print cost the last keys were made at; -1 for none.

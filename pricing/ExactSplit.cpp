@@ -5,10 +5,12 @@
 #include "platform/FormatSettings.h"
 #include "platform/StrToFloat.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace vopra {
 
@@ -135,11 +137,30 @@ mpq_class WrittenDecimal(double value)
     const std::size_t digits = shortest.find('e') - (shortest.front() == '-' ? 1 : 0)
                                - (shortest.find('.') == std::string::npos ? 0 : 1);
     if (digits > 15) {
+        // Kept for the doubles last looked for on this thread, by their bits: a catalogue holds
+        // few distinct prices, each priced again at every page count.
+        struct TKept {
+            quint64 bits = 0;
+            bool held = false;
+            mpq_class decimal;
+        };
+        constexpr std::size_t Slots = 4096;
+        thread_local std::vector<TKept> kept(Slots);
+        const auto bits = std::bit_cast<quint64>(value);
+        TKept& slot = kept[(bits ^ (bits >> 29) ^ (bits >> 47)) % Slots];
+        if (slot.held && slot.bits == bits)
+            return slot.decimal;
+        slot.bits = bits;
+        slot.held = true;
+        slot.decimal = ScientificValue(shortest);
         for (int precision = 0; precision < 15; ++precision) {
             const std::string text = Scientific(value, precision);
-            if (ReadsBackTo(text, value))
-                return ScientificValue(text);
+            if (ReadsBackTo(text, value)) {
+                slot.decimal = ScientificValue(text);
+                break;
+            }
         }
+        return slot.decimal;
     }
     return ScientificValue(shortest);
 }

@@ -354,12 +354,20 @@ void TestComparison::searchedPricesOrderByTheExactPrintCost_data()
     QTest::addColumn<bool>("descending");
     QTest::addColumn<QList<int>>("order");
     QTest::addColumn<QList<qint64>>("cents"); // of entries 0 to 3
+    // With a fifth format far dearer, whose prices in units of the last place are too large for
+    // the sort's 128-bit costs: its break-even lies beyond the prices searched, so it goes last.
+    QTest::addColumn<bool>("dear");
     const QList<qint64> breakEven{873, 872, 872, 873};
-    QTest::newRow("Break-even Price") << int(BreakEvenColumn) << false << QList<int>{1, 2, 0, 3} << breakEven;
+    QTest::newRow("Break-even Price")
+        << int(BreakEvenColumn) << false << QList<int>{1, 2, 0, 3} << breakEven << false;
     QTest::newRow("Break-even Price, descending")
-        << int(BreakEvenColumn) << true << QList<int>{0, 3, 2, 1} << breakEven;
-    QTest::newRow("Price for Target")
-        << int(TargetColumn) << false << QList<int>{1, 2, 0, 3} << QList<qint64>{1123, 1122, 1122, 1123};
+        << int(BreakEvenColumn) << true << QList<int>{0, 3, 2, 1} << breakEven << false;
+    QTest::newRow("Price for Target") << int(TargetColumn) << false << QList<int>{1, 2, 0, 3}
+                                      << QList<qint64>{1123, 1122, 1122, 1123} << false;
+    QTest::newRow("Break-even Price, a dear format")
+        << int(BreakEvenColumn) << false << QList<int>{1, 2, 0, 3, 4} << breakEven << true;
+    QTest::newRow("Break-even Price, a dear format, descending")
+        << int(BreakEvenColumn) << true << QList<int>{0, 3, 2, 1, 4} << breakEven << true;
 }
 
 void TestComparison::searchedPricesOrderByTheExactPrintCost()
@@ -368,11 +376,15 @@ void TestComparison::searchedPricesOrderByTheExactPrintCost()
     QFETCH(bool, descending);
     QFETCH(QList<int>, order);
     QFETCH(QList<qint64>, cents);
+    QFETCH(bool, dear);
     const TBook a = BookPrices(4.359999999999998, 2.7979999999999997e-18);
     const TBook b = BookPrices(4.359999999999999, 1.3199999999999997e-18);
     QVERIFY(PrintCost(849, a.BasePrice, a.PricePerPage, TTerms())
             < PrintCost(849, b.BasePrice, b.PricePerPage, TTerms()));
-    const TCatalogue catalogue = Catalogue({a, b, BookPrices(4.36, 0.0), a});
+    QList<TBook> books{a, b, BookPrices(4.36, 0.0), a};
+    if (dear)
+        books << BookPrices(1e20, 0.0);
+    const TCatalogue catalogue = Catalogue(books);
     TComparison comparison(catalogue);
     comparison.SetInputs({849, 5.99, 1.0});
     for (int entry = 0; entry < 4; ++entry)
