@@ -8,7 +8,7 @@
 
 #include "LargeCatalogue.h"
 #include "ThreadTime.h"
-#include "catalogue/CatalogueSet.h"
+#include "catalogue/CompareSources.h"
 #include "pricing/CatalogueMatch.h"
 #include "pricing/Comparison.h"
 #include "pricing/ServiceComparison.h"
@@ -129,7 +129,7 @@ private Q_SLOTS:
         QFETCH(int, catalogues);
         TCatalogue main = LargeCatalogue(FormatCount);
         SeparateTexts(main);
-        TCatalogueSet set(main, QStringLiteral("main.ini"));
+        TCompareSources set(main, QStringLiteral("main.ini"));
         if (catalogues == 3) {
             TCatalogue store = LargeCatalogue(FormatCount);
             SeparateTexts(store);
