@@ -349,8 +349,9 @@ void TCompareForm::Refresh()
         inputs += QStringLiteral("; catalogues: %1").arg(services.join(QStringLiteral(", ")));
     }
     ui->InputsLabel->setText(inputs);
-    if (mainForm_->CurrentFormat() != shownIndex_) {
+    if (mainForm_->CurrentFormat() != shownIndex_ || mainForm_->SalesChannel() != shownChannel_) {
         shownIndex_ = mainForm_->CurrentFormat();
+        shownChannel_ = mainForm_->SalesChannel();
         if (const int row = model_->CurrentRow(); row >= 0) {
             // The keyboard's place follows the current format, so that the table, when it next
             // takes the focus, is read there. Made current where the keyboard is (Enter), the

@@ -112,6 +112,7 @@ private:
     double costs_ = 0.0;
     bool costsEdited_ = false;
     qint32 shownIndex_ = -1;
+    int shownChannel_ = 0;
     QString hint_; // the hint under the table, as designed
     // Polls for the decorations the window manager gives this window once it shows, a few
     // times at most: where there are none (Wayland, the offscreen platform), they never come.
