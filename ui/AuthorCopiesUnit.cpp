@@ -184,14 +184,14 @@ void TAuthorCopiesForm::Refresh()
     const TTerms& terms = mainForm_->SalesTerms();
     const bool channels = ChannelCount(catalogue) > 1;
     const QString channel = channels ? ChannelCaption(catalogue, mainForm_->SalesChannel()) : QString();
-    const QString through =
-        channels ? QStringLiteral("Through Stores (%1)").arg(channel) : QStringLiteral("Through Stores");
-    if (ui->ThroughStoresEdit->accessibleName() != through) {
+    const auto through = [channels](const QString& name) {
+        return channels ? QStringLiteral("Through Stores (%1)").arg(name) : QStringLiteral("Through Stores");
+    };
+    if (ui->ThroughStoresEdit->accessibleName() != through(channel)) {
         // The channel's name is text from a file.
         ui->ThroughStoresLabel->setTextFormat(Qt::PlainText);
-        ui->ThroughStoresLabel->setText(
-            channels ? QStringLiteral("Through Stores (%1)").arg(MnemonicFree(Isolated(channel))) : through);
-        ui->ThroughStoresEdit->setAccessibleName(through);
+        ui->ThroughStoresLabel->setText(through(MnemonicFree(Isolated(channel))));
+        ui->ThroughStoresEdit->setAccessibleName(through(channel));
     }
     const qint32 pages = mainForm_->PageCount();
     const double price = mainForm_->Price();

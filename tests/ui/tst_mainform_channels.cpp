@@ -203,6 +203,27 @@ private Q_SLOTS:
         QCOMPARE(caption->toolTip(), QStringLiteral("Book Pricing: ") + name);
     }
 
+    // A channel's name is text from a file: shown as written, in the menu, over the split and in
+    // the Author Copies window.
+    void aChannelsNameIsShownAsWritten()
+    {
+        const QString name = QStringLiteral("B&N <b>Trade</b>");
+        MainForm->ReplaceFormats(Channels({{name, u"0.6"}}));
+        MainForm->ChooseSalesChannel(1);
+        QCOMPARE(Control<QMenu>("SalesChannelMenu")->actions().at(1)->iconText(), name);
+        auto* caption = Control<QLabel>("Label20");
+        QCOMPARE(caption->textFormat(), Qt::PlainText);
+        QCOMPARE(caption->text(), QStringLiteral("Book Pricing: ") + name);
+        QTest::keyClick(MainForm, Qt::Key_F4);
+        auto* copies = MainForm->findChild<TAuthorCopiesForm*>();
+        QVERIFY(copies);
+        auto* through = Control<QLabel>("ThroughStoresLabel", copies);
+        QCOMPARE(through->textFormat(), Qt::PlainText);
+        QCOMPARE(through->text(), QStringLiteral("Through Stores (B&&N <b>Trade</b>)"));
+        QCOMPARE(Control("ThroughStoresEdit", copies)->accessibleName(),
+                 QStringLiteral("Through Stores (") + name + u')');
+    }
+
     // Copy Split says the channel on a line of its own, only where there are several.
     void copySplitSaysTheChannel()
     {
