@@ -110,7 +110,7 @@ bool TCompareSources::SetMainChannel(int channel)
     mainChannel_ = chosen;
     const std::vector<TSource> before = services_;
     MakeServices();
-    return services_ != before || HasOther();
+    return services_ != before;
 }
 
 int TCompareSources::ServiceOf(const TSource& source) const

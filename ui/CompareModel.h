@@ -3,9 +3,10 @@
 // orders as the sort by the header, and the current format's row in bold with a mark.
 //
 //   inputs      the page count, the sale price, the target, the costs and the price ending, set by
-//               SetInputs; the current format is the catalogue's BookIndex at that moment
-//   other       SetOther compares with a second catalogue: three more columns, and rows for its
-//               formats that match none
+//               SetInputs; the current format is the catalogue's BookIndex at that moment, in the
+//               main window's channel (SetMainChannel)
+//   other       CompareWith compares with a second catalogue: three more columns, and rows for
+//               its formats that match none
 //   services    the sources (TCompareSources): AddCatalogue shows the formats of more
 //               catalogues beside the main one's, and a catalogue of several channels shows its
 //               formats once for each, each priced under its own terms (TServiceComparison), with
@@ -14,11 +15,11 @@
 //               the catalogue states a tax
 //   cells       each amount's text and, under ValueRole, the double behind it, computed only for
 //               the rows the view asks for, and for the export the exact amounts of a row; colours per amount column, as the main window's
-//   sorting     the table stays sorted while the inputs change; with one catalogue an order by an amount changes
+//   sorting     the table stays sorted while the inputs change; with one service an order by an amount changes
 //               with the page count and with what decides the rows without the amount
 //               (TComparison::OrderChanged), so a price step sorts again only by the copies,
 //               descending; the order by the change in Your Make, which needs every row, is made
-//               again once the inputs have rested for ResortDelay. With several catalogues the
+//               again once the inputs have rested for ResortDelay. With several services the
 //               rows are ordered again at every change of the inputs, as the services' amounts
 //               move apart under their terms, but only the rows shown are worked out
 //   progress    adding a catalogue, a sort and making every row report to a TProgress; stopped
@@ -175,7 +176,7 @@ public:
     void Sort(int section, Qt::SortOrder order, const TProgress& progress);
 
 private:
-    // What a cell shows is made of: its row's entry in its catalogue's part, and its column.
+    // What a cell shows is made of: its row's entry in its service's part, and its column.
     struct TCell {
         int service;
         int entry;
