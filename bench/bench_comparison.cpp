@@ -8,7 +8,7 @@
 
 #include "LargeCatalogue.h"
 #include "ThreadTime.h"
-#include "catalogue/CatalogueSet.h"
+#include "catalogue/CompareSources.h"
 #include "pricing/CatalogueMatch.h"
 #include "pricing/Comparison.h"
 #include "pricing/ServiceComparison.h"
@@ -117,28 +117,43 @@ private Q_SLOTS:
     }
 
     // A keystroke in the page count and a price step while sorted by Your Make: the new inputs,
-    // the order, and the 40 rows a window shows, with one catalogue and with three.
+    // the order, and the 40 rows a window shows, with one catalogue, with three, and with three
+    // of two sales channels each.
     void servicesWhileSortedByYourMake_data()
     {
         QTest::addColumn<int>("catalogues");
-        QTest::newRow("one catalogue") << 1;
-        QTest::newRow("three catalogues") << 3;
+        QTest::addColumn<bool>("channels");
+        QTest::newRow("one catalogue") << 1 << false;
+        QTest::newRow("three catalogues") << 3 << false;
+        QTest::newRow("three catalogues of two channels") << 3 << true;
     }
     void servicesWhileSortedByYourMake()
     {
         QFETCH(int, catalogues);
+        QFETCH(bool, channels);
+        // A second channel that pays the author less of each sale.
+        const auto twoChannels = [channels](TCatalogue& catalogue) {
+            if (!channels)
+                return;
+            TChannel expanded{QStringLiteral("Expanded"), catalogue.Terms};
+            expanded.Terms.SetDistributionRate(TDecimal::Parse(u"0.6"));
+            catalogue.Channels << expanded;
+        };
         TCatalogue main = LargeCatalogue(FormatCount);
         SeparateTexts(main);
-        TCatalogueSet set(main, QStringLiteral("main.ini"));
+        twoChannels(main);
+        TCompareSources set(main, QStringLiteral("main.ini"));
         if (catalogues == 3) {
             TCatalogue store = LargeCatalogue(FormatCount);
             SeparateTexts(store);
             store.Terms.SetAuthorShare(TDecimal::Parse(u"0.6"));
             store.Terms.SetDistributionRate(TDecimal::Parse(u"0.4"));
+            twoChannels(store);
             set.Add(QStringLiteral("store.ini"), std::move(store));
             TCatalogue taxed = LargeCatalogue(FormatCount);
             SeparateTexts(taxed);
             taxed.Terms.SetSalesTax(TDecimal::Parse(u"0.07"));
+            twoChannels(taxed);
             set.Add(QStringLiteral("taxed.ini"), std::move(taxed));
         }
         TServiceComparison services(set);

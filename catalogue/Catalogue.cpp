@@ -1,5 +1,7 @@
 #include "catalogue/Catalogue.h"
 
+#include "platform/Isolate.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -48,6 +50,34 @@ QString ChannelName(const TCatalogue& catalogue, int channel)
 {
     return channel <= 0 || channel > catalogue.Channels.size() ? catalogue.ChannelName
                                                                : catalogue.Channels[channel - 1].Name;
+}
+
+QString ChannelCaption(const TCatalogue& catalogue, int channel)
+{
+    const QString name = ChannelName(catalogue, channel);
+    return name.isEmpty() ? catalogue.Terms.Service() : name;
+}
+
+namespace {
+
+QString ChannelService(const TCatalogue& catalogue, int channel, QString (*shown)(const QString&))
+{
+    const QString name = ChannelName(catalogue, channel);
+    const QString service = shown(catalogue.Terms.Service());
+    return ChannelCount(catalogue) == 1 || name.isEmpty() ? service
+                                                          : service + QStringLiteral(": ") + shown(name);
+}
+
+} // namespace
+
+QString ChannelService(const TCatalogue& catalogue, int channel)
+{
+    return ChannelService(catalogue, channel, [](const QString& text) { return text; });
+}
+
+QString ChannelServiceBeside(const TCatalogue& catalogue, int channel)
+{
+    return ChannelService(catalogue, channel, Isolated);
 }
 
 const TBook* BookAt(const TCatalogue& catalogue, qint32 index)

@@ -71,6 +71,15 @@ int ChannelCount(const TCatalogue& catalogue);
 // ChannelName, which may be empty.
 const TTerms& ChannelTerms(const TCatalogue& catalogue, int channel);
 QString ChannelName(const TCatalogue& catalogue, int channel);
+// What a channel is called where it is chosen or said: its name, or for a first channel that
+// [General] names none, the service's ("Vopra").
+QString ChannelCaption(const TCatalogue& catalogue, int channel);
+// The channel as a service of its own: "<Service>: <Channel>" while the catalogue has several
+// channels, but the service alone for a first channel without a name and for the one channel of
+// a catalogue that has no other. ChannelServiceBeside is the same to stand beside other text in
+// one string: the service's and the channel's names each isolated (Isolated).
+QString ChannelService(const TCatalogue& catalogue, int channel);
+QString ChannelServiceBeside(const TCatalogue& catalogue, int channel);
 
 // The format at BookIndex, or nullptr when there is no format to show.
 const TBook* CurrentBook(const TCatalogue& catalogue);

@@ -269,14 +269,15 @@ TCompareRow CompareRow(const TCompareInputs& inputs, const TBook* book, const TT
     return row;
 }
 
-TComparison::TComparison(const TCatalogue& catalogue) : catalogue_(catalogue)
+TComparison::TComparison(const TCatalogue& catalogue, int channel) : catalogue_(catalogue), channel_(channel)
 {
     Rebuild();
 }
 
-void TComparison::SetOther(const TCatalogue* other)
+void TComparison::SetOther(const TCatalogue* other, int otherChannel)
 {
     other_ = other;
+    otherChannel_ = otherChannel;
     Rebuild();
 }
 

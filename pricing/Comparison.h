@@ -184,17 +184,22 @@ TCompareRow CompareRow(const TCompareInputs& inputs, const TBook* book, const TT
 
 class TComparison {
 public:
-    // Keeps a reference to `catalogue`: Rebuild after replacing it.
-    explicit TComparison(const TCatalogue& catalogue);
+    // Keeps a reference to `catalogue`, priced under its channel `channel`: Rebuild after
+    // replacing it.
+    explicit TComparison(const TCatalogue& catalogue, int channel = 0);
 
     // Takes the catalogue's sections and count again; every row and order is made anew.
     void Rebuild();
-    // Compares with `other` (kept by reference), or with none for nullptr; then Rebuilds.
-    void SetOther(const TCatalogue* other);
+    // Compares with `other` (kept by reference) under its channel `otherChannel`, or with none for
+    // nullptr; then Rebuilds.
+    void SetOther(const TCatalogue* other, int otherChannel = 0);
     bool HasOther() const { return other_ != nullptr; }
-    // The terms each side is priced under.
-    const TTerms& Terms() const { return catalogue_.Terms; }
-    const TTerms& OtherTerms() const { return other_ != nullptr ? other_->Terms : catalogue_.Terms; }
+    // The terms each side is priced under: its channel's.
+    const TTerms& Terms() const { return ChannelTerms(catalogue_, channel_); }
+    const TTerms& OtherTerms() const
+    {
+        return other_ != nullptr ? ChannelTerms(*other_, otherChannel_) : Terms();
+    }
 
     int EntryCount() const { return entries_; }
     bool IsMissing(int entry) const { return missing_ && entry == held_; }
@@ -291,7 +296,9 @@ private:
     const std::vector<quint32>& TextRanks(int column) const;
 
     const TCatalogue& catalogue_;
+    int channel_ = 0;
     const TCatalogue* other_ = nullptr;
+    int otherChannel_ = 0;
     // Each side's terms as the exact split takes them, made once per catalogue.
     std::shared_ptr<const TExactTerms> exactTerms_;
     std::shared_ptr<const TExactTerms> exactOtherTerms_;

@@ -27,8 +27,8 @@ struct TPlotFormat {
     // The terms each is priced under: its catalogue's.
     TTerms Terms = TTerms();
     TTerms OtherTerms = TTerms();
-    // With the formats of several catalogues: the service it is priced by, named with its line,
-    // and its catalogue's place among those shown, which the line's style tells.
+    // With the formats of several services: the service it is priced by, named with its line,
+    // and its place among those shown, which the line's style tells.
     QString Service = QString();
     int Catalogue = 0;
     bool operator==(const TPlotFormat& other) const

@@ -5,7 +5,7 @@
 
 namespace vopra {
 
-TServiceComparison::TServiceComparison(const TCatalogueSet& set) : set_(set)
+TServiceComparison::TServiceComparison(const TCompareSources& sources) : sources_(sources)
 {
     Rebuild();
 }
@@ -16,14 +16,13 @@ void TServiceComparison::Rebuild()
     offsets_.assign(1, 0);
     names_.clear();
     besideNames_.clear();
-    for (int catalogue = 0; catalogue < set_.Count(); ++catalogue) {
-        names_.push_back(set_.ServiceName(catalogue));
-        besideNames_.push_back(set_.ServiceNameBeside(catalogue));
-    }
-    for (int catalogue = 0; catalogue < set_.Count(); ++catalogue) {
-        auto part = std::make_unique<TComparison>(set_.At(catalogue));
-        if (catalogue == 0 && set_.Count() == 1 && other_ != nullptr)
-            part->SetOther(other_);
+    for (int service = 0; service < sources_.ServiceCount(); ++service) {
+        names_.push_back(sources_.ServiceName(service));
+        besideNames_.push_back(sources_.ServiceNameBeside(service));
+        const TSource source = sources_.ServiceAt(service);
+        auto part = std::make_unique<TComparison>(sources_.At(source.Catalogue), source.Channel);
+        if (sources_.HasOther())
+            part->SetOther(sources_.Other(), sources_.OtherChannel());
         part->SetInputs(inputs_, settings_);
         offsets_.push_back(offsets_.back() + part->EntryCount());
         parts_.push_back(std::move(part));
@@ -39,8 +38,8 @@ void TServiceComparison::Rebuild()
 std::pair<int, int> TServiceComparison::Locate(int entry) const
 {
     const auto after = std::upper_bound(offsets_.cbegin(), offsets_.cend(), entry);
-    const int catalogue = static_cast<int>(after - offsets_.cbegin()) - 1;
-    return {catalogue, entry - offsets_[static_cast<std::size_t>(catalogue)]};
+    const int service = static_cast<int>(after - offsets_.cbegin()) - 1;
+    return {service, entry - offsets_[static_cast<std::size_t>(service)]};
 }
 
 bool TServiceComparison::SetInputs(const TCompareInputs& inputs, const TFormatSettings& settings)
@@ -55,8 +54,8 @@ bool TServiceComparison::SetInputs(const TCompareInputs& inputs, const TFormatSe
 
 const TCompareRow& TServiceComparison::Row(int entry) const
 {
-    const auto [catalogue, partEntry] = Locate(entry);
-    return Part(catalogue).Row(partEntry);
+    const auto [service, partEntry] = Locate(entry);
+    return Part(service).Row(partEntry);
 }
 
 void TServiceComparison::MakeRows(const TProgress& progress) const
@@ -68,15 +67,15 @@ void TServiceComparison::MakeRows(const TProgress& progress) const
     int longest = 0;
     for (const auto& part : parts_)
         longest = std::max(longest, part->EntryCount());
-    const auto make = [this](std::size_t catalogue, int first) {
-        const TComparison& part = *parts_[catalogue];
+    const auto make = [this](std::size_t service, int first) {
+        const TComparison& part = *parts_[service];
         for (int entry = first; entry < std::min(first + Step, part.EntryCount()); ++entry)
             part.Row(entry);
     };
     for (int first = 0; first < longest; first += Step) {
         std::vector<std::future<void>> beside;
-        for (std::size_t catalogue = 1; catalogue < parts_.size(); ++catalogue)
-            beside.push_back(std::async(std::launch::async, make, catalogue, first));
+        for (std::size_t service = 1; service < parts_.size(); ++service)
+            beside.push_back(std::async(std::launch::async, make, service, first));
         make(0, first);
         for (std::future<void>& rows : beside)
             rows.get();
@@ -116,9 +115,9 @@ TServiceComparison::TAmountKey TServiceComparison::AmountKey(int catalogue, int 
     return {PrintsPageCount(catalogue) ? 0 : 1, descending_ ? -*value : *value};
 }
 
-int TServiceComparison::PartEntryAt(int catalogue, qint64 place) const
+int TServiceComparison::PartEntryAt(int service, qint64 place) const
 {
-    const std::vector<int>& order = orders_[static_cast<std::size_t>(catalogue)];
+    const std::vector<int>& order = orders_[static_cast<std::size_t>(service)];
     return order.empty() ? static_cast<int>(place) : order[static_cast<std::size_t>(place)];
 }
 
@@ -138,19 +137,19 @@ void TServiceComparison::Order(int column, bool descending)
         return;
     }
     if (column == ServiceColumn) {
-        // Every row of a catalogue names the same service: the catalogue's own order within it.
+        // Every row of a part names the same service: each part in its own order.
         orders_.assign(parts_.size(), {});
         ordered_ = false;
     } else if (!same) {
-        // Each catalogue orders its own entries with buffers of its own, so the others' orders
+        // Each service orders its own entries with buffers of its own, so the others' orders
         // are made on threads beside this one: with three catalogues of 100,000 formats sorted by
         // Your Make a keystroke in the page count takes a median 2.8 ms on two processors, 4 ms
         // in this thread alone (bench_comparison).
         orders_.assign(parts_.size(), {});
         std::vector<std::future<void>> beside;
-        for (std::size_t catalogue = 1; catalogue < parts_.size(); ++catalogue)
-            beside.push_back(std::async(std::launch::async, [this, catalogue, column, descending] {
-                parts_[catalogue]->Order(column, descending, orders_[catalogue]);
+        for (std::size_t service = 1; service < parts_.size(); ++service)
+            beside.push_back(std::async(std::launch::async, [this, service, column, descending] {
+                parts_[service]->Order(column, descending, orders_[service]);
             }));
         parts_.front()->Order(column, descending, orders_.front());
         for (std::future<void>& order : beside)
@@ -162,16 +161,16 @@ void TServiceComparison::Order(int column, bool descending)
     for (const auto& part : parts_)
         lengths.push_back(part->EntryCount());
     if (column == ServiceColumn) {
-        texts_.Reset(lengths, [this](int catalogue, qint64 /*place*/) {
-            return TTextKey{ServiceName(catalogue), descending_};
+        texts_.Reset(lengths, [this](int service, qint64 /*place*/) {
+            return TTextKey{ServiceName(service), descending_};
         });
     } else if (ByText()) {
-        texts_.Reset(lengths, [this](int catalogue, qint64 place) {
-            return TTextKey{Part(catalogue).Text(PartEntryAt(catalogue, place), column_), descending_};
+        texts_.Reset(lengths, [this](int service, qint64 place) {
+            return TTextKey{Part(service).Text(PartEntryAt(service, place), column_), descending_};
         });
     } else {
-        amounts_.Reset(lengths, [this](int catalogue, qint64 place) {
-            return AmountKey(catalogue, PartEntryAt(catalogue, place));
+        amounts_.Reset(lengths, [this](int service, qint64 place) {
+            return AmountKey(service, PartEntryAt(service, place));
         });
     }
 }
@@ -180,8 +179,8 @@ int TServiceComparison::RankOf(int entry) const
 {
     if (column_ <= IndexColumn || column_ >= ColumnCount)
         return column_ == IndexColumn && descending_ ? EntryCount() - 1 - entry : entry;
-    const auto [catalogue, partEntry] = Locate(entry);
-    const std::size_t part = static_cast<std::size_t>(catalogue);
+    const auto [service, partEntry] = Locate(entry);
+    const std::size_t part = static_cast<std::size_t>(service);
     const std::vector<int>& order = orders_[part];
     int place = partEntry;
     if (!order.empty()) {
@@ -203,7 +202,7 @@ int TServiceComparison::RankOf(int entry) const
         if (!places.empty())
             place = places[static_cast<std::size_t>(partEntry)];
     }
-    return static_cast<int>(ByText() ? texts_.Rank(catalogue, place) : amounts_.Rank(catalogue, place));
+    return static_cast<int>(ByText() ? texts_.Rank(service, place) : amounts_.Rank(service, place));
 }
 
 int TServiceComparison::EntryAt(int rank) const
@@ -217,12 +216,12 @@ int TServiceComparison::EntryAt(int rank) const
         lastEntry_ = found->second;
         return lastEntry_;
     }
-    const auto [catalogue, place] = ByText() ? texts_.At(rank) : amounts_.At(rank);
-    // Every rank has its entry while each catalogue's order is by the same keys.
-    Q_ASSERT(catalogue >= 0);
-    if (catalogue < 0)
+    const auto [service, place] = ByText() ? texts_.At(rank) : amounts_.At(rank);
+    // Every rank has its entry while each service's order is by the same keys.
+    Q_ASSERT(service >= 0);
+    if (service < 0)
         return rank;
-    const int entry = EntryOf(catalogue, PartEntryAt(catalogue, place));
+    const int entry = EntryOf(service, PartEntryAt(service, place));
     entryAt_.emplace(rank, entry);
     lastRank_ = rank;
     lastEntry_ = entry;

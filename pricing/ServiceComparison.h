@@ -1,20 +1,21 @@
 #pragma once
-// The formats of several catalogues side by side, each priced under its own catalogue's terms:
-// one TComparison per catalogue of the set, and their entries ranked together.
+// The formats of several services side by side, each priced under its own terms: one
+// TComparison per service of the sources (a catalogue's channel, TCompareSources), and their
+// entries ranked together. The channels of one catalogue share its formats.
 //
-//   entries   the first catalogue's, then the next one's, and so on, each numbered as its own
+//   entries   the first service's, then the next one's, and so on, each numbered as its own
 //             comparison numbers them
-//   range     a catalogue whose page range does not hold the page count prices its formats all
+//   range     a service whose page range does not hold the page count prices its formats all
 //             the same; its rows say so
-//   orders    each catalogue's comparison orders its own entries, by keys right within one
-//             catalogue, which change with the page count and little else; the catalogues'
-//             orders are then merged by the rows' values themselves, so only the rows a table
-//             shows are worked out. By an amount, rows of catalogues that print the page count
-//             come first, then those of catalogues that do not, each group by value, and rows
-//             without the amount last of all, in either direction; ties go by catalogue, then
-//             by each one's order
+//   orders    each service's comparison orders its own entries, by keys right within one
+//             service, which change with the page count and little else; the services' orders
+//             are then merged by the rows' values themselves, so only the rows a table shows
+//             are worked out. By an amount, rows of services that print the page count come
+//             first, then those of services that do not, each group by value, and rows without
+//             the amount last of all, in either direction; ties go by service, then by each
+//             one's order
 
-#include "catalogue/CatalogueSet.h"
+#include "catalogue/CompareSources.h"
 #include "platform/Progress.h"
 #include "pricing/Comparison.h"
 #include "pricing/MergedOrder.h"
@@ -30,34 +31,30 @@ namespace vopra {
 
 class TServiceComparison {
 public:
-    // Keeps a reference to `set`: Rebuild after adding, removing or replacing a catalogue.
-    explicit TServiceComparison(const TCatalogueSet& set);
+    // Keeps a reference to `sources`: Rebuild after they change. The services are those of the
+    // sources, each compared with the other catalogue while there is one.
+    explicit TServiceComparison(const TCompareSources& sources);
 
     void Rebuild();
-    // Compares the first catalogue with `other` (kept by reference; nullptr for none), as
-    // TComparison::SetOther, from the next Rebuild on; only while it is the one catalogue shown.
-    void SetOther(const TCatalogue* other) { other_ = other; }
 
+    // The parts, one per service of the sources, in their order.
     int Count() const { return static_cast<int>(parts_.size()); }
-    const TComparison& Part(int catalogue) const { return *parts_[static_cast<std::size_t>(catalogue)]; }
-    TComparison& Part(int catalogue) { return *parts_[static_cast<std::size_t>(catalogue)]; }
-    // The service of a catalogue's rows, as the Service column shows it.
-    QString ServiceName(int catalogue) const { return names_[static_cast<std::size_t>(catalogue)]; }
-    QString ServiceNameBeside(int catalogue) const
-    {
-        return besideNames_[static_cast<std::size_t>(catalogue)];
-    }
+    const TComparison& Part(int service) const { return *parts_[static_cast<std::size_t>(service)]; }
+    TComparison& Part(int service) { return *parts_[static_cast<std::size_t>(service)]; }
+    // The service of a part's rows, as the Service column shows it.
+    QString ServiceName(int service) const { return names_[static_cast<std::size_t>(service)]; }
+    QString ServiceNameBeside(int service) const { return besideNames_[static_cast<std::size_t>(service)]; }
     int EntryCount() const { return offsets_.back(); }
-    // The catalogue an entry belongs to, and the entry within that catalogue's comparison.
+    // The service an entry belongs to, and the entry within that service's comparison.
     std::pair<int, int> Locate(int entry) const;
-    int EntryOf(int catalogue, int partEntry) const
+    int EntryOf(int service, int partEntry) const
     {
-        return offsets_[static_cast<std::size_t>(catalogue)] + partEntry;
+        return offsets_[static_cast<std::size_t>(service)] + partEntry;
     }
 
     bool SetInputs(const TCompareInputs& inputs, const TFormatSettings& settings = FormatSettings);
     const TCompareRow& Row(int entry) const;
-    // Works out every entry's row now, as Row would when asked, the catalogues' rows on threads
+    // Works out every entry's row now, as Row would when asked, the services' rows on threads
     // beside this one, each step reported to `progress`; stopped (EAbort), the rows made so far
     // are kept. A walk through every row (the CSV export) then finds them made.
     void MakeRows(const TProgress& progress = {}) const;
@@ -67,10 +64,10 @@ public:
     // does not hold the page count; empty otherwise.
     QString OutOfRangeText(int catalogue) const;
 
-    // Orders the entries by `column` (-1 for the catalogues' own order); then EntryAt gives the
+    // Orders the entries by `column` (-1 for the services' own order); then EntryAt gives the
     // entry at each row, and RankOf the row of each entry. Called again after the inputs change:
-    // each catalogue's own order is made again only where it changed (TComparison::OrderChanged).
-    // By the service, the catalogues' rows stay together, each in its catalogue's order.
+    // each service's own order is made again only where it changed (TComparison::OrderChanged).
+    // By the service, each service's rows stay together, in their own order.
     void Order(int column, bool descending);
     int EntryAt(int rank) const;
     int RankOf(int entry) const;
@@ -87,16 +84,15 @@ private:
     };
 
     TAmountKey AmountKey(int catalogue, int partEntry) const;
-    // The entry of a catalogue at a place in that catalogue's order.
-    int PartEntryAt(int catalogue, qint64 place) const;
+    // The entry of a service at a place in that service's order.
+    int PartEntryAt(int service, qint64 place) const;
 
     bool ByText() const { return column_ < BaseColumn || column_ == ServiceColumn; }
 
-    const TCatalogueSet& set_;
-    const TCatalogue* other_ = nullptr;
+    const TCompareSources& sources_;
     std::vector<std::unique_ptr<TComparison>> parts_;
     std::vector<int> offsets_{0};
-    // Each catalogue's ServiceName and ServiceNameBeside, asked for by every row of the Service
+    // Each service's ServiceName and ServiceNameBeside, asked for by every row of the Service
     // column as it is painted.
     std::vector<QString> names_;
     std::vector<QString> besideNames_;
@@ -105,11 +101,11 @@ private:
 
     int column_ = -1;
     bool descending_ = false;
-    // Each catalogue's order of its entries (empty for its own order), made at orderedInputs_.
+    // Each service's order of its entries (empty for its own order), made at orderedInputs_.
     std::vector<std::vector<int>> orders_;
     bool ordered_ = false;
     TCompareInputs orderedInputs_;
-    // Each entry's place in its catalogue's order, made once more than LookedForPlaces have been
+    // Each entry's place in its service's order, made once more than LookedForPlaces have been
     // asked for since the last Order, and how many have.
     static constexpr int LookedForPlaces = 4;
     mutable std::vector<std::vector<int>> places_;

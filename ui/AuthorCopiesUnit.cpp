@@ -179,7 +179,20 @@ bool TAuthorCopiesForm::eventFilter(QObject* watched, QEvent* event)
 void TAuthorCopiesForm::Refresh()
 {
     const TCatalogue& catalogue = mainForm_->Formats();
-    const TTerms& terms = catalogue.Terms;
+    // Through stores under the main window's channel, which the caption names where there are
+    // several.
+    const TTerms& terms = mainForm_->SalesTerms();
+    const bool channels = ChannelCount(catalogue) > 1;
+    const QString channel = channels ? ChannelCaption(catalogue, mainForm_->SalesChannel()) : QString();
+    const auto through = [channels](const QString& name) {
+        return channels ? QStringLiteral("Through Stores (%1)").arg(name) : QStringLiteral("Through Stores");
+    };
+    if (ui->ThroughStoresEdit->accessibleName() != through(channel)) {
+        // The channel's name is text from a file.
+        ui->ThroughStoresLabel->setTextFormat(Qt::PlainText);
+        ui->ThroughStoresLabel->setText(through(MnemonicFree(Isolated(channel))));
+        ui->ThroughStoresEdit->setAccessibleName(through(channel));
+    }
     const qint32 pages = mainForm_->PageCount();
     const double price = mainForm_->Price();
     if (!handSaleTyped_) {

@@ -55,7 +55,7 @@ QStringList InputTitleFields(const TCompareModel& model)
 QStringList InputFields(const TCompareModel& model, int row, const std::array<QString, 5>& inputs)
 {
     QStringList fields(inputs.cbegin(), inputs.cend());
-    fields << SpreadsheetText(QFileInfo(model.Catalogues().FileOf(model.CatalogueAt(row))).fileName());
+    fields << SpreadsheetText(QFileInfo(model.Sources().FileOf(model.CatalogueAt(row))).fileName());
     if (model.HasOther())
         fields << SpreadsheetText(QFileInfo(model.OtherFile()).fileName());
     return fields;

@@ -15,8 +15,8 @@ namespace vopra {
 TCompareModel::TCompareModel(const TCatalogue& catalogue, const QString& file, QObject* parent)
     : QAbstractTableModel(parent),
       catalogue_(catalogue),
-      set_(catalogue, file),
-      services_(set_)
+      sources_(catalogue, file),
+      services_(sources_)
 {
     currentFont_.setBold(true);
     resortTimer_.setSingleShot(true);
@@ -29,8 +29,8 @@ void TCompareModel::ShowColumns()
 {
     // The tax of the catalogues whose rows are shown; a compared catalogue's shows in its amounts.
     bool tax = false;
-    for (int catalogue = 0; catalogue < set_.Count(); ++catalogue)
-        tax = tax || set_.At(catalogue).Terms.HasTax();
+    for (int catalogue = 0; catalogue < sources_.Count(); ++catalogue)
+        tax = tax || sources_.At(catalogue).Terms.HasTax();
     columns_ = ShownColumns(tax, Main().HasOther(), Several());
     if (SectionOf(sortColumn_) < 0)
         sortColumn_ = -1;
@@ -49,7 +49,7 @@ int TCompareModel::SectionOf(int column) const
 
 QString TCompareModel::Title(int column) const
 {
-    if (Several() && ColumnDescription(column).TitledByService)
+    if (SeveralCatalogues() && ColumnDescription(column).TitledByService)
         return ServicesShareTitle.toString();
     return ColumnTitle(column, Main().Terms());
 }
@@ -77,47 +77,87 @@ void TCompareModel::Reset()
     ShowColumns();
     order_.clear();
     rowOf_.clear();
-    currentEntry_ = Main().EntryOf(catalogue_.BookIndex);
+    currentEntry_ = CurrentEntry();
     endResetModel();
     Resort();
 }
 
+int TCompareModel::CurrentEntry() const
+{
+    const int service = sources_.ServiceOf({0, sources_.MainChannel()});
+    if (service < 0)
+        return -1;
+    const int entry = services_.Part(service).EntryOf(catalogue_.BookIndex);
+    return entry < 0 ? -1 : services_.EntryOf(service, entry);
+}
+
 QStringList TCompareModel::CatalogueReplaced(const QString& file)
 {
-    const QStringList dropped = set_.MainReplaced(file);
+    const QStringList messages = sources_.MainReplaced(file);
     Reset();
-    return dropped;
+    return messages;
 }
 
-void TCompareModel::SetOther(const TCatalogue* other, const QString& file)
+QStringList TCompareModel::AddCatalogue(const QString& fileName, const TProgress& progress)
 {
-    // The formats of one catalogue only are compared with another's.
-    Q_ASSERT(other == nullptr || !Several());
-    otherFile_ = other != nullptr ? file : QString();
-    services_.SetOther(other);
+    const QStringList messages = sources_.Add(fileName, progress);
     Reset();
-}
-
-void TCompareModel::AddCatalogue(const QString& fileName, const TProgress& progress)
-{
-    set_.Add(fileName, progress);
-    // Several catalogues and a comparison with another are not shown at once.
-    if (HasOther()) {
-        services_.SetOther(nullptr);
-        otherFile_.clear();
-    }
-    Reset();
+    return messages;
 }
 
 void TCompareModel::RemoveCatalogue(int catalogue)
 {
-    if (catalogue <= 0 || catalogue >= set_.Count())
+    if (catalogue <= 0 || catalogue >= sources_.Count())
         return;
-    set_.Remove(catalogue);
+    sources_.Remove(catalogue);
     Reset();
 }
 
-int TCompareModel::CatalogueAt(int row) const
+QStringList TCompareModel::CompareWith(const QString& fileName, const TProgress& progress)
+{
+    const QStringList messages = sources_.CompareWith(fileName, progress);
+    Reset();
+    return messages;
+}
+
+QStringList TCompareModel::CompareWith(const QString& fileName, TCatalogue other)
+{
+    const QStringList messages = sources_.CompareWith(fileName, std::move(other));
+    Reset();
+    return messages;
+}
+
+void TCompareModel::StopComparing()
+{
+    sources_.StopComparing();
+    Reset();
+}
+
+void TCompareModel::SetMainChannel(int channel)
+{
+    if (sources_.SetMainChannel(channel)) {
+        Reset();
+        return;
+    }
+    const int current = CurrentEntry();
+    if (current == currentEntry_)
+        return;
+    // The bold and the mark move to the chosen channel's row.
+    const int rows[] = {CurrentRow(), current < 0 ? -1 : RowOfEntry(current)};
+    currentEntry_ = current;
+    for (const int row : rows) {
+        if (row >= 0)
+            Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+    }
+}
+
+TSource TCompareModel::SourceAt(int row) const
+{
+    const int service = ServiceAt(row);
+    return service < 0 ? TSource{-1, -1} : sources_.ServiceAt(service);
+}
+
+int TCompareModel::ServiceAt(int row) const
 {
     if (row < 0 || row >= rowCount())
         return -1;
@@ -181,7 +221,7 @@ void TCompareModel::Reorder(TChange change)
 void TCompareModel::SetInputs(const TCompareInputs& inputs)
 {
     if (Several()) {
-        currentEntry_ = Main().EntryOf(catalogue_.BookIndex);
+        currentEntry_ = CurrentEntry();
         if (Main().SameInputs(inputs))
             return;
         // The catalogues' amounts move apart under their terms: ordered again at every change.
@@ -191,7 +231,7 @@ void TCompareModel::SetInputs(const TCompareInputs& inputs)
         return;
     }
     const bool changed = services_.SetInputs(inputs);
-    currentEntry_ = Main().EntryOf(catalogue_.BookIndex);
+    currentEntry_ = CurrentEntry();
     if (TComparison::OrderFollowsEveryInput(sortColumn_)) {
         if (changed)
             resortTimer_.start();
@@ -219,29 +259,29 @@ qint32 TCompareModel::FormatAt(int row) const
 {
     if (row < 0 || row >= rowCount())
         return -1;
-    const auto [catalogue, entry] = services_.Locate(EntryAt(row));
-    return catalogue == 0 ? Main().FormatOf(entry) : -1;
+    const auto [service, entry] = services_.Locate(EntryAt(row));
+    return sources_.ServiceAt(service).Catalogue == 0 ? services_.Part(service).FormatOf(entry) : -1;
 }
 
 TBook TCompareModel::BookAt(int row) const
 {
     if (row < 0 || row >= rowCount())
         return {};
-    const auto [catalogue, entry] = services_.Locate(EntryAt(row));
-    return services_.Part(catalogue).BookOf(entry);
+    const auto [service, entry] = services_.Locate(EntryAt(row));
+    return services_.Part(service).BookOf(entry);
 }
 
 QString TCompareModel::RowName(int row) const
 {
     if (row < 0 || row >= rowCount())
         return {};
-    const auto [catalogue, entry] = services_.Locate(EntryAt(row));
-    return services_.Part(catalogue).Name(entry);
+    const auto [service, entry] = services_.Locate(EntryAt(row));
+    return services_.Part(service).Name(entry);
 }
 
 const TTerms& TCompareModel::TermsAt(int row) const
 {
-    return set_.At(std::max(0, CatalogueAt(row))).Terms;
+    return sources_.ServiceTerms(std::max(0, ServiceAt(row)));
 }
 
 int TCompareModel::rowCount(const QModelIndex& parent) const
@@ -266,8 +306,8 @@ std::array<QString, ComputedCount> TCompareModel::ExactValuesAt(int row) const
 {
     if (row < 0 || row >= rowCount())
         return {};
-    const auto [catalogue, entry] = services_.Locate(EntryAt(row));
-    return services_.Part(catalogue).ExactValueTexts(entry);
+    const auto [service, entry] = services_.Locate(EntryAt(row));
+    return services_.Part(service).ExactValueTexts(entry);
 }
 
 void TCompareModel::sort(int column, Qt::SortOrder order)
@@ -316,19 +356,19 @@ QVariant TCompareModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
         return {};
     const TCell cell = CellAt(index);
-    const auto& [catalogue, entry, part, column, description, computed, current] = cell;
+    const auto& [service, entry, part, column, description, computed, current] = cell;
 
     switch (role) {
     case Qt::DisplayRole:
         // Called while the view paints: the row holds an error rather than throwing it.
         if (column == ServiceColumn)
-            return services_.ServiceName(catalogue);
+            return services_.ServiceName(service);
         return computed ? part.Row(entry).Texts[column - BaseColumn] : part.Text(entry, column);
     case ShownTextRole: {
         if (column != ServiceColumn)
             return {};
-        const QString beside = services_.ServiceNameBeside(catalogue);
-        return beside == services_.ServiceName(catalogue) ? QVariant() : QVariant(beside);
+        const QString beside = services_.ServiceNameBeside(service);
+        return beside == services_.ServiceName(service) ? QVariant() : QVariant(beside);
     }
     case ValueRole: {
         if (!computed)
@@ -366,7 +406,7 @@ QVariant TCompareModel::data(const QModelIndex& index, int role) const
         QStringList said;
         if (current)
             said << QStringLiteral("current format");
-        if (const QString outOfRange = services_.OutOfRangeText(catalogue); !outOfRange.isEmpty())
+        if (const QString outOfRange = services_.OutOfRangeText(service); !outOfRange.isEmpty())
             said << outOfRange;
         return said.isEmpty() ? QVariant() : QVariant(said.join(QStringLiteral("; ")));
     }
@@ -377,12 +417,12 @@ QVariant TCompareModel::data(const QModelIndex& index, int role) const
 TCompareModel::TCell TCompareModel::CellAt(const QModelIndex& index) const
 {
     const int shownEntry = EntryAt(index.row());
-    const auto [catalogue, entry] = services_.Locate(shownEntry);
+    const auto [service, entry] = services_.Locate(shownEntry);
     const int column = ColumnAt(index.column());
     const TColumnDescription& description = ColumnDescription(column);
-    return {catalogue,
+    return {service,
             entry,
-            services_.Part(catalogue),
+            services_.Part(service),
             column,
             description,
             description.Source != TColumnSource::Names,
@@ -391,11 +431,11 @@ TCompareModel::TCell TCompareModel::CellAt(const QModelIndex& index) const
 
 QVariant TCompareModel::ToolTip(const QModelIndex& index, const TCell& cell) const
 {
-    const auto& [catalogue, entry, part, column, description, computed, current] = cell;
+    const auto& [service, entry, part, column, description, computed, current] = cell;
     const bool otherColumn =
         description.Source == TColumnSource::Other || description.Source == TColumnSource::Both;
     // A service that does not print the page count says so before all else.
-    const QString outOfRange = services_.OutOfRangeText(catalogue);
+    const QString outOfRange = services_.OutOfRangeText(service);
     const auto tip = [&outOfRange](const QString& text) -> QVariant {
         if (outOfRange.isEmpty())
             return text.isEmpty() ? QVariant() : QVariant(text);
@@ -412,11 +452,16 @@ QVariant TCompareModel::ToolTip(const QModelIndex& index, const TCell& cell) con
         if (otherColumn && !row.OtherError.isEmpty())
             return row.OtherError;
     }
-    if (IsTakenPriceColumn(column) && index.data(ValueRole).isValid())
-        return tip(QStringLiteral("Double-click or press Enter: %1 becomes the Book Price%2")
-                       .arg(index.data().toString(), catalogue == 0 && part.FormatOf(entry) >= 0
-                                                         ? QStringLiteral(", with this format")
-                                                         : QStringLiteral(", the format stays as it is")));
+    if (IsTakenPriceColumn(column) && index.data(ValueRole).isValid()) {
+        // A row of the main catalogue brings its format, and its channel where there are several.
+        const bool main = sources_.ServiceAt(service).Catalogue == 0 && part.FormatOf(entry) >= 0;
+        return tip(
+            QStringLiteral("Double-click or press Enter: %1 becomes the Book Price%2")
+                .arg(index.data().toString(), !main ? QStringLiteral(", the format stays as it is")
+                                              : ChannelCount(catalogue_) == 1
+                                                  ? QStringLiteral(", with this format")
+                                                  : QStringLiteral(", with this format and sales channel")));
+    }
     if (current)
         return tip(QStringLiteral("The main window's current format"));
     if (part.IsMissing(entry))
@@ -447,7 +492,7 @@ QVariant TCompareModel::headerData(int section, Qt::Orientation orientation, int
     case Qt::ToolTipRole: {
         const TColumnDescription& description = ColumnDescription(column);
         // A title with another service's name may be cut short: the whole of it.
-        if (description.TitledByService && !Several() && Main().Terms().Service() != u"Vopra")
+        if (description.TitledByService && !SeveralCatalogues() && Main().Terms().Service() != u"Vopra")
             return PlainToolTip(Isolated(Main().Terms().Service()) + u' ' + description.Title.toString());
         return description.ToolTip.isEmpty() ? QVariant()
                                              : QVariant(PlainToolTip(description.ToolTip.toString()));

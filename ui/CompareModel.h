@@ -3,29 +3,31 @@
 // orders as the sort by the header, and the current format's row in bold with a mark.
 //
 //   inputs      the page count, the sale price, the target, the costs and the price ending, set by
-//               SetInputs; the current format is the catalogue's BookIndex at that moment
-//   other       SetOther compares with a second catalogue: three more columns, and rows for its
-//               formats that match none
-//   services    AddCatalogue shows the formats of more catalogues beside the main one's, each
-//               priced under its own terms (TServiceComparison), with a Service column first;
-//               not while another catalogue is compared
+//               SetInputs; the current format is the catalogue's BookIndex at that moment, in the
+//               main window's channel (SetMainChannel)
+//   other       CompareWith compares with a second catalogue: three more columns, and rows for
+//               its formats that match none
+//   services    the sources (TCompareSources): AddCatalogue shows the formats of more
+//               catalogues beside the main one's, and a catalogue of several channels shows its
+//               formats once for each, each priced under its own terms (TServiceComparison), with
+//               a Service column first; not while another catalogue is compared
 //   columns     ShownColumns: the table's columns by their TCompareColumn; Sales Tax only while
 //               the catalogue states a tax
 //   cells       each amount's text and, under ValueRole, the double behind it, computed only for
 //               the rows the view asks for, and for the export the exact amounts of a row;
 //               colours per amount column, as the main window's
-//   sorting     the table stays sorted while the inputs change; with one catalogue an order by an amount changes
+//   sorting     the table stays sorted while the inputs change; with one service an order by an amount changes
 //               with the page count and with what decides the rows without the amount
 //               (TComparison::OrderChanged), so a price step sorts again only by the copies,
 //               descending; the order by the change in Your Make, which needs every row, is made
-//               again once the inputs have rested for ResortDelay. With several catalogues the
-//               rows are ordered again at every change of the inputs, as the catalogues' amounts
+//               again once the inputs have rested for ResortDelay. With several services the
+//               rows are ordered again at every change of the inputs, as the services' amounts
 //               move apart under their terms, but only the rows shown are worked out
 //   progress    adding a catalogue, a sort and making every row report to a TProgress; stopped
 //               there, the table is as it was
 
 #include "catalogue/Catalogue.h"
-#include "catalogue/CatalogueSet.h"
+#include "catalogue/CompareSources.h"
 #include "platform/Progress.h"
 #include "pricing/Comparison.h"
 #include "pricing/ServiceComparison.h"
@@ -66,30 +68,36 @@ public:
                            QObject* parent = nullptr);
     ~TCompareModel() override;
 
-    // Takes the catalogue again after it has been replaced by the one read from `file`: every
-    // row anew, in the sort order. Added catalogues of another currency are dropped, and one
-    // read from the same file: returns a message for each dropped for its currency.
-    QStringList CatalogueReplaced(const QString& file);
-    // Compares with `other` (kept by reference; nullptr for none), read from `file`: the columns
-    // and rows change.
-    void SetOther(const TCatalogue* other, const QString& file = QString());
-    bool HasOther() const { return Main().HasOther(); }
-    // The file the catalogue compared with was read from; empty while none is.
-    const QString& OtherFile() const { return otherFile_; }
-
-    // The catalogues whose formats are shown: the main window's first. Adding reads the file
-    // and raises ECatalogueError, naming it, where TCatalogueSet refuses it; the table is then
-    // as it was.
-    const TCatalogueSet& Catalogues() const { return set_; }
-    int CatalogueCount() const { return set_.Count(); }
-    // The reading is reported to `progress`; stopped (EAbort), the table is as it was.
-    void AddCatalogue(const QString& fileName, const TProgress& progress = {});
+    // What the rows are of: the catalogues shown, their channels, the one compared with. Each
+    // change below reads the file where it names one, is refused where TCompareSources refuses
+    // it (ECatalogueError, naming the file) and then leaves the table as it was, as it does when
+    // the reading reported to `progress` is stopped (EAbort); otherwise every row is made anew,
+    // in the sort order, and the messages of what the change ended are returned.
+    const TCompareSources& Sources() const { return sources_; }
+    int CatalogueCount() const { return sources_.Count(); }
+    QStringList AddCatalogue(const QString& fileName, const TProgress& progress = {});
     void RemoveCatalogue(int catalogue);
-    // The catalogue a row's format is in, -1 for no row.
-    int CatalogueAt(int row) const;
-    // Whether a catalogue's page range holds the page count, and what its rows say when not.
-    bool PrintsPageCount(int catalogue) const { return services_.PrintsPageCount(catalogue); }
-    QString OutOfRangeText(int catalogue) const { return services_.OutOfRangeText(catalogue); }
+    // Compares with the catalogue file, or with `other` read from it: the columns and rows change.
+    QStringList CompareWith(const QString& fileName, const TProgress& progress = {});
+    QStringList CompareWith(const QString& fileName, TCatalogue other);
+    void StopComparing();
+    bool HasOther() const { return sources_.HasOther(); }
+    // The file the catalogue compared with was read from; empty while none is.
+    const QString& OtherFile() const { return sources_.OtherFile(); }
+    // Takes the catalogue again after it has been replaced by the one read from `file`.
+    QStringList CatalogueReplaced(const QString& file);
+    // The main window's channel: its current format's row is of that channel, and a comparison
+    // prices the catalogue under it.
+    void SetMainChannel(int channel);
+
+    // The catalogue and the channel of a row's service, {-1, -1} for no row.
+    TSource SourceAt(int row) const;
+    int CatalogueAt(int row) const { return SourceAt(row).Catalogue; }
+    // The service of a row, as TCompareSources numbers them, -1 for no row.
+    int ServiceAt(int row) const;
+    // Whether a service's page range holds the page count, and what its rows say when not.
+    bool PrintsPageCount(int service) const { return services_.PrintsPageCount(service); }
+    QString OutOfRangeText(int service) const { return services_.OutOfRangeText(service); }
 
     // Works out every row now (TServiceComparison::MakeRows), for a walk through them all.
     void MakeRows(const TProgress& progress) { services_.MakeRows(progress); }
@@ -144,9 +152,9 @@ public:
 
     // The row of the catalogue's current format (the last row for one without a section), or -1.
     int CurrentRow() const;
-    // The format of the main window's catalogue a row stands for: its index, or for the row of
-    // the formats without a section the first of them; -1 for no row, for a row only in the
-    // other catalogue and for a row of an added catalogue.
+    // The format of the main window's catalogue a row stands for, in any of its channels: its
+    // index, or for the row of the formats without a section the first of them; -1 for no row,
+    // for a row only in the other catalogue and for a row of an added catalogue.
     qint32 FormatAt(int row) const;
     // The format's prices, its name for a plot legend and the terms it is priced under; its
     // match in the other catalogue.
@@ -169,9 +177,9 @@ public:
     void Sort(int section, Qt::SortOrder order, const TProgress& progress);
 
 private:
-    // What a cell shows is made of: its row's entry in its catalogue's part, and its column.
+    // What a cell shows is made of: its row's entry in its service's part, and its column.
     struct TCell {
-        int catalogue;
+        int service;
         int entry;
         const TComparison& part;
         int column;
@@ -182,7 +190,11 @@ private:
     TCell CellAt(const QModelIndex& index) const;
     // The text of a cell's tooltip, as it stands: data() makes it a tooltip shown as plain text.
     QVariant ToolTip(const QModelIndex& index, const TCell& cell) const;
-    bool Several() const { return set_.Count() > 1; }
+    // Whether the rows are of several services, and of several catalogues.
+    bool Several() const { return services_.Count() > 1; }
+    bool SeveralCatalogues() const { return sources_.Count() > 1; }
+    // The entry of the main window's current format, in the part of its channel; -1 for none.
+    int CurrentEntry() const;
     const TComparison& Main() const { return services_.Part(0); }
     TComparison& Main() { return services_.Part(0); }
     int EntryAt(int row) const;
@@ -209,8 +221,7 @@ private:
     void ShowColumns();
 
     const TCatalogue& catalogue_;
-    TCatalogueSet set_;
-    QString otherFile_;
+    TCompareSources sources_;
     TServiceComparison services_;
     QTimer resortTimer_;
     int currentEntry_ = -1;

@@ -1,6 +1,6 @@
 #include "ui/ComparePlot.h"
 
-#include "catalogue/CatalogueSet.h"
+#include "catalogue/CompareSources.h"
 #include "platform/FormatFloat.h"
 #include "platform/FormatSettings.h"
 #include "platform/Isolate.h"
@@ -136,7 +136,7 @@ QPen TComparePlot::CataloguePen(int catalogue, const QColor& colour)
 {
     // In line widths: dashes, dots and their mixtures, each apart from the others' and from the
     // other catalogue's plain dashes.
-    static const std::array<QList<qreal>, TCatalogueSet::MaxCatalogues - 1> Patterns = {{
+    static const std::array<QList<qreal>, TCompareSources::MaxCatalogues - 1> Patterns = {{
         {3, 2},
         {0.5, 1.5},
         {3, 1.5, 0.5, 1.5},

@@ -39,8 +39,9 @@ public:
     // that lines of near colours are told apart by it too. Drawn along its lines and in the
     // legend.
     static QPainterPath LineMark(int index, const QPointF& centre);
-    // The pen of the lines of the formats of the catalogue at `catalogue` among those shown, in
-    // `colour`: solid for the first, then a dash pattern of its own for each.
+    // The pen of the lines of the formats of the service at `catalogue` among those shown (a
+    // catalogue's channel), in `colour`: solid for the first, then a dash pattern of its own for
+    // each.
     static QPen CataloguePen(int catalogue, const QColor& colour);
     // Where the marks of the plotted line `line` lie, as (price, Your Make) points of it: a few
     // spread along it, each line's a little further on than the one before, so that they do not

@@ -1,6 +1,6 @@
 #include "ui/CompareUnit.h"
 
-#include "catalogue/CatalogueSet.h"
+#include "catalogue/CompareSources.h"
 #include "catalogue/ConfigLoader.h"
 #include "platform/FormatFloat.h"
 #include "platform/IniFile.h"
@@ -278,23 +278,14 @@ void TCompareForm::MainFormRefreshed(QObject* /*Sender*/)
 
 void TCompareForm::MainFormFormatsReplaced(QObject* /*Sender*/)
 {
-    // The new catalogue takes the first place; added ones in another currency are dropped.
+    // The new catalogue takes the first place; added ones in another currency are dropped, and a
+    // comparison in another currency ends.
     const QStringList dropped = model_->CatalogueReplaced(mainForm_->CatalogueFile());
     ShowFieldText(ui->TargetEdit, MoneyText(SplitPicture, target_, Terms()));
     ShowFieldText(ui->CostsEdit, MoneyText(SplitPicture, costs_, Terms()));
-    // Amounts are never converted: a comparison in another currency ends here.
-    if (!other_ || SameCurrency(other_->Terms, Terms())) {
-        ShowColumns();
-        if (!dropped.isEmpty())
-            MessageDlg(dropped.join(u'\n'), TMsgDlgType::mtInformation);
-        return;
-    }
-    const QString message =
-        QStringLiteral("The comparison with %1 has stopped: it prices in %2, the catalogue "
-                       "now shown in %3, and amounts are not converted.")
-            .arg(otherName_, other_->Terms.Currency(), Terms().Currency());
-    StopComparingButtonClick(this);
-    MessageDlg(message, TMsgDlgType::mtInformation);
+    ShowColumns();
+    if (!dropped.isEmpty())
+        MessageDlg(dropped.join(u'\n'), TMsgDlgType::mtInformation);
 }
 
 const TTerms& TCompareForm::Terms() const
@@ -329,25 +320,38 @@ void TCompareForm::Refresh()
 {
     const qint32 pages = mainForm_->PageCount();
     const double price = mainForm_->Price();
+    model_->SetMainChannel(mainForm_->SalesChannel());
     // The box lists the endings in TPriceEnding's order.
     model_->SetInputs(
         {pages, price, target_, costs_, static_cast<TPriceEnding>(ui->EndingBox->currentIndex())});
+    const TCompareSources& shown = model_->Sources();
+    // The channel of a catalogue that has several.
+    const auto through = [](const TCatalogue& catalogue, int channel) {
+        return ChannelCount(catalogue) > 1
+                   ? QStringLiteral(" through ") + Isolated(ChannelCaption(catalogue, channel))
+                   : QString();
+    };
     QString inputs = QStringLiteral("At %1 pages and a Book Price of %2")
                          .arg(pages)
-                         .arg(MoneyText(SplitPicture, price, Terms()));
-    if (other_)
-        inputs += QStringLiteral("; compared with %1").arg(Isolated(otherName_));
-    if (const TCatalogueSet& shown = model_->Catalogues(); shown.Count() > 1) {
-        QStringList catalogues;
-        for (int catalogue = 0; catalogue < shown.Count(); ++catalogue)
-            catalogues << QStringLiteral("%1 (%2)").arg(
-                Isolated(shown.At(catalogue).Terms.Service()),
-                Isolated(QFileInfo(shown.FileOf(catalogue)).fileName()));
-        inputs += QStringLiteral("; catalogues: %1").arg(catalogues.join(QStringLiteral(", ")));
+                         .arg(MoneyText(SplitPicture, price, Terms()))
+                     + through(shown.At(0), shown.MainChannel());
+    if (const TCatalogue* other = shown.Other())
+        inputs += QStringLiteral("; compared with %1").arg(Isolated(QFileInfo(shown.OtherFile()).fileName()))
+                  + through(*other, shown.OtherChannel());
+    if (shown.ServiceCount() > 1) {
+        QStringList services;
+        for (int service = 0; service < shown.ServiceCount(); ++service) {
+            const TSource source = shown.ServiceAt(service);
+            services << QStringLiteral("%1 (%2)").arg(
+                ChannelServiceBeside(shown.At(source.Catalogue), source.Channel),
+                Isolated(QFileInfo(shown.FileOf(source.Catalogue)).fileName()));
+        }
+        inputs += QStringLiteral("; catalogues: %1").arg(services.join(QStringLiteral(", ")));
     }
     ui->InputsLabel->setText(inputs);
-    if (mainForm_->CurrentFormat() != shownIndex_) {
+    if (mainForm_->CurrentFormat() != shownIndex_ || mainForm_->SalesChannel() != shownChannel_) {
         shownIndex_ = mainForm_->CurrentFormat();
+        shownChannel_ = mainForm_->SalesChannel();
         if (const int row = model_->CurrentRow(); row >= 0) {
             // The keyboard's place follows the current format, so that the table, when it next
             // takes the focus, is read there. Made current where the keyboard is (Enter), the
@@ -391,19 +395,20 @@ void TCompareForm::Replot()
     if (rows.isEmpty() && model_->CurrentRow() >= 0)
         rows << model_->CurrentRow();
     QList<TPlotFormat> formats;
-    const bool several = model_->CatalogueCount() > 1;
+    const TCompareSources& shown = model_->Sources();
+    const bool several = shown.ServiceCount() > 1;
     for (const int row : rows) {
-        const int catalogue = model_->CatalogueAt(row);
+        const int service = model_->ServiceAt(row);
         // A format each, not the formats of the main catalogue's missing sections or only in the
-        // other catalogue.
-        if (catalogue > 0 || model_->FormatAt(row) >= 0)
+        // other catalogue. Each service's lines have a style of their own.
+        if (model_->CatalogueAt(row) > 0 || model_->FormatAt(row) >= 0)
             formats << TPlotFormat{model_->RowName(row),
                                    model_->BookAt(row),
                                    model_->OtherBookAt(row),
                                    model_->TermsAt(row),
-                                   other_ ? other_->Terms : Terms(),
-                                   several ? model_->Catalogues().ServiceNameBeside(catalogue) : QString(),
-                                   catalogue};
+                                   shown.OtherTerms(),
+                                   several ? shown.ServiceNameBeside(service) : QString(),
+                                   service};
     }
     plot_->Plot(formats, model_->PageCount(), model_->Price());
 }
@@ -415,7 +420,7 @@ void TCompareForm::FormatTableActivated(QObject* /*Sender*/, const QModelIndex& 
                                ? index.data(TCompareModel::ValueRole)
                                : QVariant();
     if (price.isValid())
-        mainForm_->TakePrice(price.toDouble(), model_->FormatAt(index.row()));
+        mainForm_->TakePrice(price.toDouble(), model_->FormatAt(index.row()), MainChannelAt(index.row()));
     else
         ActivateRow(index.row());
 }
@@ -448,7 +453,13 @@ void TCompareForm::ActivateRow(int row)
     const qint32 format = model_->FormatAt(row);
     if (format < 0)
         return;
-    mainForm_->ShowFormat(format);
+    mainForm_->ShowFormat(format, MainChannelAt(row));
+}
+
+int TCompareForm::MainChannelAt(int row) const
+{
+    const TSource source = model_->SourceAt(row);
+    return source.Catalogue == 0 ? source.Channel : -1;
 }
 
 void TCompareForm::TakeTarget()
@@ -503,21 +514,14 @@ void TCompareForm::AddCatalogueButtonClick(QObject* /*Sender*/)
         return;
     // Read and checked whole before anything changes: a refused file leaves the table as it was,
     // and so does Cancel.
+    QStringList messages;
     {
         TProgressDialog progress(this, ReadingCatalogueText(fileName));
-        model_->AddCatalogue(fileName, progress.Part());
+        messages = model_->AddCatalogue(fileName, progress.Part());
     }
-    // Several catalogues side by side and a comparison with another are not shown at once.
-    const QString compared = otherName_;
-    const bool stopped = other_ != nullptr;
-    other_.reset();
-    otherName_.clear();
     ShowColumns();
-    if (stopped)
-        MessageDlg(QStringLiteral("The comparison with %1 has stopped: the table shows the formats "
-                                  "of several catalogues side by side instead.")
-                       .arg(compared),
-                   TMsgDlgType::mtInformation);
+    for (const QString& message : messages)
+        MessageDlg(message, TMsgDlgType::mtInformation);
 }
 
 void TCompareForm::RemoveCatalogue(int catalogue)
@@ -535,12 +539,12 @@ void TCompareForm::ShowTableMenu(const QPoint& position)
         at = table->currentIndex();
     QMenu menu(table);
     menu.addActions(table->actions());
+    // On a row of an added catalogue, in any of its channels: the whole catalogue.
     const int catalogue = at.isValid() ? model_->CatalogueAt(at.row()) : -1;
     if (catalogue > 0) {
         menu.addSeparator();
-        QAction* remove =
-            menu.addAction(QStringLiteral("&Remove %1")
-                               .arg(MnemonicFree(model_->Catalogues().ServiceNameBeside(catalogue))));
+        QAction* remove = menu.addAction(
+            QStringLiteral("&Remove %1").arg(MnemonicFree(model_->Sources().CatalogueNameBeside(catalogue))));
         remove->setObjectName(QStringLiteral("RemoveCatalogueAction"));
         connect(remove, &QAction::triggered, this, [this, remove, catalogue] {
             Application->Dispatch(remove, [this, catalogue] { RemoveCatalogue(catalogue); });
@@ -554,24 +558,13 @@ void TCompareForm::CompareCatalogueButtonClick(QObject* /*Sender*/)
     const QString fileName = AskCatalogueFileName ? AskCatalogueFileName(this) : QString();
     if (fileName.isEmpty())
         return;
-    // Read whole before anything changes: an error in the file leaves the table as it was, and
-    // so does Cancel.
-    std::unique_ptr<TCatalogue> other;
+    // Read and checked whole before anything changes: an error in the file leaves the table as it
+    // was, and so does Cancel.
+    QStringList messages;
     {
         TProgressDialog progress(this, ReadingCatalogueText(fileName));
-        other = std::make_unique<TCatalogue>(ReadNamedCatalogueFile(fileName, progress.Part()));
+        messages = model_->CompareWith(fileName, progress.Part());
     }
-    if (!SameCurrency(other->Terms, Terms()))
-        throw ECatalogueError(OtherCurrencyText(fileName, other->Terms, Terms()));
-    // A comparison shows the main catalogue's formats alone beside their matches.
-    QStringList dropped;
-    while (model_->CatalogueCount() > 1) {
-        dropped << model_->Catalogues().ServiceName(model_->CatalogueCount() - 1);
-        model_->RemoveCatalogue(model_->CatalogueCount() - 1);
-    }
-    model_->SetOther(other.get(), fileName);
-    other_ = std::move(other);
-    otherName_ = QFileInfo(fileName).fileName();
     ShowColumns();
     // The three new columns at the right into sight, the last first so that the first of them
     // stays in sight too where the window is narrow.
@@ -579,20 +572,13 @@ void TCompareForm::CompareCatalogueButtonClick(QObject* /*Sender*/)
     const int row = std::max(0, table->currentIndex().row());
     for (const int column : {TCompareModel::ChangeColumn, TCompareModel::OtherYouColumn})
         table->scrollTo(model_->index(row, model_->SectionOf(column)), QAbstractItemView::EnsureVisible);
-    if (!dropped.isEmpty()) {
-        std::reverse(dropped.begin(), dropped.end());
-        MessageDlg(QStringLiteral("The catalogues added are no longer shown (%1): the table compares "
-                                  "the formats of one catalogue with %2 instead.")
-                       .arg(dropped.join(QStringLiteral(", ")), otherName_),
-                   TMsgDlgType::mtInformation);
-    }
+    for (const QString& message : messages)
+        MessageDlg(message, TMsgDlgType::mtInformation);
 }
 
 void TCompareForm::StopComparingButtonClick(QObject* /*Sender*/)
 {
-    model_->SetOther(nullptr);
-    other_.reset();
-    otherName_.clear();
+    model_->StopComparing();
     ShowColumns();
 }
 
@@ -608,7 +594,7 @@ void TCompareForm::ShowColumns()
         header->viewport()->update();
     }
     SizeColumns();
-    ui->StopComparingButton->setEnabled(other_ != nullptr);
+    ui->StopComparingButton->setEnabled(model_->HasOther());
     // The rows were made anew, and the table's keyboard place went with them: back to the
     // current format's row, where the table is read when it next takes the focus.
     shownIndex_ = -1;

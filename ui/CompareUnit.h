@@ -5,15 +5,15 @@
 //
 //   layout      CompareUnit.ui
 //   state       the target (starts at $1.00), the costs to recover (start at $0.00), the price
-//               ending, and the other catalogue while one is compared or the catalogues added
-//               beside the main window's (not both at once); everything else is read from the
-//               main window
+//               ending; the sources (the catalogues added beside the main window's, or the other
+//               catalogue while one is compared) are the model's; everything else, the main
+//               window's channel too, is read from the main window
 //   table       TCompareModel (what is computed and when), sorted by the header
 //   plot        TComparePlot, for the selected formats or the current one, each with its line
 //               under the other catalogue dashed
 //   copy        Ctrl+C and the table's menu copy the selected rows as tab-separated text
 //   menu        the table's menu: Copy, Add Catalogue…, and Remove <Service> on a row of an added
-//               catalogue
+//               catalogue, in any of its channels, which takes the whole catalogue out
 //   handlers    each entered through Application->Dispatch, so errors reach the error report
 //   long work   reading a catalogue, a sort and the export behind TProgressDialog, whose Cancel
 //               leaves everything as it was
@@ -68,7 +68,8 @@ public:
     // A click on a column's title sorts by it, the next one the other way round.
     void FormatTableSortChanged(QObject* Sender, int section, Qt::SortOrder order);
 
-    // Makes the format of a table row the main window's current format.
+    // Makes the format of a table row the main window's current format, and for a row of the main
+    // catalogue its channel the main window's.
     void ActivateRow(int row);
 
     // The file the table is exported to, or an empty text when the user cancels. Tests replace
@@ -93,6 +94,8 @@ private:
     void TakeTarget();
     void TakeCostsText();
     void ShowColumns();
+    // The channel of a row of the main catalogue, -1 for a row of another.
+    int MainChannelAt(int row) const;
     void SizeColumns();
     void PlaceBesideMainForm();
     void PlaceFrame(const QMargins& decorations);
@@ -108,9 +111,8 @@ private:
     bool targetEdited_ = false;
     double costs_ = 0.0;
     bool costsEdited_ = false;
-    std::unique_ptr<TCatalogue> other_;
-    QString otherName_;
     qint32 shownIndex_ = -1;
+    int shownChannel_ = 0;
     QString hint_; // the hint under the table, as designed
     // Polls for the decorations the window manager gives this window once it shows, a few
     // times at most: where there are none (Wayland, the offscreen platform), they never come.

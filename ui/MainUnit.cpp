@@ -22,6 +22,7 @@
 #include "ui_MainUnit.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QClipboard>
 #include <QDir>
 #include <QEvent>
@@ -30,7 +31,9 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <utility>
@@ -105,6 +108,11 @@ TMainForm::TMainForm(const QString& catalogueFile, QWidget* parent)
     openCatalogue->setShortcut(QKeySequence::Open);
     addAction(openCatalogue);
     Bind(this, openCatalogue, &QAction::triggered, &TMainForm::OpenCatalogueClick);
+    openCatalogue_ = openCatalogue;
+    // Shown before Open Catalogue… while the catalogue has several channels.
+    channelMenu_ = new QMenu(QStringLiteral("Sales Channel"), this);
+    channelMenu_->setObjectName(QStringLiteral("SalesChannelMenu"));
+    channelMenu_->menuAction()->setObjectName(QStringLiteral("SalesChannelAction"));
 
     ui->Button1->setFocus();
 }
@@ -172,6 +180,84 @@ void TMainForm::ShowTerms()
     ui->SpinEdit1->MaxValue = terms.MaxPages();
     if (const qint32 pages = ui->SpinEdit1->Value(); pages < terms.MinPages() || pages > terms.MaxPages())
         ui->SpinEdit1->SetValue(pages);
+    ShowChannels();
+}
+
+void TMainForm::ShowChannels()
+{
+    delete channelEntries_;
+    channelEntries_ = nullptr;
+    channelMenu_->clear();
+    const int count = ChannelCount(Catalogue);
+    channel_ = std::clamp(channel_, 0, count - 1);
+    if (count == 1) {
+        // The menu and the caption as they have always been.
+        removeAction(channelMenu_->menuAction());
+        ui->Label20->setText(QStringLiteral("Book Pricing"));
+        ui->Label20->setToolTip(QString());
+        AutoSizeLabel(ui->Label20);
+        return;
+    }
+    // Checkable entries, one checked at a time, named after their catalogue sections.
+    channelEntries_ = new QActionGroup(channelMenu_);
+    for (int channel = 0; channel < count; ++channel) {
+        QAction* entry = channelMenu_->addAction(MnemonicFree(ChannelCaption(Catalogue, channel)));
+        entry->setObjectName(channel == 0 ? QStringLiteral("GeneralChannelAction")
+                                          : QStringLiteral("Channel%1Action").arg(channel));
+        entry->setCheckable(true);
+        channelEntries_->addAction(entry);
+        connect(entry, &QAction::triggered, this, [this, entry, channel] {
+            Application->Dispatch(entry, [this, channel] { ChooseSalesChannel(channel); });
+        });
+    }
+    if (!actions().contains(channelMenu_->menuAction()))
+        insertAction(openCatalogue_, channelMenu_->menuAction());
+    ShowChannel();
+}
+
+bool TMainForm::SetChannel(int channel)
+{
+    if (channel == channel_ || channel < 0 || channel >= ChannelCount(Catalogue))
+        return false;
+    channel_ = channel;
+    ShowChannel();
+    return true;
+}
+
+void TMainForm::ShowChannel()
+{
+    if (!channelEntries_)
+        return;
+    channelEntries_->actions().at(channel_)->setChecked(true);
+    // Over the split it prices, cut short within its panel; the whole of it in the tooltip.
+    QLabel* caption = ui->Label20;
+    const QString head = QStringLiteral("Book Pricing: ");
+    const QString name = ChannelCaption(Catalogue, channel_);
+    const QFontMetrics metrics = caption->fontMetrics();
+    const int room = ui->Panel3->geometry().right() + 1 - caption->x() - metrics.horizontalAdvance(head);
+    const QString shown = metrics.elidedText(name, Qt::ElideRight, std::max(room, 0));
+    caption->setText(head + Isolated(shown));
+    caption->setToolTip(shown == name ? QString() : PlainToolTip(head + Isolated(name)));
+    AutoSizeLabel(caption);
+}
+
+void TMainForm::SayChannel()
+{
+    Announce(focusWidget() ? focusWidget() : this,
+             QStringLiteral("Sales Channel: ") + ChannelCaption(Catalogue, channel_));
+}
+
+const TTerms& TMainForm::SalesTerms() const
+{
+    return ChannelTerms(Catalogue, channel_);
+}
+
+void TMainForm::ChooseSalesChannel(int channel)
+{
+    if (!SetChannel(channel))
+        return;
+    RefreshPrice();
+    SayChannel();
 }
 
 void TMainForm::RefreshBook()
@@ -199,13 +285,13 @@ void TMainForm::RefreshBook()
 void TMainForm::RefreshPrice()
 {
     const TSplitTexts texts =
-        SplitTexts(ui->SpinEdit1->Value(), CurrentBook(Catalogue), CurrentTotal, Catalogue.Terms);
+        SplitTexts(ui->SpinEdit1->Value(), CurrentBook(Catalogue), CurrentTotal, SalesTerms());
     ShowFieldText(ui->Edit9, texts.PrintCost);
     ShowFieldText(ui->Edit11, texts.DistributionFees);
     // Their tips follow in ShowBreakEvenTips.
     ShowFieldText(ui->Edit12, texts.ServiceShare, QString());
     ShowFieldText(ui->Edit13, texts.YourMake, QString());
-    const std::optional<TDecimal>& tax = Catalogue.Terms.SalesTax();
+    const std::optional<TDecimal>& tax = SalesTerms().SalesTax();
     ShowFieldText(
         ui->Edit14, texts.SalePrice,
         tax ? QStringLiteral("Includes a sales tax of %1 %: %2").arg(tax->PercentText(), texts.SalesTax)
@@ -221,7 +307,7 @@ void TMainForm::ShowBreakEvenTips()
         const qint32 pages = PageCount();
         tip = QStringLiteral("Break-even price at %1 pages: %2")
                   .arg(pages)
-                  .arg(PriceSearchText(BreakEvenPrice(pages, *book, Catalogue.Terms), Catalogue.Terms));
+                  .arg(PriceSearchText(BreakEvenPrice(pages, *book, SalesTerms()), SalesTerms()));
     }
     ShowFieldTip(ui->Edit12, tip);
     ShowFieldTip(ui->Edit13, tip);
@@ -245,6 +331,7 @@ const TCatalogue& TMainForm::Formats() const
 void TMainForm::ReplaceFormats(TCatalogue formats)
 {
     Catalogue = std::move(formats);
+    channel_ = 0;
     // The windows that follow this one take the new catalogue before anything refreshes: the new
     // range may move the page count, which refreshes at once.
     Q_EMIT FormatsReplaced();
@@ -257,10 +344,13 @@ qint32 TMainForm::CurrentFormat() const
     return Catalogue.BookIndex;
 }
 
-void TMainForm::ShowFormat(qint32 format)
+void TMainForm::ShowFormat(qint32 format, int channel)
 {
+    const bool chosen = SetChannel(channel);
     Catalogue.BookIndex = format;
     RefreshBook();
+    if (chosen)
+        SayChannel();
 }
 
 QColor TMainForm::AmountColour(TAmount amount) const
@@ -299,10 +389,12 @@ void TMainForm::CopySplitClick(QObject* /*Sender*/)
                                                                 : field->accessibleName();
         text += shown + u'\t' + field->text() + u'\n';
     }
-    if (Catalogue.Terms.HasTax())
+    if (SalesTerms().HasTax())
         text += QStringLiteral("Sales Tax\t")
-                + SplitTexts(PageCount(), CurrentBook(Catalogue), CurrentTotal, Catalogue.Terms).SalesTax
+                + SplitTexts(PageCount(), CurrentBook(Catalogue), CurrentTotal, SalesTerms()).SalesTax
                 + u'\n';
+    if (ChannelCount(Catalogue) > 1)
+        text += QStringLiteral("Sales Channel\t") + ChannelCaption(Catalogue, channel_) + u'\n';
     QGuiApplication::clipboard()->setText(text);
 }
 
@@ -382,8 +474,9 @@ QString TMainForm::CatalogueFile() const
     return catalogueFile_.isEmpty() ? ChangeFileExt(ExeName(), QStringLiteral(".ini")) : catalogueFile_;
 }
 
-void TMainForm::TakePrice(double price, qint32 format)
+void TMainForm::TakePrice(double price, qint32 format, int channel)
 {
+    const bool chosen = SetChannel(channel);
     CurrentTotal = price;
     if (format >= 0) {
         Catalogue.BookIndex = format;
@@ -392,6 +485,8 @@ void TMainForm::TakePrice(double price, qint32 format)
         RefreshPrice();
     }
     ui->Edit14->NotifyValueChanged();
+    if (chosen)
+        SayChannel();
 }
 
 void TMainForm::SpinButton1UpClick(QObject* /*Sender*/)

@@ -12,12 +12,21 @@
 //               (F4, and the same menu), which follows Refreshed too
 //   terms       the catalogue's service terms: the share's caption, the pages the base price
 //               covers, the page range, the currency of every amount and the tax in the price
+//   channel     the split is priced under the catalogue's first sales channel until the user
+//               chooses another from the menu's Sales Channel, which a catalogue of several
+//               channels adds before Open Catalogue…; then the caption over the split names it,
+//               a screen reader says it, and Copy Split copies it; a new catalogue starts on its
+//               first channel
 
 #include "catalogue/Catalogue.h"
 #include "platform/widgets/Application.h"
 
 #include <QColor>
 #include <QPointer>
+
+class QAction;
+class QActionGroup;
+class QMenu;
 
 #include <functional>
 #include <memory>
@@ -64,14 +73,22 @@ public:
     const TCatalogue& Formats() const;
     // The file the catalogue shown was read from.
     QString CatalogueFile() const;
-    // Makes `price` the Book Price, as if typed and taken with Calculate, and `format` (unless
-    // it is -1) the format shown; the window refreshes once.
-    void TakePrice(double price, qint32 format = -1);
+    // Makes `price` the Book Price, as if typed and taken with Calculate, `format` (unless it is
+    // -1) the format shown and `channel` (unless it is -1) the sales channel; the window
+    // refreshes once.
+    void TakePrice(double price, qint32 format = -1, int channel = -1);
     // Shows `formats` in place of the catalogue read at start-up.
     void ReplaceFormats(TCatalogue formats);
     qint32 CurrentFormat() const;
-    // Makes `format` of the catalogue the one shown.
-    void ShowFormat(qint32 format);
+    // Makes `format` of the catalogue the one shown, and `channel` (unless it is -1) the sales
+    // channel.
+    void ShowFormat(qint32 format, int channel = -1);
+    // The catalogue's sales channel the split is priced under (0 for the first, whose terms are
+    // [General]'s), and its terms.
+    int SalesChannel() const { return channel_; }
+    const TTerms& SalesTerms() const;
+    // Prices under the catalogue's channel `channel`, as its entry in Sales Channel does.
+    void ChooseSalesChannel(int channel);
     // The colour this window shows an amount in, read from the amount's designed field.
     enum class TAmount { PrintCost, DistributionFees, ServiceShare, YourMake, SalePrice };
     QColor AmountColour(TAmount amount) const;
@@ -97,6 +114,14 @@ Q_SIGNALS:
 private:
     void ShowBreakEvenTips();
     void ShowTerms();
+    // The menu's Sales Channel and the caption over the split, for the catalogue's channels.
+    void ShowChannels();
+    // Makes `channel` the one priced under, shown and checked, without refreshing; returns
+    // whether it changed.
+    bool SetChannel(int channel);
+    void ShowChannel();
+    // Has a screen reader say the channel now priced under.
+    void SayChannel();
 
     std::unique_ptr<Ui::TMainForm> ui;
     // The catalogue file the user named, at start-up or with Open Catalogue…; empty for the one
@@ -104,6 +129,10 @@ private:
     QString catalogueFile_;
     QPointer<TCompareForm> compareForm_;
     QPointer<TAuthorCopiesForm> authorCopiesForm_;
+    int channel_ = 0;
+    QMenu* channelMenu_ = nullptr;
+    QActionGroup* channelEntries_ = nullptr;
+    QAction* openCatalogue_ = nullptr;
 };
 
 extern TMainForm* MainForm;

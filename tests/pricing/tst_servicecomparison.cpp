@@ -1,8 +1,8 @@
 // Several catalogues side by side, each under its own terms: every order of the rows against
-// working out every row and sorting, and the rows of a catalogue that does not print the page
-// count.
+// working out every row and sorting, the rows of a catalogue that does not print the page
+// count, and each channel of a catalogue as a service of its own.
 
-#include "catalogue/CatalogueSet.h"
+#include "catalogue/CompareSources.h"
 #include "catalogue/ConfigLoader.h"
 #include "common/ScratchDir.h"
 #include "pricing/ServiceComparison.h"
@@ -42,6 +42,39 @@ std::pair<int, double> KeyOf(const TServiceComparison& services, int entry, int 
     return {services.PrintsPageCount(services.Locate(entry).first) ? 0 : 1, descending ? -value : value};
 }
 
+// A format of a catalogue made here.
+TBook Format(const QString& quality, double basePrice, double pricePerPage)
+{
+    TBook book;
+    book.Quality = quality;
+    book.BasePrice = basePrice;
+    book.PricePerPage = pricePerPage;
+    return book;
+}
+
+// Terms that give the author everything after distribution and printing, the base price
+// covering no page, with distribution at `rate`.
+TTerms AllToTheAuthor(const QString& service, const char16_t* rate)
+{
+    TTerms terms;
+    terms.SetService(service);
+    terms.SetAuthorShare(TDecimal::Parse(u"1"));
+    terms.SetPagesInBasePrice(0);
+    terms.SetDistributionRate(TDecimal::Parse(rate));
+    return terms;
+}
+
+TCatalogue Formats(const TTerms& terms, const QList<TBook>& books)
+{
+    TCatalogue catalogue;
+    catalogue.Terms = terms;
+    catalogue.Books = books;
+    for (qint32 i = 0; i < books.size(); ++i)
+        catalogue.BookNumbers << i;
+    catalogue.BookCount = catalogue.FormatCount = static_cast<qint32>(books.size());
+    return catalogue;
+}
+
 } // namespace
 
 class TestServiceComparison : public QObject {
@@ -55,7 +88,7 @@ private Q_SLOTS:
         std::mt19937 random(17);
         const QString mainFile = dir_.Place(QStringLiteral("main.ini"), RandomCatalogue(random, 40, ""));
         const TCatalogue main = ReadCatalogueFile(mainFile);
-        TCatalogueSet set(main, mainFile);
+        TCompareSources set(main, mainFile);
         set.Add(dir_.Place(QStringLiteral("store.ini"),
                            RandomCatalogue(random, 50,
                                            "Service=Store\nDistributionRate=0.4\nLowPriceBelow=9.99\n"
@@ -128,7 +161,7 @@ private Q_SLOTS:
         const QString mainFile =
             dir_.Place(QStringLiteral("zeta.ini"), RandomCatalogue(random, 25, "Service=Zeta"));
         const TCatalogue main = ReadCatalogueFile(mainFile);
-        TCatalogueSet set(main, mainFile);
+        TCompareSources set(main, mainFile);
         set.Add(dir_.Place(QStringLiteral("alpha.ini"), RandomCatalogue(random, 15, "Service=alpha")));
         set.Add(dir_.Place(QStringLiteral("mid.ini"), RandomCatalogue(random, 20, "Service=Mid")));
         TServiceComparison services(set);
@@ -175,7 +208,7 @@ private Q_SLOTS:
         std::mt19937 random(5);
         const QString mainFile = dir_.Place(QStringLiteral("main.ini"), RandomCatalogue(random, 10, ""));
         const TCatalogue main = ReadCatalogueFile(mainFile);
-        TCatalogueSet set(main, mainFile);
+        TCompareSources set(main, mainFile);
         set.Add(dir_.Place(QStringLiteral("short.ini"),
                            RandomCatalogue(random, 10, "Service=Short %2 Runs\nMinPages=24\nMaxPages=300")));
         TServiceComparison services(set);
@@ -203,7 +236,7 @@ private Q_SLOTS:
         std::mt19937 random(29);
         const QString mainFile = dir_.Place(QStringLiteral("main.ini"), RandomCatalogue(random, 300, ""));
         const TCatalogue main = ReadCatalogueFile(mainFile);
-        TCatalogueSet set(main, mainFile);
+        TCompareSources set(main, mainFile);
         // More rows than one step makes.
         set.Add(dir_.Place(QStringLiteral("store.ini"),
                            RandomCatalogue(random, 20000, "Service=Store\nDistributionRate=0.4")));
@@ -232,6 +265,81 @@ private Q_SLOTS:
         }
         TServiceComparison stopped(set);
         QVERIFY_THROWS_EXCEPTION(EAbort, stopped.MakeRows([](qint64, qint64) { return false; }));
+    }
+    // Each channel of each catalogue is a service, on the catalogue's formats under the
+    // channel's distribution, ranked with the others. At 200 pages and $15.00, all to the
+    // author after distribution and printing: Printer's paperback prints for 1 + 200 * 0.012 =
+    // 3.40 and its hardcover for 5.5 + 200 * 0.02 = 9.50, Wholesale's format for 2 + 200 * 0.01
+    // = 4.00. Through Printer's store (40 %) the paperback makes 15 - 6 - 3.40 = 5.60, the
+    // hardcover 15 - 6 - 9.50 = -0.50; through its expanded distribution (60 %) 15 - 9 - 3.40 =
+    // 2.60 and -3.50; Wholesale makes 15 - 6 - 4 = 5.00 at 40 % and 15 - 8.25 - 4 = 2.75 at 55 %.
+    void channelsAreRankedAsServices()
+    {
+        TTerms store = AllToTheAuthor(QStringLiteral("Printer"), u"0.4");
+        store.SetLowPriceBand(9.99, TDecimal::Parse(u"0.5"));
+        TCatalogue printer = Formats(store, {Format(QStringLiteral("Paperback"), 1, 0.012),
+                                             Format(QStringLiteral("Hardcover"), 5.5, 0.02)});
+        printer.ChannelName = QStringLiteral("Store");
+        // Its own distribution, and no price band.
+        printer.Channels << TChannel{QStringLiteral("Expanded"),
+                                     AllToTheAuthor(QStringLiteral("Printer"), u"0.6")};
+        TCatalogue wholesale = Formats(AllToTheAuthor(QStringLiteral("Wholesale"), u"0.4"),
+                                       {Format(QStringLiteral("Trade"), 2, 0.01)});
+        wholesale.ChannelName = QStringLiteral("40 %");
+        wholesale.Channels << TChannel{QStringLiteral("55 %"),
+                                       AllToTheAuthor(QStringLiteral("Wholesale"), u"0.55")};
+        TCompareSources sources(printer, QStringLiteral("printer.ini"));
+        sources.Add(QStringLiteral("wholesale.ini"), std::move(wholesale));
+        TServiceComparison services(sources);
+        QCOMPARE(services.Count(), 4);
+        QCOMPARE(services.EntryCount(), 2 + 2 + 1 + 1);
+
+        const auto shown = [&services](int column) {
+            QStringList rows;
+            for (int rank = 0; rank < services.EntryCount(); ++rank) {
+                const auto [service, entry] = services.Locate(services.EntryAt(rank));
+                rows << QStringLiteral("%1 %2 %3")
+                            .arg(services.ServiceName(service),
+                                 services.Part(service).Text(entry, QualityColumn),
+                                 services.Part(service).Row(entry).Texts[column - BaseColumn]);
+            }
+            return rows;
+        };
+        services.SetInputs({200, 15.0, 1.0, 0.0});
+        services.Order(YouColumn, true);
+        QCOMPARE(shown(YouColumn),
+                 (QStringList{"Printer: Store Paperback $05.60", "Wholesale: 40 % Trade $05.00",
+                              "Wholesale: 55 % Trade $02.75", "Printer: Expanded Paperback $02.60",
+                              "Printer: Store Hardcover -$00.50", "Printer: Expanded Hardcover -$03.50"}));
+        // Below $9.99 the store takes half, its expanded distribution still 60 %: at $8.00 the
+        // paperback makes 8 - 4 - 3.40 = 0.60 and 8 - 4.80 - 3.40 = -0.20. It breaks even at
+        // 3.40 / 0.5 = 6.80 in the store's band and at 3.40 / 0.4 = 8.50 beyond.
+        services.SetInputs({200, 8.0, 1.0, 0.0});
+        services.Order(-1, false);
+        const int storePaperback = services.EntryOf(0, 0);
+        const int expandedPaperback = services.EntryOf(1, 0);
+        QCOMPARE(services.Row(storePaperback).Texts[YouColumn - BaseColumn], QStringLiteral("$00.60"));
+        QCOMPARE(services.Row(expandedPaperback).Texts[YouColumn - BaseColumn], QStringLiteral("-$00.20"));
+        QCOMPARE(services.Row(storePaperback).Texts[BreakEvenColumn - BaseColumn], QStringLiteral("$06.80"));
+        QCOMPARE(services.Row(expandedPaperback).Texts[BreakEvenColumn - BaseColumn],
+                 QStringLiteral("$08.50"));
+        // The channels share the catalogue's formats, texts and all.
+        QCOMPARE(&services.Part(0).BookOf(1), &services.Part(1).BookOf(1));
+
+        // Compared with another catalogue, the one service is the main window's channel against
+        // the other's of the same name: Expanded at 60 % against 50 %, the paperback making
+        // 15 - 9 - 3.40 = 2.60 and 15 - 7.50 - 3.40 = 4.10.
+        TCatalogue newer = Formats(store, {Format(QStringLiteral("Paperback"), 1, 0.012)});
+        newer.Channels << TChannel{QStringLiteral("Expanded"),
+                                   AllToTheAuthor(QStringLiteral("Printer"), u"0.5")};
+        sources.CompareWith(QStringLiteral("newer.ini"), std::move(newer));
+        sources.SetMainChannel(1);
+        services.Rebuild();
+        services.SetInputs({200, 15.0, 1.0, 0.0});
+        QCOMPARE(services.Count(), 1);
+        QCOMPARE(services.Row(0).Texts[YouColumn - BaseColumn], QStringLiteral("$02.60"));
+        QCOMPARE(services.Row(0).Texts[OtherYouColumn - BaseColumn], QStringLiteral("$04.10"));
+        QCOMPARE(services.Row(0).Texts[ChangeColumn - BaseColumn], QStringLiteral("$01.50"));
     }
 };
 

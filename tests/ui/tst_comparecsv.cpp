@@ -305,7 +305,7 @@ private Q_SLOTS:
         other.Terms = StoreTerms();
         other.Books[0].BasePrice = 1.0;
         TCompareModel model(catalogue, "/home/a/=cat<b>.ini");
-        model.SetOther(&other, "/home/a/new/+other, new.ini");
+        model.CompareWith("/home/a/new/+other, new.ini", other);
         model.SetInputs({280, 14.99, 0.1, 12.5, TPriceEnding::FortyNineOrNinetyNine});
 
         QCOMPARE(CompareCsv(model), csv);

@@ -1690,6 +1690,124 @@ private Q_SLOTS:
         QVERIFY(closer_->seen.isEmpty());
     }
 
+    // Each channel of the main catalogue is a service of its own, ranked with the others, the
+    // current format's row the one of the main window's channel. All to the author after
+    // distribution and printing, at 100 pages and $15.00: Printer's paperback prints for 1 +
+    // 100 * 0.012 = 2.20 and makes 15 - 6 - 2.20 = 6.80 through its store (40 %) and 15 - 9 -
+    // 2.20 = 3.80 through its expanded distribution (60 %); its hardcover, 5.5 + 100 * 0.02 =
+    // 7.50, makes 1.50 and -1.50; Shop's pocket book, 2 + 100 * 0.01 = 3.00, makes 15 - 7.50 - 3
+    // = 4.50.
+    void channelsAreServicesOfTheirOwn()
+    {
+        TCatalogue printer;
+        printer.Terms.SetService(QStringLiteral("Printer"));
+        printer.Terms.SetAuthorShare(TDecimal::Parse(u"1"));
+        printer.Terms.SetPagesInBasePrice(0);
+        printer.Terms.SetDistributionRate(TDecimal::Parse(u"0.4"));
+        printer.ChannelName = QStringLiteral("Store");
+        TChannel expanded{QStringLiteral("Expanded"), printer.Terms};
+        expanded.Terms.SetDistributionRate(TDecimal::Parse(u"0.6"));
+        printer.Channels << expanded;
+        printer.Books << Book(QStringLiteral("Paperback"), 1, 0.012)
+                      << Book(QStringLiteral("Hardcover"), 5.5, 0.02);
+        printer.BookNumbers << 0 << 1;
+        printer.BookCount = printer.FormatCount = 2;
+        MainForm->ReplaceFormats(printer);
+        TypePrice(QStringLiteral("15"));
+        QVERIFY(Open());
+        QCOMPARE(Model()->rowCount(), 4);
+        QCOMPARE(Titles().mid(0, 3), (QStringList{"Service", "Index", "Quality"}));
+        // One service still, which titles its share.
+        QVERIFY(Titles().contains(QStringLiteral("Printer Share")));
+        QCOMPARE(CompareControl<QLabel>("InputsLabel")->text(),
+                 QStringLiteral(
+                     "At 100 pages and a Book Price of $15.00 through Store; catalogues: Printer: Store "
+                     "(tst_compareform.ini), Printer: Expanded (tst_compareform.ini)"));
+        QTemporaryDir folder;
+        const QString shop = folder.filePath(QStringLiteral("shop.ini"));
+        QVERIFY(WriteFile(shop,
+                          "[General]\nBookCount=1\nService=Shop\nDistributionRate=0.5\nAuthorShare=1\n"
+                          "PagesInBasePrice=0\n[Book0]\nQuality=Pocket\nBasePrice=2\nPricePerPage=0.01\n"));
+        AddCatalogue(shop);
+        QVERIFY(closer_->seen.isEmpty());
+        ClickHeader(Model()->SectionOf(TCompareModel::YouColumn));
+        ClickHeader(Model()->SectionOf(TCompareModel::YouColumn));
+        QStringList rows;
+        for (int row = 0; row < Model()->rowCount(); ++row)
+            rows << CellIndex(row, TCompareModel::ServiceColumn).data().toString() + u' '
+                        + CellIndex(row, TCompareModel::QualityColumn).data().toString() + u' '
+                        + CellIndex(row, TCompareModel::YouColumn).data().toString();
+        QCOMPARE(rows, (QStringList{"Printer: Store Paperback $06.80", "Shop Pocket $04.50",
+                                    "Printer: Expanded Paperback $03.80", "Printer: Store Hardcover $01.50",
+                                    "Printer: Expanded Hardcover -$01.50"}));
+        QCOMPARE(CompareControl<QLabel>("InputsLabel")->text(),
+                 QStringLiteral(
+                     "At 100 pages and a Book Price of $15.00 through Store; catalogues: Printer: Store "
+                     "(tst_compareform.ini), Printer: Expanded (tst_compareform.ini), Shop (shop.ini)"));
+
+        // The current format's row is its channel's, and follows the main window's choice.
+        QCOMPARE(Model()->CurrentRow(), 0);
+        MainForm->ChooseSalesChannel(1);
+        QCOMPARE(Model()->CurrentRow(), 2);
+        QVERIFY(Model()->index(2, 1).data(Qt::FontRole).value<QFont>().bold());
+        QVERIFY(!Model()->index(0, 1).data(Qt::FontRole).isValid());
+        QVERIFY(CompareControl<QLabel>("InputsLabel")
+                    ->text()
+                    .contains(QStringLiteral("$15.00 through Expanded;")));
+        // A price from a row of a main catalogue's channel brings the format and the channel: the
+        // store's hardcover breaks even at 7.50 / 0.6 = 12.50.
+        const QModelIndex breakEven = CellIndex(3, TCompareModel::BreakEvenColumn);
+        QCOMPARE(
+            breakEven.data(Qt::ToolTipRole).toString(),
+            QStringLiteral("Double-click or press Enter: $12.50 becomes the Book Price, with this format and "
+                           "sales channel"));
+        Table()->setFocus();
+        Table()->setCurrentIndex(breakEven);
+        QTest::keyClick(Table(), Qt::Key_Return);
+        QCOMPARE(Catalogue.BookIndex, 1);
+        QCOMPARE(MainForm->SalesChannel(), 0);
+        QCOMPARE(Text("Edit14"), QStringLiteral("$12.50"));
+        QCOMPARE(Text("Edit13"), QStringLiteral("$00.00"));
+        QCOMPARE(Model()->SourceAt(Model()->CurrentRow()), (TSource{0, 0}));
+
+        // Compared with another catalogue: the main window's channel alone, against the other's
+        // first. Through the expanded distribution at $15.00 the paperback makes 3.80; under the
+        // new prices (50 %) 15 - 7.50 - 2.20 = 5.30, 1.50 more.
+        const QString newer = folder.filePath(QStringLiteral("new.ini"));
+        QVERIFY(WriteFile(
+            newer, "[General]\nBookCount=1\nService=Printer\nDistributionRate=0.5\nAuthorShare=1\n"
+                   "PagesInBasePrice=0\n[Book0]\nQuality=Paperback\nBasePrice=1\nPricePerPage=0.012\n"));
+        TypePrice(QStringLiteral("15"));
+        MainForm->ChooseSalesChannel(1);
+        MainForm->ShowFormat(0);
+        Compare()->AskCatalogueFileName = [&](QWidget*) { return newer; };
+        Click("CompareCatalogueButton", true);
+        QCOMPARE(closer_->seen.size(), 1);
+        QCOMPARE(closer_->seen.front().text,
+                 QStringLiteral(
+                     "The catalogues added are no longer shown (Shop): the table compares the formats of "
+                     "one catalogue with new.ini instead."));
+        QCOMPARE(Model()->SectionOf(TCompareModel::ServiceColumn), -1);
+        QCOMPARE(Model()->rowCount(), 2);
+        QCOMPARE(CompareControl<QLabel>("InputsLabel")->text(),
+                 QStringLiteral(
+                     "At 100 pages and a Book Price of $15.00 through Expanded; compared with new.ini"));
+        const int paperback = RowOf(0);
+        QCOMPARE(CellIndex(paperback, TCompareModel::YouColumn).data().toString(), QStringLiteral("$03.80"));
+        QCOMPARE(CellIndex(paperback, TCompareModel::OtherYouColumn).data().toString(),
+                 QStringLiteral("$05.30"));
+        QCOMPARE(CellIndex(paperback, TCompareModel::ChangeColumn).data().toString(),
+                 QStringLiteral("$01.50"));
+        // Through the store instead: 6.80, and 1.50 less under the new prices.
+        MainForm->ChooseSalesChannel(0);
+        QCOMPARE(CellIndex(RowOf(0), TCompareModel::YouColumn).data().toString(), QStringLiteral("$06.80"));
+        QCOMPARE(CellIndex(RowOf(0), TCompareModel::ChangeColumn).data().toString(),
+                 QStringLiteral("-$01.50"));
+        QCOMPARE(Model()->CurrentRow(), RowOf(0));
+        QVERIFY(Model()->HasOther());
+        QCOMPARE(closer_->seen.size(), 1);
+    }
+
     // A service's name that a spreadsheet would take for a formula is guarded as the catalogue's
     // other texts are.
     void aServiceNameIsGuardedAsAFormula()
