@@ -214,8 +214,7 @@ TCompareRow CompareRow(const TCompareInputs& inputs, const TBook* book, const TT
     std::optional<double> you;
     if (book != nullptr) {
         try {
-            const TPriceSplit split =
-                SplitPrice(inputs.PageCount, book->BasePrice, book->PricePerPage, inputs.Price, terms);
+            const TPriceSplit split = SplitPrice(inputs.PageCount, *book, inputs.Price, terms);
             const TSplitTexts texts = SplitTexts(split, inputs.Price, terms, settings);
             const TPriceSearch breakEven = BreakEvenPrice(inputs.PageCount, *book, terms, inputs.Ending);
             const TPriceSearch forTarget =
@@ -242,9 +241,7 @@ TCompareRow CompareRow(const TCompareInputs& inputs, const TBook* book, const TT
     }
     if (other != nullptr) {
         try {
-            const double otherYou =
-                SplitPrice(inputs.PageCount, other->BasePrice, other->PricePerPage, inputs.Price, otherTerms)
-                    .NewYou;
+            const double otherYou = SplitPrice(inputs.PageCount, *other, inputs.Price, otherTerms).NewYou;
             const TPriceSearch breakEven =
                 BreakEvenPrice(inputs.PageCount, *other, otherTerms, inputs.Ending);
             set(OtherYouColumn, MoneyText(SplitPicture, otherYou, otherTerms, settings), otherYou, true);
@@ -292,6 +289,7 @@ void TComparison::Rebuild()
         }
     }
     missing_ = MissingCount() > 0;
+    ownRanges_ = std::any_of(catalogue_.Books.cbegin(), catalogue_.Books.cbegin() + held_, HasOwnPageRange);
     otherOf_.clear();
     otherOnly_.clear();
     otherMissing_ = false;
@@ -304,6 +302,8 @@ void TComparison::Rebuild()
     entries_ = held_ + (missing_ ? 1 : 0) + static_cast<int>(otherOnly_.size());
     rows_.clear();
     prices_.clear();
+    charges_ = {};
+    chargesBegin_ = {};
     reach_ = {};
     ascending_.clear();
     ascendingColumn_ = -1;
@@ -362,6 +362,11 @@ const TBook* TComparison::OtherBook(int entry) const
         return otherMissing_ ? &DefaultBook : nullptr;
     const int match = otherOf_.at(entry);
     return match < 0 ? nullptr : &other_->Books.at(match);
+}
+
+TPageRange TComparison::PageRange(int entry) const
+{
+    return PageRangeOf(BookOf(entry), Terms());
 }
 
 const TBook& TComparison::TextBook(int entry) const
@@ -459,8 +464,7 @@ std::optional<double> TComparison::Value(int entry, int column) const
     if (book == nullptr || (column == TaxColumn && !Terms().HasTax()))
         return std::nullopt;
     try {
-        const TPriceSplit values =
-            SplitPrice(inputs_.PageCount, book->BasePrice, book->PricePerPage, inputs_.Price, Terms());
+        const TPriceSplit values = SplitPrice(inputs_.PageCount, *book, inputs_.Price, Terms());
         switch (column) {
         case BaseColumn: return values.NewBase;
         case DistColumn: return values.NewDist;
@@ -497,8 +501,8 @@ std::array<QString, ComputedCount> TComparison::ExactValueTexts(int entry) const
             texts[cell(ChangeColumn)] = CentsValueText(*change);
     }
     const std::optional<qint64> price = ShownCents(inputs_.Price);
-    const auto split = [&](const TBook* book, const TExactTerms& terms) {
-        return ExactSplit(inputs_.PageCount, *book, *price, terms);
+    const auto split = [&](const TBook* book, const TTerms& terms, const TExactTerms& exact) {
+        return ExactSplit(inputs_.PageCount, ChargesAt(*book, inputs_.PageCount, terms), *price, exact);
     };
     if (!price) {
         // A sale price too large for whole cents in 64 bits: the doubles the split gave.
@@ -508,7 +512,7 @@ std::array<QString, ComputedCount> TComparison::ExactValueTexts(int entry) const
         }
     } else {
         if (valid(YouColumn)) {
-            const TExactSplit own = split(CurrentBook(entry), *exactTerms_);
+            const TExactSplit own = split(CurrentBook(entry), Terms(), *exactTerms_);
             texts[cell(BaseColumn)] = DecimalText(own.PrintCost);
             texts[cell(DistColumn)] = DecimalText(own.Distribution);
             texts[cell(VopraColumn)] = DecimalText(own.ServiceShare);
@@ -517,7 +521,8 @@ std::array<QString, ComputedCount> TComparison::ExactValueTexts(int entry) const
                 texts[cell(TaxColumn)] = DecimalText(own.SalesTax);
         }
         if (valid(OtherYouColumn))
-            texts[cell(OtherYouColumn)] = DecimalText(split(OtherBook(entry), *exactOtherTerms_).YourMake);
+            texts[cell(OtherYouColumn)] =
+                DecimalText(split(OtherBook(entry), OtherTerms(), *exactOtherTerms_).YourMake);
     }
     return texts;
 }
@@ -584,6 +589,8 @@ void TComparison::Order(int column, bool descending, std::vector<int>& order) co
             DescendWithoutAmountsLast(column);
         break;
     }
+    if (ownRanges_ && ColumnDescription(column).Order != TColumnOrder::Text)
+        OutOfRangeAfter(column);
     order.resize(entries_);
     std::transform(keyed_.cbegin(), keyed_.cend(), order.begin(),
                    [](const TKeyed& item) { return item.entry; });
@@ -663,21 +670,49 @@ void TComparison::AmountKeys(int column, bool turned) const
     // Price, the break-even price and the price for a target rise with it, whatever the price
     // ending, the service's share and Your Make fall with it (PriceSearch.h), and so the copies to
     // recover rise with it, and the Distribution Fees and the Sales Tax are the same in every row.
-    // So the print cost orders each of these columns by its value, equal values going by print
-    // cost, then by catalogue order, and the order changes with the page count only. The amounts
-    // under the other catalogue go by its print cost under its terms the same way. A row without
-    // a print cost (its split overflows, or the format is not in that catalogue) sorts after every
-    // other. The keys are ascending, for DescendWithoutAmountsLast to turn round, or `turned`
-    // already, those without a print cost still last.
+    // A format's bands and its own pages in the base price change only what its print cost is at
+    // the page count, not how the rest of the split follows from it: the distribution depends on
+    // the price and the terms alone. So the print cost orders each of these columns by its value,
+    // equal values going by print cost, then by catalogue order, and the order changes with the
+    // page count only. The amounts under the other catalogue go by its print cost under its terms
+    // the same way. A row without a print cost (its split overflows, or the format is not in that
+    // catalogue) sorts after every other. The keys are ascending, for DescendWithoutAmountsLast to
+    // turn round, or `turned` already, those without a print cost still last.
     if (prices_.size() != static_cast<std::size_t>(entries_)) {
         // Gathered once: the books themselves lie far apart in memory.
         constexpr double None = std::numeric_limits<double>::quiet_NaN();
+        const auto ownCharges = [](const TBook& book) {
+            return !book.Bands.isEmpty() || book.PagesInBasePrice.has_value();
+        };
+        std::array<bool, 2> banded{};
         prices_.resize(entries_);
         for (int entry = 0; entry < entries_; ++entry) {
             const TBook* book = CurrentBook(entry);
             const TBook* other = OtherBook(entry);
             prices_[entry] = {book ? book->BasePrice : None, book ? book->PricePerPage : None,
                               other ? other->BasePrice : None, other ? other->PricePerPage : None};
+            banded[0] = banded[0] || (book != nullptr && ownCharges(*book));
+            banded[1] = banded[1] || (other != nullptr && ownCharges(*other));
+        }
+        for (std::size_t side = 0; side < 2; ++side) {
+            if (!banded[side])
+                continue;
+            const qint32 covered = (side == 0 ? Terms() : OtherTerms()).PagesInBasePrice();
+            std::vector<TGatheredCharge>& charges = charges_[side];
+            std::vector<std::size_t>& begins = chargesBegin_[side];
+            begins.reserve(static_cast<std::size_t>(entries_) + 1);
+            for (int entry = 0; entry < entries_; ++entry) {
+                begins.push_back(charges.size());
+                const TBook* book = side == 0 ? CurrentBook(entry) : OtherBook(entry);
+                if (book == nullptr)
+                    continue;
+                const qint32 own = book->PagesInBasePrice.value_or(covered);
+                charges.push_back({std::numeric_limits<qint32>::min(), own, book->BasePrice, book->PricePerPage});
+                for (const TPageBand& band : book->Bands)
+                    charges.push_back(
+                        {band.From, band.PagesInBasePrice.value_or(own), band.BasePrice, band.PricePerPage});
+            }
+            begins.push_back(charges.size());
         }
     }
     const TColumnDescription& description = ColumnDescription(column);
@@ -690,7 +725,10 @@ void TComparison::AmountKeys(int column, bool turned) const
     // Equal keys keep catalogue order either way: turned round, only differing ones change places.
     const bool invert = falling != (turned && !same);
     const TTerms& terms = otherColumn ? OtherTerms() : Terms();
-    const std::size_t first = otherColumn ? 2 : 0;
+    const std::size_t side = otherColumn ? 1 : 0;
+    const std::size_t first = 2 * side;
+    // Without bands every format covers the terms' pages, and its print cost is worked out here.
+    const bool banded = !charges_[side].empty();
     const qint64 extraPages = qint64{inputs_.PageCount} - terms.PagesInBasePrice();
     lowestCost_ = highestCost_ = -1;
     double lowest = 0.0;
@@ -700,7 +738,9 @@ void TComparison::AmountKeys(int column, bool turned) const
         const double base = prices_[entry][first];
         if (!std::isnan(base)) {
             try {
-                const double printCost = PrintCostOfExtraPages(extraPages, base, prices_[entry][first + 1]);
+                const double printCost =
+                    banded ? PrintCost(inputs_.PageCount, GatheredCharges(side, entry))
+                           : PrintCostOfExtraPages(extraPages, base, prices_[entry][first + 1]);
                 if (lowestCost_ < 0 || printCost < lowest) {
                     lowestCost_ = entry;
                     lowest = printCost;
@@ -719,6 +759,24 @@ void TComparison::AmountKeys(int column, bool turned) const
         }
         keyed_[entry] = {key, entry};
     }
+}
+
+TPrintCharges TComparison::GatheredCharges(std::size_t side, int entry) const
+{
+    const std::vector<TGatheredCharge>& charges = charges_[side];
+    const auto& prices = prices_[static_cast<std::size_t>(entry)];
+    if (charges.empty())
+        return {prices[2 * side], prices[2 * side + 1], (side == 0 ? Terms() : OtherTerms()).PagesInBasePrice(),
+                0};
+    // As ChargesAt finds them: the last whose From the page count reaches, the format's own first.
+    const auto begin = charges.cbegin() + static_cast<std::ptrdiff_t>(chargesBegin_[side][entry]);
+    const auto end = charges.cbegin() + static_cast<std::ptrdiff_t>(chargesBegin_[side][entry + 1]);
+    const auto inForce = std::upper_bound(begin + 1, end, inputs_.PageCount,
+                                          [](qint32 pages, const TGatheredCharge& charge) {
+                                              return pages < charge.from;
+                                          })
+                         - 1;
+    return {inForce->base, inForce->perPage, inForce->pagesInBasePrice, static_cast<int>(inForce - begin)};
 }
 
 namespace {
@@ -745,28 +803,40 @@ int DecimalPlaces(double value)
 void TComparison::ExactCostOrder(int column) const
 {
     const bool otherColumn = ColumnDescription(column).Source == TColumnSource::Other;
-    const std::size_t first = otherColumn ? 2 : 0;
-    std::optional<TDecimalReach>& reach = reach_[otherColumn ? 1 : 0];
+    const std::size_t side = otherColumn ? 1 : 0;
+    const std::size_t first = 2 * side;
+    const TTerms& terms = otherColumn ? OtherTerms() : Terms();
+    std::optional<TDecimalReach>& reach = reach_[side];
     if (!reach) {
         reach.emplace();
-        for (const auto& prices : prices_) {
-            if (std::isnan(prices[first]))
-                continue;
-            reach->places =
-                std::max({reach->places, DecimalPlaces(prices[first]), DecimalPlaces(prices[first + 1])});
-            reach->base = std::max(reach->base, std::fabs(prices[first]));
-            reach->perPage = std::max(reach->perPage, std::fabs(prices[first + 1]));
+        reach->fewestCovered = reach->mostCovered = terms.PagesInBasePrice();
+        const auto widen = [&reach](double base, double perPage) {
+            reach->places = std::max({reach->places, DecimalPlaces(base), DecimalPlaces(perPage)});
+            reach->base = std::max(reach->base, std::fabs(base));
+            reach->perPage = std::max(reach->perPage, std::fabs(perPage));
+        };
+        if (charges_[side].empty()) {
+            for (const auto& prices : prices_) {
+                if (!std::isnan(prices[first]))
+                    widen(prices[first], prices[first + 1]);
+            }
+        } else {
+            for (const TGatheredCharge& charge : charges_[side]) {
+                widen(charge.base, charge.perPage);
+                reach->fewestCovered = std::min(reach->fewestCovered, charge.pagesInBasePrice);
+                reach->mostCovered = std::max(reach->mostCovered, charge.pagesInBasePrice);
+            }
         }
     }
-    const TTerms& terms = otherColumn ? OtherTerms() : Terms();
-    const qint64 extraPages = qint64{inputs_.PageCount} - terms.PagesInBasePrice();
+    // The most pages beyond those a base price covers, whichever charges are in force.
+    const qint64 extraPages = std::max(std::abs(qint64{inputs_.PageCount} - reach->fewestCovered),
+                                       std::abs(qint64{inputs_.PageCount} - reach->mostCovered));
     // Every exact print cost is a whole number of units of the last place, so two that differ do
     // so by a unit at least. A print cost in doubles lies within 2^-52 of the base price and of
     // the pages' price together (the decimals each double stands for, and the three roundings of
     // the sum), so where two such errors are below a unit, the doubles order as the exact costs.
     constexpr double Epsilon = std::numeric_limits<double>::epsilon();
-    const double error =
-        2 * Epsilon * (reach->base + std::fabs(static_cast<double>(extraPages)) * reach->perPage);
+    const double error = 2 * Epsilon * (reach->base + static_cast<double>(extraPages) * reach->perPage);
     if (reach->places <= 300 && 2 * error < std::pow(10.0, -reach->places))
         return;
     const auto withCost = static_cast<std::size_t>(
@@ -774,12 +844,8 @@ void TComparison::ExactCostOrder(int column) const
         - keyed_.cbegin());
     std::vector<std::pair<mpq_class, TKeyed>> costs;
     costs.reserve(withCost);
-    for (std::size_t i = 0; i < withCost; ++i) {
-        const auto& prices = prices_[static_cast<std::size_t>(keyed_[i].entry)];
-        costs.emplace_back(WrittenDecimal(prices[first])
-                               + mpq_class(static_cast<long>(extraPages)) * WrittenDecimal(prices[first + 1]),
-                           keyed_[i]);
-    }
+    for (std::size_t i = 0; i < withCost; ++i)
+        costs.emplace_back(ExactPrintCost(inputs_.PageCount, GatheredCharges(side, keyed_[i].entry)), keyed_[i]);
     std::stable_sort(costs.begin(), costs.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     quint64 rank = 0;
@@ -801,6 +867,18 @@ void TComparison::FailedSplitsLast() const
     std::stable_partition(keyed_.begin(), keyed_.end(), [this](const TKeyed& item) {
         return item.key != NoKey && Value(item.entry, YouColumn).has_value();
     });
+}
+
+void TComparison::OutOfRangeAfter(int column) const
+{
+    // The rows with the amount come first in every order by one (FailedSplitsLast,
+    // DescendWithoutAmountsLast), the others after them, in either direction; so are they still,
+    // as the rows of a catalogue that does not print the page count go after the rest of several.
+    const auto amounts = std::partition_point(keyed_.begin(), keyed_.end(), [this, column](const TKeyed& item) {
+        return item.key != NoKey && Value(item.entry, column).has_value();
+    });
+    std::stable_partition(keyed_.begin(), amounts,
+                          [this](const TKeyed& item) { return PrintsPageCount(item.entry); });
 }
 
 void TComparison::DescendWithoutAmountsLast(int column) const
@@ -838,9 +916,7 @@ void TComparison::ChangeKeys(bool descending) const
         if (book != nullptr && other != nullptr) {
             try {
                 const auto shown = [this](const TBook& format, const TTerms& terms) {
-                    return ShownCents(SplitPrice(inputs_.PageCount, format.BasePrice, format.PricePerPage,
-                                                 inputs_.Price, terms)
-                                          .NewYou);
+                    return ShownCents(SplitPrice(inputs_.PageCount, format, inputs_.Price, terms).NewYou);
                 };
                 if (const std::optional<qint64> change =
                         ChangeCents(shown(*book, Terms()), shown(*other, OtherTerms())))
