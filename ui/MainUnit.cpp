@@ -30,6 +30,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 
 #include <array>
 #include <optional>
@@ -64,6 +65,16 @@ TMainForm::TMainForm(const QString& catalogueFile, QWidget* parent)
     ui->Button3->setIcon(BakedIcon(QStringLiteral(":/icons/about.svg")));
     ui->Button4->setIcon(BakedIcon(QStringLiteral(":/icons/close.svg")));
     ui->Button5->setIcon(BakedIcon(QStringLiteral(":/icons/calculate.svg")));
+
+    // Beside Base Price and Price Per Page, right of their fields, in lines of its own width;
+    // hidden while the format prints the page count, as it always does without a range of its own.
+    pageRange_ = new QLabel(ui->Panel1);
+    pageRange_->setObjectName(QStringLiteral("PageRangeLabel"));
+    pageRange_->setGeometry(195, 199, 66, 48);
+    pageRange_->setTextFormat(Qt::PlainText);
+    pageRange_->setWordWrap(true);
+    pageRange_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    pageRange_->hide();
 
     ui->SpinEdit1->MinValue = 100;
     ui->SpinEdit1->MaxValue = 500;
@@ -162,16 +173,57 @@ void TMainForm::ShowTerms()
     const bool own = terms.Service() == u"Vopra";
     SetPlainToolTip(ui->Label13, own ? QString() : Isolated(terms.Service()) + QStringLiteral(" Share"));
     ui->Edit12->setAccessibleName(own ? QString() : share);
-    const QString covered = QStringLiteral(" (> %1)").arg(terms.PagesInBasePrice());
-    const int panelInside = ui->Panel1->contentsRect().left() + 2;
-    const bool cut = ShowCaptionWithin(ui->Label9, QStringLiteral("Price Per Page"), covered, panelInside);
-    ui->Label9->setToolTip(cut ? QStringLiteral("Price Per Page") + covered : QString());
-    ui->Edit8->setAccessibleName(cut ? QStringLiteral("Price Per Page") + covered : QString());
+    ShowPagesCovered(terms.PagesInBasePrice());
 
     ui->SpinEdit1->MinValue = terms.MinPages();
     ui->SpinEdit1->MaxValue = terms.MaxPages();
     if (const qint32 pages = ui->SpinEdit1->Value(); pages < terms.MinPages() || pages > terms.MaxPages())
         ui->SpinEdit1->SetValue(pages);
+}
+
+void TMainForm::ShowPagesCovered(qint32 pages)
+{
+    shownCovered_ = pages;
+    const QString covered = QStringLiteral(" (> %1)").arg(pages);
+    const int panelInside = ui->Panel1->contentsRect().left() + 2;
+    const bool cut = ShowCaptionWithin(ui->Label9, QStringLiteral("Price Per Page"), covered, panelInside);
+    ui->Label9->setToolTip(cut ? QStringLiteral("Price Per Page") + covered : QString());
+    ui->Edit8->setAccessibleName(cut ? QStringLiteral("Price Per Page") + covered : QString());
+}
+
+void TMainForm::ShowCharges(const TBook& book, const TPrintCharges& charges)
+{
+    shownCharges_ = charges;
+    const QString base = MoneyText(BasePricePicture, charges.BasePrice, Catalogue.Terms);
+    const QString perPage = MoneyText(PricePerPagePicture, charges.PricePerPage, Catalogue.Terms);
+    if (const QString bands = BandsText(book, Catalogue.Terms); !bands.isEmpty()) {
+        ShowFieldText(ui->Edit7, base, bands);
+        ShowFieldText(ui->Edit8, perPage, bands);
+    } else {
+        ShowFieldText(ui->Edit7, base);
+        ShowFieldText(ui->Edit8, perPage);
+    }
+}
+
+void TMainForm::ShowPageRange(const TBook* book, qint32 pages)
+{
+    QString sentence;
+    if (book != nullptr && HasOwnPageRange(*book)) {
+        if (const TPageRange range = PageRangeOf(*book, Catalogue.Terms); !range.Holds(pages))
+            sentence = FormatRangeText(range);
+    }
+    if (sentence == pageRange_->text())
+        return;
+    pageRange_->setText(sentence);
+    pageRange_->setHidden(sentence.isEmpty());
+    if (!formatSpoken_)
+        Announce(pageRange_, sentence);
+}
+
+QString TMainForm::FormatInWords() const
+{
+    const QString words = CurrentBookInWords(Catalogue);
+    return pageRange_->text().isEmpty() ? words : words + QStringLiteral(". ") + pageRange_->text();
 }
 
 void TMainForm::RefreshBook()
@@ -184,9 +236,9 @@ void TMainForm::RefreshBook()
         ui->Edit4->setText(book->PaperColor);
         ui->Edit5->setText(book->PaperWeight);
         ui->Edit6->setText(book->PaperSize);
-        ShowFieldText(ui->Edit7, MoneyText(BasePricePicture, book->BasePrice, Catalogue.Terms));
-        ShowFieldText(ui->Edit8, MoneyText(PricePerPagePicture, book->PricePerPage, Catalogue.Terms));
+        ShowCharges(*book, ChargesAt(*book, PageCount(), Catalogue.Terms));
     } else {
+        shownCharges_.reset();
         for (QLineEdit* field :
              {ui->Edit10, ui->Edit1, ui->Edit2, ui->Edit3, ui->Edit4, ui->Edit5, ui->Edit6})
             field->clear();
@@ -198,8 +250,20 @@ void TMainForm::RefreshBook()
 
 void TMainForm::RefreshPrice()
 {
-    const TSplitTexts texts =
-        SplitTexts(ui->SpinEdit1->Value(), CurrentBook(Catalogue), CurrentTotal, Catalogue.Terms);
+    const TBook* book = CurrentBook(Catalogue);
+    const qint32 pages = PageCount();
+    // A page count of another band changes the format's charges; without bands they stay.
+    qint32 covered = Catalogue.Terms.PagesInBasePrice();
+    if (book != nullptr) {
+        const TPrintCharges charges = ChargesAt(*book, pages, Catalogue.Terms);
+        if (charges != shownCharges_)
+            ShowCharges(*book, charges);
+        covered = charges.PagesInBasePrice;
+    }
+    if (covered != shownCovered_)
+        ShowPagesCovered(covered);
+    ShowPageRange(book, pages);
+    const TSplitTexts texts = SplitTexts(pages, book, CurrentTotal, Catalogue.Terms);
     ShowFieldText(ui->Edit9, texts.PrintCost);
     ShowFieldText(ui->Edit11, texts.DistributionFees);
     // Their tips follow in ShowBreakEvenTips.
@@ -350,15 +414,21 @@ QString AskCatalogueFileByDialog(QWidget* parent, const QString& title, const QS
 void TMainForm::Button1Click(QObject* /*Sender*/)
 {
     PreviousBook(Catalogue);
-    RefreshBook();
-    Announce(ui->Button1, CurrentBookInWords(Catalogue));
+    {
+        const QScopedValueRollback<bool> spoken(formatSpoken_, true);
+        RefreshBook();
+    }
+    Announce(ui->Button1, FormatInWords());
 }
 
 void TMainForm::Button2Click(QObject* /*Sender*/)
 {
     NextBook(Catalogue);
-    RefreshBook();
-    Announce(ui->Button2, CurrentBookInWords(Catalogue));
+    {
+        const QScopedValueRollback<bool> spoken(formatSpoken_, true);
+        RefreshBook();
+    }
+    Announce(ui->Button2, FormatInWords());
 }
 
 void TMainForm::Button3Click(QObject* /*Sender*/)

@@ -12,15 +12,24 @@
 //               (F4, and the same menu), which follows Refreshed too
 //   terms       the catalogue's service terms: the share's caption, the pages the base price
 //               covers, the page range, the currency of every amount and the tax in the price
+//   format      its charges at the page count: Base Price, Price Per Page and the pages in its
+//               caption are the band's in force, its bands listed in their tooltip; and beside
+//               them, while a format with a page range of its own does not print the page count,
+//               PageRangeLabel says which it prints (spoken as it appears, and with the format
+//               that Previous or Next brings), the page count and the split staying as they are
 
 #include "catalogue/Catalogue.h"
 #include "platform/widgets/Application.h"
+#include "pricing/PriceSplit.h"
 
 #include <QColor>
 #include <QPointer>
 
 #include <functional>
 #include <memory>
+#include <optional>
+
+class QLabel;
 
 namespace Ui {
 class TMainForm;
@@ -97,6 +106,15 @@ Q_SIGNALS:
 private:
     void ShowBreakEvenTips();
     void ShowTerms();
+    // The caption "Price Per Page (> N)" for `pages` covered by the base price.
+    void ShowPagesCovered(qint32 pages);
+    // The format's charges at the page count in Edit7 and Edit8, its bands in their tooltip.
+    void ShowCharges(const TBook& book, const TPrintCharges& charges);
+    // Shows or hides PageRangeLabel for the format at the page count, and has a screen reader say
+    // the sentence as it appears, unless the format's words are spoken with it.
+    void ShowPageRange(const TBook* book, qint32 pages);
+    // The format in words, and the pages it prints where it does not print the page count.
+    QString FormatInWords() const;
 
     std::unique_ptr<Ui::TMainForm> ui;
     // The catalogue file the user named, at start-up or with Open Catalogue…; empty for the one
@@ -104,6 +122,13 @@ private:
     QString catalogueFile_;
     QPointer<TCompareForm> compareForm_;
     QPointer<TAuthorCopiesForm> authorCopiesForm_;
+    QLabel* pageRange_ = nullptr;
+    // What the fields show: the charges in Edit7 and Edit8, none without a format, and the
+    // pages in Label9's caption.
+    std::optional<TPrintCharges> shownCharges_;
+    qint32 shownCovered_ = -1;
+    // While Previous or Next shows a format, whose words they speak with its page range.
+    bool formatSpoken_ = false;
 };
 
 extern TMainForm* MainForm;
