@@ -304,6 +304,7 @@ void TComparison::Rebuild()
     prices_.clear();
     charges_ = {};
     chargesBegin_ = {};
+    ranges_.clear();
     reach_ = {};
     ascending_.clear();
     ascendingColumn_ = -1;
@@ -877,8 +878,14 @@ void TComparison::OutOfRangeAfter(int column) const
     const auto amounts = std::partition_point(keyed_.begin(), keyed_.end(), [this, column](const TKeyed& item) {
         return item.key != NoKey && Value(item.entry, column).has_value();
     });
-    std::stable_partition(keyed_.begin(), amounts,
-                          [this](const TKeyed& item) { return PrintsPageCount(item.entry); });
+    if (ranges_.size() != static_cast<std::size_t>(entries_)) {
+        ranges_.resize(entries_);
+        for (int entry = 0; entry < entries_; ++entry)
+            ranges_[entry] = PageRange(entry);
+    }
+    std::stable_partition(keyed_.begin(), amounts, [this](const TKeyed& item) {
+        return ranges_[static_cast<std::size_t>(item.entry)].Holds(inputs_.PageCount);
+    });
 }
 
 void TComparison::DescendWithoutAmountsLast(int column) const

@@ -334,6 +334,8 @@ private:
         double perPage;
     };
     mutable std::array<std::vector<TGatheredCharge>, 2> charges_;
+    // Each entry's page range, gathered for sorting where a format has one of its own.
+    mutable std::vector<TPageRange> ranges_;
     mutable std::array<std::vector<std::size_t>, 2> chargesBegin_;
     // Over each side's prices, what bounds their decimals: the most places a price writes, the
     // largest base price and price per page, and the fewest and most pages a base price covers;
