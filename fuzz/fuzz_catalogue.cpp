@@ -188,7 +188,8 @@ void CheckSplits(const TTerms& terms, double basePrice, double pricePerPage)
                        remainder, pages, total);
 
             if (ownFactors)
-                FUZZ_CHECK(SameSplit(split, SplitPrice(pages, TPrintCharges{basePrice, pricePerPage, 100}, total, TTerms())),
+                FUZZ_CHECK(SameSplit(split, SplitPrice(pages, TPrintCharges{basePrice, pricePerPage, 100},
+                                                       total, TTerms())),
                            "the program's own factors split otherwise at %d pages, %a", pages, total);
         }
     }

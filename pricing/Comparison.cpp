@@ -708,7 +708,8 @@ void TComparison::AmountKeys(int column, bool turned) const
                 if (book == nullptr)
                     continue;
                 const qint32 own = book->PagesInBasePrice.value_or(covered);
-                charges.push_back({std::numeric_limits<qint32>::min(), own, book->BasePrice, book->PricePerPage});
+                charges.push_back(
+                    {std::numeric_limits<qint32>::min(), own, book->BasePrice, book->PricePerPage});
                 for (const TPageBand& band : book->Bands)
                     charges.push_back(
                         {band.From, band.PagesInBasePrice.value_or(own), band.BasePrice, band.PricePerPage});
@@ -767,16 +768,15 @@ TPrintCharges TComparison::GatheredCharges(std::size_t side, int entry) const
     const std::vector<TGatheredCharge>& charges = charges_[side];
     const auto& prices = prices_[static_cast<std::size_t>(entry)];
     if (charges.empty())
-        return {prices[2 * side], prices[2 * side + 1], (side == 0 ? Terms() : OtherTerms()).PagesInBasePrice(),
-                0};
+        return {prices[2 * side], prices[2 * side + 1],
+                (side == 0 ? Terms() : OtherTerms()).PagesInBasePrice(), 0};
     // As ChargesAt finds them: the last whose From the page count reaches, the format's own first.
     const auto begin = charges.cbegin() + static_cast<std::ptrdiff_t>(chargesBegin_[side][entry]);
     const auto end = charges.cbegin() + static_cast<std::ptrdiff_t>(chargesBegin_[side][entry + 1]);
-    const auto inForce = std::upper_bound(begin + 1, end, inputs_.PageCount,
-                                          [](qint32 pages, const TGatheredCharge& charge) {
-                                              return pages < charge.from;
-                                          })
-                         - 1;
+    const auto inForce =
+        std::upper_bound(begin + 1, end, inputs_.PageCount,
+                         [](qint32 pages, const TGatheredCharge& charge) { return pages < charge.from; })
+        - 1;
     return {inForce->base, inForce->perPage, inForce->pagesInBasePrice, static_cast<int>(inForce - begin)};
 }
 
@@ -846,7 +846,8 @@ void TComparison::ExactCostOrder(int column) const
     std::vector<std::pair<mpq_class, TKeyed>> costs;
     costs.reserve(withCost);
     for (std::size_t i = 0; i < withCost; ++i)
-        costs.emplace_back(ExactPrintCost(inputs_.PageCount, GatheredCharges(side, keyed_[i].entry)), keyed_[i]);
+        costs.emplace_back(ExactPrintCost(inputs_.PageCount, GatheredCharges(side, keyed_[i].entry)),
+                           keyed_[i]);
     std::stable_sort(costs.begin(), costs.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     quint64 rank = 0;
@@ -875,9 +876,10 @@ void TComparison::OutOfRangeAfter(int column) const
     // The rows with the amount come first in every order by one (FailedSplitsLast,
     // DescendWithoutAmountsLast), the others after them, in either direction; so are they still,
     // as the rows of a catalogue that does not print the page count go after the rest of several.
-    const auto amounts = std::partition_point(keyed_.begin(), keyed_.end(), [this, column](const TKeyed& item) {
-        return item.key != NoKey && Value(item.entry, column).has_value();
-    });
+    const auto amounts =
+        std::partition_point(keyed_.begin(), keyed_.end(), [this, column](const TKeyed& item) {
+            return item.key != NoKey && Value(item.entry, column).has_value();
+        });
     if (ranges_.size() != static_cast<std::size_t>(entries_)) {
         ranges_.resize(entries_);
         for (int entry = 0; entry < entries_; ++entry)

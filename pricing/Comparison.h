@@ -250,7 +250,8 @@ public:
 
     // The entries ordered by `column`, ties in catalogue order, into `order`; left empty for
     // catalogue order. Rows without the amount ("never", "none up to ...", a split that fails, a
-    // format not in the other catalogue) come last in both directions. An order by an amount or
+    // format not in the other catalogue) come last in both directions, and before them the rows
+    // of formats that do not print the page count (PrintsPageCount). An order by an amount or
     // the copies comes from the print costs and a few rows' amounts (OrderChanged says when it
     // changes); an order by the change in Your Make computes every entry's row.
     void Order(int column, bool descending, std::vector<int>& order) const;

@@ -67,7 +67,8 @@ struct TExactSplit {
 mpq_class ExactPrintCost(qint32 pageCount, const TPrintCharges& charges);
 
 // The split of a sale price of `cents` whole cents, by `charges`, the format's at `pageCount`.
-TExactSplit ExactSplit(qint32 pageCount, const TPrintCharges& charges, qint64 cents, const TExactTerms& terms);
+TExactSplit ExactSplit(qint32 pageCount, const TPrintCharges& charges, qint64 cents,
+                       const TExactTerms& terms);
 // The same for `book` by its charges at the page count.
 TExactSplit ExactSplit(qint32 pageCount, const TBook& book, qint64 cents, const TTerms& terms);
 // The same from an exact print cost, for a search that tries several prices.

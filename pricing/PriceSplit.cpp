@@ -37,8 +37,9 @@ TPrintCharges ChargesAt(const TBook& book, qint32 pageCount, const TTerms& terms
 {
     const qint32 covered = book.PagesInBasePrice.value_or(terms.PagesInBasePrice());
     // The bands' From values ascend: the band in force is the last one the page count reaches.
-    const auto after = std::upper_bound(book.Bands.cbegin(), book.Bands.cend(), pageCount,
-                                        [](qint32 pages, const TPageBand& band) { return pages < band.From; });
+    const auto after =
+        std::upper_bound(book.Bands.cbegin(), book.Bands.cend(), pageCount,
+                         [](qint32 pages, const TPageBand& band) { return pages < band.From; });
     if (after == book.Bands.cbegin())
         return {book.BasePrice, book.PricePerPage, covered, 0};
     const TPageBand& band = *(after - 1);

@@ -6,9 +6,9 @@
 #include <QAccessible>
 #include <QStringList>
 #include <QtGlobal>
+#include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
-#include <private/qguiapplication_p.h>
 
 #include <utility>
 
@@ -18,12 +18,14 @@ public:
     {
         Heard().clear();
         previous_ = QAccessible::installUpdateHandler(&Hear);
-        if (QPlatformAccessibility* accessibility = QGuiApplicationPrivate::platformIntegration()->accessibility())
+        if (QPlatformAccessibility* accessibility =
+                QGuiApplicationPrivate::platformIntegration()->accessibility())
             accessibility->setActive(true);
     }
     ~TAnnouncements()
     {
-        if (QPlatformAccessibility* accessibility = QGuiApplicationPrivate::platformIntegration()->accessibility())
+        if (QPlatformAccessibility* accessibility =
+                QGuiApplicationPrivate::platformIntegration()->accessibility())
             accessibility->setActive(false);
         QAccessible::installUpdateHandler(previous_);
     }

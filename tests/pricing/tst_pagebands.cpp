@@ -99,14 +99,16 @@ private Q_SLOTS:
         TBook ownCovered = BookPrices(2.30, 0.0);
         ownCovered.PagesInBasePrice = 24;
         ownCovered.Bands = {TPageBand{110, 1.00, 0.012, std::nullopt}};
-        QTest::newRow("a band with the format's pages") << ownCovered << 110 << 1 << 24 << qint64{203} << "2.032";
+        QTest::newRow("a band with the format's pages")
+            << ownCovered << 110 << 1 << 24 << qint64{203} << "2.032";
         QTest::newRow("below it, the format's own") << ownCovered << 100 << 0 << 24 << qint64{230} << "2.3";
 
         TBook covering = BookPrices(4.50, 0.012);
         covering.PagesInBasePrice = 24;
-        QTest::newRow("the format's own pages, no band") << covering << 100 << 0 << 24 << qint64{541} << "5.412";
-        QTest::newRow("the catalogue's pages") << BookPrices(4.50, 0.012) << 250 << 0 << 100 << qint64{630}
-                                               << "6.3";
+        QTest::newRow("the format's own pages, no band")
+            << covering << 100 << 0 << 24 << qint64{541} << "5.412";
+        QTest::newRow("the catalogue's pages")
+            << BookPrices(4.50, 0.012) << 250 << 0 << 100 << qint64{630} << "6.3";
     }
     void chargesAtThePageCount()
     {
@@ -161,8 +163,9 @@ private Q_SLOTS:
         QFETCH(qint32, pages);
         QFETCH(double, target);
         QFETCH(qint64, cents);
-        const TPriceSearch found = target == 0 ? BreakEvenPrice(pages, FlatThenLinear(), StoreTerms())
-                                               : PriceForTarget(pages, FlatThenLinear(), StoreTerms(), target);
+        const TPriceSearch found = target == 0
+                                       ? BreakEvenPrice(pages, FlatThenLinear(), StoreTerms())
+                                       : PriceForTarget(pages, FlatThenLinear(), StoreTerms(), target);
         QVERIFY(found.Found);
         QCOMPARE(found.Cents, cents);
     }
@@ -175,9 +178,10 @@ private Q_SLOTS:
         QTest::addColumn<qint32>("from");
         QTest::addColumn<qint32>("to");
         QTest::newRow("none of its own") << std::optional<qint32>() << std::optional<qint32>() << 24 << 828;
-        QTest::newRow("a hardcover's") << std::optional<qint32>(75) << std::optional<qint32>(550) << 75 << 550;
-        QTest::newRow("its most pages alone") << std::optional<qint32>() << std::optional<qint32>(40) << 24
-                                              << 40;
+        QTest::newRow("a hardcover's")
+            << std::optional<qint32>(75) << std::optional<qint32>(550) << 75 << 550;
+        QTest::newRow("its most pages alone")
+            << std::optional<qint32>() << std::optional<qint32>(40) << 24 << 40;
         QTest::newRow("beyond the catalogue's")
             << std::optional<qint32>(10) << std::optional<qint32>(900) << 24 << 828;
     }
@@ -193,7 +197,8 @@ private Q_SLOTS:
         const TPageRange range = PageRangeOf(book, StoreTerms());
         QCOMPARE(range, (TPageRange{from, to}));
         QVERIFY(range.Holds(from) && range.Holds(to) && !range.Holds(from - 1) && !range.Holds(to + 1));
-        QCOMPARE(FormatRangeText(range), QStringLiteral("This format prints %1 to %2 pages.").arg(from).arg(to));
+        QCOMPARE(FormatRangeText(range),
+                 QStringLiteral("This format prints %1 to %2 pages.").arg(from).arg(to));
     }
 
     // The tooltip's lines, the prices as the fields show them.
@@ -219,7 +224,8 @@ private Q_SLOTS:
         QTest::newRow("Base Price, descending") << int(BaseColumn) << true << QList<int>{0, 2, 1, 3};
         QTest::newRow("Your Make") << int(YouColumn) << false << QList<int>{0, 2, 1, 3};
         QTest::newRow("Break-even Price") << int(BreakEvenColumn) << false << QList<int>{1, 0, 2, 3};
-        QTest::newRow("Break-even Price, descending") << int(BreakEvenColumn) << true << QList<int>{0, 2, 1, 3};
+        QTest::newRow("Break-even Price, descending")
+            << int(BreakEvenColumn) << true << QList<int>{0, 2, 1, 3};
     }
     void theTableOrdersByTheBandInForce()
     {
@@ -287,17 +293,18 @@ private Q_SLOTS:
                     if (column == ServiceColumn || !IsAmountColumn(column))
                         continue;
                     for (const bool descending : {true, false}) {
-                        const QByteArray where = QStringLiteral("%1 pages, price %2, column %3%4")
-                                                     .arg(pages)
-                                                     .arg(price)
-                                                     .arg(column)
-                                                     .arg(descending ? QStringLiteral(" descending") : QString())
-                                                     .toLatin1();
+                        const QByteArray where =
+                            QStringLiteral("%1 pages, price %2, column %3%4")
+                                .arg(pages)
+                                .arg(price)
+                                .arg(column)
+                                .arg(descending ? QStringLiteral(" descending") : QString())
+                                .toLatin1();
                         int group = 0; // 0 printing the page count, 1 not, 2 without the amount
                         double previous = descending ? HUGE_VAL : -HUGE_VAL;
                         for (const int entry : Entries(comparison, column, descending)) {
                             const TCompareRow& row = comparison.Row(entry);
-                            const int now = !row.Valid[column - BaseColumn] ? 2
+                            const int now = !row.Valid[column - BaseColumn]     ? 2
                                             : comparison.PrintsPageCount(entry) ? 0
                                                                                 : 1;
                             QVERIFY2(now >= group, where.constData());
@@ -348,7 +355,8 @@ private Q_SLOTS:
             QCOMPARE(rows, down ? descending : ascending);
         }
         // Its amounts are worked out all the same.
-        QCOMPARE(services.Row(services.EntryOf(1, 0)).Texts[BaseColumn - BaseColumn], QStringLiteral("$01.00"));
+        QCOMPARE(services.Row(services.EntryOf(1, 0)).Texts[BaseColumn - BaseColumn],
+                 QStringLiteral("$01.00"));
         services.SetInputs({500, 20.0, 1.0, 0.0});
         QVERIFY(services.PrintsPageCount(1, 0));
         QVERIFY(services.OutOfRangeText(1, 0).isEmpty());

@@ -95,9 +95,10 @@ private Q_SLOTS:
         Catalogue = TCatalogue{};
         CurrentTotal = InitialTotal;
         FormatSettings = Settings(u'.');
-        QVERIFY(StartProgram(application_, closer_,
-                             dir_.Place(QStringLiteral("plain.ini"),
-                                        "[General]\nBookCount=1\n[Book0]\nBasePrice=4.5\nPricePerPage=0.012\n")));
+        QVERIFY(
+            StartProgram(application_, closer_,
+                         dir_.Place(QStringLiteral("plain.ini"),
+                                    "[General]\nBookCount=1\n[Book0]\nBasePrice=4.5\nPricePerPage=0.012\n")));
         MainForm->ReplaceFormats(StoreFormats());
     }
     void cleanup()
@@ -111,8 +112,9 @@ private Q_SLOTS:
     void theFieldsShowTheBandInForce()
     {
         QCOMPARE(Charges(), (QStringList{"$2.30", "$0.000", "Price Per Page (> 100)", "$02.30"}));
-        const QString bands = QStringLiteral("Below 110 pages: Base Price $2.30, Price Per Page (> 100) $0.000\n"
-                                             "From 110 pages: Base Price $1.00, Price Per Page (> 0) $0.012");
+        const QString bands =
+            QStringLiteral("Below 110 pages: Base Price $2.30, Price Per Page (> 100) $0.000\n"
+                           "From 110 pages: Base Price $1.00, Price Per Page (> 0) $0.012");
         QCOMPARE(Control("Edit7")->toolTip(), bands);
         QCOMPARE(Control("Edit8")->toolTip(), bands);
         TypePages(QStringLiteral("112"));
@@ -170,7 +172,8 @@ private Q_SLOTS:
         const QRect beside = PageRange()->geometry();
         QCOMPARE(PageRange()->parentWidget(), Control<QWidget>("Panel1"));
         QVERIFY(beside.left() > Control("Edit7")->geometry().right());
-        QVERIFY(beside.top() >= Control("Edit7")->y() && beside.bottom() <= Control("Edit8")->geometry().bottom());
+        QVERIFY(beside.top() >= Control("Edit7")->y()
+                && beside.bottom() <= Control("Edit8")->geometry().bottom());
         QVERIFY(Control<QWidget>("Panel1")->contentsRect().contains(beside));
         QVERIFY(PageRange()->heightForWidth(beside.width()) <= beside.height());
         QCOMPARE(Pages()->geometry(), QRect(103, 8, 50, 22));
@@ -190,8 +193,11 @@ private Q_SLOTS:
         auto* compare = MainForm->findChild<TCompareForm*>();
         QVERIFY(compare && QTest::qWaitForWindowExposed(compare));
         TCompareModel* model = compare->Model();
-        const auto cell = [model](int row, int column) { return model->index(row, model->SectionOf(column)); };
-        const QString why = QStringLiteral("Store does not print 600 pages in this format: its books have 75 to 550.");
+        const auto cell = [model](int row, int column) {
+            return model->index(row, model->SectionOf(column));
+        };
+        const QString why =
+            QStringLiteral("Store does not print 600 pages in this format: its books have 75 to 550.");
         QCOMPARE(cell(1, TCompareModel::BaseColumn).data().toString(), QStringLiteral("$12.70"));
         QCOMPARE(cell(1, TCompareModel::BaseColumn).data(Qt::ToolTipRole).toString(), why);
         QCOMPARE(cell(1, TCompareModel::QualityColumn).data(Qt::AccessibleDescriptionRole).toString(), why);
