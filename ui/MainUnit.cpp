@@ -66,16 +66,6 @@ TMainForm::TMainForm(const QString& catalogueFile, QWidget* parent)
     ui->Button4->setIcon(BakedIcon(QStringLiteral(":/icons/close.svg")));
     ui->Button5->setIcon(BakedIcon(QStringLiteral(":/icons/calculate.svg")));
 
-    // Beside Base Price and Price Per Page, right of their fields, in lines of its own width;
-    // hidden while the format prints the page count, as it always does without a range of its own.
-    pageRange_ = new QLabel(ui->Panel1);
-    pageRange_->setObjectName(QStringLiteral("PageRangeLabel"));
-    pageRange_->setGeometry(195, 199, 66, 48);
-    pageRange_->setTextFormat(Qt::PlainText);
-    pageRange_->setWordWrap(true);
-    pageRange_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    pageRange_->hide();
-
     ui->SpinEdit1->MinValue = 100;
     ui->SpinEdit1->MaxValue = 500;
     ui->SpinEdit1->Increment = 1;
@@ -212,8 +202,19 @@ void TMainForm::ShowPageRange(const TBook* book, qint32 pages)
         if (const TPageRange range = PageRangeOf(*book, Catalogue.Terms); !range.Holds(pages))
             sentence = FormatRangeText(range);
     }
-    if (sentence == pageRange_->text())
+    if (sentence == (pageRange_ != nullptr ? pageRange_->text() : QString()))
         return;
+    if (pageRange_ == nullptr) {
+        // Made when first needed, so that a catalogue whose formats print every page count it
+        // allows leaves the window as designed. Beside Base Price and Price Per Page, right of
+        // their fields, in lines of its own width.
+        pageRange_ = new QLabel(ui->Panel1);
+        pageRange_->setObjectName(QStringLiteral("PageRangeLabel"));
+        pageRange_->setGeometry(195, 199, 66, 48);
+        pageRange_->setTextFormat(Qt::PlainText);
+        pageRange_->setWordWrap(true);
+        pageRange_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
     pageRange_->setText(sentence);
     pageRange_->setHidden(sentence.isEmpty());
     if (!formatSpoken_)
@@ -223,7 +224,9 @@ void TMainForm::ShowPageRange(const TBook* book, qint32 pages)
 QString TMainForm::FormatInWords() const
 {
     const QString words = CurrentBookInWords(Catalogue);
-    return pageRange_->text().isEmpty() ? words : words + QStringLiteral(". ") + pageRange_->text();
+    if (pageRange_ == nullptr || pageRange_->text().isEmpty())
+        return words;
+    return words + QStringLiteral(". ") + pageRange_->text();
 }
 
 void TMainForm::RefreshBook()

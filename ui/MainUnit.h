@@ -122,6 +122,7 @@ private:
     QString catalogueFile_;
     QPointer<TCompareForm> compareForm_;
     QPointer<TAuthorCopiesForm> authorCopiesForm_;
+    // PageRangeLabel, once a format has not printed the page count.
     QLabel* pageRange_ = nullptr;
     // What the fields show: the charges in Edit7 and Edit8, none without a format, and the
     // pages in Label9's caption.

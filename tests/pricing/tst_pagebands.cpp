@@ -4,9 +4,11 @@
 
 #include "catalogue/CatalogueSet.h"
 #include "common/BookPrices.h"
+#include "pricing/AuthorCopies.h"
 #include "pricing/Comparison.h"
 #include "pricing/ExactSplit.h"
 #include "pricing/Money.h"
+#include "pricing/PlotGeometry.h"
 #include "pricing/PriceSearch.h"
 #include "pricing/PriceSplit.h"
 #include "pricing/ServiceComparison.h"
@@ -143,6 +145,24 @@ private Q_SLOTS:
         QCOMPARE((QStringList{DecimalText(exact.PrintCost), DecimalText(exact.Distribution),
                               DecimalText(exact.YourMake)}),
                  (QStringList{"2.344", "2.995", "0.651"}));
+    }
+
+    // Author Copies and the plot at 112 pages: the band's 2.344, shown $02.34, and Your Make at
+    // $6.00 of 0.656, shown $00.66; a plot of another band's prices is another plot.
+    void theOtherWindowsPriceByTheBandInForce()
+    {
+        const TBook book = FlatThenLinear();
+        TAuthorCopiesInputs inputs;
+        inputs.Copies = 10;
+        const TAuthorCopies copies = AuthorCopies(inputs, 112, book, 6.0, StoreTerms());
+        QCOMPARE(copies.PrintCostPerCopy, std::optional<qint64>(234));
+        QCOMPARE(copies.ThroughStores, std::optional<qint64>(660));
+        const QList<QPointF> curve = YourMakeCurve(112, book, StoreTerms(), {600, 600, 1});
+        QCOMPARE(curve.size(), 1);
+        QCOMPARE(ShownCents(curve.front().y()), std::optional<qint64>(66));
+        TBook flatter = book;
+        flatter.Bands.front().BasePrice = 0.90;
+        QVERIFY(!(TPlotFormat{QStringLiteral("0"), book} == TPlotFormat{QStringLiteral("0"), flatter}));
     }
 
     // Break-even: 0.5 × price ≥ the print cost below 9.99. For $3.00 at 112 pages the low-price

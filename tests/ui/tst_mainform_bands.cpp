@@ -71,7 +71,9 @@ class TestMainFormBands : public QObject {
     }
     QString Text(const char* name) { return Control(name)->text(); }
     QString Caption(const char* name) { return Control<QLabel>(name)->text(); }
-    QLabel* PageRange() { return Control<QLabel>("PageRangeLabel"); }
+    // The sentence beside the format's fields, empty while none is shown.
+    QLabel* PageRange() { return MainForm->findChild<QLabel*>(QStringLiteral("PageRangeLabel")); }
+    QString RangeShown() { return PageRange() && PageRange()->isVisible() ? PageRange()->text() : QString(); }
     TSpinEdit* Pages() { return Control<TSpinEdit>("SpinEdit1"); }
     void Click(const char* name) { QTest::mouseClick(Control<QPushButton>(name), Qt::LeftButton); }
     // Types the page count over the one shown, key by key, and leaves the field.
@@ -144,28 +146,17 @@ private Q_SLOTS:
         TAnnouncements heard;
         QVERIFY(heard.Listening());
         Click("Button2");
-        QVERIFY(PageRange()->isHidden());
+        // Not made while every format shown prints the page count.
+        QVERIFY(!PageRange());
         QCOMPARE(heard.Take(), QStringList{"Index 1: Premium, Hardcover"});
         TypePages(QStringLiteral("600"));
-        QVERIFY(PageRange()->isVisible());
-        QCOMPARE(PageRange()->text(), QStringLiteral("This format prints 75 to 550 pages."));
+        const QString sentence = QStringLiteral("This format prints 75 to 550 pages.");
+        QCOMPARE(RangeShown(), sentence);
         // 5.50 + 600 × 0.012 = 12.70
         QCOMPARE(Text("SpinEdit1"), QStringLiteral("600"));
         QCOMPARE(Text("Edit9"), QStringLiteral("$12.70"));
         // Said once as it appears, at the first key ("6"), not again at "60" and "600".
-        QCOMPARE(heard.Take(), QStringList{"This format prints 75 to 550 pages."});
-
-        // Previous brings a format that prints it; Next brings the hardcover again, said with it.
-        Click("Button1");
-        QVERIFY(PageRange()->isHidden());
-        QCOMPARE(heard.Take(), QStringList{"Index 0: Standard, Paperback"});
-        Click("Button2");
-        QVERIFY(PageRange()->isVisible());
-        QCOMPARE(heard.Take(),
-                 QStringList{"Index 1: Premium, Hardcover. This format prints 75 to 550 pages."});
-        TypePages(QStringLiteral("550"));
-        QVERIFY(PageRange()->isHidden());
-        QCOMPARE(Text("Edit9"), QStringLiteral("$12.10"));
+        QCOMPARE(heard.Take(), QStringList{sentence});
 
         // Beside Base Price and Price Per Page, right of their fields, within the panel, its
         // lines within its height; the page count is where it was designed.
@@ -178,9 +169,20 @@ private Q_SLOTS:
         QVERIFY(PageRange()->heightForWidth(beside.width()) <= beside.height());
         QCOMPARE(Pages()->geometry(), QRect(103, 8, 50, 22));
 
+        // Previous brings a format that prints it; Next brings the hardcover again, said with it.
+        Click("Button1");
+        QVERIFY(RangeShown().isEmpty());
+        QCOMPARE(heard.Take(), QStringList{"Index 0: Standard, Paperback"});
+        Click("Button2");
+        QCOMPARE(RangeShown(), sentence);
+        QCOMPARE(heard.Take(), QStringList{"Index 1: Premium, Hardcover. " + sentence});
+        TypePages(QStringLiteral("550"));
+        QVERIFY(RangeShown().isEmpty());
+        QCOMPARE(Text("Edit9"), QStringLiteral("$12.10"));
+
         Click("Button2");
         TypePages(QStringLiteral("5"));
-        QVERIFY(PageRange()->isHidden());
+        QVERIFY(RangeShown().isEmpty());
         QVERIFY(closer_->seen.isEmpty());
     }
 
