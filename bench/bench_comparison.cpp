@@ -1,6 +1,7 @@
 // The comparison of 100,000 formats without a window: each order the table can be sorted in,
 // the first time (a text column's ranks made then) and again, and what a keystroke in the page
-// count costs while sorted by an amount (the rows shown computed, the order made again), and
+// count costs while sorted by an amount (the rows shown computed, the order made again), with
+// page bands too, and
 // the pairing of its formats with those of a new price list of as many; and the same keystroke
 // and a price step with three such catalogues side by side, each under its own terms.
 //
@@ -97,10 +98,28 @@ private Q_SLOTS:
         qInfo("the other way: %s", qPrintable(Summary(again)));
     }
 
+    void keystrokeWhileSortedByAnAmount_data()
+    {
+        QTest::addColumn<bool>("bands");
+        QTest::newRow("without bands") << false;
+        QTest::newRow("every format with two bands and a range of its own") << true;
+    }
     void keystrokeWhileSortedByAnAmount()
     {
+        QFETCH(bool, bands);
         TCatalogue catalogue = LargeCatalogue(FormatCount);
         SeparateTexts(catalogue);
+        if (bands) {
+            // Flat up to 119 pages, then a charge per copy and every page, then from 140 pages
+            // a base price of its own covering 140; a few formats print up to 130 pages only.
+            for (qsizetype i = 0; i < catalogue.Books.size(); ++i) {
+                TBook& book = catalogue.Books[i];
+                book.Bands = {TPageBand{120, book.BasePrice / 2, book.PricePerPage, 0},
+                              TPageBand{140, book.BasePrice, book.PricePerPage / 2, 140}};
+                if (i % 16 == 0)
+                    book.MaxPages = 130;
+            }
+        }
         TComparison comparison(catalogue);
         std::vector<int> order;
         QList<double> keystrokes;

@@ -155,7 +155,7 @@ void BenchPricing::split()
     book.PricePerPage = 0.012;
     TPriceSplit result;
     QBENCHMARK {
-        result = SplitPrice(250, book.BasePrice, book.PricePerPage, total, terms);
+        result = SplitPrice(250, book, total, terms);
     }
     QVERIFY2(qAbs(result.NewYou - yourMake) < 1e-6, qPrintable(QString::number(result.NewYou, 'g', 17)));
 }

@@ -150,7 +150,8 @@ void CheckSplits(const TTerms& terms, double basePrice, double pricePerPage)
         for (const double total : totals) {
             TPriceSplit split;
             try {
-                split = SplitPrice(pages, basePrice, pricePerPage, total, terms);
+                split = SplitPrice(pages, TPrintCharges{basePrice, pricePerPage, terms.PagesInBasePrice()},
+                                   total, terms);
             } catch (const EOverflow& e) {
                 FUZZ_CHECK(e.Message == QStringLiteral("Floating point overflow"), "%s", e.what());
                 continue;
@@ -187,7 +188,8 @@ void CheckSplits(const TTerms& terms, double basePrice, double pricePerPage)
                        remainder, pages, total);
 
             if (ownFactors)
-                FUZZ_CHECK(SameSplit(split, SplitPrice(pages, basePrice, pricePerPage, total, TTerms())),
+                FUZZ_CHECK(SameSplit(split, SplitPrice(pages, TPrintCharges{basePrice, pricePerPage, 100},
+                                                       total, TTerms())),
                            "the program's own factors split otherwise at %d pages, %a", pages, total);
         }
     }

@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
         return 0;
     }
 
-    const TPriceSplit split = SplitPrice(pages, book.BasePrice, book.PricePerPage, total, TTerms());
+    const TPriceSplit split = SplitPrice(pages, book, total, TTerms());
     FUZZ_CHECK(std::isfinite(split.NewBase) && std::isfinite(split.NewDist) && std::isfinite(split.NewVopra)
                    && std::isfinite(split.NewYou),
                "an amount beyond a double without EOverflow");

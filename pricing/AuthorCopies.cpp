@@ -175,20 +175,19 @@ TAuthorCopies AuthorCopies(const TAuthorCopiesInputs& inputs, qint32 pageCount, 
 {
     std::optional<qint64> printCost;
     try {
-        printCost = ShownCents(PrintCost(pageCount, book.BasePrice, book.PricePerPage, terms));
+        printCost = ShownCents(PrintCost(pageCount, book, terms));
     } catch (const EOverflow&) {
     }
     std::optional<qint64> yourMake;
     try {
-        yourMake =
-            ShownCents(SplitPrice(pageCount, book.BasePrice, book.PricePerPage, bookPrice, terms).NewYou);
+        yourMake = ShownCents(SplitPrice(pageCount, book, bookPrice, terms).NewYou);
     } catch (const EOverflow&) {
     }
     // The tax as the main window's split shows it at the hand-sale price; it does not depend on
     // the format.
     const double handSale = CentPrice(inputs.HandSaleCents);
     const qint64 tax =
-        terms.HasTax() ? ShownCents(SplitPrice(0, 0.0, 0.0, handSale, terms).NewTax).value_or(0) : 0;
+        terms.HasTax() ? ShownCents(SplitPrice(0, TPrintCharges{}, handSale, terms).NewTax).value_or(0) : 0;
     return AuthorCopiesFromCents(inputs, printCost, tax, yourMake);
 }
 

@@ -63,7 +63,8 @@ struct TAuthorCopies {
 };
 
 // The figures for `inputs` (each within its range) for `book` at `pageCount` pages under
-// `terms`, with the main window's Book Price `bookPrice` for the comparison with stores.
+// `terms`, by its charges at that page count, with the main window's Book Price `bookPrice` for
+// the comparison with stores.
 TAuthorCopies AuthorCopies(const TAuthorCopiesInputs& inputs, qint32 pageCount, const TBook& book,
                            double bookPrice, const TTerms& terms);
 

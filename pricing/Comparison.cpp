@@ -220,8 +220,7 @@ TCompareRow CompareRow(const TCompareInputs& inputs, const TBook* book, const TT
     std::optional<double> you;
     if (book != nullptr) {
         try {
-            const TPriceSplit split =
-                SplitPrice(inputs.PageCount, book->BasePrice, book->PricePerPage, inputs.Price, terms);
+            const TPriceSplit split = SplitPrice(inputs.PageCount, *book, inputs.Price, terms);
             const TSplitTexts texts = SplitTexts(split, inputs.Price, terms, settings);
             const TPriceSearch breakEven = BreakEvenPrice(inputs.PageCount, *book, terms, inputs.Ending);
             const TPriceSearch forTarget =
@@ -248,9 +247,7 @@ TCompareRow CompareRow(const TCompareInputs& inputs, const TBook* book, const TT
     }
     if (other != nullptr) {
         try {
-            const double otherYou =
-                SplitPrice(inputs.PageCount, other->BasePrice, other->PricePerPage, inputs.Price, otherTerms)
-                    .NewYou;
+            const double otherYou = SplitPrice(inputs.PageCount, *other, inputs.Price, otherTerms).NewYou;
             const TPriceSearch breakEven =
                 BreakEvenPrice(inputs.PageCount, *other, otherTerms, inputs.Ending);
             set(OtherYouColumn, MoneyText(SplitPicture, otherYou, otherTerms, settings), otherYou, true);
@@ -299,6 +296,7 @@ void TComparison::Rebuild()
         }
     }
     missing_ = MissingCount() > 0;
+    ownRanges_ = std::any_of(catalogue_.Books.cbegin(), catalogue_.Books.cbegin() + held_, HasOwnPageRange);
     otherOf_.clear();
     otherOnly_.clear();
     otherMissing_ = false;
@@ -311,6 +309,9 @@ void TComparison::Rebuild()
     entries_ = held_ + (missing_ ? 1 : 0) + static_cast<int>(otherOnly_.size());
     rows_.clear();
     prices_.clear();
+    charges_ = {};
+    chargesBegin_ = {};
+    ranges_.clear();
     reach_ = {};
     ascending_.clear();
     ascendingColumn_ = -1;
@@ -369,6 +370,11 @@ const TBook* TComparison::OtherBook(int entry) const
         return otherMissing_ ? &DefaultBook : nullptr;
     const int match = otherOf_.at(entry);
     return match < 0 ? nullptr : &other_->Books.at(match);
+}
+
+TPageRange TComparison::PageRange(int entry) const
+{
+    return PageRangeOf(BookOf(entry), Terms());
 }
 
 const TBook& TComparison::TextBook(int entry) const
@@ -466,8 +472,7 @@ std::optional<double> TComparison::Value(int entry, int column) const
     if (book == nullptr || (column == TaxColumn && !Terms().HasTax()))
         return std::nullopt;
     try {
-        const TPriceSplit values =
-            SplitPrice(inputs_.PageCount, book->BasePrice, book->PricePerPage, inputs_.Price, Terms());
+        const TPriceSplit values = SplitPrice(inputs_.PageCount, *book, inputs_.Price, Terms());
         switch (column) {
         case BaseColumn: return values.NewBase;
         case DistColumn: return values.NewDist;
@@ -504,8 +509,8 @@ std::array<QString, ComputedCount> TComparison::ExactValueTexts(int entry) const
             texts[cell(ChangeColumn)] = CentsValueText(*change);
     }
     const std::optional<qint64> price = ShownCents(inputs_.Price);
-    const auto split = [&](const TBook* book, const TExactTerms& terms) {
-        return ExactSplit(inputs_.PageCount, *book, *price, terms);
+    const auto split = [&](const TBook* book, const TTerms& terms, const TExactTerms& exact) {
+        return ExactSplit(inputs_.PageCount, ChargesAt(*book, inputs_.PageCount, terms), *price, exact);
     };
     if (!price) {
         // A sale price too large for whole cents in 64 bits: the doubles the split gave.
@@ -515,7 +520,7 @@ std::array<QString, ComputedCount> TComparison::ExactValueTexts(int entry) const
         }
     } else {
         if (valid(YouColumn)) {
-            const TExactSplit own = split(CurrentBook(entry), *exactTerms_);
+            const TExactSplit own = split(CurrentBook(entry), Terms(), *exactTerms_);
             texts[cell(BaseColumn)] = DecimalText(own.PrintCost);
             texts[cell(DistColumn)] = DecimalText(own.Distribution);
             texts[cell(VopraColumn)] = DecimalText(own.ServiceShare);
@@ -524,7 +529,8 @@ std::array<QString, ComputedCount> TComparison::ExactValueTexts(int entry) const
                 texts[cell(TaxColumn)] = DecimalText(own.SalesTax);
         }
         if (valid(OtherYouColumn))
-            texts[cell(OtherYouColumn)] = DecimalText(split(OtherBook(entry), *exactOtherTerms_).YourMake);
+            texts[cell(OtherYouColumn)] =
+                DecimalText(split(OtherBook(entry), OtherTerms(), *exactOtherTerms_).YourMake);
     }
     return texts;
 }
@@ -591,6 +597,8 @@ void TComparison::Order(int column, bool descending, std::vector<int>& order) co
             DescendWithoutAmountsLast(column);
         break;
     }
+    if (ownRanges_ && ColumnDescription(column).Order != TColumnOrder::Text)
+        OutOfRangeAfter(column);
     order.resize(entries_);
     std::transform(keyed_.cbegin(), keyed_.cend(), order.begin(),
                    [](const TKeyed& item) { return item.entry; });
@@ -677,21 +685,50 @@ void TComparison::AmountKeys(int column, bool turned) const
     // Price, the break-even price and the price for a target rise with it, whatever the price
     // ending, the service's share and Your Make fall with it (PriceSearch.h), and so the copies to
     // recover rise with it, and the Distribution Fees and the Sales Tax are the same in every row.
-    // So the print cost orders each of these columns by its value, equal values going by print
-    // cost, then by catalogue order, and the order changes with the page count only. The amounts
-    // under the other catalogue go by its print cost under its terms the same way. A row without
-    // a print cost (its split overflows, or the format is not in that catalogue) sorts after every
-    // other. The keys are ascending, for DescendWithoutAmountsLast to turn round, or `turned`
-    // already, those without a print cost still last.
+    // A format's bands and its own pages in the base price change only what its print cost is at
+    // the page count, not how the rest of the split follows from it: the distribution depends on
+    // the price and the terms alone. So the print cost orders each of these columns by its value,
+    // equal values going by print cost, then by catalogue order, and the order changes with the
+    // page count only. The amounts under the other catalogue go by its print cost under its terms
+    // the same way. A row without a print cost (its split overflows, or the format is not in that
+    // catalogue) sorts after every other. The keys are ascending, for DescendWithoutAmountsLast to
+    // turn round, or `turned` already, those without a print cost still last.
     if (prices_.size() != static_cast<std::size_t>(entries_)) {
         // Gathered once: the books themselves lie far apart in memory.
         constexpr double None = std::numeric_limits<double>::quiet_NaN();
+        const auto ownCharges = [](const TBook& book) {
+            return !book.Bands.isEmpty() || book.PagesInBasePrice.has_value();
+        };
+        std::array<bool, 2> banded{};
         prices_.resize(entries_);
         for (int entry = 0; entry < entries_; ++entry) {
             const TBook* book = CurrentBook(entry);
             const TBook* other = OtherBook(entry);
             prices_[entry] = {book ? book->BasePrice : None, book ? book->PricePerPage : None,
                               other ? other->BasePrice : None, other ? other->PricePerPage : None};
+            banded[0] = banded[0] || (book != nullptr && ownCharges(*book));
+            banded[1] = banded[1] || (other != nullptr && ownCharges(*other));
+        }
+        for (std::size_t side = 0; side < 2; ++side) {
+            if (!banded[side])
+                continue;
+            const qint32 covered = (side == 0 ? Terms() : OtherTerms()).PagesInBasePrice();
+            std::vector<TGatheredCharge>& charges = charges_[side];
+            std::vector<std::size_t>& begins = chargesBegin_[side];
+            begins.reserve(static_cast<std::size_t>(entries_) + 1);
+            for (int entry = 0; entry < entries_; ++entry) {
+                begins.push_back(charges.size());
+                const TBook* book = side == 0 ? CurrentBook(entry) : OtherBook(entry);
+                if (book == nullptr)
+                    continue;
+                const qint32 own = book->PagesInBasePrice.value_or(covered);
+                charges.push_back(
+                    {std::numeric_limits<qint32>::min(), own, book->BasePrice, book->PricePerPage});
+                for (const TPageBand& band : book->Bands)
+                    charges.push_back(
+                        {band.From, band.PagesInBasePrice.value_or(own), band.BasePrice, band.PricePerPage});
+            }
+            begins.push_back(charges.size());
         }
     }
     const TColumnDescription& description = ColumnDescription(column);
@@ -704,7 +741,10 @@ void TComparison::AmountKeys(int column, bool turned) const
     // Equal keys keep catalogue order either way: turned round, only differing ones change places.
     const bool invert = falling != (turned && !same);
     const TTerms& terms = otherColumn ? OtherTerms() : Terms();
-    const std::size_t first = otherColumn ? 2 : 0;
+    const std::size_t side = otherColumn ? 1 : 0;
+    const std::size_t first = 2 * side;
+    // Without bands every format covers the terms' pages, and its print cost is worked out here.
+    const bool banded = !charges_[side].empty();
     const qint64 extraPages = qint64{inputs_.PageCount} - terms.PagesInBasePrice();
     lowestCost_ = highestCost_ = -1;
     double lowest = 0.0;
@@ -714,7 +754,9 @@ void TComparison::AmountKeys(int column, bool turned) const
         const double base = prices_[entry][first];
         if (!std::isnan(base)) {
             try {
-                const double printCost = PrintCostOfExtraPages(extraPages, base, prices_[entry][first + 1]);
+                const double printCost =
+                    banded ? PrintCost(inputs_.PageCount, GatheredCharges(side, entry))
+                           : PrintCostOfExtraPages(extraPages, base, prices_[entry][first + 1]);
                 if (lowestCost_ < 0 || printCost < lowest) {
                     lowestCost_ = entry;
                     lowest = printCost;
@@ -733,6 +775,23 @@ void TComparison::AmountKeys(int column, bool turned) const
         }
         keyed_[entry] = {key, entry};
     }
+}
+
+TPrintCharges TComparison::GatheredCharges(std::size_t side, int entry) const
+{
+    const std::vector<TGatheredCharge>& charges = charges_[side];
+    const auto& prices = prices_[static_cast<std::size_t>(entry)];
+    if (charges.empty())
+        return {prices[2 * side], prices[2 * side + 1],
+                (side == 0 ? Terms() : OtherTerms()).PagesInBasePrice(), 0};
+    // As ChargesAt finds them: the last whose From the page count reaches, the format's own first.
+    const auto begin = charges.cbegin() + static_cast<std::ptrdiff_t>(chargesBegin_[side][entry]);
+    const auto end = charges.cbegin() + static_cast<std::ptrdiff_t>(chargesBegin_[side][entry + 1]);
+    const auto inForce =
+        std::upper_bound(begin + 1, end, inputs_.PageCount,
+                         [](qint32 pages, const TGatheredCharge& charge) { return pages < charge.from; })
+        - 1;
+    return {inForce->base, inForce->perPage, inForce->pagesInBasePrice, static_cast<int>(inForce - begin)};
 }
 
 namespace {
@@ -799,28 +858,40 @@ std::vector<std::array<TComparison::TWide, 2>> TComparison::DecimalUnits(std::si
 void TComparison::ExactCostOrder(int column) const
 {
     const bool otherColumn = ColumnDescription(column).Source == TColumnSource::Other;
-    const std::size_t first = otherColumn ? 2 : 0;
-    std::optional<TDecimalReach>& reach = reach_[otherColumn ? 1 : 0];
+    const std::size_t side = otherColumn ? 1 : 0;
+    const std::size_t first = 2 * side;
+    const TTerms& terms = otherColumn ? OtherTerms() : Terms();
+    std::optional<TDecimalReach>& reach = reach_[side];
     if (!reach) {
         reach.emplace();
-        for (const auto& prices : prices_) {
-            if (std::isnan(prices[first]))
-                continue;
-            reach->places =
-                std::max({reach->places, DecimalPlaces(prices[first]), DecimalPlaces(prices[first + 1])});
-            reach->base = std::max(reach->base, std::fabs(prices[first]));
-            reach->perPage = std::max(reach->perPage, std::fabs(prices[first + 1]));
+        reach->fewestCovered = reach->mostCovered = terms.PagesInBasePrice();
+        const auto widen = [&reach](double base, double perPage) {
+            reach->places = std::max({reach->places, DecimalPlaces(base), DecimalPlaces(perPage)});
+            reach->base = std::max(reach->base, std::fabs(base));
+            reach->perPage = std::max(reach->perPage, std::fabs(perPage));
+        };
+        if (charges_[side].empty()) {
+            for (const auto& prices : prices_) {
+                if (!std::isnan(prices[first]))
+                    widen(prices[first], prices[first + 1]);
+            }
+        } else {
+            for (const TGatheredCharge& charge : charges_[side]) {
+                widen(charge.base, charge.perPage);
+                reach->fewestCovered = std::min(reach->fewestCovered, charge.pagesInBasePrice);
+                reach->mostCovered = std::max(reach->mostCovered, charge.pagesInBasePrice);
+            }
         }
     }
-    const TTerms& terms = otherColumn ? OtherTerms() : Terms();
-    const qint64 extraPages = qint64{inputs_.PageCount} - terms.PagesInBasePrice();
+    // The most pages beyond those a base price covers, whichever charges are in force.
+    const qint64 extraPages = std::max(std::abs(qint64{inputs_.PageCount} - reach->fewestCovered),
+                                       std::abs(qint64{inputs_.PageCount} - reach->mostCovered));
     // Every exact print cost is a whole number of units of the last place, so two that differ do
     // so by a unit at least. A print cost in doubles lies within 2^-52 of the base price and of
     // the pages' price together (the decimals each double stands for, and the three roundings of
     // the sum), so where two such errors are below a unit, the doubles order as the exact costs.
     constexpr double Epsilon = std::numeric_limits<double>::epsilon();
-    const double error =
-        2 * Epsilon * (reach->base + std::fabs(static_cast<double>(extraPages)) * reach->perPage);
+    const double error = 2 * Epsilon * (reach->base + static_cast<double>(extraPages) * reach->perPage);
     if (reach->places <= 300 && 2 * error < std::pow(10.0, -reach->places))
         return;
     // Otherwise only print costs whose doubles lie within their two errors of each other may
@@ -830,26 +901,29 @@ void TComparison::ExactCostOrder(int column) const
         std::find_if(keyed_.cbegin(), keyed_.cend(), [](const TKeyed& item) { return item.key == NoKey; })
         - keyed_.cbegin());
     const auto cost = [](const TKeyed& item) { return OrderedDouble(item.key); };
-    const auto prices = [&](const TKeyed& item) -> const std::array<double, 4>& {
-        return prices_[static_cast<std::size_t>(item.entry)];
-    };
-    // The bound on one print cost's error, from its own prices.
-    const auto errorOf = [&](const TKeyed& item) {
+    const auto charges = [&](const TKeyed& item) { return GatheredCharges(side, item.entry); };
+    // The bound on one print cost's error, from its own charges.
+    const auto errorOf = [&](const TPrintCharges& charge) {
         return 2 * Epsilon
-               * (std::fabs(prices(item)[first])
-                  + std::fabs(static_cast<double>(extraPages)) * std::fabs(prices(item)[first + 1]));
+               * (std::fabs(charge.BasePrice)
+                  + std::fabs(static_cast<double>(qint64{inputs_.PageCount} - charge.PagesInBasePrice))
+                        * std::fabs(charge.PricePerPage));
     };
+    // Units of the last place serve a side whose formats all take the terms' pages in the base
+    // price; a side with charges of its own is ordered with rationals.
     if (!reach->unitsMade) {
         reach->unitsMade = true;
-        reach->units = DecimalUnits(first, reach->places);
+        if (charges_[side].empty())
+            reach->units = DecimalUnits(first, reach->places);
     }
     const std::vector<std::array<TWide, 2>>& units = reach->units;
+    const qint64 termsExtraPages = qint64{inputs_.PageCount} - terms.PagesInBasePrice();
     // The exact print cost in units of the last place, where it fits in 127 bits.
     const auto wideCost = [&](const TKeyed& item) -> std::optional<TWide> {
         const auto& [base, perPage] = units[static_cast<std::size_t>(item.entry)];
         TWide pages = 0;
         TWide sum = 0;
-        if (__builtin_mul_overflow(perPage, static_cast<TWide>(extraPages), &pages)
+        if (__builtin_mul_overflow(perPage, static_cast<TWide>(termsExtraPages), &pages)
             || __builtin_add_overflow(base, pages, &sum))
             return std::nullopt;
         return sum;
@@ -859,20 +933,25 @@ void TComparison::ExactCostOrder(int column) const
     quint64 rank = 0;
     for (std::size_t begin = 0; begin < withCost;) {
         std::size_t end = begin + 1;
+        const TPrintCharges firstCharges = charges(keyed_[begin]);
         bool samePrices = true;
-        while (end < withCost
-               && cost(keyed_[end]) - cost(keyed_[end - 1])
-                      <= errorOf(keyed_[end]) + errorOf(keyed_[end - 1])) {
-            samePrices = samePrices && SameDouble(prices(keyed_[end])[first], prices(keyed_[begin])[first])
-                         && SameDouble(prices(keyed_[end])[first + 1], prices(keyed_[begin])[first + 1]);
+        TPrintCharges previous = firstCharges;
+        while (end < withCost) {
+            const TPrintCharges next = charges(keyed_[end]);
+            if (cost(keyed_[end]) - cost(keyed_[end - 1]) > errorOf(next) + errorOf(previous))
+                break;
+            samePrices = samePrices && SameDouble(next.BasePrice, firstCharges.BasePrice)
+                         && SameDouble(next.PricePerPage, firstCharges.PricePerPage)
+                         && next.PagesInBasePrice == firstCharges.PagesInBasePrice;
+            previous = next;
             ++end;
         }
         if (samePrices) {
-            quint64 previous = keyed_[begin].key;
+            quint64 previousKey = keyed_[begin].key;
             for (std::size_t i = begin; i < end; ++i) {
-                if (keyed_[i].key != previous)
+                if (keyed_[i].key != previousKey)
                     ++rank;
-                previous = keyed_[i].key;
+                previousKey = keyed_[i].key;
                 keyed_[i].key = rank;
             }
         } else if (!units.empty() && [&] {
@@ -894,13 +973,8 @@ void TComparison::ExactCostOrder(int column) const
             }
         } else {
             exact.clear();
-            for (std::size_t i = begin; i < end; ++i) {
-                const auto& [base, perPage, otherBase, otherPerPage] = prices(keyed_[i]);
-                exact.emplace_back(WrittenDecimal(otherColumn ? otherBase : base)
-                                       + mpq_class(static_cast<long>(extraPages))
-                                             * WrittenDecimal(otherColumn ? otherPerPage : perPage),
-                                   keyed_[i].entry);
-            }
+            for (std::size_t i = begin; i < end; ++i)
+                exact.emplace_back(ExactPrintCost(inputs_.PageCount, charges(keyed_[i])), keyed_[i].entry);
             std::stable_sort(exact.begin(), exact.end(),
                              [](const auto& a, const auto& b) { return a.first < b.first; });
             for (std::size_t i = 0; i < exact.size(); ++i) {
@@ -924,6 +998,25 @@ void TComparison::FailedSplitsLast() const
 {
     std::stable_partition(keyed_.begin(), keyed_.end(), [this](const TKeyed& item) {
         return item.key != NoKey && Value(item.entry, YouColumn).has_value();
+    });
+}
+
+void TComparison::OutOfRangeAfter(int column) const
+{
+    // The rows with the amount come first in every order by one (FailedSplitsLast,
+    // DescendWithoutAmountsLast), the others after them, in either direction; so are they still,
+    // as the rows of a catalogue that does not print the page count go after the rest of several.
+    const auto amounts =
+        std::partition_point(keyed_.begin(), keyed_.end(), [this, column](const TKeyed& item) {
+            return item.key != NoKey && Value(item.entry, column).has_value();
+        });
+    if (ranges_.size() != static_cast<std::size_t>(entries_)) {
+        ranges_.resize(entries_);
+        for (int entry = 0; entry < entries_; ++entry)
+            ranges_[entry] = PageRange(entry);
+    }
+    std::stable_partition(keyed_.begin(), amounts, [this](const TKeyed& item) {
+        return ranges_[static_cast<std::size_t>(item.entry)].Holds(inputs_.PageCount);
     });
 }
 
@@ -962,9 +1055,7 @@ void TComparison::ChangeKeys(bool descending) const
         if (book != nullptr && other != nullptr) {
             try {
                 const auto shown = [this](const TBook& format, const TTerms& terms) {
-                    return ShownCents(SplitPrice(inputs_.PageCount, format.BasePrice, format.PricePerPage,
-                                                 inputs_.Price, terms)
-                                          .NewYou);
+                    return ShownCents(SplitPrice(inputs_.PageCount, format, inputs_.Price, terms).NewYou);
                 };
                 if (const std::optional<qint64> change =
                         ChangeCents(shown(*book, Terms()), shown(*other, OtherTerms())))

@@ -11,11 +11,14 @@
 //             the other catalogue, Your Make, the break-even price and the change in Your Make.
 //             Computed when first asked for and kept until the inputs change, so a refresh
 //             costs what is shown, not the catalogue size
-//   orders    by the value behind a column, ties in catalogue order
+//   orders    by the value behind a column, ties in catalogue order; by an amount, the rows of
+//             formats whose own page range does not hold the page count after the others, as
+//             the rows of a catalogue that does not print it go after the rest of several
 
 #include "catalogue/Catalogue.h"
 #include "platform/FormatSettings.h"
 #include "pricing/PriceSearch.h"
+#include "pricing/PriceSplit.h"
 
 #include <QString>
 
@@ -167,7 +170,8 @@ std::array<QString, 5> InputTexts(const TCompareInputs& inputs, QChar decimal = 
 // One entry's computed cells, by column from Base Price: the print cost, the distribution fees,
 // the service's share, "Your Make" (one split), the break-even price, the price for the target,
 // the copies to recover the costs, the three amounts under the other catalogue and the sales
-// tax. Each side is priced under its own catalogue's terms.
+// tax. Each side is priced under its own catalogue's terms, each format by its charges at the
+// page count.
 struct TCompareRow {
     QString Error;      // the message of a split that failed; then there are no amounts of its own
     QString OtherError; // the same for the match in the other catalogue
@@ -220,6 +224,13 @@ public:
     const TBook& BookOf(int entry) const;
     // Its match in the other catalogue, or nullptr.
     const TBook* OtherBook(int entry) const;
+    // The page counts the entry's format prints (PageRangeOf; the catalogue's for an entry only
+    // in the other catalogue), and whether they hold the page count of the inputs.
+    TPageRange PageRange(int entry) const;
+    bool PrintsPageCount(int entry) const { return PageRange(entry).Holds(inputs_.PageCount); }
+    // Whether a format has a page range of its own, so that some entries may print the page count
+    // and others not.
+    bool HasOwnPageRanges() const { return ownRanges_; }
     // The text of a column that is not computed: the index, or one of the format's names; the
     // missing entry reads "N formats without a section" under Quality and nothing elsewhere.
     QString Text(int entry, int column) const;
@@ -247,7 +258,8 @@ public:
 
     // The entries ordered by `column`, ties in catalogue order, into `order`; left empty for
     // catalogue order. Rows without the amount ("never", "none up to ...", a split that fails, a
-    // format not in the other catalogue) come last in both directions. An order by an amount or
+    // format not in the other catalogue) come last in both directions, and before them the rows
+    // of formats that do not print the page count (PrintsPageCount). An order by an amount or
     // the copies comes from the print costs and a few rows' amounts (OrderChanged says when it
     // changes); an order by the change in Your Make computes every entry's row.
     void Order(int column, bool descending, std::vector<int>& order) const;
@@ -290,6 +302,12 @@ private:
     std::vector<std::array<TWide, 2>> DecimalUnits(std::size_t first, int places) const;
     // Moves the entries whose split fails after the others, each part in the order it has.
     void FailedSplitsLast() const;
+    // Of the entries with the amount, which come first, moves those whose format does not print
+    // the page count after the others, each part in the order it has.
+    void OutOfRangeAfter(int column) const;
+    // The charges in force at the page count of an entry's format (side 0) or its match (1), as
+    // gathered for sorting; the entry has one.
+    TPrintCharges GatheredCharges(std::size_t side, int entry) const;
     void DescendWithoutAmountsLast(int column) const;
     void ChangeKeys(bool descending) const;
     void TextKeys(int column, bool descending) const;
@@ -312,6 +330,8 @@ private:
     std::vector<int> otherOf_;
     std::vector<int> otherOnly_;
     bool otherMissing_ = false;
+    // Whether a format held states a page range of its own.
+    bool ownRanges_ = false;
 
     TCompareInputs inputs_;
     TFormatSettings settings_;
@@ -319,17 +339,35 @@ private:
     // Each entry's base price and price per page, here and in the other catalogue, gathered
     // for sorting; NaN where there is no format.
     mutable std::vector<std::array<double, 4>> prices_;
-    // Over each catalogue's prices (here, then the other), what bounds their decimals: the most
-    // places a price writes, and the largest base price and price per page; found once.
+    // For a side (here, then the other) where a format has bands or pages of its own in the base
+    // price: every entry's charges, entry by entry, its own first (from the lowest page count on),
+    // then its bands', and where each entry's begin (one more for the end). Empty for a side whose
+    // formats all print at their two prices and the terms' pages, which prices_ alone prices.
+    struct TGatheredCharge {
+        qint32 from;
+        qint32 pagesInBasePrice;
+        double base;
+        double perPage;
+    };
+    mutable std::array<std::vector<TGatheredCharge>, 2> charges_;
+    // Each entry's page range, gathered for sorting where a format has one of its own.
+    mutable std::vector<TPageRange> ranges_;
+    mutable std::array<std::vector<std::size_t>, 2> chargesBegin_;
+    // Over each side's prices, what bounds their decimals: the most places a price writes, the
+    // largest base price and price per page, and the fewest and most pages a base price covers;
+    // found once.
     struct TDecimalReach {
         // Not an aggregate with default member initialisers: std::optional of a nested class
         // needs it constructible before the enclosing class is complete.
-        TDecimalReach() : places(0), base(0.0), perPage(0.0) {}
+        TDecimalReach() : places(0), base(0.0), perPage(0.0), fewestCovered(0), mostCovered(0) {}
         int places;
         double base;
         double perPage;
+        qint32 fewestCovered;
+        qint32 mostCovered;
         // Each entry's base price and price per page as whole units of the last place, where
-        // every one fits in 125 bits; empty otherwise. Made when first needed.
+        // every one fits in 125 bits and the side has no charges of its own; empty otherwise.
+        // Made when first needed.
         std::vector<std::array<TWide, 2>> units;
         bool unitsMade = false;
     };

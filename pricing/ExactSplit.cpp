@@ -210,8 +210,7 @@ TExactTerms::TExactTerms(const TTerms& terms)
       Rate(terms.DistributionRate() ? Rational(*terms.DistributionRate()) : mpq_class(1, 2)),
       HasBand(terms.HasBand()),
       Share(Rational(terms.AuthorShare())),
-      ServiceShare(1 - Share),
-      PagesInBasePrice(terms.PagesInBasePrice())
+      ServiceShare(1 - Share)
 {
     if (HasBand) {
         BandBelow = WrittenDecimal(terms.BandBelow());
@@ -219,12 +218,12 @@ TExactTerms::TExactTerms(const TTerms& terms)
     }
 }
 
-mpq_class ExactPrintCost(qint32 pageCount, const TBook& book, const TExactTerms& terms)
+mpq_class ExactPrintCost(qint32 pageCount, const TPrintCharges& charges)
 {
-    const qint64 extraPages = qint64{pageCount} - terms.PagesInBasePrice;
-    mpq_class cost = WrittenDecimal(book.BasePrice);
-    if (book.PricePerPage != 0)
-        cost += Whole(extraPages) * WrittenDecimal(book.PricePerPage);
+    const qint64 extraPages = qint64{pageCount} - charges.PagesInBasePrice;
+    mpq_class cost = WrittenDecimal(charges.BasePrice);
+    if (charges.PricePerPage != 0)
+        cost += Whole(extraPages) * WrittenDecimal(charges.PricePerPage);
     return cost;
 }
 
@@ -243,14 +242,14 @@ TExactSplit ExactSplitOfCost(const mpq_class& printCost, qint64 cents, const TEx
     return split;
 }
 
-TExactSplit ExactSplit(qint32 pageCount, const TBook& book, qint64 cents, const TExactTerms& terms)
+TExactSplit ExactSplit(qint32 pageCount, const TPrintCharges& charges, qint64 cents, const TExactTerms& terms)
 {
-    return ExactSplitOfCost(ExactPrintCost(pageCount, book, terms), cents, terms);
+    return ExactSplitOfCost(ExactPrintCost(pageCount, charges), cents, terms);
 }
 
 TExactSplit ExactSplit(qint32 pageCount, const TBook& book, qint64 cents, const TTerms& terms)
 {
-    return ExactSplit(pageCount, book, cents, TExactTerms(terms));
+    return ExactSplit(pageCount, ChargesAt(book, pageCount, terms), cents, TExactTerms(terms));
 }
 
 } // namespace vopra

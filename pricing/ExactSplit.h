@@ -5,7 +5,8 @@
 //
 //   price          cents / 100
 //   net            price / (1 + tax), or the price without a tax
-//   print cost     base price + (pages - pages in the base price) * price per page
+//   print cost     base price + (pages - pages in the base price) * price per page, by the
+//                  charges in force at the page count (PriceSplit.h ChargesAt)
 //   distribution   net * rate: the low-price band's rate where the net price is below its price,
 //                  else the distribution rate, 1/2 when the catalogue states none
 //   remainder      net - distribution - print cost
@@ -19,6 +20,7 @@
 
 #include "catalogue/Book.h"
 #include "catalogue/Terms.h"
+#include "pricing/PriceSplit.h"
 
 #include <QString>
 
@@ -49,7 +51,6 @@ struct TExactTerms {
     mpq_class BandRate;
     mpq_class Share;        // the author's share
     mpq_class ServiceShare; // 1 - Share
-    qint32 PagesInBasePrice = 0;
 };
 
 struct TExactSplit {
@@ -62,11 +63,13 @@ struct TExactSplit {
     mpq_class SalesTax; // 0 without a tax
 };
 
-// The print cost of `book` at `pageCount` pages, exactly.
-mpq_class ExactPrintCost(qint32 pageCount, const TBook& book, const TExactTerms& terms);
+// The print cost at `pageCount` pages by `charges`, exactly, from the decimals its prices write.
+mpq_class ExactPrintCost(qint32 pageCount, const TPrintCharges& charges);
 
-// The split of a sale price of `cents` whole cents.
-TExactSplit ExactSplit(qint32 pageCount, const TBook& book, qint64 cents, const TExactTerms& terms);
+// The split of a sale price of `cents` whole cents, by `charges`, the format's at `pageCount`.
+TExactSplit ExactSplit(qint32 pageCount, const TPrintCharges& charges, qint64 cents,
+                       const TExactTerms& terms);
+// The same for `book` by its charges at the page count.
 TExactSplit ExactSplit(qint32 pageCount, const TBook& book, qint64 cents, const TTerms& terms);
 // The same from an exact print cost, for a search that tries several prices.
 TExactSplit ExactSplitOfCost(const mpq_class& printCost, qint64 cents, const TExactTerms& terms);

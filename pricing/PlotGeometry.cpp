@@ -105,11 +105,11 @@ QList<QPointF> YourMakeCurve(qint32 pageCount, const TBook& book, const TTerms& 
     const int count = static_cast<int>(std::min(steps, 4 * PlotSteps)) + 1;
     QList<QPointF> points;
     points.reserve(count);
+    const TPrintCharges charges = ChargesAt(book, pageCount, terms);
     for (int k = 0; k < count; ++k) {
         const long double cents = std::min(range.LowCents + k * range.StepCents, range.HighCents);
         const double price = StoreDouble(cents / 100);
-        points << QPointF(price,
-                          SplitPrice(pageCount, book.BasePrice, book.PricePerPage, price, terms).NewYou);
+        points << QPointF(price, SplitPrice(pageCount, charges, price, terms).NewYou);
     }
     return points;
 }
@@ -182,10 +182,8 @@ TPlot ComparePlot(const QList<TPlotFormat>& formats, qint32 pageCount, double pr
                 yHigh = std::max(yHigh, point.y());
             }
             if (const TPriceSearch& breakEven = searches[i].breakEven; breakEven.Found)
-                line.BreakEven =
-                    QPointF(breakEven.Price, SplitPrice(pageCount, book.BasePrice, book.PricePerPage,
-                                                        breakEven.Price, formats[i].Terms)
-                                                 .NewYou);
+                line.BreakEven = QPointF(
+                    breakEven.Price, SplitPrice(pageCount, book, breakEven.Price, formats[i].Terms).NewYou);
             plot.Lines << std::move(line);
         } catch (const Exception&) {
         }
@@ -204,10 +202,9 @@ TPlot ComparePlot(const QList<TPlotFormat>& formats, qint32 pageCount, double pr
                 yHigh = std::max(yHigh, point.y());
             }
             if (const TPriceSearch& breakEven = searches[i].otherBreakEven; breakEven.Found)
-                other.BreakEven = QPointF(breakEven.Price, SplitPrice(pageCount, formats[i].Other->BasePrice,
-                                                                      formats[i].Other->PricePerPage,
-                                                                      breakEven.Price, formats[i].OtherTerms)
-                                                               .NewYou);
+                other.BreakEven = QPointF(
+                    breakEven.Price,
+                    SplitPrice(pageCount, *formats[i].Other, breakEven.Price, formats[i].OtherTerms).NewYou);
             plot.Lines << std::move(other);
         } catch (const Exception&) {
         }
@@ -258,10 +255,8 @@ std::optional<QString> YourMakeText(const TPlot& plot, const QList<TPlotFormat>&
     const TBook& book = LineBook(formats, line);
     const TTerms& terms = LineTerms(formats, line);
     try {
-        return MoneyText(
-            SplitPicture,
-            SplitPrice(plot.PageCount, book.BasePrice, book.PricePerPage, salePrice, terms).NewYou, terms,
-            settings);
+        return MoneyText(SplitPicture, SplitPrice(plot.PageCount, book, salePrice, terms).NewYou, terms,
+                         settings);
     } catch (const Exception&) {
         return std::nullopt;
     }

@@ -34,7 +34,8 @@ struct TPlotFormat {
     bool operator==(const TPlotFormat& other) const
     {
         const auto samePrices = [](const TBook& a, const TBook& b) {
-            return a.BasePrice == b.BasePrice && a.PricePerPage == b.PricePerPage;
+            return a.BasePrice == b.BasePrice && a.PricePerPage == b.PricePerPage && a.Bands == b.Bands
+                   && a.PagesInBasePrice == b.PagesInBasePrice;
         };
         return Name == other.Name && samePrices(Book, other.Book)
                && Other.has_value() == other.Other.has_value() && (!Other || samePrices(*Other, *other.Other))

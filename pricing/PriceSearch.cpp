@@ -106,10 +106,10 @@ TPriceSearch LowestCent(const mpq_class& cost, double target, const TSearchTerms
 
 TPriceSearch Search(qint32 pageCount, const TBook& book, const TTerms& terms, double target)
 {
+    const TPrintCharges charges = ChargesAt(book, pageCount, terms);
     // A print cost beyond a double overflows here, as the split does.
-    PrintCost(pageCount, book.BasePrice, book.PricePerPage, terms);
-    const TSearchTerms& search = SearchTermsOf(terms);
-    return LowestCent(ExactPrintCost(pageCount, book, search.exact), target, search);
+    PrintCost(pageCount, charges);
+    return LowestCent(ExactPrintCost(pageCount, charges), target, SearchTermsOf(terms));
 }
 
 } // namespace

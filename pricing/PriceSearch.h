@@ -37,7 +37,8 @@ struct TPriceSearch {
 double CentPrice(qint64 cents);
 
 // The lowest price at which "Your Make" is not below zero, for `book` at `pageCount` pages under
-// `terms`. A print cost beyond the range of a double raises EOverflow, as the split does.
+// `terms`, by its charges at that page count (PriceSplit.h ChargesAt). A print cost beyond the
+// range of a double raises EOverflow, as the split does.
 TPriceSearch BreakEvenPrice(qint32 pageCount, const TBook& book, const TTerms& terms);
 // The lowest price with the given ending that breaks even. As the goal, once met, stays met,
 // it is the any-cent answer raised to the next price with that ending; none when that lies

@@ -4,6 +4,10 @@
 #include "platform/FormatFloat.h"
 #include "pricing/Money.h"
 
+#include <QStringList>
+
+#include <algorithm>
+
 namespace vopra {
 
 namespace {
@@ -29,10 +33,59 @@ double Distribution(double net, const TTerms& terms)
 
 } // namespace
 
-double PrintCost(qint32 pageCount, double basePrice, double pricePerPage, const TTerms& terms)
+TPrintCharges ChargesAt(const TBook& book, qint32 pageCount, const TTerms& terms)
+{
+    const qint32 covered = book.PagesInBasePrice.value_or(terms.PagesInBasePrice());
+    // The bands' From values ascend: the band in force is the last one the page count reaches.
+    const auto after =
+        std::upper_bound(book.Bands.cbegin(), book.Bands.cend(), pageCount,
+                         [](qint32 pages, const TPageBand& band) { return pages < band.From; });
+    if (after == book.Bands.cbegin())
+        return {book.BasePrice, book.PricePerPage, covered, 0};
+    const TPageBand& band = *(after - 1);
+    return {band.BasePrice, band.PricePerPage, band.PagesInBasePrice.value_or(covered),
+            static_cast<int>(after - book.Bands.cbegin())};
+}
+
+TPageRange PageRangeOf(const TBook& book, const TTerms& terms)
+{
+    return {std::max(book.MinPages.value_or(terms.MinPages()), terms.MinPages()),
+            std::min(book.MaxPages.value_or(terms.MaxPages()), terms.MaxPages())};
+}
+
+QString FormatRangeText(const TPageRange& range)
+{
+    return QStringLiteral("This format prints %1 to %2 pages.").arg(range.Min).arg(range.Max);
+}
+
+QString BandsText(const TBook& book, const TTerms& terms, const TFormatSettings& settings)
+{
+    if (book.Bands.isEmpty())
+        return {};
+    const auto prices = [&](const TPrintCharges& charges) {
+        return QStringLiteral("Base Price %1, Price Per Page (> %2) %3")
+            .arg(MoneyText(BasePricePicture, charges.BasePrice, terms, settings))
+            .arg(charges.PagesInBasePrice)
+            .arg(MoneyText(PricePerPagePicture, charges.PricePerPage, terms, settings));
+    };
+    const TPrintCharges own{book.BasePrice, book.PricePerPage,
+                            book.PagesInBasePrice.value_or(terms.PagesInBasePrice())};
+    QStringList lines{QStringLiteral("Below %1 pages: ").arg(book.Bands.front().From) + prices(own)};
+    for (const TPageBand& band : book.Bands)
+        lines << QStringLiteral("From %1 pages: ").arg(band.From) + prices(ChargesAt(book, band.From, terms));
+    return lines.join(u'\n');
+}
+
+double PrintCost(qint32 pageCount, const TPrintCharges& charges)
 {
     // In 64 bits: a page count near INT_MIN, possible while typing, must not wrap.
-    return PrintCostOfExtraPages(qint64{pageCount} - terms.PagesInBasePrice(), basePrice, pricePerPage);
+    return PrintCostOfExtraPages(qint64{pageCount} - charges.PagesInBasePrice, charges.BasePrice,
+                                 charges.PricePerPage);
+}
+
+double PrintCost(qint32 pageCount, const TBook& book, const TTerms& terms)
+{
+    return PrintCost(pageCount, ChargesAt(book, pageCount, terms));
 }
 
 double NetPrice(double currentTotal, const TTerms& terms)
@@ -40,11 +93,11 @@ double NetPrice(double currentTotal, const TTerms& terms)
     return terms.HasTax() ? StoreDouble(currentTotal / terms.TaxDivisor()) : currentTotal;
 }
 
-TPriceSplit SplitPrice(qint32 pageCount, double basePrice, double pricePerPage, double currentTotal,
+TPriceSplit SplitPrice(qint32 pageCount, const TPrintCharges& charges, double currentTotal,
                        const TTerms& terms)
 {
     TPriceSplit split;
-    split.NewBase = PrintCost(pageCount, basePrice, pricePerPage, terms);
+    split.NewBase = PrintCost(pageCount, charges);
     const double net = NetPrice(currentTotal, terms);
     split.NewDist = Distribution(net, terms);
     // Formed from the stored doubles, not from their extended intermediates.
@@ -54,6 +107,11 @@ TPriceSplit SplitPrice(qint32 pageCount, double basePrice, double pricePerPage, 
     if (terms.HasTax())
         split.NewTax = SalesTax(currentTotal, net);
     return split;
+}
+
+TPriceSplit SplitPrice(qint32 pageCount, const TBook& book, double currentTotal, const TTerms& terms)
+{
+    return SplitPrice(pageCount, ChargesAt(book, pageCount, terms), currentTotal, terms);
 }
 
 double StepUp(double currentTotal)
@@ -76,8 +134,7 @@ TSplitTexts SplitTexts(qint32 pageCount, const TBook* book, double currentTotal,
                        const TFormatSettings& settings)
 {
     if (book != nullptr)
-        return SplitTexts(SplitPrice(pageCount, book->BasePrice, book->PricePerPage, currentTotal, terms),
-                          currentTotal, terms, settings);
+        return SplitTexts(SplitPrice(pageCount, *book, currentTotal, terms), currentTotal, terms, settings);
     const double net = NetPrice(currentTotal, terms);
     TSplitTexts texts;
     texts.DistributionFees = MoneyText(SplitPicture, Distribution(net, terms), terms, settings);

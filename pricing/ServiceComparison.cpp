@@ -99,6 +99,21 @@ QString TServiceComparison::OutOfRangeText(int catalogue) const
              QString::number(terms.MinPages()), QString::number(terms.MaxPages()));
 }
 
+bool TServiceComparison::PrintsPageCount(int catalogue, int partEntry) const
+{
+    return PrintsPageCount(catalogue) && Part(catalogue).PrintsPageCount(partEntry);
+}
+
+QString TServiceComparison::OutOfRangeText(int catalogue, int partEntry) const
+{
+    if (!PrintsPageCount(catalogue) || PrintsPageCount(catalogue, partEntry))
+        return OutOfRangeText(catalogue);
+    const TPageRange range = Part(catalogue).PageRange(partEntry);
+    return QStringLiteral("%1 does not print %2 pages in this format: its books have %3 to %4.")
+        .arg(ServiceNameBeside(catalogue), QString::number(inputs_.PageCount), QString::number(range.Min),
+             QString::number(range.Max));
+}
+
 bool TServiceComparison::TTextKey::operator<(const TTextKey& other) const
 {
     const int order = QString::compare(text, other.text, Qt::CaseInsensitive);
@@ -112,7 +127,7 @@ TServiceComparison::TAmountKey TServiceComparison::AmountKey(int catalogue, int 
     const std::optional<double> value = Part(catalogue).Value(partEntry, column_);
     if (!value)
         return {2, 0.0};
-    return {PrintsPageCount(catalogue) ? 0 : 1, descending_ ? -*value : *value};
+    return {PrintsPageCount(catalogue, partEntry) ? 0 : 1, descending_ ? -*value : *value};
 }
 
 int TServiceComparison::PartEntryAt(int service, qint64 place) const

@@ -6,12 +6,13 @@
 //   entries   the first service's, then the next one's, and so on, each numbered as its own
 //             comparison numbers them
 //   range     a service whose page range does not hold the page count prices its formats all
-//             the same; its rows say so
+//             the same, and so does a service for a format whose own range does not; their
+//             rows say so
 //   orders    each service's comparison orders its own entries, by keys right within one
 //             service, which change with the page count and little else; the services' orders
 //             are then merged by the rows' values themselves, so only the rows a table shows
-//             are worked out. By an amount, rows of services that print the page count come
-//             first, then those of services that do not, each group by value, and rows without
+//             are worked out. By an amount, rows whose formats print the page count come
+//             first, then those of formats that do not, each group by value, and rows without
 //             the amount last of all, in either direction; ties go by service, then by each
 //             one's order
 
@@ -63,6 +64,11 @@ public:
     // "Acme does not print 900 pages: its books have 24 to 800." for a catalogue whose page range
     // does not hold the page count; empty otherwise.
     QString OutOfRangeText(int catalogue) const;
+    // The same for one row: whether its format prints the page count, and where it does not
+    // what the row says, the catalogue's text, or where only the format's own range does not
+    // hold it, "Acme does not print 600 pages in this format: its books have 75 to 550."
+    bool PrintsPageCount(int catalogue, int partEntry) const;
+    QString OutOfRangeText(int catalogue, int partEntry) const;
 
     // Orders the entries by `column` (-1 for the services' own order); then EntryAt gives the
     // entry at each row, and RankOf the row of each entry. Called again after the inputs change:

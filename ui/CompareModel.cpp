@@ -406,7 +406,7 @@ QVariant TCompareModel::data(const QModelIndex& index, int role) const
         QStringList said;
         if (current)
             said << QStringLiteral("current format");
-        if (const QString outOfRange = services_.OutOfRangeText(service); !outOfRange.isEmpty())
+        if (const QString outOfRange = services_.OutOfRangeText(service, entry); !outOfRange.isEmpty())
             said << outOfRange;
         return said.isEmpty() ? QVariant() : QVariant(said.join(QStringLiteral("; ")));
     }
@@ -434,8 +434,8 @@ QVariant TCompareModel::ToolTip(const QModelIndex& index, const TCell& cell) con
     const auto& [service, entry, part, column, description, computed, current] = cell;
     const bool otherColumn =
         description.Source == TColumnSource::Other || description.Source == TColumnSource::Both;
-    // A service that does not print the page count says so before all else.
-    const QString outOfRange = services_.OutOfRangeText(service);
+    // A service that does not print the page count, or not in this format, says so before all else.
+    const QString outOfRange = services_.OutOfRangeText(service, entry);
     const auto tip = [&outOfRange](const QString& text) -> QVariant {
         if (outOfRange.isEmpty())
             return text.isEmpty() ? QVariant() : QVariant(text);

@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <array>
@@ -170,11 +171,7 @@ void TMainForm::ShowTerms()
     const bool own = terms.Service() == u"Vopra";
     SetPlainToolTip(ui->Label13, own ? QString() : Isolated(terms.Service()) + QStringLiteral(" Share"));
     ui->Edit12->setAccessibleName(own ? QString() : share);
-    const QString covered = QStringLiteral(" (> %1)").arg(terms.PagesInBasePrice());
-    const int panelInside = ui->Panel1->contentsRect().left() + 2;
-    const bool cut = ShowCaptionWithin(ui->Label9, QStringLiteral("Price Per Page"), covered, panelInside);
-    ui->Label9->setToolTip(cut ? QStringLiteral("Price Per Page") + covered : QString());
-    ui->Edit8->setAccessibleName(cut ? QStringLiteral("Price Per Page") + covered : QString());
+    ShowPagesCovered(terms.PagesInBasePrice());
 
     ui->SpinEdit1->MinValue = terms.MinPages();
     ui->SpinEdit1->MaxValue = terms.MaxPages();
@@ -260,6 +257,64 @@ void TMainForm::ChooseSalesChannel(int channel)
     SayChannel();
 }
 
+void TMainForm::ShowPagesCovered(qint32 pages)
+{
+    shownCovered_ = pages;
+    const QString covered = QStringLiteral(" (> %1)").arg(pages);
+    const int panelInside = ui->Panel1->contentsRect().left() + 2;
+    const bool cut = ShowCaptionWithin(ui->Label9, QStringLiteral("Price Per Page"), covered, panelInside);
+    ui->Label9->setToolTip(cut ? QStringLiteral("Price Per Page") + covered : QString());
+    ui->Edit8->setAccessibleName(cut ? QStringLiteral("Price Per Page") + covered : QString());
+}
+
+void TMainForm::ShowCharges(const TBook& book, const TPrintCharges& charges)
+{
+    shownCharges_ = charges;
+    const QString base = MoneyText(BasePricePicture, charges.BasePrice, Catalogue.Terms);
+    const QString perPage = MoneyText(PricePerPagePicture, charges.PricePerPage, Catalogue.Terms);
+    if (const QString bands = BandsText(book, Catalogue.Terms); !bands.isEmpty()) {
+        ShowFieldText(ui->Edit7, base, bands);
+        ShowFieldText(ui->Edit8, perPage, bands);
+    } else {
+        ShowFieldText(ui->Edit7, base);
+        ShowFieldText(ui->Edit8, perPage);
+    }
+}
+
+void TMainForm::ShowPageRange(const TBook* book, qint32 pages)
+{
+    QString sentence;
+    if (book != nullptr && HasOwnPageRange(*book)) {
+        if (const TPageRange range = PageRangeOf(*book, Catalogue.Terms); !range.Holds(pages))
+            sentence = FormatRangeText(range);
+    }
+    if (sentence == (pageRange_ != nullptr ? pageRange_->text() : QString()))
+        return;
+    if (pageRange_ == nullptr) {
+        // Made when first needed, so that a catalogue whose formats print every page count it
+        // allows leaves the window as designed. Beside Base Price and Price Per Page, right of
+        // their fields, in lines of its own width.
+        pageRange_ = new QLabel(ui->Panel1);
+        pageRange_->setObjectName(QStringLiteral("PageRangeLabel"));
+        pageRange_->setGeometry(195, 199, 66, 48);
+        pageRange_->setTextFormat(Qt::PlainText);
+        pageRange_->setWordWrap(true);
+        pageRange_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+    pageRange_->setText(sentence);
+    pageRange_->setHidden(sentence.isEmpty());
+    if (!formatSpoken_)
+        Announce(pageRange_, sentence);
+}
+
+QString TMainForm::FormatInWords() const
+{
+    const QString words = CurrentBookInWords(Catalogue);
+    if (pageRange_ == nullptr || pageRange_->text().isEmpty())
+        return words;
+    return words + QStringLiteral(". ") + pageRange_->text();
+}
+
 void TMainForm::RefreshBook()
 {
     if (const TBook* book = CurrentBook(Catalogue)) {
@@ -270,9 +325,9 @@ void TMainForm::RefreshBook()
         ui->Edit4->setText(book->PaperColor);
         ui->Edit5->setText(book->PaperWeight);
         ui->Edit6->setText(book->PaperSize);
-        ShowFieldText(ui->Edit7, MoneyText(BasePricePicture, book->BasePrice, Catalogue.Terms));
-        ShowFieldText(ui->Edit8, MoneyText(PricePerPagePicture, book->PricePerPage, Catalogue.Terms));
+        ShowCharges(*book, ChargesAt(*book, PageCount(), Catalogue.Terms));
     } else {
+        shownCharges_.reset();
         for (QLineEdit* field :
              {ui->Edit10, ui->Edit1, ui->Edit2, ui->Edit3, ui->Edit4, ui->Edit5, ui->Edit6})
             field->clear();
@@ -284,8 +339,20 @@ void TMainForm::RefreshBook()
 
 void TMainForm::RefreshPrice()
 {
-    const TSplitTexts texts =
-        SplitTexts(ui->SpinEdit1->Value(), CurrentBook(Catalogue), CurrentTotal, SalesTerms());
+    const TBook* book = CurrentBook(Catalogue);
+    const qint32 pages = PageCount();
+    // A page count of another band changes the format's charges; without bands they stay.
+    qint32 covered = SalesTerms().PagesInBasePrice();
+    if (book != nullptr) {
+        const TPrintCharges charges = ChargesAt(*book, pages, SalesTerms());
+        if (charges != shownCharges_)
+            ShowCharges(*book, charges);
+        covered = charges.PagesInBasePrice;
+    }
+    if (covered != shownCovered_)
+        ShowPagesCovered(covered);
+    ShowPageRange(book, pages);
+    const TSplitTexts texts = SplitTexts(pages, book, CurrentTotal, SalesTerms());
     ShowFieldText(ui->Edit9, texts.PrintCost);
     ShowFieldText(ui->Edit11, texts.DistributionFees);
     // Their tips follow in ShowBreakEvenTips.
@@ -442,15 +509,21 @@ QString AskCatalogueFileByDialog(QWidget* parent, const QString& title, const QS
 void TMainForm::Button1Click(QObject* /*Sender*/)
 {
     PreviousBook(Catalogue);
-    RefreshBook();
-    Announce(ui->Button1, CurrentBookInWords(Catalogue));
+    {
+        const QScopedValueRollback<bool> spoken(formatSpoken_, true);
+        RefreshBook();
+    }
+    Announce(ui->Button1, FormatInWords());
 }
 
 void TMainForm::Button2Click(QObject* /*Sender*/)
 {
     NextBook(Catalogue);
-    RefreshBook();
-    Announce(ui->Button2, CurrentBookInWords(Catalogue));
+    {
+        const QScopedValueRollback<bool> spoken(formatSpoken_, true);
+        RefreshBook();
+    }
+    Announce(ui->Button2, FormatInWords());
 }
 
 void TMainForm::Button3Click(QObject* /*Sender*/)

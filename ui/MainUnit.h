@@ -17,9 +17,15 @@
 //               channels adds before Open Catalogue…; then the caption over the split names it,
 //               a screen reader says it, and Copy Split copies it; a new catalogue starts on its
 //               first channel
+//   format      its charges at the page count: Base Price, Price Per Page and the pages in its
+//               caption are the band's in force, its bands listed in their tooltip; and beside
+//               them, while a format with a page range of its own does not print the page count,
+//               PageRangeLabel says which it prints (spoken as it appears, and with the format
+//               that Previous or Next brings), the page count and the split staying as they are
 
 #include "catalogue/Catalogue.h"
 #include "platform/widgets/Application.h"
+#include "pricing/PriceSplit.h"
 
 #include <QColor>
 #include <QPointer>
@@ -30,6 +36,9 @@ class QMenu;
 
 #include <functional>
 #include <memory>
+#include <optional>
+
+class QLabel;
 
 namespace Ui {
 class TMainForm;
@@ -122,6 +131,15 @@ private:
     void ShowChannel();
     // Has a screen reader say the channel now priced under.
     void SayChannel();
+    // The caption "Price Per Page (> N)" for `pages` covered by the base price.
+    void ShowPagesCovered(qint32 pages);
+    // The format's charges at the page count in Edit7 and Edit8, its bands in their tooltip.
+    void ShowCharges(const TBook& book, const TPrintCharges& charges);
+    // Shows or hides PageRangeLabel for the format at the page count, and has a screen reader say
+    // the sentence as it appears, unless the format's words are spoken with it.
+    void ShowPageRange(const TBook* book, qint32 pages);
+    // The format in words, and the pages it prints where it does not print the page count.
+    QString FormatInWords() const;
 
     std::unique_ptr<Ui::TMainForm> ui;
     // The catalogue file the user named, at start-up or with Open Catalogue…; empty for the one
@@ -133,6 +151,14 @@ private:
     QMenu* channelMenu_ = nullptr;
     QActionGroup* channelEntries_ = nullptr;
     QAction* openCatalogue_ = nullptr;
+    // PageRangeLabel, once a format has not printed the page count.
+    QLabel* pageRange_ = nullptr;
+    // What the fields show: the charges in Edit7 and Edit8, none without a format, and the
+    // pages in Label9's caption.
+    std::optional<TPrintCharges> shownCharges_;
+    qint32 shownCovered_ = -1;
+    // While Previous or Next shows a format, whose words they speak with its page range.
+    bool formatSpoken_ = false;
 };
 
 extern TMainForm* MainForm;

@@ -235,8 +235,7 @@ void TestExampleCatalogues::splitsAPriceAsWorkedByHand()
     QVERIFY(format != nullptr);
     // A page count the window's field takes.
     QVERIFY(pages >= catalogue.Terms.MinPages() && pages <= catalogue.Terms.MaxPages());
-    const TPriceSplit split =
-        SplitPrice(pages, format->BasePrice, format->PricePerPage, price, catalogue.Terms);
+    const TPriceSplit split = SplitPrice(pages, *format, price, catalogue.Terms);
     QCOMPARE(Cents(split.NewBase), printCost);
     QCOMPARE(Cents(split.NewDist), distribution);
     QCOMPARE(Cents(split.NewVopra), serviceShare);

@@ -379,8 +379,7 @@ void TestComparison::searchedPricesOrderByTheExactPrintCost()
     QFETCH(bool, dear);
     const TBook a = BookPrices(4.359999999999998, 2.7979999999999997e-18);
     const TBook b = BookPrices(4.359999999999999, 1.3199999999999997e-18);
-    QVERIFY(PrintCost(849, a.BasePrice, a.PricePerPage, TTerms())
-            < PrintCost(849, b.BasePrice, b.PricePerPage, TTerms()));
+    QVERIFY(PrintCost(849, a, TTerms()) < PrintCost(849, b, TTerms()));
     QList<TBook> books{a, b, BookPrices(4.36, 0.0), a};
     if (dear)
         books << BookPrices(1e20, 0.0);

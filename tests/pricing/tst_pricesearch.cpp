@@ -72,9 +72,10 @@ TPriceSearch Search(qint32 pages, const TBook& book, const TTerms& terms, bool b
 
 // The first cent from 0 up to `to` whose exact Your Make is at least `target`, cent by cent; -1
 // when none.
-qint64 Scan(qint32 pages, const TBook& book, const TExactTerms& terms, const mpq_class& target, qint64 to)
+qint64 Scan(qint32 pages, const TBook& book, const TTerms& stated, const TExactTerms& terms,
+            const mpq_class& target, qint64 to)
 {
-    const mpq_class cost = ExactPrintCost(pages, book, terms);
+    const mpq_class cost = ExactPrintCost(pages, ChargesAt(book, pages, stated));
     for (qint64 cents = 0; cents <= to; ++cents) {
         if (ExactSplitOfCost(cost, cents, terms).YourMake >= target)
             return cents;
@@ -277,7 +278,7 @@ private Q_SLOTS:
             // A target as typed: whole cents up to $9.99, now and then a loss to stay within.
             const double target = breakEven ? 0.0 : Number(decimal(1000, 2)) - (i % 5 == 1 ? 1.0 : 0.0);
             const TExactTerms exact(terms);
-            const qint64 scanned = Scan(pages, book, exact, WrittenDecimal(target), 12000);
+            const qint64 scanned = Scan(pages, book, terms, exact, WrittenDecimal(target), 12000);
             QVERIFY2(scanned >= 0, qPrintable(words));
             const TPriceSearch found =
                 breakEven ? BreakEvenPrice(pages, book, terms) : PriceForTarget(pages, book, terms, target);

@@ -185,7 +185,7 @@ void TestPricing::overflowingSplitRaises()
     QFETCH(double, pricePerPage);
     QFETCH(double, total);
     try {
-        (void)SplitPrice(pages, basePrice, pricePerPage, total, TTerms());
+        (void)SplitPrice(pages, TPrintCharges{basePrice, pricePerPage, 100}, total, TTerms());
         QFAIL("SplitPrice did not raise");
     } catch (const EOverflow& e) {
         QCOMPARE(e.Message, QStringLiteral("Floating point overflow"));
@@ -248,7 +248,7 @@ void TestPricing::splitMatchesAReferenceSplit()
                                    .arg(Hex(basePrice), Hex(pricePerPage), Hex(total));
         TPriceSplit actual;
         try {
-            actual = SplitPrice(pages, basePrice, pricePerPage, total, TTerms());
+            actual = SplitPrice(pages, TPrintCharges{basePrice, pricePerPage, 100}, total, TTerms());
         } catch (const EOverflow&) {
             if (!expected.Overflow)
                 QFAIL(qPrintable(QStringLiteral("unexpected overflow for ") + inputs));

@@ -38,7 +38,7 @@ double YourMake(const char* basePrice, const char* pricePerPage, qint32 pages, q
 {
     const double base = StoreDouble(StrToFloat(QString::fromLatin1(basePrice), Settings(u'.')));
     const double perPage = StoreDouble(StrToFloat(QString::fromLatin1(pricePerPage), Settings(u'.')));
-    return SplitPrice(pages, base, perPage, CentPrice(cents), TTerms()).NewYou;
+    return SplitPrice(pages, TPrintCharges{base, perPage, 100}, CentPrice(cents), TTerms()).NewYou;
 }
 
 } // namespace

@@ -122,7 +122,8 @@ private Q_SLOTS:
         const TTerms written = ReadTerms(IniFile);
         QVERIFY(written.HasTax() && written.HasRate() && written.HasBand());
         for (const TTerms& terms : {TTerms(), written}) {
-            const TPriceSplit split = SplitPrice(pages, base, perPage, price, terms);
+            const TPriceSplit split =
+                SplitPrice(pages, TPrintCharges{base, perPage, terms.PagesInBasePrice()}, price, terms);
             QCOMPARE((QList<quint64>{Bits(split.NewBase), Bits(split.NewDist), Bits(split.NewVopra),
                                      Bits(split.NewYou)}),
                      bits);
@@ -170,7 +171,8 @@ private Q_SLOTS:
         QFETCH(double, price);
         QFETCH(QList<qint64>, cents);
         const TTerms made = MakeTerms(terms);
-        const TPriceSplit split = SplitPrice(pages, base, perPage, price, made);
+        const TPriceSplit split =
+            SplitPrice(pages, TPrintCharges{base, perPage, made.PagesInBasePrice()}, price, made);
         const TSplitTexts texts = SplitTexts(split, price, made, Settings(u'.'));
         QCOMPARE((QList<qint64>{TextCents(texts.PrintCost), TextCents(texts.DistributionFees),
                                 TextCents(texts.ServiceShare), TextCents(texts.YourMake),

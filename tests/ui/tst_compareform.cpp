@@ -569,8 +569,8 @@ private Q_SLOTS:
             }
             // The values behind the texts are the main window's split.
             const TBook* book = CurrentBook(Catalogue);
-            const TPriceSplit split = SplitPrice(Control<TSpinEdit>("SpinEdit1")->Value(), book->BasePrice,
-                                                 book->PricePerPage, CurrentTotal, TTerms());
+            const TPriceSplit split =
+                SplitPrice(Control<TSpinEdit>("SpinEdit1")->Value(), *book, CurrentTotal, TTerms());
             QCOMPARE(Value(row, TCompareModel::YouColumn).toDouble(), split.NewYou);
         }
     }
@@ -967,7 +967,7 @@ private Q_SLOTS:
         for (qsizetype i = 0; i < points.size(); ++i) {
             const double price = points[i].x();
             QCOMPARE(CentPrice(std::llround(price * 100)), price);
-            QCOMPARE(points[i].y(), SplitPrice(100, 4.5, 0.012, price, TTerms()).NewYou);
+            QCOMPARE(points[i].y(), SplitPrice(100, TPrintCharges{4.5, 0.012, 100}, price, TTerms()).NewYou);
             QVERIFY(i == 0 || points[i - 1].x() < price);
         }
         QVERIFY(points.front().x() < 5.99 && points.back().x() > 8.99);
