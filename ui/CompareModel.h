@@ -95,9 +95,6 @@ public:
     int CatalogueAt(int row) const { return SourceAt(row).Catalogue; }
     // The service of a row, as TCompareSources numbers them, -1 for no row.
     int ServiceAt(int row) const;
-    // Whether a service's page range holds the page count, and what its rows say when not.
-    bool PrintsPageCount(int service) const { return services_.PrintsPageCount(service); }
-    QString OutOfRangeText(int service) const { return services_.OutOfRangeText(service); }
 
     // Works out every row now (TServiceComparison::MakeRows), for a walk through them all.
     void MakeRows(const TProgress& progress) { services_.MakeRows(progress); }

@@ -188,11 +188,14 @@ void TMainForm::ShowChannels()
     const int count = ChannelCount(Catalogue);
     channel_ = std::clamp(channel_, 0, count - 1);
     if (count == 1) {
-        // The menu and the caption as they have always been.
+        // The menu and the caption as they have always been; the caption is touched only where
+        // a catalogue of several channels changed it.
         removeAction(channelMenu_->menuAction());
-        ui->Label20->setText(QStringLiteral("Book Pricing"));
-        ui->Label20->setToolTip(QString());
-        AutoSizeLabel(ui->Label20);
+        if (ui->Label20->text() != u"Book Pricing") {
+            ui->Label20->setText(QStringLiteral("Book Pricing"));
+            ui->Label20->setToolTip(QString());
+            AutoSizeLabel(ui->Label20);
+        }
         return;
     }
     // Checkable entries, one checked at a time, named after their catalogue sections.

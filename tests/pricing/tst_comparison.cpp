@@ -82,6 +82,7 @@ private Q_SLOTS:
     void costsApartOnlyInTheirLastBitsOrderExactly();
     void searchedPricesOrderByTheExactPrintCost_data();
     void searchedPricesOrderByTheExactPrintCost();
+    void searchedPricesOrderByTheExactPrintCostOfOwnCharges();
     void anotherCatalogueAddsItsAmountsAndItsOwnFormats();
     void textOrderIsQtsCaseInsensitiveOrder_data();
     void textOrderIsQtsCaseInsensitiveOrder();
@@ -368,6 +369,22 @@ void TestComparison::searchedPricesOrderByTheExactPrintCost_data()
         << int(BreakEvenColumn) << false << QList<int>{1, 2, 0, 3, 4} << breakEven << true;
     QTest::newRow("Break-even Price, a dear format, descending")
         << int(BreakEvenColumn) << true << QList<int>{0, 3, 2, 1, 4} << breakEven << true;
+}
+
+// The same formats, each stating the pages its base price covers (the catalogue's 100), so that
+// the sort takes every format's own charges: the order is the exact one all the same.
+void TestComparison::searchedPricesOrderByTheExactPrintCostOfOwnCharges()
+{
+    TBook a = BookPrices(4.359999999999998, 2.7979999999999997e-18);
+    TBook b = BookPrices(4.359999999999999, 1.3199999999999997e-18);
+    TBook c = BookPrices(4.36, 0.0);
+    for (TBook* book : {&a, &b, &c})
+        book->PagesInBasePrice = 100;
+    const TCatalogue catalogue = Catalogue({a, b, c, a});
+    TComparison comparison(catalogue);
+    comparison.SetInputs({849, 5.99, 1.0});
+    QCOMPARE(Entries(comparison, BreakEvenColumn, false), (QList<int>{1, 2, 0, 3}));
+    QCOMPARE(Entries(comparison, BreakEvenColumn, true), (QList<int>{0, 3, 2, 1}));
 }
 
 void TestComparison::searchedPricesOrderByTheExactPrintCost()
