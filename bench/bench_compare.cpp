@@ -339,6 +339,46 @@ private Q_SLOTS:
         }
     }
 
+    // Three catalogues of 100,000 formats, each sold through two channels: six services, 600,000
+    // rows ordered together by Your Make at every keystroke and price step.
+    void channelsSideBySide()
+    {
+        QVERIFY(Compare() && Compare()->isVisible());
+        while (Compare()->Model()->CatalogueCount() > 1)
+            Compare()->Model()->RemoveCatalogue(Compare()->Model()->CatalogueCount() - 1);
+        const QString channel = QStringLiteral("[Channel1]\nName=Expanded\nDistributionRate=0.6\n");
+        const QString main = otherFolder_.filePath(QStringLiteral("main channels.ini"));
+        const QString store = otherFolder_.filePath(QStringLiteral("store channels.ini"));
+        const QString press = otherFolder_.filePath(QStringLiteral("press channels.ini"));
+        QVERIFY(WriteCatalogue(main, channel, 0.0, false));
+        QVERIFY(WriteCatalogue(
+            store, QStringLiteral("Service=Store\nDistributionRate=0.4\nAuthorShare=0.6\n") + channel, 0.0,
+            false));
+        QVERIFY(WriteCatalogue(press,
+                               QStringLiteral("Service=Press\nAuthorShare=0.7\nSalesTax=0.07\n") + channel,
+                               0.002, false));
+        MainForm->AskCatalogueFileName = [main](QWidget*) { return main; };
+        MainForm->OpenCatalogueClick(nullptr);
+        for (const QString& file : {store, press}) {
+            Compare()->AskAddedCatalogueFileName = [file](QWidget*) { return file; };
+            QTest::mouseClick(Compare()->findChild<QPushButton*>(QStringLiteral("AddCatalogueButton")),
+                              Qt::LeftButton);
+        }
+        QCOMPARE(Compare()->Model()->rowCount(), 6 * FormatCount);
+        TFigures sort;
+        const int you = Compare()->Model()->SectionOf(TCompareModel::YouColumn);
+        for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder})
+            Frame(sort, [&] { Table()->sortByColumn(you, order); });
+        qInfo("six channels: sorting by Your Make: %s", qPrintable(sort.Text()));
+        TFigures keys;
+        TypePages(keys);
+        qInfo("six channels: keystroke in the page count sorted by Your Make: %s", qPrintable(keys.Text()));
+        TFigures steps;
+        for (int i = 0; i < 40; ++i)
+            Frame(steps, [&] { QTest::mouseClick(UpArrow(), Qt::LeftButton); });
+        qInfo("six channels: price step sorted by Your Make: %s", qPrintable(steps.Text()));
+    }
+
 private:
     std::unique_ptr<TApplication> application_;
     TPaintCounter counter_;

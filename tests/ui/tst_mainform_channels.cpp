@@ -207,7 +207,7 @@ private Q_SLOTS:
     // the Author Copies window.
     void aChannelsNameIsShownAsWritten()
     {
-        const QString name = QStringLiteral("Rook&Nib <b>Trade</b>");
+        const QString name = QStringLiteral("R&K <b>Trade</b>");
         MainForm->ReplaceFormats(Channels({{name, u"0.6"}}));
         MainForm->ChooseSalesChannel(1);
         QCOMPARE(Control<QMenu>("SalesChannelMenu")->actions().at(1)->iconText(), name);
@@ -219,7 +219,7 @@ private Q_SLOTS:
         QVERIFY(copies);
         auto* through = Control<QLabel>("ThroughStoresLabel", copies);
         QCOMPARE(through->textFormat(), Qt::PlainText);
-        QCOMPARE(through->text(), QStringLiteral("Through Stores (Rook&&Nib <b>Trade</b>)"));
+        QCOMPARE(through->text(), QStringLiteral("Through Stores (R&&K <b>Trade</b>)"));
         QCOMPARE(Control("ThroughStoresEdit", copies)->accessibleName(),
                  QStringLiteral("Through Stores (") + name + u')');
     }
