@@ -447,7 +447,7 @@ QVariant TCompareModel::headerData(int section, Qt::Orientation orientation, int
     case Qt::ToolTipRole: {
         const TColumnDescription& description = ColumnDescription(column);
         // A title with another service's name may be cut short: the whole of it.
-        if (description.TitledByService && !Several() && Main().Terms().Service() != u"Vopra")
+        if (description.TitledByService && !Several() && Main().Terms().Service() != DefaultServiceName())
             return PlainToolTip(Isolated(Main().Terms().Service()) + u' ' + description.Title.toString());
         return description.ToolTip.isEmpty() ? QVariant()
                                              : QVariant(PlainToolTip(description.ToolTip.toString()));

@@ -507,6 +507,7 @@ void TCompareForm::AddCatalogueButtonClick(QObject* /*Sender*/)
         TProgressDialog progress(this, ReadingCatalogueText(fileName));
         model_->AddCatalogue(fileName, progress.Part());
     }
+    ShowUnreadPrices(fileName, model_->Catalogues().At(model_->CatalogueCount() - 1));
     // Several catalogues side by side and a comparison with another are not shown at once.
     const QString compared = otherName_;
     const bool stopped = other_ != nullptr;
@@ -563,6 +564,7 @@ void TCompareForm::CompareCatalogueButtonClick(QObject* /*Sender*/)
     }
     if (!SameCurrency(other->Terms, Terms()))
         throw ECatalogueError(OtherCurrencyText(fileName, other->Terms, Terms()));
+    ShowUnreadPrices(fileName, *other);
     // A comparison shows the main catalogue's formats alone beside their matches.
     QStringList dropped;
     while (model_->CatalogueCount() > 1) {
