@@ -542,6 +542,9 @@ void TestCatalogue::sampleCatalogueHoldsEverySection()
     for (int n = 0; n < catalogue.BookCount; ++n)
         QVERIFY2(numbers.contains(n), qPrintable(QStringLiteral("no section Book%1").arg(n)));
     QVERIFY(!catalogue.PriceDate.isEmpty());
+    // Every price reads, and the sample states no channel, band or range of a format.
+    QVERIFY(catalogue.UnreadPrices.isEmpty());
+    QCOMPARE(ChannelCount(catalogue), 1);
 
     const TBook& first = *BookAt(catalogue, 0);
     QCOMPARE(first.Quality, QStringLiteral("Standard"));
@@ -552,6 +555,7 @@ void TestCatalogue::sampleCatalogueHoldsEverySection()
         QVERIFY(!book.PaperColor.isEmpty() && !book.PaperWeight.isEmpty() && !book.PaperSize.isEmpty());
         QVERIFY(book.BasePrice > 0.0 && book.BasePrice < 50.0);
         QVERIFY(book.PricePerPage > 0.0 && book.PricePerPage < 0.1);
+        QVERIFY(book.Bands.isEmpty() && !book.MinPages && !book.MaxPages && !book.PagesInBasePrice);
     }
 }
 
