@@ -41,13 +41,13 @@ int ChannelCount(const TCatalogue& catalogue)
 const TTerms& ChannelTerms(const TCatalogue& catalogue, int channel)
 {
     return channel <= 0 || channel > catalogue.Channels.size() ? catalogue.Terms
-                                                                : catalogue.Channels[channel - 1].Terms;
+                                                               : catalogue.Channels[channel - 1].Terms;
 }
 
 QString ChannelName(const TCatalogue& catalogue, int channel)
 {
     return channel <= 0 || channel > catalogue.Channels.size() ? catalogue.ChannelName
-                                                                : catalogue.Channels[channel - 1].Name;
+                                                               : catalogue.Channels[channel - 1].Name;
 }
 
 const TBook* BookAt(const TCatalogue& catalogue, qint32 index)

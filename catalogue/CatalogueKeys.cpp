@@ -40,7 +40,8 @@ QString SectionStem(TKeySection section)
 
 QString SectionName(TKeySection section, qint64 number)
 {
-    return section == TKeySection::General ? SectionStem(section) : SectionStem(section) + QString::number(number);
+    return section == TKeySection::General ? SectionStem(section)
+                                           : SectionStem(section) + QString::number(number);
 }
 
 QString AllowedText(const TCatalogueKey& key)
@@ -68,13 +69,15 @@ QString DefaultCurrency()
 
 const TDecimal& DefaultDistributionRate()
 {
-    static const TDecimal rate = *TDecimal::Parse(View(CatalogueKey(TKeySection::General, u"DistributionRate").Default));
+    static const TDecimal rate =
+        *TDecimal::Parse(View(CatalogueKey(TKeySection::General, u"DistributionRate").Default));
     return rate;
 }
 
 const TDecimal& DefaultAuthorShare()
 {
-    static const TDecimal share = *TDecimal::Parse(View(CatalogueKey(TKeySection::General, u"AuthorShare").Default));
+    static const TDecimal share =
+        *TDecimal::Parse(View(CatalogueKey(TKeySection::General, u"AuthorShare").Default));
     return share;
 }
 

@@ -170,9 +170,21 @@ inline constexpr TCatalogueKey CatalogueKeys[] = {
      .Absent = u"no name"},
 
     // [Book<N>]: a format.
-    {.Section = TKeySection::Book, .Name = u"Quality", .Kind = TKeyKind::Text, .What = u"the format's quality", .Absent = u"empty"},
-    {.Section = TKeySection::Book, .Name = u"Style", .Kind = TKeyKind::Text, .What = u"the format's style", .Absent = u"empty"},
-    {.Section = TKeySection::Book, .Name = u"Color", .Kind = TKeyKind::Text, .What = u"the format's colour", .Absent = u"empty"},
+    {.Section = TKeySection::Book,
+     .Name = u"Quality",
+     .Kind = TKeyKind::Text,
+     .What = u"the format's quality",
+     .Absent = u"empty"},
+    {.Section = TKeySection::Book,
+     .Name = u"Style",
+     .Kind = TKeyKind::Text,
+     .What = u"the format's style",
+     .Absent = u"empty"},
+    {.Section = TKeySection::Book,
+     .Name = u"Color",
+     .Kind = TKeyKind::Text,
+     .What = u"the format's colour",
+     .Absent = u"empty"},
     {.Section = TKeySection::Book,
      .Name = u"PaperColor",
      .Kind = TKeyKind::Text,
@@ -286,7 +298,8 @@ inline constexpr TCatalogueKey CatalogueKeys[] = {
 };
 
 // The entry of a key, found while compiling: a name that is not in the table does not compile.
-consteval const TCatalogueKey& CatalogueKey(TKeySection section, std::u16string_view name, bool banded = false)
+consteval const TCatalogueKey& CatalogueKey(TKeySection section, std::u16string_view name,
+                                            bool banded = false)
 {
     for (const TCatalogueKey& key : CatalogueKeys) {
         if (key.Section == section && key.Name == name && key.Banded == banded)

@@ -194,8 +194,8 @@ public:
 
     // A whole number from `low` to `high`, refused with what `entry` allows between them and then
     // `more`.
-    std::optional<qint32> Whole(const QString& key, const QString& text, const TCatalogueKey& entry, qint32 low,
-                                qint32 high, const QString& more = {}) const
+    std::optional<qint32> Whole(const QString& key, const QString& text, const TCatalogueKey& entry,
+                                qint32 low, qint32 high, const QString& more = {}) const
     {
         if (text.isEmpty())
             return std::nullopt;
@@ -310,9 +310,8 @@ QList<TChannel> ReadChannels(TIniFile& IniFile, const TTerms& terms)
     channels.append({general.Name(KeyName(ChannelNameKey), ChannelNameKey).value_or(QString()), terms});
 
     const QList<qint64> numbers = ChannelSections(IniFile);
-    const QString rule =
-        QStringLiteral("a catalogue's channels are [%1] to [%2], numbered without a gap.")
-            .arg(SectionName(Channel, 1), SectionName(Channel, MaxChannels));
+    const QString rule = QStringLiteral("a catalogue's channels are [%1] to [%2], numbered without a gap.")
+                             .arg(SectionName(Channel, 1), SectionName(Channel, MaxChannels));
     for (qsizetype i = 0; i < numbers.size(); ++i) {
         if (numbers[i] < 1 || numbers[i] > MaxChannels)
             throw ECatalogueError(QStringLiteral("The catalogue file %1 has a section [%2]: %3")
@@ -334,7 +333,8 @@ QList<TChannel> ReadChannels(TIniFile& IniFile, const TTerms& terms)
             reader.RefuseMissing(nameKey, AllowedText(ChannelKey));
         for (const TChannel& other : std::as_const(channels)) {
             if (other.Name == *name)
-                reader.Refuse(nameKey, *name, QStringLiteral("a name that no other channel of the catalogue has"));
+                reader.Refuse(nameKey, *name,
+                              QStringLiteral("a name that no other channel of the catalogue has"));
         }
         const std::optional<TDecimal> rate = reader.Fraction(rateKey, AllowedText(ChannelRateKey), BelowOne);
         if (!rate)
@@ -380,11 +380,10 @@ struct TFormatKeys {
 bool HasFurtherKeys(TIniFile& IniFile, const QString& section, const TFormatKeys& keys)
 {
     for (const QStringView name : IniFile.KeyNames(section)) {
-        if (std::none_of(keys.Plain.cbegin(), keys.Plain.cend(),
-                         [&](const QString* plain) {
-                             // Each character that folds to one of a plain name's is a single code unit.
-                             return name.size() == plain->size() && name.compare(*plain, Qt::CaseInsensitive) == 0;
-                         }))
+        if (std::none_of(keys.Plain.cbegin(), keys.Plain.cend(), [&](const QString* plain) {
+                // Each character that folds to one of a plain name's is a single code unit.
+                return name.size() == plain->size() && name.compare(*plain, Qt::CaseInsensitive) == 0;
+            }))
             return true;
     }
     return false;
@@ -433,8 +432,9 @@ void ReadBands(TSectionReader& reader, const TFormatKeys& keys, TBook& book)
         TPageBand& next = book.Bands.emplace_back();
         const bool first = book.Bands.size() == 1;
         const qint32 low = first ? BandFromKey.Low : book.Bands[book.Bands.size() - 2].From + 1;
-        next.From = *reader.Whole(names[From], texts[From], BandFromKey, low, BandFromKey.High,
-                                  first ? QString() : QStringLiteral(", above ") + keys.Bands[band - 2][From]);
+        next.From =
+            *reader.Whole(names[From], texts[From], BandFromKey, low, BandFromKey.High,
+                          first ? QString() : QStringLiteral(", above ") + keys.Bands[band - 2][From]);
         if (texts[Base].isEmpty())
             reader.RefuseUnpaired(names[From], names[Base], needs);
         next.BasePrice = *reader.Amount(names[Base], texts[Base], BandBaseKey, true);
@@ -543,7 +543,8 @@ void ReadCatalogue(TIniFile& IniFile, TCatalogue& catalogue, const TProgress& pr
 
     const QString general = SectionName(General);
     catalogue.BookCount = IniFile.ReadInteger(general, KeyName(BookCountKey), catalogue.BookCount);
-    catalogue.PriceDate = IniFile.ReadString(general, KeyName(CatalogueKey(General, u"PriceDate")), QString());
+    catalogue.PriceDate =
+        IniFile.ReadString(general, KeyName(CatalogueKey(General, u"PriceDate")), QString());
     catalogue.Books = QList<TBook>();
     catalogue.BookNumbers = QList<qint32>();
     catalogue.FormatCount = 0;
@@ -585,7 +586,8 @@ QString UnreadPricesText(const QString& fileName, const TCatalogue& catalogue)
     constexpr qsizetype MostListed = 10;
     QStringList listed;
     for (qsizetype i = 0; i < std::min(prices.size(), MostListed); ++i)
-        listed << QStringLiteral("[%1] %2=%3").arg(prices[i].Section, prices[i].Key, QuotedValue(prices[i].Text));
+        listed << QStringLiteral("[%1] %2=%3")
+                      .arg(prices[i].Section, prices[i].Key, QuotedValue(prices[i].Text));
     QString list = listed.join(QStringLiteral("; "));
     if (prices.size() > MostListed)
         list += QStringLiteral("; and %1 more").arg(prices.size() - MostListed);

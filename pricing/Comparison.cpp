@@ -748,7 +748,7 @@ void TComparison::ExactCostOrder(int column) const
     const std::size_t first = otherColumn ? 2 : 0;
     std::optional<TDecimalReach>& reach = reach_[otherColumn ? 1 : 0];
     if (!reach) {
-        reach.emplace();
+        reach = TDecimalReach{};
         for (const auto& prices : prices_) {
             if (std::isnan(prices[first]))
                 continue;

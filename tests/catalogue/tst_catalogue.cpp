@@ -775,7 +775,8 @@ void TestCatalogue::pageRangesBandsAndChannelsAreRead()
          "PagesInBasePrice=100\nBand1From=200\nBand1BasePrice=7\nBand1PricePerPage=0.01\n"
          "Band1PagesInBasePrice=0\n"
          // Keys in any case; nine bands, each from a page count above the last.
-         "[Book3]\nband1from=2\nBAND1BASEPRICE=1\nBand2From=3\nBand2BasePrice=2\nBand3From=4\nBand3BasePrice=3\n"
+         "[Book3]\nband1from=2\nBAND1BASEPRICE=1\nBand2From=3\nBand2BasePrice=2\nBand3From=4\nBand3BasePrice="
+         "3\n"
          "Band4From=5\nBand4BasePrice=4\nBand5From=6\nBand5BasePrice=5\nBand6From=7\nBand6BasePrice=6\n"
          "Band7From=8\nBand7BasePrice=7\nBand8From=9\nBand8BasePrice=8\nBand9From=100000\nBand9BasePrice=9\n"
          "Band10From=100001\nBand10BasePrice=x\nBand0From=1\n"
@@ -863,8 +864,8 @@ void TestCatalogue::badNewKeysAreRefusedNamingFileSectionKeyAndWhatItAllows_data
         << QByteArray("[General]\nChannelName=" + QByteArray(41, 'x'))
         << bad("ChannelName", QByteArray(41, 'x').constData(), "General", name) << false;
     QTest::newRow("ChannelName with a right-to-left override")
-        << QByteArray("[General]\nChannelName=\u202EStore") << bad("ChannelName", "<U+202E>Store", "General", name)
-        << false;
+        << QByteArray("[General]\nChannelName=\u202EStore")
+        << bad("ChannelName", "<U+202E>Store", "General", name) << false;
     QTest::newRow("a channel without a name")
         << QByteArray("[Channel1]\nDistributionRate=0.4")
         << QStringLiteral("no Name in [Channel1]: Name must be %1.").arg(name) << false;
@@ -915,12 +916,12 @@ void TestCatalogue::badNewKeysAreRefusedNamingFileSectionKeyAndWhatItAllows_data
                           "both, or neither.")
         << false;
     QTest::newRow("an eighth channel")
-        << QByteArray(channel + "[Channel2]\n[Channel3]\n[Channel4]\n[Channel5]\n[Channel6]\n[Channel7]\n"
-                                "[Channel8]\nName=Eighth\nDistributionRate=0.1")
+        << QByteArray(channel
+                      + "[Channel2]\n[Channel3]\n[Channel4]\n[Channel5]\n[Channel6]\n[Channel7]\n"
+                        "[Channel8]\nName=Eighth\nDistributionRate=0.1")
         << QStringLiteral("a section [Channel8]: ") + channels << false;
-    QTest::newRow("a channel numbered 0")
-        << QByteArray("[Channel0]\nName=Zero\nDistributionRate=0.1") << QStringLiteral("a section [Channel0]: ") + channels
-        << false;
+    QTest::newRow("a channel numbered 0") << QByteArray("[Channel0]\nName=Zero\nDistributionRate=0.1")
+                                          << QStringLiteral("a section [Channel0]: ") + channels << false;
     QTest::newRow("a channel without the first")
         << QByteArray("[CHANNEL2]\nName=Second\nDistributionRate=0.1")
         << QStringLiteral("a section [Channel2] but not [Channel1]: ") + channels << false;
@@ -931,16 +932,17 @@ void TestCatalogue::badNewKeysAreRefusedNamingFileSectionKeyAndWhatItAllows_data
     const QString pages = QStringLiteral("a whole number from %1 to %2");
     const QString within = pages.arg(24).arg(828) + QStringLiteral(", within the catalogue's page range");
     QTest::newRow("a format's pages in the base price negative")
-        << QByteArray("[Book1]\nPagesInBasePrice=-1") << bad("PagesInBasePrice", "-1", "Book1", pages.arg(0).arg(100000))
-        << true;
+        << QByteArray("[Book1]\nPagesInBasePrice=-1")
+        << bad("PagesInBasePrice", "-1", "Book1", pages.arg(0).arg(100000)) << true;
     QTest::newRow("a format's fewest pages below the catalogue's")
         << QByteArray("[Book1]\nMinPages=20") << bad("MinPages", "20", "Book1", within) << true;
     QTest::newRow("a format's most pages above the catalogue's")
         << QByteArray("[Book1]\nMaxPages=900") << bad("MaxPages", "900", "Book1", within) << true;
     QTest::newRow("a format's fewest pages unreadable")
         << QByteArray("[Book1]\nMinPages=75 pages") << bad("MinPages", "75 pages", "Book1", within) << true;
-    const QString range = QStringLiteral("a page range from MinPages=%1 to MaxPages=%2 in [Book1]: MinPages must "
-                                         "be below MaxPages (24 and 828 when not given).");
+    const QString range =
+        QStringLiteral("a page range from MinPages=%1 to MaxPages=%2 in [Book1]: MinPages must "
+                       "be below MaxPages (24 and 828 when not given).");
     QTest::newRow("a format's range turned round")
         << QByteArray("[Book1]\nMinPages=550\nMaxPages=75") << range.arg(550).arg(75) << true;
     QTest::newRow("a format's fewest pages at the catalogue's most")
@@ -950,9 +952,9 @@ void TestCatalogue::badNewKeysAreRefusedNamingFileSectionKeyAndWhatItAllows_data
     const QString gap = QStringLiteral("page bands are numbered from 1 without a gap.");
     QTest::newRow("a band from 0") << QByteArray("[Book1]\nBand1From=0\nBand1BasePrice=1")
                                    << bad("Band1From", "0", "Book1", pages.arg(1).arg(100000)) << true;
-    QTest::newRow("a band from no number") << QByteArray("[Book1]\nBand1From=110 pages\nBand1BasePrice=1")
-                                           << bad("Band1From", "110 pages", "Book1", pages.arg(1).arg(100000))
-                                           << true;
+    QTest::newRow("a band from no number")
+        << QByteArray("[Book1]\nBand1From=110 pages\nBand1BasePrice=1")
+        << bad("Band1From", "110 pages", "Book1", pages.arg(1).arg(100000)) << true;
     QTest::newRow("a band from the page count of the one before")
         << QByteArray("[Book1]\nBand1From=110\nBand1BasePrice=1\nBand2From=110\nBand2BasePrice=2")
         << bad("Band2From", "110", "Book1", pages.arg(111).arg(100000) + QStringLiteral(", above Band1From"))
@@ -1045,7 +1047,8 @@ void TestCatalogue::unreadPricesAreListedOnce_data()
         << QByteArray("[Book0]\nBasePrice=4,5\nPricePerPage=1.5e-2\n[Book1]\nBasePrice=\nPricePerPage=.\n")
         << QString();
     QTest::newRow("one") << QByteArray("[Book1]\nBasePrice=1,234.50\nPricePerPage=0.012\n")
-                         << QStringLiteral("a price that does not read, counted as 0: [Book1] BasePrice=1,234.50.");
+                         << QStringLiteral(
+                                "a price that does not read, counted as 0: [Book1] BasePrice=1,234.50.");
     QTest::newRow("in the order read, keys as the table names them")
         << QByteArray("[Book2]\npriceperpage=abc\n[Book0]\nBasePrice=$4.50\nPricePerPage=1e5000\n")
         << QStringLiteral("prices that do not read, each counted as 0: [Book0] BasePrice=$4.50; "
@@ -1074,7 +1077,8 @@ void TestCatalogue::unreadPricesAreListedOnce()
     Load("[General]\nBookCount=12\n" + formats, catalogue);
     const QString file = dir_.filePath(QStringLiteral("c%1.ini").arg(fileCount_));
     QCOMPARE(UnreadPricesText(file, catalogue),
-             message.isEmpty() ? QString() : QStringLiteral("The catalogue file %1 has ").arg(file) + message);
+             message.isEmpty() ? QString()
+                               : QStringLiteral("The catalogue file %1 has ").arg(file) + message);
     // Each still counts as 0.
     for (const TUnreadPrice& price : std::as_const(catalogue.UnreadPrices)) {
         const TBook& book = *BookAt(catalogue, price.Section.mid(4).toInt());

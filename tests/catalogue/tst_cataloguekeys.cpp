@@ -115,7 +115,8 @@ private Q_SLOTS:
             QVERIFY(row != nullptr);
             const QString where = row->Section + u' ' + row->Key;
             QCOMPARE(row->Cells.size(), 2);
-            QVERIFY2(row->Cells[0].startsWith(Text(key.What)), qPrintable(where + QStringLiteral(": ") + row->Cells[0]));
+            QVERIFY2(row->Cells[0].startsWith(Text(key.What)),
+                     qPrintable(where + QStringLiteral(": ") + row->Cells[0]));
             QCOMPARE(row->Cells[1], Text(key.Absent.empty() ? key.Default : key.Absent));
         }
     }
@@ -137,7 +138,8 @@ private Q_SLOTS:
             QVERIFY2(row != nullptr, qPrintable(SectionAsWritten(key.Section) + u' ' + KeyAsWritten(key)));
             const bool rangeOfTheFile = key.Kind == TKeyKind::Whole && key.High == 0;
             const bool rateOfTheSection = key.Kind == TKeyKind::Fraction && Text(key.Allowed).contains(u"%1");
-            const QString allowed = rangeOfTheFile      ? AllowedText(key, QStringLiteral("A"), QStringLiteral("B"))
+            const QString allowed = rangeOfTheFile
+                                        ? AllowedText(key, QStringLiteral("A"), QStringLiteral("B"))
                                     : rateOfTheSection ? AllowedText(key, QStringLiteral("R"))
                                                        : AllowedText(key);
             QVERIFY2(row->Cells.value(0).startsWith(allowed),

@@ -380,8 +380,8 @@ void TestExampleCatalogues::splitsAPriceAsWorkedByHand()
     QVERIFY(channel < ChannelCount(catalogue));
     // The split of the prices in force, with the pages their base price covers.
     TTerms terms = ChannelTerms(catalogue, channel);
-    const TPageBand inForce = band == 0 ? TPageBand{0, format->BasePrice, format->PricePerPage, {}}
-                                        : format->Bands[band - 1];
+    const TPageBand inForce =
+        band == 0 ? TPageBand{0, format->BasePrice, format->PricePerPage, {}} : format->Bands[band - 1];
     terms.SetPagesInBasePrice(
         inForce.PagesInBasePrice.value_or(format->PagesInBasePrice.value_or(terms.PagesInBasePrice())));
     const TPriceSplit split = SplitPrice(pages, inForce.BasePrice, inForce.PricePerPage, price, terms);

@@ -149,15 +149,18 @@ private Q_SLOTS:
         QVERIFY(StartProgram(application_, closer_));
         TCompareForm* compare = OpenCompare();
         QVERIFY(compare);
-        const QString file = dir_.Place(QStringLiteral("compared.ini"), "[General]\nBookCount=1\n[Book0]\nBasePrice=x\n");
+        const QString file =
+            dir_.Place(QStringLiteral("compared.ini"), "[General]\nBookCount=1\n[Book0]\nBasePrice=x\n");
         compare->AskCatalogueFileName = [file](QWidget*) { return file; };
         Click(compare, "CompareCatalogueButton");
         QCOMPARE(closer_->seen.size(), 1);
-        ExpectWarning(0, QStringLiteral("The catalogue file ") + file
-                             + QStringLiteral(" has a price that does not read, counted as 0: [Book0] BasePrice=x."));
+        ExpectWarning(
+            0, QStringLiteral("The catalogue file ") + file
+                   + QStringLiteral(" has a price that does not read, counted as 0: [Book0] BasePrice=x."));
 
         // A file refused for its currency is not taken, and its prices go unsaid.
-        const QString euros = dir_.Place(QStringLiteral("euros.ini"), "[General]\nBookCount=2\nCurrency=€\n" + UnreadFormats);
+        const QString euros =
+            dir_.Place(QStringLiteral("euros.ini"), "[General]\nBookCount=2\nCurrency=€\n" + UnreadFormats);
         compare->AskCatalogueFileName = [euros](QWidget*) { return euros; };
         Click(compare, "CompareCatalogueButton");
         QCOMPARE(closer_->seen.size(), 2);
