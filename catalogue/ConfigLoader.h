@@ -18,12 +18,18 @@ public:
     const char* ClassName() const noexcept override { return "ECatalogueError"; }
 };
 
-// Reads the service's terms (ReadTerms), then BookCount and PriceDate from section "General",
-// then format N from section "Book<N>" for each such section below the count: only those are
-// kept, so time and memory follow the file, not the count. Prices may use the locale's decimal
-// separator, the full stop or the comma. BookIndex is not touched.
+// Reads the service's terms (ReadTerms) and the catalogue's channels (ChannelName in [General],
+// then the sections "Channel1" to "Channel7"), then BookCount and PriceDate from section
+// "General", then format N from section "Book<N>" for each such section below the count: only
+// those are kept, so time and memory follow the file, not the count. Every key is read as the
+// table of CatalogueKeys.h says. Prices may use the locale's decimal separator, the full stop or
+// the comma; a format's BasePrice or PricePerPage that does not read counts as 0 and is kept in
+// UnreadPrices. BookIndex is not touched.
 //
-// Terms out of their range raise ECatalogueError before anything else is read.
+// Terms out of their range, and a channel that cannot be used, raise ECatalogueError before
+// anything else is read. So does a format whose own page range, pages in the base price or page
+// bands cannot be used, naming its section: the formats read are dropped then, leaving no format
+// to show.
 //
 // A negative count raises ERangeError "Range check error" and a catalogue that does not fit
 // in memory EOutOfMemory "Out of memory"; both leave BookCount and PriceDate read and no
@@ -69,6 +75,11 @@ TCatalogue ReadCatalogueFile(const QString& fileName, const TProgress& progress 
 // The same, with the reading's errors that do not say which file it was naming it before them,
 // as the refusals of a file do: "FILE: Range check error."
 TCatalogue ReadNamedCatalogueFile(const QString& fileName, const TProgress& progress = {});
+
+// The message that the formats' prices of `catalogue`, read from `fileName`, did not read and
+// count as 0: each one's section, key and text, the first ten of them and how many more; empty
+// when every price read.
+QString UnreadPricesText(const QString& fileName, const TCatalogue& catalogue);
 
 // A value from a file as a message quotes it: a character that would reorder, hide or break the
 // message's text is shown by its code ("<U+202E>"), and a value longer than 60 characters so shown

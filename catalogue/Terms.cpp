@@ -32,6 +32,19 @@ QString AddDigits(const QString& a, const QString& b, bool subtract)
     return result;
 }
 
+// The split's factors of the program's own terms, worked out once from the keys' defaults.
+struct TDefaultFactors {
+    long double Rate = DefaultDistributionRate().Extended();
+    long double Author = DefaultAuthorShare().Extended();
+    long double Service = DefaultAuthorShare().OneMinus().Extended();
+};
+
+const TDefaultFactors& DefaultFactors()
+{
+    static const TDefaultFactors factors;
+    return factors;
+}
+
 } // namespace
 
 TDecimal::TDecimal(QString units, int scale) : units_(std::move(units)), scale_(scale)
@@ -125,24 +138,31 @@ QString TDecimal::PercentText() const
     return percent.Text();
 }
 
+TTerms::TTerms()
+    : rateFactor_(DefaultFactors().Rate),
+      bandRateFactor_(DefaultFactors().Rate),
+      authorFactor_(DefaultFactors().Author),
+      serviceFactor_(DefaultFactors().Service)
+{}
+
 QString TTerms::Service() const
 {
-    return service_.isEmpty() ? QStringLiteral("Vopra") : service_;
+    return service_.isEmpty() ? DefaultServiceName() : service_;
 }
 
 QString TTerms::Currency() const
 {
-    return currency_.isEmpty() ? QStringLiteral("$") : currency_;
+    return currency_.isEmpty() ? DefaultCurrency() : currency_;
 }
 
 TDecimal TTerms::AuthorShare() const
 {
-    return authorShare_ ? *authorShare_ : *TDecimal::Parse(u"0.8");
+    return authorShare_ ? *authorShare_ : DefaultAuthorShare();
 }
 
 void TTerms::SetCurrency(const QString& symbol, bool after)
 {
-    currency_ = symbol == u"$" ? QString() : symbol;
+    currency_ = symbol == DefaultCurrency() ? QString() : symbol;
     currencyAfter_ = after;
 }
 
@@ -155,7 +175,7 @@ void TTerms::SetSalesTax(const std::optional<TDecimal>& tax)
 void TTerms::SetDistributionRate(const std::optional<TDecimal>& rate)
 {
     rate_ = rate;
-    rateFactor_ = rate ? rate->Extended() : 0.5L;
+    rateFactor_ = rate ? rate->Extended() : DefaultFactors().Rate;
 }
 
 void TTerms::SetLowPriceBand(const std::optional<double>& below, const std::optional<TDecimal>& rate)
@@ -163,7 +183,7 @@ void TTerms::SetLowPriceBand(const std::optional<double>& below, const std::opti
     bandBelow_ = below && rate ? below : std::nullopt;
     bandRate_ = below && rate ? rate : std::nullopt;
     bandBelowValue_ = bandBelow_ ? *bandBelow_ : 0.0;
-    bandRateFactor_ = bandRate_ ? bandRate_->Extended() : 0.5L;
+    bandRateFactor_ = bandRate_ ? bandRate_->Extended() : DefaultFactors().Rate;
 }
 
 void TTerms::SetAuthorShare(const std::optional<TDecimal>& share)

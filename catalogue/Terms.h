@@ -9,6 +9,8 @@
 // that 1 + tax and 1 - share are formed exactly; the split takes the extended values nearest to
 // them (0.8 and 0.2 give exactly the constants 0.8L and 0.2L).
 
+#include "catalogue/CatalogueKeys.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -49,6 +51,9 @@ private:
 
 class TTerms {
 public:
+    // The program's own terms, the defaults of the catalogue's keys.
+    TTerms();
+
     // The service's name, "Vopra" when the catalogue states none.
     QString Service() const;
     // The currency symbol, "$" when the catalogue states none, and whether it goes after the
@@ -101,16 +106,16 @@ private:
     std::optional<double> bandBelow_;
     std::optional<TDecimal> bandRate_;
     std::optional<TDecimal> authorShare_;
-    qint32 pagesInBasePrice_ = 100;
-    qint32 minPages_ = 100;
-    qint32 maxPages_ = 500;
+    qint32 pagesInBasePrice_ = DefaultWhole(CatalogueKey(TKeySection::General, u"PagesInBasePrice"));
+    qint32 minPages_ = DefaultWhole(CatalogueKey(TKeySection::General, u"MinPages"));
+    qint32 maxPages_ = DefaultWhole(CatalogueKey(TKeySection::General, u"MaxPages"));
 
     long double taxDivisor_ = 1.0L;
-    long double rateFactor_ = 0.5L;
+    long double rateFactor_;
     double bandBelowValue_ = 0.0;
-    long double bandRateFactor_ = 0.5L;
-    long double authorFactor_ = 0.8L;
-    long double serviceFactor_ = 0.2L;
+    long double bandRateFactor_;
+    long double authorFactor_;
+    long double serviceFactor_;
 };
 
 // Whether two catalogues' amounts are in the same currency: the same symbol, wherever it goes.

@@ -1,11 +1,16 @@
 // The INI reader and the catalogue loading over any file. A load ends normally or with one of
 // its four documented errors; it never moves the position, and the position functions never
 // show a format that the catalogue does not have. Bad terms stop the load before anything else
-// is read; terms that are taken lie within their ranges, read alike under either separator, are
+// is read, bad channels before any format is, and a format's bad range or bands leave no format
+// shown; terms that are taken lie within their ranges, read alike under either separator, are
 // the program's own when the file states none, and give a split that is either the overflow
-// error or finite amounts whose two shares add up to what remains. No service or currency taken
-// holds a format character, which would turn the amounts around or hide what the text holds, and
-// a refusal's message shows every character it quotes and no value longer than 60 characters.
+// error or finite amounts whose two shares add up to what remains. Every channel taken has a
+// name of its own and differs from the catalogue's terms only by its distribution; every band
+// taken begins above the one before at prices of 0 or more; a format's range lies within the
+// catalogue's. A price counted as 0 because it does not read is listed with its section, key and
+// text. No service, channel or currency taken holds a format character, which would turn the
+// amounts around or hide what the text holds, and a refusal's message shows every character it
+// quotes and no value longer than 60 characters.
 
 #include "FuzzSupport.h"
 
@@ -14,6 +19,7 @@
 #include "platform/FormatSettings.h"
 #include "pricing/PriceSplit.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -41,6 +47,13 @@ const char16_t* const TermKeys[] = {u"Service",
 bool IsFormatCharacter(uint code)
 {
     return QChar::category(char32_t(code)) == QChar::Other_Format;
+}
+
+bool IsName(const QString& name)
+{
+    const QList<uint> codes = name.toUcs4();
+    return !codes.isEmpty() && codes.size() <= 40
+           && std::none_of(codes.cbegin(), codes.cend(), IsFormatCharacter);
 }
 
 TDecimal Decimal(QStringView text)
@@ -195,6 +208,93 @@ void CheckSplits(const TTerms& terms, double basePrice, double pricePerPage)
     }
 }
 
+// The channels of a catalogue taken: the first under its terms, each other with a name of its own
+// and the catalogue's terms but for its distribution.
+void CheckChannels(TIniFile& ini, const TCatalogue& catalogue)
+{
+    FUZZ_CHECK(ChannelCount(catalogue) >= 1 && ChannelCount(catalogue) <= 8, "%d channels",
+               ChannelCount(catalogue));
+    FUZZ_CHECK(&ChannelTerms(catalogue, 0) == &catalogue.Terms,
+               "the first channel's terms are not the catalogue's");
+    FUZZ_CHECK(catalogue.ChannelName == ini.ReadString(General, QStringLiteral("ChannelName"), QString()),
+               "ChannelName \"%s\" is not the file's", qPrintable(catalogue.ChannelName));
+    QStringList names;
+    if (!catalogue.ChannelName.isEmpty()) {
+        FUZZ_CHECK(IsName(catalogue.ChannelName), "ChannelName \"%s\"", qPrintable(catalogue.ChannelName));
+        names << catalogue.ChannelName;
+    }
+    for (int channel = 1; channel < ChannelCount(catalogue); ++channel) {
+        const QString section = QStringLiteral("Channel") + QString::number(channel);
+        const QString name = ChannelName(catalogue, channel);
+        FUZZ_CHECK(IsName(name) && !names.contains(name), "channel %d named \"%s\"", channel,
+                   qPrintable(name));
+        FUZZ_CHECK(name == ini.ReadString(section, QStringLiteral("Name"), QString()),
+                   "channel %d's name is not its section's", channel);
+        names << name;
+        const TTerms& terms = ChannelTerms(catalogue, channel);
+        FUZZ_CHECK(terms.DistributionRate() && terms.DistributionRate()->Compare(Decimal(u"1")) < 0,
+                   "channel %d without a rate below 1", channel);
+        FUZZ_CHECK(terms.HasBand()
+                       == !ini.ReadString(section, QStringLiteral("LowPriceBelow"), QString()).isEmpty(),
+                   "channel %d's band is not its section's", channel);
+        if (terms.HasBand())
+            FUZZ_CHECK(terms.LowPriceDistributionRate()->Compare(*terms.DistributionRate()) >= 0,
+                       "channel %d's band rate below its rate", channel);
+        TTerms others = catalogue.Terms;
+        others.SetDistributionRate(terms.DistributionRate());
+        others.SetLowPriceBand(terms.LowPriceBelow(), terms.LowPriceDistributionRate());
+        FUZZ_CHECK(others == terms, "channel %d differs from the catalogue's terms beyond its distribution",
+                   channel);
+    }
+}
+
+// A format's bands and range, as far as the catalogue's terms allow them.
+void CheckFormat(const TBook& book, const TTerms& terms)
+{
+    const auto pages = [](const std::optional<qint32>& value) {
+        return !value || (*value >= 0 && *value <= 100000);
+    };
+    FUZZ_CHECK(pages(book.PagesInBasePrice), "%d pages in the base price", *book.PagesInBasePrice);
+    const qint32 minPages = book.MinPages.value_or(terms.MinPages());
+    const qint32 maxPages = book.MaxPages.value_or(terms.MaxPages());
+    FUZZ_CHECK(minPages >= terms.MinPages() && minPages < maxPages && maxPages <= terms.MaxPages(),
+               "a format of %d to %d pages in a catalogue of %d to %d", minPages, maxPages, terms.MinPages(),
+               terms.MaxPages());
+    FUZZ_CHECK(book.Bands.size() <= 9, "%lld bands", static_cast<long long>(book.Bands.size()));
+    qint32 from = 0;
+    for (const TPageBand& band : book.Bands) {
+        FUZZ_CHECK(band.From > from && band.From <= 100000, "a band from %d after one from %d", band.From,
+                   from);
+        from = band.From;
+        FUZZ_CHECK(std::isfinite(band.BasePrice) && band.BasePrice >= 0 && !std::signbit(band.BasePrice)
+                       && std::isfinite(band.PricePerPage) && band.PricePerPage >= 0
+                       && !std::signbit(band.PricePerPage),
+                   "a band's prices %a and %a", band.BasePrice, band.PricePerPage);
+        FUZZ_CHECK(pages(band.PagesInBasePrice), "%d pages in a band's base price", *band.PagesInBasePrice);
+    }
+}
+
+// Each price listed as not read is its section's text for that key, and counts as 0.
+void CheckUnreadPrices(TIniFile& ini, const TCatalogue& catalogue)
+{
+    for (const TUnreadPrice& price : catalogue.UnreadPrices) {
+        FUZZ_CHECK(price.Key == u"BasePrice" || price.Key == u"PricePerPage", "unread key %s",
+                   qPrintable(price.Key));
+        FUZZ_CHECK(!price.Text.isEmpty() && price.Text == ini.ReadString(price.Section, price.Key, QString()),
+                   "unread [%s] %s=%s is not the file's", qPrintable(price.Section), qPrintable(price.Key),
+                   qPrintable(price.Text));
+        bool number = false;
+        const int index = price.Section.mid(4).toInt(&number);
+        const TBook* book = number && price.Section.startsWith(u"Book") ? BookAt(catalogue, index) : nullptr;
+        FUZZ_CHECK(book != nullptr, "unread price of no format: [%s]", qPrintable(price.Section));
+        FUZZ_CHECK((price.Key == u"BasePrice" ? book->BasePrice : book->PricePerPage) == 0,
+                   "unread [%s] %s does not count as 0", qPrintable(price.Section), qPrintable(price.Key));
+    }
+    const QString text = UnreadPricesText(ini.FileName(), catalogue);
+    FUZZ_CHECK(text.isEmpty() == catalogue.UnreadPrices.isEmpty(), "the report of %lld unread prices: %s",
+               static_cast<long long>(catalogue.UnreadPrices.size()), qPrintable(text));
+}
+
 // Loads the file and checks what must hold; the terms the load took, none when they were refused.
 std::optional<TTerms> Load(TIniFile& ini, QChar separator, qint32 index)
 {
@@ -237,18 +337,31 @@ std::optional<TTerms> Load(TIniFile& ini, QChar separator, qint32 index)
     FUZZ_CHECK(catalogue.BookIndex == index, "the load moved the position from %d to %d", index,
                catalogue.BookIndex);
 
-    // The terms are read first and alone decide whether they are refused.
+    // The terms are read first: terms refused refuse the load with their message, and nothing of
+    // the file is taken. Terms taken may still come with a channel or a format refused; a
+    // channel refused leaves the catalogue as it was, a format refused leaves no format shown.
     std::optional<TTerms> terms;
+    QString termsFailure;
     try {
         terms = ReadTerms(ini);
-    } catch (const ECatalogueError&) {
+    } catch (const ECatalogueError& e) {
+        termsFailure = e.Message;
     }
-    FUZZ_CHECK(terms.has_value() != refused, "the load %s terms that ReadTerms %s",
-               refused ? "refused" : "took", refused ? "takes" : "refuses");
+    FUZZ_CHECK(terms || refused, "the load took terms that ReadTerms refuses");
+    if (!terms)
+        FUZZ_CHECK(failure == termsFailure, "the load refused with %s, ReadTerms with %s",
+                   qPrintable(failure), qPrintable(termsFailure));
     if (refused) {
-        FUZZ_CHECK(catalogue.BookCount == 0 && catalogue.FormatCount == 0 && catalogue.Books.isEmpty()
-                       && catalogue.BookNumbers.isEmpty() && catalogue.PriceDate.isEmpty(),
-                   "refused terms, yet %d formats were read", catalogue.BookCount);
+        FUZZ_CHECK(catalogue.FormatCount == 0 && catalogue.Books.isEmpty() && catalogue.BookNumbers.isEmpty()
+                       && catalogue.UnreadPrices.isEmpty(),
+                   "refused, yet %lld formats were read", static_cast<long long>(catalogue.Books.size()));
+        if (catalogue.Terms == TTerms() && catalogue.BookCount == 0)
+            FUZZ_CHECK(catalogue.PriceDate.isEmpty() && catalogue.Channels.isEmpty(),
+                       "refused with the terms or a channel, yet the file was read");
+        else
+            FUZZ_CHECK(terms && catalogue.Terms == *terms && failure.contains(QStringLiteral(" in [Book")),
+                       "a refusal after the terms that names no format: %s", qPrintable(failure));
+        terms.reset();
     } else {
         FUZZ_CHECK(catalogue.Terms == *terms, "the catalogue's terms are not the file's");
         FUZZ_CHECK(catalogue.BookCount == ini.ReadInteger(General, QStringLiteral("BookCount"), 0),
@@ -271,8 +384,16 @@ std::optional<TTerms> Load(TIniFile& ini, QChar separator, qint32 index)
     }
     if (terms) {
         CheckTerms(ini, *terms);
+        CheckChannels(ini, catalogue);
+        CheckUnreadPrices(ini, catalogue);
+        for (const TBook& book : catalogue.Books)
+            CheckFormat(book, *terms);
         const TBook* book = CurrentBook(catalogue);
-        CheckSplits(*terms, book ? book->BasePrice : 4.5, book ? book->PricePerPage : 0.012);
+        for (int channel = 0; channel < ChannelCount(catalogue); ++channel)
+            CheckSplits(ChannelTerms(catalogue, channel), book ? book->BasePrice : 4.5,
+                        book ? book->PricePerPage : 0.012);
+        if (book && !book->Bands.isEmpty())
+            CheckSplits(*terms, book->Bands.back().BasePrice, book->Bands.back().PricePerPage);
     }
     for (int step = 0; step < 3; ++step) {
         NextBook(catalogue);

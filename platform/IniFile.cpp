@@ -342,4 +342,17 @@ QList<QStringView> TIniFile::SectionNames()
     return names;
 }
 
+QList<QStringView> TIniFile::KeyNames(const QString& section)
+{
+    const Index& index = Loaded();
+    QList<QStringView> names;
+    const auto keys = index.Sections.find(QStringView(section));
+    if (keys == index.Sections.end())
+        return names;
+    names.reserve(qsizetype(keys->second.size()));
+    for (const auto& key : keys->second)
+        names.append(key.first);
+    return names;
+}
+
 } // namespace vopra

@@ -48,6 +48,9 @@ public:
     // The names of the file's sections, each spelt as its first header has it, in no order;
     // the views stay valid while the reader lives.
     QList<QStringView> SectionNames();
+    // The names of a section's keys, each spelt as its first line has it, in no order; none for a
+    // section the file does not have. The views stay valid while the reader lives.
+    QList<QStringView> KeyNames(const QString& section);
 
 private:
     struct Index;

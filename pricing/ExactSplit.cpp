@@ -207,7 +207,7 @@ QString DecimalText(const mpq_class& value, int decimals)
 
 TExactTerms::TExactTerms(const TTerms& terms)
     : TaxDivisor(terms.SalesTax() ? mpq_class(1 + Rational(*terms.SalesTax())) : mpq_class(1)),
-      Rate(terms.DistributionRate() ? Rational(*terms.DistributionRate()) : mpq_class(1, 2)),
+      Rate(Rational(terms.DistributionRate().value_or(DefaultDistributionRate()))),
       HasBand(terms.HasBand()),
       Share(Rational(terms.AuthorShare())),
       ServiceShare(1 - Share)

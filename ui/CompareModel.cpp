@@ -1,5 +1,6 @@
 #include "ui/CompareModel.h"
 
+#include "catalogue/CatalogueKeys.h"
 #include "platform/Isolate.h"
 #include "platform/widgets/PlainText.h"
 #include "pricing/Money.h"
@@ -492,7 +493,8 @@ QVariant TCompareModel::headerData(int section, Qt::Orientation orientation, int
     case Qt::ToolTipRole: {
         const TColumnDescription& description = ColumnDescription(column);
         // A title with another service's name may be cut short: the whole of it.
-        if (description.TitledByService && !SeveralCatalogues() && Main().Terms().Service() != u"Vopra")
+        if (description.TitledByService && !SeveralCatalogues()
+            && Main().Terms().Service() != DefaultServiceName())
             return PlainToolTip(Isolated(Main().Terms().Service()) + u' ' + description.Title.toString());
         return description.ToolTip.isEmpty() ? QVariant()
                                              : QVariant(PlainToolTip(description.ToolTip.toString()));

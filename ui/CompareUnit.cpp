@@ -519,6 +519,7 @@ void TCompareForm::AddCatalogueButtonClick(QObject* /*Sender*/)
         TProgressDialog progress(this, ReadingCatalogueText(fileName));
         messages = model_->AddCatalogue(fileName, progress.Part());
     }
+    ShowUnreadPrices(fileName, model_->Sources().At(model_->CatalogueCount() - 1));
     ShowColumns();
     for (const QString& message : messages)
         MessageDlg(message, TMsgDlgType::mtInformation);
@@ -565,6 +566,8 @@ void TCompareForm::CompareCatalogueButtonClick(QObject* /*Sender*/)
         TProgressDialog progress(this, ReadingCatalogueText(fileName));
         messages = model_->CompareWith(fileName, progress.Part());
     }
+    if (const TCatalogue* other = model_->Sources().Other())
+        ShowUnreadPrices(fileName, *other);
     ShowColumns();
     // The three new columns at the right into sight, the last first so that the first of them
     // stays in sight too where the window is narrow.

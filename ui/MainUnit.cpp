@@ -69,8 +69,8 @@ TMainForm::TMainForm(const QString& catalogueFile, QWidget* parent)
     ui->Button4->setIcon(BakedIcon(QStringLiteral(":/icons/close.svg")));
     ui->Button5->setIcon(BakedIcon(QStringLiteral(":/icons/calculate.svg")));
 
-    ui->SpinEdit1->MinValue = 100;
-    ui->SpinEdit1->MaxValue = 500;
+    ui->SpinEdit1->MinValue = TTerms().MinPages();
+    ui->SpinEdit1->MaxValue = TTerms().MaxPages();
     ui->SpinEdit1->Increment = 1;
 
     Bind(this, ui->Button1, &QPushButton::clicked, &TMainForm::Button1Click);
@@ -140,6 +140,7 @@ void TMainForm::LoadConfig()
         // as it is.
         if (chosen) {
             ReadNamedCatalogue(IniFileName, TNamedIn::CommandLine, Catalogue);
+            ShowUnreadPrices(IniFileName, Catalogue);
         } else {
             TIniFile IniFile(IniFileName);
             ReadCatalogue(IniFile, Catalogue);
@@ -168,7 +169,7 @@ void TMainForm::ShowTerms()
     // the panel's edge. The whole caption is then in the tooltip and in the field's name.
     const QString share = terms.Service() + QStringLiteral(" Share");
     ShowCaptionWithin(ui->Label13, terms.Service(), QStringLiteral(" Share"), ui->Label14->x());
-    const bool own = terms.Service() == u"Vopra";
+    const bool own = terms.Service() == DefaultServiceName();
     SetPlainToolTip(ui->Label13, own ? QString() : Isolated(terms.Service()) + QStringLiteral(" Share"));
     ui->Edit12->setAccessibleName(own ? QString() : share);
     ShowPagesCovered(terms.PagesInBasePrice());
@@ -480,6 +481,7 @@ void TMainForm::OpenCatalogueClick(QObject* /*Sender*/)
         TProgressDialog progress(this, ReadingCatalogueText(fileName));
         formats = ReadCatalogueFile(fileName, progress.Part());
     }
+    ShowUnreadPrices(fileName, formats);
     formats.BookIndex = 0;
     catalogueFile_ = QFileInfo(fileName).absoluteFilePath();
     ReplaceFormats(std::move(formats));
@@ -499,6 +501,12 @@ QString ExampleCataloguesFolder()
 QString ReadingCatalogueText(const QString& fileName)
 {
     return QStringLiteral("Reading %1\u2026").arg(Isolated(QFileInfo(fileName).fileName()));
+}
+
+void ShowUnreadPrices(const QString& fileName, const TCatalogue& catalogue)
+{
+    if (const QString text = UnreadPricesText(fileName, catalogue); !text.isEmpty())
+        MessageDlg(text, TMsgDlgType::mtWarning);
 }
 
 QString AskCatalogueFileByDialog(QWidget* parent, const QString& title, const QString& folder)

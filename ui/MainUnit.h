@@ -171,6 +171,10 @@ QString ExampleCataloguesFolder();
 // What the progress dialog says while the catalogue file `fileName` is read.
 QString ReadingCatalogueText(const QString& fileName);
 
+// After a catalogue file the user named was read: the one warning that its prices that do not
+// read count as 0, where it has any.
+void ShowUnreadPrices(const QString& fileName, const TCatalogue& catalogue);
+
 // The file dialog the program asks for a catalogue file with, starting in `folder` (the home
 // folder when it is empty).
 QString AskCatalogueFileByDialog(QWidget* parent, const QString& title, const QString& folder);

@@ -99,6 +99,11 @@ private Q_SLOTS:
     void termsAreReadFromGeneral();
     void badTermsAreRefusedNamingFileKeyAndRange_data();
     void badTermsAreRefusedNamingFileKeyAndRange();
+    void pageRangesBandsAndChannelsAreRead();
+    void badNewKeysAreRefusedNamingFileSectionKeyAndWhatItAllows_data();
+    void badNewKeysAreRefusedNamingFileSectionKeyAndWhatItAllows();
+    void unreadPricesAreListedOnce_data();
+    void unreadPricesAreListedOnce();
     void aFileWithoutACountIsNoCatalogue_data();
     void aFileWithoutACountIsNoCatalogue();
     void aNamedFileThatCannotBeReadIsRefusedWithItsReason_data();
@@ -537,6 +542,9 @@ void TestCatalogue::sampleCatalogueHoldsEverySection()
     for (int n = 0; n < catalogue.BookCount; ++n)
         QVERIFY2(numbers.contains(n), qPrintable(QStringLiteral("no section Book%1").arg(n)));
     QVERIFY(!catalogue.PriceDate.isEmpty());
+    // Every price reads, and the sample states no channel, band or range of a format.
+    QVERIFY(catalogue.UnreadPrices.isEmpty());
+    QCOMPARE(ChannelCount(catalogue), 1);
 
     const TBook& first = *BookAt(catalogue, 0);
     QCOMPARE(first.Quality, QStringLiteral("Standard"));
@@ -547,6 +555,7 @@ void TestCatalogue::sampleCatalogueHoldsEverySection()
         QVERIFY(!book.PaperColor.isEmpty() && !book.PaperWeight.isEmpty() && !book.PaperSize.isEmpty());
         QVERIFY(book.BasePrice > 0.0 && book.BasePrice < 50.0);
         QVERIFY(book.PricePerPage > 0.0 && book.PricePerPage < 0.1);
+        QVERIFY(book.Bands.isEmpty() && !book.MinPages && !book.MaxPages && !book.PagesInBasePrice);
     }
 }
 
@@ -746,6 +755,339 @@ void TestCatalogue::badTermsAreRefusedNamingFileKeyAndRange()
     // Nothing of the file was taken.
     QCOMPARE(catalogue.BookCount, 7);
     QVERIFY(catalogue.Terms == TTerms());
+}
+
+// A format's own page range and bands, and the catalogue's channels, as hand-written sections
+// state them; a format or a catalogue that states none has none.
+void TestCatalogue::pageRangesBandsAndChannelsAreRead()
+{
+    TCatalogue catalogue;
+    Load("[General]\nBookCount=4\nService=Marrowby\nCurrency=€\nSalesTax=0.07\nDistributionRate=0.4\n"
+         "LowPriceBelow=9.99\nLowPriceDistributionRate=0.5\nAuthorShare=1\nPagesInBasePrice=0\n"
+         "MinPages=24\nMaxPages=828\nChannelName=Store\n"
+         // The program's own kind of format, alongside.
+         "[Book0]\nQuality=Plain\nBasePrice=4.5\nPricePerPage=0.012\n"
+         // Flat up to 108 pages, then a charge and a price per page from 110 on.
+         "[Book1]\nQuality=Paperback\nBasePrice=2.30\nPricePerPage=0\n"
+         "Band1From=110\nBand1BasePrice=1,00\nBand1PricePerPage=0.012\n"
+         // A range and pages in the base price of its own, and a band with its own.
+         "[Book2]\nQuality=Hardcover\nBasePrice=5.90\nPricePerPage=0.012\nMinPages=75\nMaxPages=0x226\n"
+         "PagesInBasePrice=100\nBand1From=200\nBand1BasePrice=7\nBand1PricePerPage=0.01\n"
+         "Band1PagesInBasePrice=0\n"
+         // Keys in any case; nine bands, each from a page count above the last.
+         "[Book3]\nband1from=2\nBAND1BASEPRICE=1\nBand2From=3\nBand2BasePrice=2\nBand3From=4\nBand3BasePrice="
+         "3\n"
+         "Band4From=5\nBand4BasePrice=4\nBand5From=6\nBand5BasePrice=5\nBand6From=7\nBand6BasePrice=6\n"
+         "Band7From=8\nBand7BasePrice=7\nBand8From=9\nBand8BasePrice=8\nBand9From=100000\nBand9BasePrice=9\n"
+         "Band10From=100001\nBand10BasePrice=x\nBand0From=1\n"
+         "[Channel1]\nName=Expanded Distribution\nDistributionRate=0.6\n"
+         "[channel2]\nName=Bookshops\nDistributionRate=0.55\nLowPriceBelow=5\nLowPriceDistributionRate=0.6\n"
+         // Not a channel's section: numbers have no leading zeros.
+         "[Channel03]\nName=Padded\n",
+         catalogue);
+
+    const TBook& plain = *BookAt(catalogue, 0);
+    QVERIFY(plain.Bands.isEmpty());
+    QVERIFY(!plain.MinPages && !plain.MaxPages && !plain.PagesInBasePrice);
+
+    const TBook& flat = *BookAt(catalogue, 1);
+    QCOMPARE(flat.BasePrice, 2.30);
+    QCOMPARE(flat.PricePerPage, 0.0);
+    QCOMPARE(flat.Bands, (QList<TPageBand>{{110, 1.0, 0.012, std::nullopt}}));
+    QVERIFY(!flat.MinPages && !flat.MaxPages && !flat.PagesInBasePrice);
+
+    const TBook& hardcover = *BookAt(catalogue, 2);
+    QCOMPARE(hardcover.MinPages, std::optional<qint32>(75));
+    QCOMPARE(hardcover.MaxPages, std::optional<qint32>(550));
+    QCOMPARE(hardcover.PagesInBasePrice, std::optional<qint32>(100));
+    QCOMPARE(hardcover.Bands, (QList<TPageBand>{{200, 7.0, 0.01, 0}}));
+
+    QList<TPageBand> nine;
+    for (const qint32 from : {2, 3, 4, 5, 6, 7, 8, 9, 100000})
+        nine.append({from, double(nine.size() + 1), 0.0, std::nullopt});
+    QCOMPARE(BookAt(catalogue, 3)->Bands, nine);
+
+    // Each channel under the catalogue's terms but for its distribution: the [General] price band
+    // is the first channel's alone.
+    QCOMPARE(ChannelCount(catalogue), 3);
+    QCOMPARE(ChannelName(catalogue, 0), QStringLiteral("Store"));
+    QCOMPARE(ChannelName(catalogue, 1), QStringLiteral("Expanded Distribution"));
+    QCOMPARE(ChannelName(catalogue, 2), QStringLiteral("Bookshops"));
+    const TTerms& store = ChannelTerms(catalogue, 0);
+    QCOMPARE(&store, &catalogue.Terms);
+    QVERIFY(store.Rate() == 0.4L && store.HasBand() && store.BandRate() == 0.5L);
+    const TTerms& expanded = ChannelTerms(catalogue, 1);
+    QCOMPARE(expanded.DistributionRate()->Text(), QStringLiteral("0.6"));
+    QVERIFY(expanded.Rate() == 0.6L && !expanded.HasBand() && !expanded.LowPriceDistributionRate());
+    const TTerms& bookshops = ChannelTerms(catalogue, 2);
+    QCOMPARE(bookshops.DistributionRate()->Text(), QStringLiteral("0.55"));
+    QCOMPARE(bookshops.LowPriceBelow(), std::optional<double>(5.0));
+    QCOMPARE(bookshops.LowPriceDistributionRate()->Text(), QStringLiteral("0.6"));
+    for (const TTerms* terms : {&expanded, &bookshops}) {
+        QCOMPARE(terms->Service(), QStringLiteral("Marrowby"));
+        QCOMPARE(terms->Currency(), QStringLiteral("€"));
+        QCOMPARE(terms->SalesTax()->Text(), QStringLiteral("0.07"));
+        QCOMPARE(terms->AuthorShare().Text(), QStringLiteral("1"));
+        QCOMPARE(terms->PagesInBasePrice(), 0);
+        QCOMPARE(terms->MinPages(), 24);
+        QCOMPARE(terms->MaxPages(), 828);
+    }
+
+    // A catalogue of no channel names and no sections of its own has only its first channel.
+    Load("[General]\nBookCount=1\n[Book0]\nQuality=Plain\n", catalogue);
+    QCOMPARE(ChannelCount(catalogue), 1);
+    QCOMPARE(ChannelName(catalogue, 0), QString());
+    QVERIFY(catalogue.Channels.isEmpty());
+    QVERIFY(catalogue.Books.first().Bands.isEmpty());
+}
+
+void TestCatalogue::badNewKeysAreRefusedNamingFileSectionKeyAndWhatItAllows_data()
+{
+    QTest::addColumn<QByteArray>("sections"); // after [General] with a page range from 24 to 828
+    QTest::addColumn<QString>("message");     // what follows "The catalogue file <file> has "
+    QTest::addColumn<bool>("formats");        // whether a format's section is refused
+    const auto bad = [](const char* key, const char* text, const char* section, const QString& allowed) {
+        return QStringLiteral("%1=%2 in [%3]: %1 must be %4.")
+            .arg(QString::fromLatin1(key), QString::fromUtf8(text), QString::fromLatin1(section), allowed);
+    };
+    const QString name = QStringLiteral(
+        "a name of 1 to 40 characters with no invisible format character (such as a direction mark)");
+    const QString fraction = QStringLiteral("a decimal fraction from 0 up to but not including 1");
+    const QString band =
+        QStringLiteral("a decimal fraction from the distribution rate %1 up to but not including 1");
+    const QString amount = QStringLiteral("an amount of 0 or more");
+    const QByteArray channel = "[Channel1]\nName=Expanded\nDistributionRate=0.4\n";
+    const QString channels =
+        QStringLiteral("a catalogue's channels are [Channel1] to [Channel7], numbered without a gap.");
+
+    QTest::newRow("ChannelName too long")
+        << QByteArray("[General]\nChannelName=" + QByteArray(41, 'x'))
+        << bad("ChannelName", QByteArray(41, 'x').constData(), "General", name) << false;
+    QTest::newRow("ChannelName with a right-to-left override")
+        << QByteArray("[General]\nChannelName=\u202EStore")
+        << bad("ChannelName", "<U+202E>Store", "General", name) << false;
+    QTest::newRow("a channel without a name")
+        << QByteArray("[Channel1]\nDistributionRate=0.4")
+        << QStringLiteral("no Name in [Channel1]: Name must be %1.").arg(name) << false;
+    QTest::newRow("a channel with an empty name")
+        << QByteArray("[Channel1]\nName=\nDistributionRate=0.4")
+        << QStringLiteral("no Name in [Channel1]: Name must be %1.").arg(name) << false;
+    QTest::newRow("a channel's name too long")
+        << QByteArray("[Channel1]\nDistributionRate=0.4\nName=" + QByteArray(41, 'y'))
+        << bad("Name", QByteArray(41, 'y').constData(), "Channel1", name) << false;
+    QTest::newRow("a channel's name with a zero-width space")
+        << QByteArray("[Channel1]\nName=Ex\u200Bpanded\nDistributionRate=0.4")
+        << bad("Name", "Ex<U+200B>panded", "Channel1", name) << false;
+    const QString unique = QStringLiteral("a name that no other channel of the catalogue has");
+    QTest::newRow("a channel named as the first")
+        << QByteArray("[General]\nChannelName=Store\n[Channel1]\nName=Store\nDistributionRate=0.4")
+        << bad("Name", "Store", "Channel1", unique) << false;
+    QTest::newRow("a channel named as another")
+        << QByteArray(channel + "[Channel2]\nName=Expanded\nDistributionRate=0.55")
+        << bad("Name", "Expanded", "Channel2", unique) << false;
+    QTest::newRow("a channel without a rate")
+        << QByteArray("[Channel1]\nName=Expanded")
+        << QStringLiteral("no DistributionRate in [Channel1]: DistributionRate must be %1.").arg(fraction)
+        << false;
+    QTest::newRow("a channel's rate of 1") << QByteArray("[Channel1]\nName=Expanded\nDistributionRate=1")
+                                           << bad("DistributionRate", "1", "Channel1", fraction) << false;
+    QTest::newRow("a channel's rate as a percentage")
+        << QByteArray("[Channel1]\nName=Expanded\nDistributionRate=40%")
+        << bad("DistributionRate", "40%", "Channel1", fraction) << false;
+    QTest::newRow("a channel's band of 0")
+        << QByteArray(channel + "LowPriceBelow=0\nLowPriceDistributionRate=0.5")
+        << bad("LowPriceBelow", "0", "Channel1", QStringLiteral("an amount above 0")) << false;
+    QTest::newRow("a channel's band unreadable")
+        << QByteArray(channel + "LowPriceBelow=1,234.50\nLowPriceDistributionRate=0.5")
+        << bad("LowPriceBelow", "1,234.50", "Channel1", QStringLiteral("an amount above 0")) << false;
+    QTest::newRow("a channel's band rate below its rate")
+        << QByteArray(channel + "LowPriceBelow=9.99\nLowPriceDistributionRate=0.35")
+        << bad("LowPriceDistributionRate", "0.35", "Channel1", band.arg(QStringLiteral("0.4"))) << false;
+    QTest::newRow("a channel's band without its rate")
+        << QByteArray(channel + "LowPriceBelow=9.99")
+        << QStringLiteral("LowPriceBelow in [Channel1] but not LowPriceDistributionRate: a price band needs "
+                          "both, or neither.")
+        << false;
+    // The [General] band is not the channel's.
+    QTest::newRow("a channel's band rate without its price")
+        << QByteArray("[General]\nLowPriceBelow=9.99\nLowPriceDistributionRate=0.6\n" + channel
+                      + "LowPriceDistributionRate=0.5")
+        << QStringLiteral("LowPriceDistributionRate in [Channel1] but not LowPriceBelow: a price band needs "
+                          "both, or neither.")
+        << false;
+    QTest::newRow("an eighth channel")
+        << QByteArray(channel
+                      + "[Channel2]\n[Channel3]\n[Channel4]\n[Channel5]\n[Channel6]\n[Channel7]\n"
+                        "[Channel8]\nName=Eighth\nDistributionRate=0.1")
+        << QStringLiteral("a section [Channel8]: ") + channels << false;
+    QTest::newRow("a channel numbered 0") << QByteArray("[Channel0]\nName=Zero\nDistributionRate=0.1")
+                                          << QStringLiteral("a section [Channel0]: ") + channels << false;
+    QTest::newRow("a channel without the first")
+        << QByteArray("[CHANNEL2]\nName=Second\nDistributionRate=0.1")
+        << QStringLiteral("a section [Channel2] but not [Channel1]: ") + channels << false;
+    QTest::newRow("a gap between channels")
+        << QByteArray(channel + "[Channel3]\nName=Third\nDistributionRate=0.1")
+        << QStringLiteral("a section [Channel3] but not [Channel2]: ") + channels << false;
+
+    const QString pages = QStringLiteral("a whole number from %1 to %2");
+    const QString within = pages.arg(24).arg(828) + QStringLiteral(", within the catalogue's page range");
+    QTest::newRow("a format's pages in the base price negative")
+        << QByteArray("[Book1]\nPagesInBasePrice=-1")
+        << bad("PagesInBasePrice", "-1", "Book1", pages.arg(0).arg(100000)) << true;
+    QTest::newRow("a format's fewest pages below the catalogue's")
+        << QByteArray("[Book1]\nMinPages=20") << bad("MinPages", "20", "Book1", within) << true;
+    QTest::newRow("a format's most pages above the catalogue's")
+        << QByteArray("[Book1]\nMaxPages=900") << bad("MaxPages", "900", "Book1", within) << true;
+    QTest::newRow("a format's fewest pages unreadable")
+        << QByteArray("[Book1]\nMinPages=75 pages") << bad("MinPages", "75 pages", "Book1", within) << true;
+    const QString range =
+        QStringLiteral("a page range from MinPages=%1 to MaxPages=%2 in [Book1]: MinPages must "
+                       "be below MaxPages (24 and 828 when not given).");
+    QTest::newRow("a format's range turned round")
+        << QByteArray("[Book1]\nMinPages=550\nMaxPages=75") << range.arg(550).arg(75) << true;
+    QTest::newRow("a format's fewest pages at the catalogue's most")
+        << QByteArray("[Book1]\nMinPages=828") << range.arg(828).arg(828) << true;
+
+    const QString needs = QStringLiteral("a page band needs its From and its BasePrice.");
+    const QString gap = QStringLiteral("page bands are numbered from 1 without a gap.");
+    QTest::newRow("a band from 0") << QByteArray("[Book1]\nBand1From=0\nBand1BasePrice=1")
+                                   << bad("Band1From", "0", "Book1", pages.arg(1).arg(100000)) << true;
+    QTest::newRow("a band from no number")
+        << QByteArray("[Book1]\nBand1From=110 pages\nBand1BasePrice=1")
+        << bad("Band1From", "110 pages", "Book1", pages.arg(1).arg(100000)) << true;
+    QTest::newRow("a band from the page count of the one before")
+        << QByteArray("[Book1]\nBand1From=110\nBand1BasePrice=1\nBand2From=110\nBand2BasePrice=2")
+        << bad("Band2From", "110", "Book1", pages.arg(111).arg(100000) + QStringLiteral(", above Band1From"))
+        << true;
+    QTest::newRow("bands in falling order")
+        << QByteArray("[Book1]\nBand1From=110\nBand1BasePrice=1\nBand2From=42\nBand2BasePrice=2")
+        << bad("Band2From", "42", "Book1", pages.arg(111).arg(100000) + QStringLiteral(", above Band1From"))
+        << true;
+    QTest::newRow("a band's price with grouping")
+        << QByteArray("[Book1]\nBand1From=110\nBand1BasePrice=1,234.50")
+        << bad("Band1BasePrice", "1,234.50", "Book1", amount) << true;
+    QTest::newRow("a band's price negative") << QByteArray("[Book1]\nBand1From=110\nBand1BasePrice=-1")
+                                             << bad("Band1BasePrice", "-1", "Book1", amount) << true;
+    QTest::newRow("a band's price beyond a double")
+        << QByteArray("[Book1]\nBand1From=110\nBand1BasePrice=1e400")
+        << bad("Band1BasePrice", "1e400", "Book1", amount) << true;
+    QTest::newRow("a band's price per page unreadable")
+        << QByteArray("[Book1]\nBand1From=110\nBand1BasePrice=1\nBand1PricePerPage=$0.01")
+        << bad("Band1PricePerPage", "$0.01", "Book1", amount) << true;
+    QTest::newRow("a band's pages in the base price too many")
+        << QByteArray("[Book1]\nBand1From=110\nBand1BasePrice=1\nBand1PagesInBasePrice=100001")
+        << bad("Band1PagesInBasePrice", "100001", "Book1", pages.arg(0).arg(100000)) << true;
+    QTest::newRow("a band without its price")
+        << QByteArray("[Book1]\nBand1From=110")
+        << QStringLiteral("Band1From in [Book1] but not Band1BasePrice: ") + needs << true;
+    QTest::newRow("a band without its page count")
+        << QByteArray("[Book1]\nBand1BasePrice=1")
+        << QStringLiteral("Band1BasePrice in [Book1] but not Band1From: ") + needs << true;
+    QTest::newRow("a band's price per page alone")
+        << QByteArray("[Book1]\nBand1PricePerPage=0.012")
+        << QStringLiteral("Band1PricePerPage in [Book1] but not Band1From: ") + needs << true;
+    QTest::newRow("a band's pages in the base price alone")
+        << QByteArray("[Book1]\nBand1PagesInBasePrice=0")
+        << QStringLiteral("Band1PagesInBasePrice in [Book1] but not Band1From: ") + needs << true;
+    QTest::newRow("a second band without the first")
+        << QByteArray("[Book1]\nBand2From=110\nBand2BasePrice=1")
+        << QStringLiteral("Band2From in [Book1] but not Band1From: ") + gap << true;
+    QTest::newRow("a gap between bands")
+        << QByteArray("[Book1]\nBand1From=42\nBand1BasePrice=1\nBand3From=110\nBand3BasePrice=1")
+        << QStringLiteral("Band3From in [Book1] but not Band2From: ") + gap << true;
+    // Quoted as every refusal quotes a value.
+    QTest::newRow("a band's page count of 400 digits cut")
+        << "[Book1]\nBand1BasePrice=1\nBand1From=" + QByteArray(400, '1')
+        << bad("Band1From", (QByteArray(59, '1') + "…").constData(), "Book1", pages.arg(1).arg(100000))
+        << true;
+    QTest::newRow("a band's price with a direction mark")
+        << QByteArray("[Book1]\nBand1From=110\nBand1BasePrice=\u200F1")
+        << bad("Band1BasePrice", "<U+200F>1", "Book1", amount) << true;
+}
+
+void TestCatalogue::badNewKeysAreRefusedNamingFileSectionKeyAndWhatItAllows()
+{
+    QFETCH(QByteArray, sections);
+    QFETCH(QString, message);
+    QFETCH(bool, formats);
+    TCatalogue catalogue;
+    catalogue.BookCount = 7;
+    // [General] first, so that a row's keys for it join its section.
+    const QByteArray general = "[General]\nBookCount=3\nMinPages=24\nMaxPages=828\n";
+    const QByteArray contents = sections.startsWith("[General]\n")
+                                    ? general + sections.mid(10) + "\n[Book0]\nQuality=Plain\n"
+                                    : general + "[Book0]\nQuality=Plain\n" + sections + "\n";
+    try {
+        Load(contents, catalogue);
+        QFAIL("the file was taken");
+    } catch (const ECatalogueError& e) {
+        const QString file = dir_.filePath(QStringLiteral("c%1.ini").arg(fileCount_));
+        QCOMPARE(e.Message, QStringLiteral("The catalogue file %1 has ").arg(file) + message);
+    }
+    if (formats) {
+        // The terms were read; of the formats, none is shown.
+        QCOMPARE(catalogue.BookCount, 3);
+        QCOMPARE(catalogue.Terms.MinPages(), 24);
+        QCOMPARE(ShownCount(catalogue), 0);
+        QVERIFY(catalogue.Books.isEmpty() && catalogue.BookNumbers.isEmpty());
+        QCOMPARE(CurrentBook(catalogue), nullptr);
+    } else {
+        // Refused with the terms: nothing of the file was taken.
+        QCOMPARE(catalogue.BookCount, 7);
+        QVERIFY(catalogue.Terms == TTerms());
+        QVERIFY(catalogue.Channels.isEmpty());
+    }
+}
+
+void TestCatalogue::unreadPricesAreListedOnce_data()
+{
+    QTest::addColumn<QByteArray>("formats");
+    QTest::addColumn<QString>("message"); // what follows "The catalogue file <file> has "; empty for none
+    QTest::newRow("every price reads")
+        << QByteArray("[Book0]\nBasePrice=4,5\nPricePerPage=1.5e-2\n[Book1]\nBasePrice=\nPricePerPage=.\n")
+        << QString();
+    QTest::newRow("one") << QByteArray("[Book1]\nBasePrice=1,234.50\nPricePerPage=0.012\n")
+                         << QStringLiteral(
+                                "a price that does not read, counted as 0: [Book1] BasePrice=1,234.50.");
+    QTest::newRow("in the order read, keys as the table names them")
+        << QByteArray("[Book2]\npriceperpage=abc\n[Book0]\nBasePrice=$4.50\nPricePerPage=1e5000\n")
+        << QStringLiteral("prices that do not read, each counted as 0: [Book0] BasePrice=$4.50; "
+                          "[Book0] PricePerPage=1e5000; [Book2] PricePerPage=abc.");
+    QTest::newRow("quoted by code") << QByteArray("[Book0]\nBasePrice=\u202E4.50\n")
+                                    << QStringLiteral("a price that does not read, counted as 0: [Book0] "
+                                                      "BasePrice=<U+202E>4.50.");
+    QByteArray many;
+    QStringList listed;
+    for (int n = 0; n < 12; ++n) {
+        many += "[Book" + QByteArray::number(n) + "]\nBasePrice=" + QByteArray::number(n) + " USD\n";
+        if (n < 10)
+            listed << QStringLiteral("[Book%1] BasePrice=%1 USD").arg(n);
+    }
+    QTest::newRow("ten listed, and how many more")
+        << many
+        << QStringLiteral("prices that do not read, each counted as 0: %1; and 2 more.")
+               .arg(listed.join(QStringLiteral("; ")));
+}
+
+void TestCatalogue::unreadPricesAreListedOnce()
+{
+    QFETCH(QByteArray, formats);
+    QFETCH(QString, message);
+    TCatalogue catalogue;
+    Load("[General]\nBookCount=12\n" + formats, catalogue);
+    const QString file = dir_.filePath(QStringLiteral("c%1.ini").arg(fileCount_));
+    QCOMPARE(UnreadPricesText(file, catalogue),
+             message.isEmpty() ? QString()
+                               : QStringLiteral("The catalogue file %1 has ").arg(file) + message);
+    // Each still counts as 0.
+    for (const TUnreadPrice& price : std::as_const(catalogue.UnreadPrices)) {
+        const TBook& book = *BookAt(catalogue, price.Section.mid(4).toInt());
+        QCOMPARE(price.Key == u"BasePrice" ? book.BasePrice : book.PricePerPage, 0.0);
+    }
+
+    // A catalogue read again starts a list of its own.
+    Load("[General]\nBookCount=1\n[Book0]\nBasePrice=1\n", catalogue);
+    QVERIFY(catalogue.UnreadPrices.isEmpty());
 }
 
 void TestCatalogue::aFileWithoutACountIsNoCatalogue_data()

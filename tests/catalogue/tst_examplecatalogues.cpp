@@ -1,6 +1,6 @@
 // The example catalogues of data/catalogues, which the package installs for users to open: each
-// reads as a catalogue, states the terms its comment promises, and divides a price as the README
-// works it out by hand.
+// reads as a catalogue, states the terms, channels, bands and page ranges its comment promises,
+// and divides a price as the README works it out by hand.
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/ConfigLoader.h"
@@ -17,6 +17,8 @@
 #include <limits>
 
 using namespace vopra;
+
+Q_DECLARE_METATYPE(TPageBand)
 
 namespace {
 
@@ -72,13 +74,17 @@ private Q_SLOTS:
     void everyExampleIsACatalogueOfFormats();
     void statesTheTermsItsCommentPromises_data();
     void statesTheTermsItsCommentPromises();
+    void statesTheChannelsItsCommentPromises_data();
+    void statesTheChannelsItsCommentPromises();
+    void statesTheBandsAndRangesItsCommentPromises_data();
+    void statesTheBandsAndRangesItsCommentPromises();
     void splitsAPriceAsWorkedByHand_data();
     void splitsAPriceAsWorkedByHand();
 };
 
 // Each file is a catalogue with terms that read, says at its top that its figures are made up,
-// and has a section for every format it counts, each with its names and both prices: a price
-// that does not read would count as 0 without a word.
+// and has a section for every format it counts, each with its names and its prices, every one
+// of which reads: a flat charge has a band with a price per page after it.
 void TestExampleCatalogues::everyExampleIsACatalogueOfFormats()
 {
     QCOMPARE(QDir(Examples).entryList({QStringLiteral("*")}, QDir::Files, QDir::Name), ExampleNames);
@@ -105,6 +111,7 @@ void TestExampleCatalogues::everyExampleIsACatalogueOfFormats()
         QCOMPARE(catalogue.Books.size(), qsizetype{catalogue.BookCount});
         QVERIFY2(QDate::fromString(catalogue.PriceDate, Qt::ISODate).isValid(), qPrintable(name));
         QVERIFY2(catalogue.Terms.Service() != u"Vopra", qPrintable(name));
+        QVERIFY2(catalogue.UnreadPrices.isEmpty(), qPrintable(name));
         for (qsizetype i = 0; i < catalogue.Books.size(); ++i) {
             const TBook& book = catalogue.Books[i];
             const QString where = name + QStringLiteral(" [Book%1]").arg(catalogue.BookNumbers[i]);
@@ -112,7 +119,9 @@ void TestExampleCatalogues::everyExampleIsACatalogueOfFormats()
             for (const QString* names : {&book.Quality, &book.Style, &book.Color, &book.PaperColor,
                                          &book.PaperWeight, &book.PaperSize})
                 QVERIFY2(!names->isEmpty(), qPrintable(where));
-            QVERIFY2(book.BasePrice > 0 && book.PricePerPage > 0, qPrintable(where));
+            QVERIFY2(book.BasePrice > 0, qPrintable(where));
+            QVERIFY2(book.PricePerPage > 0 || (!book.Bands.isEmpty() && book.Bands.back().PricePerPage > 0),
+                     qPrintable(where));
         }
     }
 }
@@ -134,7 +143,7 @@ void TestExampleCatalogues::statesTheTermsItsCommentPromises_data()
     QTest::newRow("a store paying 60 %, 50 % below 9.99")
         << QStringLiteral("store-with-price-band.ini") << QStringLiteral("Marrowby Book Store")
         << QStringLiteral("$") << QStringLiteral("$05.99") << QStringLiteral("-") << QStringLiteral("0.4")
-        << 9.99 << QStringLiteral("0.5") << QStringLiteral("1") << 0 << 100 << 500;
+        << 9.99 << QStringLiteral("0.5") << QStringLiteral("1") << 0 << 24 << 828;
     QTest::newRow("a wholesale distributor at 55 %")
         << QStringLiteral("wholesale.ini") << QStringLiteral("Quenlow Wholesale") << QStringLiteral("$")
         << QStringLiteral("$05.99") << QStringLiteral("-") << QStringLiteral("0.55") << 0.0
@@ -179,11 +188,102 @@ void TestExampleCatalogues::statesTheTermsItsCommentPromises()
     QCOMPARE(terms.MaxPages(), maxPages);
 }
 
+// The channels beside the first, each with the distribution its comment gives it and no other
+// difference from the catalogue's terms.
+void TestExampleCatalogues::statesTheChannelsItsCommentPromises_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("names"); // the first channel's, then the others'
+    QTest::addColumn<QStringList>("rates");
+    QTest::addColumn<QList<double>>("bandsBelow"); // 0 for none
+    QTest::newRow("the store and its expanded distribution")
+        << QStringLiteral("store-with-price-band.ini")
+        << QStringList{QStringLiteral("Store"), QStringLiteral("Expanded Distribution")}
+        << QStringList{QStringLiteral("0.4"), QStringLiteral("0.6")} << QList<double>{9.99, 0.0};
+    QTest::newRow("the wholesaler's two discounts")
+        << QStringLiteral("wholesale.ini")
+        << QStringList{QStringLiteral("Bookshop Discount"), QStringLiteral("Short Discount")}
+        << QStringList{QStringLiteral("0.55"), QStringLiteral("0.4")} << QList<double>{0.0, 0.0};
+    QTest::newRow("the program's own terms: one channel")
+        << QStringLiteral("classic-terms.ini") << QStringList{QString()} << QStringList{QStringLiteral("0.5")}
+        << QList<double>{0.0};
+    QTest::newRow("the euro market: one channel")
+        << QStringLiteral("euro-market.ini") << QStringList{QString()} << QStringList{QStringLiteral("0.4")}
+        << QList<double>{0.0};
+}
+
+void TestExampleCatalogues::statesTheChannelsItsCommentPromises()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, rates);
+    QFETCH(QList<double>, bandsBelow);
+    const TCatalogue catalogue = Load(file);
+    QCOMPARE(ChannelCount(catalogue), names.size());
+    for (int channel = 0; channel < ChannelCount(catalogue); ++channel) {
+        const TTerms& terms = ChannelTerms(catalogue, channel);
+        QCOMPARE(ChannelName(catalogue, channel), names[channel]);
+        QCOMPARE(TextOf(terms.DistributionRate()), rates[channel]);
+        QCOMPARE(terms.LowPriceBelow().value_or(0.0), bandsBelow[channel]);
+        QCOMPARE(terms.Service(), catalogue.Terms.Service());
+        QCOMPARE(terms.AuthorShare(), catalogue.Terms.AuthorShare());
+        QCOMPARE(terms.PagesInBasePrice(), catalogue.Terms.PagesInBasePrice());
+    }
+}
+
+// The store's flat charges with a price per page after them, and its hardcover's range.
+void TestExampleCatalogues::statesTheBandsAndRangesItsCommentPromises_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("book");
+    QTest::addColumn<double>("basePrice");
+    QTest::addColumn<double>("pricePerPage");
+    QTest::addColumn<QList<TPageBand>>("bands");
+    QTest::addColumn<int>("minPages"); // 0: the catalogue's
+    QTest::addColumn<int>("maxPages");
+    const QString store = QStringLiteral("store-with-price-band.ini");
+    const QList<TPageBand> paperback{{110, 1.0, 0.012, std::nullopt}};
+    QTest::newRow("store, white paperback: flat to 108 pages")
+        << store << 0 << 2.30 << 0.0 << paperback << 0 << 0;
+    QTest::newRow("store, cream paperback: flat to 108 pages")
+        << store << 1 << 2.30 << 0.0 << paperback << 0 << 0;
+    QTest::newRow("store, standard colour: a price for every page")
+        << store << 2 << 1.0 << 0.036 << QList<TPageBand>{} << 0 << 0;
+    QTest::newRow("store, premium colour: flat to 40 pages")
+        << store << 3 << 3.80 << 0.0 << QList<TPageBand>{{42, 1.0, 0.068, std::nullopt}} << 0 << 0;
+    QTest::newRow("store, hardcover: 75 to 550 pages")
+        << store << 4 << 5.90 << 0.012 << QList<TPageBand>{} << 75 << 550;
+}
+
+void TestExampleCatalogues::statesTheBandsAndRangesItsCommentPromises()
+{
+    QFETCH(QString, file);
+    QFETCH(int, book);
+    QFETCH(double, basePrice);
+    QFETCH(double, pricePerPage);
+    QFETCH(QList<TPageBand>, bands);
+    QFETCH(int, minPages);
+    QFETCH(int, maxPages);
+    const TCatalogue catalogue = Load(file);
+    const TBook* format = BookAt(catalogue, book);
+    QVERIFY(format != nullptr);
+    QCOMPARE(format->BasePrice, basePrice);
+    QCOMPARE(format->PricePerPage, pricePerPage);
+    QCOMPARE(format->Bands, bands);
+    QCOMPARE(format->MinPages.value_or(0), minPages);
+    QCOMPARE(format->MaxPages.value_or(0), maxPages);
+    QVERIFY(!format->PagesInBasePrice);
+}
+
 // The README's worked examples, each amount in the cents the window shows, worked out by hand.
+// Each row names the band in force at its page count (0 for the format's own prices) and the
+// channel it sells through.
 void TestExampleCatalogues::splitsAPriceAsWorkedByHand_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("book");
+    QTest::addColumn<int>("band");
+    QTest::addColumn<int>("channel");
     QTest::addColumn<int>("pages");
     QTest::addColumn<double>("price");
     QTest::addColumn<qint64>("printCost");
@@ -191,38 +291,75 @@ void TestExampleCatalogues::splitsAPriceAsWorkedByHand_data()
     QTest::addColumn<qint64>("serviceShare");
     QTest::addColumn<qint64>("yourMake");
     QTest::addColumn<qint64>("tax");
-    // 0.90 + 128 × 0.014 = 2.692; 14.99 × 0.4 = 5.996; 14.99 - 5.996 - 2.692 = 6.302, all the author's.
-    QTest::newRow("store, 128 pages at 14.99")
-        << QStringLiteral("store-with-price-band.ini") << 1 << 128 << 14.99 << qint64{269} << qint64{600}
-        << qint64{0} << qint64{630} << qint64{0};
-    // At the band's price itself the rate is still 0.4: 9.99 × 0.4 = 3.996; 9.99 - 3.996 - 2.692 = 3.302.
+    const QString store = QStringLiteral("store-with-price-band.ini");
+    // Below Band1From, the flat charge: 2.30 + 100 × 0 = 2.30; 9.99 × 0.4 = 3.996;
+    // 9.99 - 3.996 - 2.30 = 3.694, all the author's.
+    QTest::newRow("store, 100 pages at 9.99, flat") << store << 1 << 0 << 0 << 100 << 9.99 << qint64{230}
+                                                    << qint64{400} << qint64{0} << qint64{369} << qint64{0};
+    // The last page count of the flat charge: 2.30 again.
+    QTest::newRow("store, 108 pages at 9.99, flat") << store << 1 << 0 << 0 << 108 << 9.99 << qint64{230}
+                                                    << qint64{400} << qint64{0} << qint64{369} << qint64{0};
+    // From Band1From on: 1.00 + 110 × 0.012 = 2.32; 9.99 - 3.996 - 2.32 = 3.674.
+    QTest::newRow("store, 110 pages at 9.99, band 1") << store << 1 << 1 << 0 << 110 << 9.99 << qint64{232}
+                                                      << qint64{400} << qint64{0} << qint64{367} << qint64{0};
+    // 1.00 + 128 × 0.012 = 2.536; 14.99 × 0.4 = 5.996; 14.99 - 5.996 - 2.536 = 6.458.
+    QTest::newRow("store, 128 pages at 14.99") << store << 1 << 1 << 0 << 128 << 14.99 << qint64{254}
+                                               << qint64{600} << qint64{0} << qint64{646} << qint64{0};
+    // At the low-price band's price itself the rate is still 0.4: 9.99 - 3.996 - 2.536 = 3.458.
     QTest::newRow("store, 128 pages at 9.99, not below the band")
-        << QStringLiteral("store-with-price-band.ini") << 1 << 128 << 9.99 << qint64{269} << qint64{400}
-        << qint64{0} << qint64{330} << qint64{0};
-    // One cent below it half goes: 9.98 × 0.5 = 4.99; 9.98 - 4.99 - 2.692 = 2.298.
+        << store << 1 << 1 << 0 << 128 << 9.99 << qint64{254} << qint64{400} << qint64{0} << qint64{346}
+        << qint64{0};
+    // One cent below it half goes: 9.98 × 0.5 = 4.99; 9.98 - 4.99 - 2.536 = 2.454.
     QTest::newRow("store, 128 pages at 9.98, below the band")
-        << QStringLiteral("store-with-price-band.ini") << 1 << 128 << 9.98 << qint64{269} << qint64{499}
-        << qint64{0} << qint64{230} << qint64{0};
+        << store << 1 << 1 << 0 << 128 << 9.98 << qint64{254} << qint64{499} << qint64{0} << qint64{245}
+        << qint64{0};
+    // 1.00 + 280 × 0.012 = 4.36; 14.99 × 0.4 = 5.996; 14.99 - 5.996 - 4.36 = 4.634.
+    QTest::newRow("store, 280 pages at 14.99") << store << 1 << 1 << 0 << 280 << 14.99 << qint64{436}
+                                               << qint64{600} << qint64{0} << qint64{463} << qint64{0};
+    // The expanded distribution keeps 60 %: 14.99 × 0.6 = 8.994; 14.99 - 8.994 - 4.36 = 1.636.
+    QTest::newRow("expanded, 280 pages at 14.99") << store << 1 << 1 << 1 << 280 << 14.99 << qint64{436}
+                                                  << qint64{899} << qint64{0} << qint64{164} << qint64{0};
+    // Below 9.99 the store takes half, 4.75, leaving 9.50 - 4.75 - 4.36 = 0.39; the expanded
+    // distribution has no band of its own and keeps 60 %, 5.70, leaving 9.50 - 5.70 - 4.36 = -0.56.
+    QTest::newRow("store, 280 pages at 9.50") << store << 1 << 1 << 0 << 280 << 9.50 << qint64{436}
+                                              << qint64{475} << qint64{0} << qint64{39} << qint64{0};
+    QTest::newRow("expanded, 280 pages at 9.50") << store << 1 << 1 << 1 << 280 << 9.50 << qint64{436}
+                                                 << qint64{570} << qint64{0} << qint64{-56} << qint64{0};
+    // Premium colour flat to 40 pages: 3.80; 12.99 × 0.4 = 5.196; 12.99 - 5.196 - 3.80 = 3.994.
+    QTest::newRow("store, premium colour, 40 pages at 12.99")
+        << store << 3 << 0 << 0 << 40 << 12.99 << qint64{380} << qint64{520} << qint64{0} << qint64{399}
+        << qint64{0};
+    // The hardcover's fewest pages: 5.90 + 75 × 0.012 = 6.80; 19.99 × 0.4 = 7.996;
+    // 19.99 - 7.996 - 6.80 = 5.194.
+    QTest::newRow("store, hardcover, 75 pages at 19.99")
+        << store << 4 << 0 << 0 << 75 << 19.99 << qint64{680} << qint64{800} << qint64{0} << qint64{519}
+        << qint64{0};
     // 0.85 + 280 × 0.015 = 5.05; 17.99 × 0.55 = 9.8945; 17.99 - 9.8945 - 5.05 = 3.0455.
     QTest::newRow("wholesale, 280 pages at 17.99")
-        << QStringLiteral("wholesale.ini") << 1 << 280 << 17.99 << qint64{505} << qint64{989} << qint64{0}
-        << qint64{305} << qint64{0};
+        << QStringLiteral("wholesale.ini") << 1 << 0 << 0 << 280 << 17.99 << qint64{505} << qint64{989}
+        << qint64{0} << qint64{305} << qint64{0};
+    // The short discount: 17.99 × 0.4 = 7.196; 17.99 - 7.196 - 5.05 = 5.744.
+    QTest::newRow("wholesale, short discount, 280 pages at 17.99")
+        << QStringLiteral("wholesale.ini") << 1 << 0 << 1 << 280 << 17.99 << qint64{505} << qint64{720}
+        << qint64{0} << qint64{574} << qint64{0};
     // 4.20 + (240 - 100) × 0.011 = 5.74; 20.00 / 2 = 10.00; 20.00 - 10.00 - 5.74 = 4.26;
     // × 0.2 = 0.852 to the service, × 0.8 = 3.408 to the author.
     QTest::newRow("classic terms, 240 pages at 20.00")
-        << QStringLiteral("classic-terms.ini") << 0 << 240 << 20.00 << qint64{574} << qint64{1000}
+        << QStringLiteral("classic-terms.ini") << 0 << 0 << 0 << 240 << 20.00 << qint64{574} << qint64{1000}
         << qint64{85} << qint64{341} << qint64{0};
     // Net 14.90 / 1.07 = 13.92523…, tax 0.97477…; 1.10 + 200 × 0.013 = 3.70; net × 0.4 = 5.57009…;
     // 13.92523 - 5.57009 - 3.70 = 4.65514…; × 0.15 = 0.69827…, × 0.85 = 3.95687….
     QTest::newRow("euro market, 200 pages at 14.90")
-        << QStringLiteral("euro-market.ini") << 1 << 200 << 14.90 << qint64{370} << qint64{557} << qint64{70}
-        << qint64{396} << qint64{97};
+        << QStringLiteral("euro-market.ini") << 1 << 0 << 0 << 200 << 14.90 << qint64{370} << qint64{557}
+        << qint64{70} << qint64{396} << qint64{97};
 }
 
 void TestExampleCatalogues::splitsAPriceAsWorkedByHand()
 {
     QFETCH(QString, file);
     QFETCH(int, book);
+    QFETCH(int, band);
+    QFETCH(int, channel);
     QFETCH(int, pages);
     QFETCH(double, price);
     QFETCH(qint64, printCost);
@@ -233,9 +370,22 @@ void TestExampleCatalogues::splitsAPriceAsWorkedByHand()
     const TCatalogue catalogue = Load(file);
     const TBook* format = BookAt(catalogue, book);
     QVERIFY(format != nullptr);
-    // A page count the window's field takes.
-    QVERIFY(pages >= catalogue.Terms.MinPages() && pages <= catalogue.Terms.MaxPages());
-    const TPriceSplit split = SplitPrice(pages, *format, price, catalogue.Terms);
+    // A page count the format prints, and the band the row names the one in force at it.
+    QVERIFY(pages >= format->MinPages.value_or(catalogue.Terms.MinPages())
+            && pages <= format->MaxPages.value_or(catalogue.Terms.MaxPages()));
+    QVERIFY(band >= 0 && band <= format->Bands.size());
+    QVERIFY(band == 0 ? format->Bands.isEmpty() || pages < format->Bands.front().From
+                      : pages >= format->Bands[band - 1].From
+                            && (band == format->Bands.size() || pages < format->Bands[band].From));
+    QVERIFY(channel < ChannelCount(catalogue));
+    // The split of the prices in force, with the pages their base price covers.
+    const TTerms& terms = ChannelTerms(catalogue, channel);
+    const TPageBand inForce =
+        band == 0 ? TPageBand{0, format->BasePrice, format->PricePerPage, {}} : format->Bands[band - 1];
+    const TPrintCharges charges{
+        inForce.BasePrice, inForce.PricePerPage,
+        inForce.PagesInBasePrice.value_or(format->PagesInBasePrice.value_or(terms.PagesInBasePrice())), band};
+    const TPriceSplit split = SplitPrice(pages, charges, price, terms);
     QCOMPARE(Cents(split.NewBase), printCost);
     QCOMPARE(Cents(split.NewDist), distribution);
     QCOMPARE(Cents(split.NewVopra), serviceShare);
