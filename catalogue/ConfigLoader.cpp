@@ -372,6 +372,9 @@ struct TFormatKeys {
             Bands[band - 1] = {KeyName(BandFromKey, band), KeyName(BandBaseKey, band),
                                KeyName(BandPerPageKey, band), KeyName(BandPagesInBaseKey, band)};
     }
+    // Plain points into this object: a copy would point into the one copied.
+    TFormatKeys(const TFormatKeys&) = delete;
+    TFormatKeys& operator=(const TFormatKeys&) = delete;
 };
 
 // Whether the format's section holds a key other than those every format has had: only then are
