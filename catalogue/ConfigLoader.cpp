@@ -339,6 +339,24 @@ QList<TChannel> ReadChannels(TIniFile& IniFile, const TTerms& terms)
         const std::optional<TDecimal> rate = reader.Fraction(rateKey, AllowedText(ChannelRateKey), BelowOne);
         if (!rate)
             reader.RefuseMissing(rateKey, AllowedText(ChannelRateKey));
+        // A term of [General] written here would not apply: refused, not passed over.
+        for (const TCatalogueKey& key : AllCatalogueKeys()) {
+            if (key.Section != TKeySection::General)
+                continue;
+            const QString termKey = KeyName(key);
+            const bool channelKey = std::any_of(
+                AllCatalogueKeys().begin(), AllCatalogueKeys().end(), [&termKey](const TCatalogueKey& own) {
+                    return own.Section == TKeySection::Channel && KeyName(own) == termKey;
+                });
+            if (const QString text = reader.Text(termKey); !channelKey && !text.isEmpty())
+                throw ECatalogueError(
+                    QStringLiteral(
+                        "The catalogue file %1 has %2=%3 in [%4]: a channel states only its %5, %6 "
+                        "and its own %7 and %8; every other term is the catalogue's, in [%9].")
+                        .arg(IniFile.FileName(), termKey, QuotedValue(text), SectionName(Channel, number),
+                             nameKey, rateKey, KeyName(ChannelBelowKey), KeyName(ChannelBandRateKey),
+                             SectionName(General)));
+        }
         TChannel& channel = channels.emplace_back(TChannel{*name, terms});
         channel.Terms.SetDistributionRate(rate);
         // Never the [General] band: a channel without one has none.

@@ -866,6 +866,15 @@ void TestCatalogue::badNewKeysAreRefusedNamingFileSectionKeyAndWhatItAllows_data
     QTest::newRow("ChannelName with a right-to-left override")
         << QByteArray("[General]\nChannelName=\u202EStore")
         << bad("ChannelName", "<U+202E>Store", "General", name) << false;
+    const QString onlyItsOwn =
+        QStringLiteral("a channel states only its Name, DistributionRate and its own LowPriceBelow and "
+                       "LowPriceDistributionRate; every other term is the catalogue's, in [General].");
+    QTest::newRow("a share written for a channel")
+        << channel + "AuthorShare=0.5\n"
+        << QStringLiteral("AuthorShare=0.5 in [Channel1]: ") + onlyItsOwn << false;
+    QTest::newRow("a tax written for a channel, even one that would not read")
+        << channel + "SalesTax=abc\n"
+        << QStringLiteral("SalesTax=abc in [Channel1]: ") + onlyItsOwn << false;
     QTest::newRow("a channel without a name")
         << QByteArray("[Channel1]\nDistributionRate=0.4")
         << QStringLiteral("no Name in [Channel1]: Name must be %1.").arg(name) << false;
