@@ -143,7 +143,7 @@ void TestExampleCatalogues::statesTheTermsItsCommentPromises_data()
     QTest::newRow("a store paying 60 %, 50 % below 9.99")
         << QStringLiteral("store-with-price-band.ini") << QStringLiteral("Marrowby Book Store")
         << QStringLiteral("$") << QStringLiteral("$05.99") << QStringLiteral("-") << QStringLiteral("0.4")
-        << 9.99 << QStringLiteral("0.5") << QStringLiteral("1") << 0 << 24 << 828;
+        << 9.99 << QStringLiteral("0.5") << QStringLiteral("1") << 0 << 24 << 800;
     QTest::newRow("a wholesale distributor at 55 %")
         << QStringLiteral("wholesale.ini") << QStringLiteral("Quenlow Wholesale") << QStringLiteral("$")
         << QStringLiteral("$05.99") << QStringLiteral("-") << QStringLiteral("0.55") << 0.0
@@ -242,17 +242,17 @@ void TestExampleCatalogues::statesTheBandsAndRangesItsCommentPromises_data()
     QTest::addColumn<int>("minPages"); // 0: the catalogue's
     QTest::addColumn<int>("maxPages");
     const QString store = QStringLiteral("store-with-price-band.ini");
-    const QList<TPageBand> paperback{{110, 1.0, 0.012, std::nullopt}};
-    QTest::newRow("store, white paperback: flat to 108 pages")
-        << store << 0 << 2.30 << 0.0 << paperback << 0 << 0;
-    QTest::newRow("store, cream paperback: flat to 108 pages")
-        << store << 1 << 2.30 << 0.0 << paperback << 0 << 0;
+    const QList<TPageBand> paperback{{98, 0.95, 0.013, std::nullopt}};
+    QTest::newRow("store, white paperback: flat to 96 pages")
+        << store << 0 << 2.15 << 0.0 << paperback << 0 << 0;
+    QTest::newRow("store, cream paperback: flat to 96 pages")
+        << store << 1 << 2.15 << 0.0 << paperback << 0 << 0;
     QTest::newRow("store, standard colour: a price for every page")
         << store << 2 << 1.0 << 0.036 << QList<TPageBand>{} << 0 << 0;
-    QTest::newRow("store, premium colour: flat to 40 pages")
-        << store << 3 << 3.80 << 0.0 << QList<TPageBand>{{42, 1.0, 0.068, std::nullopt}} << 0 << 0;
-    QTest::newRow("store, hardcover: 75 to 550 pages")
-        << store << 4 << 5.90 << 0.012 << QList<TPageBand>{} << 75 << 550;
+    QTest::newRow("store, premium colour: flat to 36 pages")
+        << store << 3 << 3.50 << 0.0 << QList<TPageBand>{{38, 0.90, 0.07, std::nullopt}} << 0 << 0;
+    QTest::newRow("store, hardcover: 72 to 540 pages")
+        << store << 4 << 5.90 << 0.012 << QList<TPageBand>{} << 72 << 540;
 }
 
 void TestExampleCatalogues::statesTheBandsAndRangesItsCommentPromises()
@@ -292,47 +292,47 @@ void TestExampleCatalogues::splitsAPriceAsWorkedByHand_data()
     QTest::addColumn<qint64>("yourMake");
     QTest::addColumn<qint64>("tax");
     const QString store = QStringLiteral("store-with-price-band.ini");
-    // Below Band1From, the flat charge: 2.30 + 100 × 0 = 2.30; 9.99 × 0.4 = 3.996;
-    // 9.99 - 3.996 - 2.30 = 3.694, all the author's.
-    QTest::newRow("store, 100 pages at 9.99, flat") << store << 1 << 0 << 0 << 100 << 9.99 << qint64{230}
-                                                    << qint64{400} << qint64{0} << qint64{369} << qint64{0};
-    // The last page count of the flat charge: 2.30 again.
-    QTest::newRow("store, 108 pages at 9.99, flat") << store << 1 << 0 << 0 << 108 << 9.99 << qint64{230}
-                                                    << qint64{400} << qint64{0} << qint64{369} << qint64{0};
-    // From Band1From on: 1.00 + 110 × 0.012 = 2.32; 9.99 - 3.996 - 2.32 = 3.674.
-    QTest::newRow("store, 110 pages at 9.99, band 1") << store << 1 << 1 << 0 << 110 << 9.99 << qint64{232}
-                                                      << qint64{400} << qint64{0} << qint64{367} << qint64{0};
-    // 1.00 + 128 × 0.012 = 2.536; 14.99 × 0.4 = 5.996; 14.99 - 5.996 - 2.536 = 6.458.
-    QTest::newRow("store, 128 pages at 14.99") << store << 1 << 1 << 0 << 128 << 14.99 << qint64{254}
-                                               << qint64{600} << qint64{0} << qint64{646} << qint64{0};
-    // At the low-price band's price itself the rate is still 0.4: 9.99 - 3.996 - 2.536 = 3.458.
+    // Below Band1From, the flat charge: 2.15 + 90 × 0 = 2.15; 9.99 × 0.4 = 3.996;
+    // 9.99 - 3.996 - 2.15 = 3.844, all the author's.
+    QTest::newRow("store, 90 pages at 9.99, flat") << store << 1 << 0 << 0 << 90 << 9.99 << qint64{215}
+                                                   << qint64{400} << qint64{0} << qint64{384} << qint64{0};
+    // The last page count of the flat charge: 2.15 again.
+    QTest::newRow("store, 96 pages at 9.99, flat") << store << 1 << 0 << 0 << 96 << 9.99 << qint64{215}
+                                                   << qint64{400} << qint64{0} << qint64{384} << qint64{0};
+    // From Band1From on: 0.95 + 98 × 0.013 = 0.95 + 1.274 = 2.224; 9.99 - 3.996 - 2.224 = 3.77.
+    QTest::newRow("store, 98 pages at 9.99, band 1") << store << 1 << 1 << 0 << 98 << 9.99 << qint64{222}
+                                                     << qint64{400} << qint64{0} << qint64{377} << qint64{0};
+    // 0.95 + 128 × 0.013 = 0.95 + 1.664 = 2.614; 14.99 × 0.4 = 5.996; 14.99 - 5.996 - 2.614 = 6.38.
+    QTest::newRow("store, 128 pages at 14.99") << store << 1 << 1 << 0 << 128 << 14.99 << qint64{261}
+                                               << qint64{600} << qint64{0} << qint64{638} << qint64{0};
+    // At the low-price band's price itself the rate is still 0.4: 9.99 - 3.996 - 2.614 = 3.38.
     QTest::newRow("store, 128 pages at 9.99, not below the band")
-        << store << 1 << 1 << 0 << 128 << 9.99 << qint64{254} << qint64{400} << qint64{0} << qint64{346}
+        << store << 1 << 1 << 0 << 128 << 9.99 << qint64{261} << qint64{400} << qint64{0} << qint64{338}
         << qint64{0};
-    // One cent below it half goes: 9.98 × 0.5 = 4.99; 9.98 - 4.99 - 2.536 = 2.454.
+    // One cent below it half goes: 9.98 × 0.5 = 4.99; 9.98 - 4.99 - 2.614 = 2.376.
     QTest::newRow("store, 128 pages at 9.98, below the band")
-        << store << 1 << 1 << 0 << 128 << 9.98 << qint64{254} << qint64{499} << qint64{0} << qint64{245}
+        << store << 1 << 1 << 0 << 128 << 9.98 << qint64{261} << qint64{499} << qint64{0} << qint64{238}
         << qint64{0};
-    // 1.00 + 280 × 0.012 = 4.36; 14.99 × 0.4 = 5.996; 14.99 - 5.996 - 4.36 = 4.634.
-    QTest::newRow("store, 280 pages at 14.99") << store << 1 << 1 << 0 << 280 << 14.99 << qint64{436}
-                                               << qint64{600} << qint64{0} << qint64{463} << qint64{0};
-    // The expanded distribution keeps 60 %: 14.99 × 0.6 = 8.994; 14.99 - 8.994 - 4.36 = 1.636.
-    QTest::newRow("expanded, 280 pages at 14.99") << store << 1 << 1 << 1 << 280 << 14.99 << qint64{436}
-                                                  << qint64{899} << qint64{0} << qint64{164} << qint64{0};
-    // Below 9.99 the store takes half, 4.75, leaving 9.50 - 4.75 - 4.36 = 0.39; the expanded
-    // distribution has no band of its own and keeps 60 %, 5.70, leaving 9.50 - 5.70 - 4.36 = -0.56.
-    QTest::newRow("store, 280 pages at 9.50") << store << 1 << 1 << 0 << 280 << 9.50 << qint64{436}
-                                              << qint64{475} << qint64{0} << qint64{39} << qint64{0};
-    QTest::newRow("expanded, 280 pages at 9.50") << store << 1 << 1 << 1 << 280 << 9.50 << qint64{436}
-                                                 << qint64{570} << qint64{0} << qint64{-56} << qint64{0};
-    // Premium colour flat to 40 pages: 3.80; 12.99 × 0.4 = 5.196; 12.99 - 5.196 - 3.80 = 3.994.
-    QTest::newRow("store, premium colour, 40 pages at 12.99")
-        << store << 3 << 0 << 0 << 40 << 12.99 << qint64{380} << qint64{520} << qint64{0} << qint64{399}
+    // 0.95 + 280 × 0.013 = 0.95 + 3.64 = 4.59; 14.99 × 0.4 = 5.996; 14.99 - 5.996 - 4.59 = 4.404.
+    QTest::newRow("store, 280 pages at 14.99") << store << 1 << 1 << 0 << 280 << 14.99 << qint64{459}
+                                               << qint64{600} << qint64{0} << qint64{440} << qint64{0};
+    // The expanded distribution keeps 60 %: 14.99 × 0.6 = 8.994; 14.99 - 8.994 - 4.59 = 1.406.
+    QTest::newRow("expanded, 280 pages at 14.99") << store << 1 << 1 << 1 << 280 << 14.99 << qint64{459}
+                                                  << qint64{899} << qint64{0} << qint64{141} << qint64{0};
+    // Below 9.99 the store takes half, 4.75, leaving 9.50 - 4.75 - 4.59 = 0.16; the expanded
+    // distribution has no band of its own and keeps 60 %, 5.70, leaving 9.50 - 5.70 - 4.59 = -0.79.
+    QTest::newRow("store, 280 pages at 9.50") << store << 1 << 1 << 0 << 280 << 9.50 << qint64{459}
+                                              << qint64{475} << qint64{0} << qint64{16} << qint64{0};
+    QTest::newRow("expanded, 280 pages at 9.50") << store << 1 << 1 << 1 << 280 << 9.50 << qint64{459}
+                                                 << qint64{570} << qint64{0} << qint64{-79} << qint64{0};
+    // Premium colour flat to 36 pages: 3.50; 12.99 × 0.4 = 5.196; 12.99 - 5.196 - 3.50 = 4.294.
+    QTest::newRow("store, premium colour, 36 pages at 12.99")
+        << store << 3 << 0 << 0 << 36 << 12.99 << qint64{350} << qint64{520} << qint64{0} << qint64{429}
         << qint64{0};
-    // The hardcover's fewest pages: 5.90 + 75 × 0.012 = 6.80; 19.99 × 0.4 = 7.996;
-    // 19.99 - 7.996 - 6.80 = 5.194.
-    QTest::newRow("store, hardcover, 75 pages at 19.99")
-        << store << 4 << 0 << 0 << 75 << 19.99 << qint64{680} << qint64{800} << qint64{0} << qint64{519}
+    // The hardcover's fewest pages: 5.90 + 72 × 0.012 = 5.90 + 0.864 = 6.764; 19.99 × 0.4 = 7.996;
+    // 19.99 - 7.996 - 6.764 = 5.23.
+    QTest::newRow("store, hardcover, 72 pages at 19.99")
+        << store << 4 << 0 << 0 << 72 << 19.99 << qint64{676} << qint64{800} << qint64{0} << qint64{523}
         << qint64{0};
     // 0.85 + 280 × 0.015 = 5.05; 17.99 × 0.55 = 9.8945; 17.99 - 9.8945 - 5.05 = 3.0455.
     QTest::newRow("wholesale, 280 pages at 17.99")
