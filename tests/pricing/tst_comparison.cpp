@@ -3,6 +3,7 @@
 // QString's own case-insensitive comparison.
 
 #include "common/BookPrices.h"
+#include "common/ComparisonOrder.h"
 #include "pricing/Comparison.h"
 #include "pricing/PriceSearch.h"
 #include "pricing/PriceSplit.h"
@@ -51,18 +52,6 @@ TCatalogue Qualities(const QStringList& qualities)
         books << book;
     }
     return Catalogue(books);
-}
-
-// The entries in an order, catalogue order when it is left empty.
-QList<int> Entries(const TComparison& comparison, int column, bool descending)
-{
-    std::vector<int> order{-1};
-    comparison.Order(column, descending, order);
-    if (order.empty()) {
-        order.resize(comparison.EntryCount());
-        std::iota(order.begin(), order.end(), 0);
-    }
-    return QList<int>(order.cbegin(), order.cend());
 }
 
 } // namespace

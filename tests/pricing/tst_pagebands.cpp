@@ -4,6 +4,7 @@
 
 #include "catalogue/CompareSources.h"
 #include "common/BookPrices.h"
+#include "common/ComparisonOrder.h"
 #include "pricing/AuthorCopies.h"
 #include "pricing/Comparison.h"
 #include "pricing/ExactSplit.h"
@@ -54,18 +55,6 @@ TCatalogue Catalogue(const QList<TBook>& books, const TTerms& terms = StoreTerms
         catalogue.BookNumbers << i;
     catalogue.Terms = terms;
     return catalogue;
-}
-
-// The entries in an order, catalogue order when it is left empty.
-QList<int> Entries(const TComparison& comparison, int column, bool descending)
-{
-    std::vector<int> order{-1};
-    comparison.Order(column, descending, order);
-    if (order.empty()) {
-        order.resize(comparison.EntryCount());
-        std::iota(order.begin(), order.end(), 0);
-    }
-    return QList<int>(order.cbegin(), order.cend());
 }
 
 } // namespace
