@@ -1,6 +1,9 @@
-// The Compare Formats window, opened from the real main window and driven through its controls.
-// The main window reads tst_compareform.ini beside this executable: formats 0, 1 and 3 have
-// sections (format 1's style holds a comma and quotes), formats 2, 4 and 5 have none.
+// The Compare Formats window, opened from the real main window and driven through its controls:
+// how its controls, table, plot, file dialogs and long work are wired to the main window and to
+// its model. What the model computes and sorts on its own is tst_comparemodel's, the plot's
+// pixels tst_compareplot's, the CSV text tst_comparecsv's. The main window reads
+// tst_compareform.ini beside this executable: formats 0, 1 and 3 have sections (format 1's style
+// holds a comma and quotes), formats 2, 4 and 5 have none.
 
 #include "common/FileBytes.h"
 #include "common/ProgramWindows.h"
@@ -32,7 +35,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSet>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolTip>
@@ -200,23 +202,6 @@ class TestCompareForm : public QObject {
     {
         Q_ASSERT(Plot()->Shown());
         return *Plot()->Shown();
-    }
-    // Whether the plot's picture shows `colour` (each channel within `tolerance`) at a pixel
-    // no further than `reachX`, `reachY` from where the plot puts `point`.
-    bool ShowsNear(const QImage& picture, const QPointF& point, const QColor& colour, int reachX, int reachY,
-                   int tolerance)
-    {
-        const QPoint centre = Plot()->ToPixel(point).toPoint() * picture.devicePixelRatio();
-        for (int dy = -reachY; dy <= reachY; ++dy) {
-            for (int dx = -reachX; dx <= reachX; ++dx) {
-                const QColor seen = picture.pixelColor(centre + QPoint(dx, dy));
-                if (std::abs(seen.red() - colour.red()) <= tolerance
-                    && std::abs(seen.green() - colour.green()) <= tolerance
-                    && std::abs(seen.blue() - colour.blue()) <= tolerance)
-                    return true;
-            }
-        }
-        return false;
     }
     // Whether every title of the table has the room its header asks for: its text, the header's
     // margins and the sort indicator.
@@ -745,24 +730,6 @@ private Q_SLOTS:
         QVERIFY(closer_->seen.isEmpty());
     }
 
-    // Formats without a section share one last row, however many there are.
-    void aHugeCountWithFewSectionsKeepsTheTableSmall()
-    {
-        Catalogue = TCatalogue{};
-        Catalogue.BookCount = Catalogue.FormatCount = 2147483647;
-        Catalogue.Books = {Book(QStringLiteral("a"), 4.5, 0.012), Book(QStringLiteral("b"), 8.25, 0.02)};
-        Catalogue.BookNumbers = {0, 2147483646};
-        ShowFormat(5);
-        QVERIFY(Open());
-        QCOMPARE(Model()->rowCount(), 3);
-        QCOMPARE(Cell(2, TCompareModel::QualityColumn),
-                 QStringLiteral("2147483645 formats without a section"));
-        QCOMPARE(Model()->CurrentRow(), 2);
-        QCOMPARE(Model()->FormatAt(2), 1);
-        QCOMPARE(Cell(2, TCompareModel::BaseColumn), QStringLiteral("$00.00"));
-        QCOMPARE(Cell(1, TCompareModel::IndexColumn), QStringLiteral("2147483646"));
-    }
-
     void theTargetIsTakenAsAPrice_data()
     {
         QTest::addColumn<QChar>("separator");
@@ -854,39 +821,6 @@ private Q_SLOTS:
         QCOMPARE(closer_->seen.size(), 1);
     }
 
-    void sortingIsByValue_data()
-    {
-        QTest::addColumn<int>("column");
-        QTest::addColumn<int>("clicks");
-        QTest::addColumn<QList<qint32>>("order");
-        // Bases 10, 9, 100, -5, -1, 0.5, 20, 3, 7.25, 11, 2, 1000; qualities as below.
-        QTest::newRow("Index, descending")
-            << int(TCompareModel::IndexColumn) << 2 << QList<qint32>{11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
-        QTest::newRow("Your Make, descending")
-            << int(TCompareModel::YouColumn) << 2 << QList<qint32>{3, 4, 5, 10, 7, 8, 1, 0, 9, 6, 2, 11};
-        QTest::newRow("Quality, case aside")
-            << int(TCompareModel::QualityColumn) << 1 << QList<qint32>{1, 5, 7, 9, 11, 0, 2, 4, 6, 8, 10, 3};
-    }
-    void sortingIsByValue()
-    {
-        QFETCH(int, column);
-        QFETCH(int, clicks);
-        QFETCH(QList<qint32>, order);
-        const double bases[] = {10, 9, 100, -5, -1, 0.5, 20, 3, 7.25, 11, 2, 1000};
-        const char* qualities[] = {"b", "A", "b", "d", "C", "a", "c", "A", "c", "a", "C", "a"};
-        Catalogue = TCatalogue{};
-        Catalogue.BookCount = Catalogue.FormatCount = 12;
-        for (qint32 i = 0; i < 12; ++i) {
-            Catalogue.Books << Book(QString::fromLatin1(qualities[i]), bases[i], 0.0);
-            Catalogue.BookNumbers << i;
-        }
-        ShowFormat(0);
-        QVERIFY(Open());
-        for (int i = 0; i < clicks; ++i)
-            ClickHeader(column);
-        QCOMPARE(FormatOrder(), order);
-    }
-
     void aReplacedCatalogueIsShownAtOnce()
     {
         QVERIFY(Open());
@@ -904,55 +838,6 @@ private Q_SLOTS:
         QCOMPARE(Model()->FormatAt(Model()->CurrentRow()), Catalogue.BookIndex);
         QCOMPARE(PlottedNames(), QStringList{QStringLiteral("0: zeta")});
         QVERIFY(closer_->seen.isEmpty());
-    }
-
-    void aSortedTableStaysSortedAndKeepsItsSelection()
-    {
-        // At 100 pages format 1 costs less to print than format 0; from 126 pages on, more.
-        Catalogue = TCatalogue{};
-        Catalogue.BookCount = Catalogue.FormatCount = 4;
-        Catalogue.Books = {Book(QStringLiteral("flat"), 6.0, 0.0), Book(QStringLiteral("steep"), 1.0, 0.2),
-                           Book(QStringLiteral("mid"), 5.0, 0.011), Book(QStringLiteral("free"), 0.0, 0.0)};
-        Catalogue.BookNumbers = {0, 1, 2, 3};
-        ShowFormat(0);
-        QVERIFY(Open());
-        ClickHeader(TCompareModel::YouColumn);
-        QCOMPARE(FormatOrder(), (QList<qint32>{0, 2, 1, 3}));
-        Table()->selectionModel()->select(Model()->index(RowOf(1), 0),
-                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        Control("SpinEdit1")->setText(QStringLiteral("200"));
-        QCOMPARE(FormatOrder(), (QList<qint32>{1, 2, 0, 3}));
-        const QModelIndexList selected = Table()->selectionModel()->selectedRows();
-        QCOMPARE(selected.size(), 1);
-        QCOMPARE(Model()->FormatAt(selected.front().row()), 1);
-        for (int row = 1; row < Model()->rowCount(); ++row)
-            QVERIFY(Value(row - 1, TCompareModel::YouColumn).toDouble()
-                    <= Value(row, TCompareModel::YouColumn).toDouble());
-    }
-
-    void theAxesStayWhileThePlotMovesALittle()
-    {
-        QVERIFY(Open());
-        const TAxisScale shownX = Plotted().X;
-        const TAxisScale shownY = Plotted().Y;
-        QVERIFY(shownX.Min <= 5.99 && 8.99 <= shownX.Max);
-        // A cent up: the same axes.
-        QTest::mouseClick(Control<TSpinButton>("SpinButton1")->UpButton(), Qt::LeftButton);
-        QCOMPARE(Plotted().Price, 6.0);
-        QCOMPARE(Plotted().X, shownX);
-        QCOMPARE(Plotted().Y, shownY);
-        // Far away: new axes that hold the price and every point drawn.
-        TypePrice(QStringLiteral("500"));
-        const TPlot& far = Plotted();
-        QVERIFY(far.X.Min <= 500 && 500 <= far.X.Max);
-        QVERIFY(far.X.Max - far.X.Min < 2 * 500);
-        for (const QPointF& point : far.Lines.front().Points) {
-            QVERIFY(far.X.Min <= point.x() && point.x() <= far.X.Max);
-            QVERIFY(far.Y.Min <= point.y() && point.y() <= far.Y.Max);
-        }
-        // Back again: the first axes.
-        TypePrice(QStringLiteral("5.99"));
-        QCOMPARE(Plotted().X, shownX);
     }
 
     void thePlotShowsTheSelectedFormatsOrTheCurrentOne()
@@ -992,88 +877,6 @@ private Q_SLOTS:
         QCOMPARE(PlottedNames(), QStringList{format0});
     }
 
-    // What the plot paints: each line in its own colour through its break-even point.
-    void eachLineIsDrawnThroughItsBreakEvenInItsColour()
-    {
-        QVERIFY(Open());
-        QItemSelection selection;
-        for (const qint32 format : {0, 1, 3}) {
-            const QModelIndex index = Model()->index(RowOf(format), 0);
-            selection.select(index, index);
-        }
-        Table()->selectionModel()->select(selection,
-                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        QCOMPARE(Plotted().Lines.size(), 3);
-        const QImage picture = Plot()->grab().toImage();
-        QList<double> breakEvens;
-        for (qsizetype i = 0; i < Plotted().Lines.size(); ++i) {
-            const TPlotLine& line = Plotted().Lines[i];
-            QVERIFY(line.BreakEven);
-            QVERIFY2(!breakEvens.contains(line.BreakEven->x()), "the break-even prices must differ");
-            breakEvens << line.BreakEven->x();
-            const QColor colour = TComparePlot::LineColour(static_cast<int>(i));
-            QVERIFY2(
-                ShowsNear(picture, *line.BreakEven, colour, 3, 3, 24),
-                qPrintable(QStringLiteral("no %1 near the break-even of %2").arg(colour.name(), line.Name)));
-        }
-        // Colours of their own.
-        QCOMPARE(QSet<QRgb>({TComparePlot::LineColour(0).rgb(), TComparePlot::LineColour(1).rgb(),
-                             TComparePlot::LineColour(2).rgb()})
-                     .size(),
-                 3);
-    }
-
-    // Lines of near colours (sky blue and blue, orange and vermillion) are told apart by their
-    // marks: a shape of its own for each format, filled in its colour, at points spread along its
-    // line, each line's elsewhere.
-    void eachLineHasAMarkOfItsOwn()
-    {
-        ShowLadder(8);
-        QVERIFY(Open());
-        Table()->selectAll();
-        QCOMPARE(Plotted().Lines.size(), 8);
-        const QImage picture = Plot()->grab().toImage();
-        // The pixels of `colour` within 4 of where the plot puts `point`.
-        const auto covered = [&](const QPointF& point, const QColor& colour) {
-            const QPoint centre = Plot()->ToPixel(point).toPoint() * picture.devicePixelRatio();
-            int count = 0;
-            for (int dy = -4; dy <= 4; ++dy) {
-                for (int dx = -4; dx <= 4; ++dx) {
-                    const QColor seen = picture.pixelColor(centre + QPoint(dx, dy));
-                    count += std::abs(seen.red() - colour.red()) <= 24
-                                     && std::abs(seen.green() - colour.green()) <= 24
-                                     && std::abs(seen.blue() - colour.blue()) <= 24
-                                 ? 1
-                                 : 0;
-                }
-            }
-            return count;
-        };
-        QList<QPointF> places;
-        for (int i = 0; i < 8; ++i) {
-            const QList<QPointF> marks = Plot()->MarkPoints(i);
-            const QList<QPointF>& points = Plotted().Lines[i].Points;
-            QVERIFY(marks.size() >= 3);
-            const QColor colour = TComparePlot::LineColour(i);
-            // Half way between its first two marks the line runs bare.
-            const qsizetype bare = (points.indexOf(marks[0]) + points.indexOf(marks[1])) / 2;
-            const int line = covered(points[bare], colour);
-            for (const QPointF& mark : marks) {
-                QVERIFY2(!places.contains(mark), "two marks in one place");
-                places << mark;
-                // A filled mark covers more of the pixels around it than the line alone.
-                QVERIFY2(covered(mark, colour) >= line + 8,
-                         qPrintable(QStringLiteral("line %1: %2 pixels at its mark, %3 bare")
-                                        .arg(i)
-                                        .arg(covered(mark, colour))
-                                        .arg(line)));
-            }
-            // Its shape is no other line's.
-            for (int j = 0; j < i; ++j)
-                QVERIFY(TComparePlot::LineMark(i, {}) != TComparePlot::LineMark(j, {}));
-        }
-    }
-
     // More formats selected than the plot draws: the hint under the table says so.
     void aSelectionBeyondEightFormatsIsSaidToBeCut()
     {
@@ -1094,26 +897,6 @@ private Q_SLOTS:
         Table()->selectionModel()->select(Model()->index(2, 0),
                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         QCOMPARE(hint->text(), designed);
-    }
-
-    // Under a dark palette the background, the zero line and the current price take the palette's
-    // colours, so that they stay apart from each other.
-    void thePlotTakesItsOtherColoursFromThePalette()
-    {
-        QVERIFY(Open());
-        QPalette dark = Plot()->palette();
-        dark.setColor(QPalette::Base, Qt::black);
-        dark.setColor(QPalette::Text, Qt::white);
-        dark.setColor(QPalette::Highlight, QColor(255, 200, 0));
-        Plot()->setPalette(dark);
-        const QImage picture = Plot()->grab().toImage();
-        QCOMPARE(picture.pixelColor(1, 1), QColor(Qt::black));
-        // Looked for a few pixels around where each line runs: the zero line at a tenth of the
-        // price axis, the current price (a dashed line) half way up.
-        const TPlot& plot = Plotted();
-        QVERIFY(ShowsNear(picture, {plot.X.Min + (plot.X.Max - plot.X.Min) / 10, 0.0}, Qt::white, 1, 4, 40));
-        QVERIFY(
-            ShowsNear(picture, {plot.Price, (plot.Y.Min + plot.Y.Max) / 2}, QColor(255, 200, 0), 1, 4, 40));
     }
 
     void theTooltipGivesThePriceAndEachLinesMake()
@@ -1183,32 +966,7 @@ private Q_SLOTS:
         QVERIFY(closer_->seen.isEmpty());
     }
 
-    // Sorted by the copies before the costs are typed: the order follows the costs and the price,
-    // and the rows that never recover the costs go last in both directions.
-    void theOrderByTheCopiesFollowsTheCostsAndThePrice()
-    {
-        QVERIFY(Open());
-        TypePrice(QStringLiteral("9.73"));
-        ClickHeader(TCompareModel::CopiesColumn);
-        // No costs: every row alike, in catalogue order.
-        QCOMPARE(FormatOrder(), (QList<qint32>{0, 1, 3, 2}));
-        auto* field = CompareControl<QLineEdit>("CostsEdit");
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClicks(field, QStringLiteral("29"));
-        QTest::keyClick(field, Qt::Key_Return);
-        // 8 copies for the formats without a section, 100 for format 0, never for 3 and 1.
-        QCOMPARE(FormatOrder(), (QList<qint32>{2, 0, 3, 1}));
-        ClickHeader(TCompareModel::CopiesColumn);
-        QCOMPARE(FormatOrder(), (QList<qint32>{0, 2, 3, 1}));
-        // At $5.99 format 0 never recovers them either: after the 13 copies, in both directions.
-        TypePrice(QStringLiteral("5.99"));
-        QCOMPARE(Cell(RowOf(2), TCompareModel::CopiesColumn), QStringLiteral("13"));
-        QCOMPARE(FormatOrder(), (QList<qint32>{2, 0, 3, 1}));
-        QVERIFY(closer_->seen.isEmpty());
-    }
-
-    // The any-cent answers at 100 pages and $5.99 are in the export test below.
+    // The any-cent answers at 100 pages and $5.99 are in tst_comparecsv's export of this catalogue.
     void pricesEndAsChosen_data()
     {
         QTest::addColumn<int>("choice");
@@ -1337,33 +1095,6 @@ private Q_SLOTS:
         QVERIFY(closer_->seen.isEmpty());
     }
 
-    // Each side is priced under its own catalogue's terms: the same format where distribution
-    // takes 40 % and the author all the rest.
-    void theOtherCatalogueIsPricedUnderItsOwnTerms()
-    {
-        QTemporaryDir folder;
-        const QString file = folder.filePath(QStringLiteral("other terms.ini"));
-        QVERIFY(WriteFile(
-            file, "[General]\nBookCount=1\nDistributionRate=0.4\nAuthorShare=1\n"
-                  "[Book0]\nQuality=Standard\nStyle=Paperback\nColor=Black & White\nPaperColor=White\n"
-                  "PaperWeight=50#\nPaperSize=6 x 9\nBasePrice=4.5\nPricePerPage=0.012\n"));
-        QVERIFY(Open());
-        Compare()->AskCatalogueFileName = [&](QWidget*) { return file; };
-        Click("CompareCatalogueButton", true);
-        QVERIFY(closer_->seen.isEmpty());
-        // At $5.99: 5.99 - 2.396 - 4.50 = -0.906 there, against 0.8 * (2.995 - 4.50) = -1.204 here;
-        // it breaks even where 0.6 * price reaches 4.495, at $7.50.
-        QCOMPARE((QStringList{Cell(RowOf(0), TCompareModel::YouColumn),
-                              Cell(RowOf(0), TCompareModel::OtherYouColumn),
-                              Cell(RowOf(0), TCompareModel::OtherBreakEvenColumn),
-                              Cell(RowOf(0), TCompareModel::ChangeColumn)}),
-                 (QStringList{"-$01.20", "-$00.91", "$07.50", "$00.29"}));
-        // A gain is not in the colour of a loss.
-        const QVariant gain = Model()->index(RowOf(0), TCompareModel::ChangeColumn).data(Qt::ForegroundRole);
-        QVERIFY(!gain.isValid()
-                || gain.value<QBrush>().color() != MainForm->AmountColour(TMainForm::TAmount::YourMake));
-    }
-
     // Compares with a catalogue that swaps the prices per page of formats 0 and 1 and sorts by
     // the change, which is then the order 0, 1, 3, 2; at 300 pages it becomes 0, 3, 2, 1.
     bool CompareSwappedByTheChange(const QTemporaryDir& folder, int resortDelay)
@@ -1383,21 +1114,6 @@ private Q_SLOTS:
         Click("CompareCatalogueButton", true);
         ClickHeader(TCompareModel::ChangeColumn);
         return FormatOrder() == QList<qint32>{0, 1, 3, 2};
-    }
-
-    // No change at 100 pages; at 300 pages format 0 makes 0.8 * 200 * 0.008 = $1.28 less there
-    // and format 1 as much more.
-    void theOrderByTheChangeFollowsOnceTypingPauses()
-    {
-        QTemporaryDir folder;
-        QVERIFY(CompareSwappedByTheChange(folder, 0));
-        Control("SpinEdit1")->setText(QStringLiteral("300"));
-        QCOMPARE(Cell(RowOf(0), TCompareModel::ChangeColumn), QStringLiteral("-$01.28"));
-        // Polled by hand: Qt 6.8's QTRY_COMPARE narrows its timeout, which -Wconversion refuses.
-        const QList<qint32> resorted{0, 3, 2, 1};
-        if (!QTest::qWaitFor([&] { return FormatOrder() == resorted; }))
-            QCOMPARE(FormatOrder(), resorted);
-        QVERIFY(closer_->seen.isEmpty());
     }
 
     void theIndicatorFollowsTheSortedColumnWithoutSorting_data()
@@ -1524,41 +1240,6 @@ private Q_SLOTS:
         QVERIFY(!CompareControl<QPushButton>("StopComparingButton")->isEnabled());
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files),
                  missing ? QStringList() : QStringList{"other.ini"});
-    }
-
-    // A store that pays 60 % of the list price less printing, 50 % below 9.99, and a format of
-    // 1 + 280 * 0.012 = 4.36: at 8.71 the author loses 0.5 * 8.71 - 4.36 = -0.005, so 8.72; for
-    // $3.00, 0.6 * 12.26 - 4.36 = 2.996 is short of it, so 12.27. The export says so exactly.
-    void aStoresPricesAreThoseWorkedOutByHand()
-    {
-        QTemporaryDir folder;
-        const QString store = folder.filePath(QStringLiteral("store.ini"));
-        QVERIFY(WriteFile(
-            store, "[General]\nBookCount=1\nService=Store\nDistributionRate=0.4\n"
-                   "LowPriceBelow=9.99\nLowPriceDistributionRate=0.5\nAuthorShare=1\n"
-                   "PagesInBasePrice=0\n[Book0]\nQuality=Paperback\nBasePrice=1\nPricePerPage=0.012\n"));
-        QVERIFY(Open());
-        AddCatalogue(store);
-        Control("SpinEdit1")->setText(QStringLiteral("280"));
-        auto* target = CompareControl<QLineEdit>("TargetEdit");
-        target->setFocus();
-        target->selectAll();
-        QTest::keyClicks(target, QStringLiteral("3"));
-        QTest::keyClick(target, Qt::Key_Return);
-        QVERIFY(closer_->seen.isEmpty());
-        const int row = RowOfService(QStringLiteral("Store"));
-        QVERIFY(row >= 0);
-        QCOMPARE(Cell(row, Model()->SectionOf(TCompareModel::BaseColumn)), QStringLiteral("$04.36"));
-        QCOMPARE(Cell(row, Model()->SectionOf(TCompareModel::BreakEvenColumn)), QStringLiteral("$08.72"));
-        QCOMPARE(Cell(row, Model()->SectionOf(TCompareModel::TargetColumn)), QStringLiteral("$12.27"));
-        // At $05.99, in the band: 0.5 * 5.99 - 4.36 = -1.365, exactly half a cent, which the
-        // window may show either way.
-        const QStringList lines = QString::fromUtf8(ExportedCsv()).split(QStringLiteral("\r\n"));
-        const auto stores = lines.filter(QRegularExpression(QStringLiteral("^Store,")));
-        QCOMPARE(stores,
-                 QStringList{QStringLiteral("Store,0,Paperback,,,,,,$04.36,4.36,$03.00,2.995,$00.00,0,"
-                                            "-$01.37,-1.365,$08.72,8.72,$12.27,12.27,,280,5.99,3,0,"
-                                            "any cent,store.ini")});
     }
 
     // Two more services beside the main catalogue, at 100 pages and $5.99. Store: distribution
@@ -1808,36 +1489,6 @@ private Q_SLOTS:
         QCOMPARE(closer_->seen.size(), 1);
     }
 
-    // A service's name that a spreadsheet would take for a formula is guarded as the catalogue's
-    // other texts are.
-    void aServiceNameIsGuardedAsAFormula()
-    {
-        QTemporaryDir folder;
-        const QString file = folder.filePath(QStringLiteral("formula.ini"));
-        QVERIFY(WriteFile(file, "[General]\nBookCount=1\nService=@SUM(1)\n[Book0]\nQuality=Q\n"));
-        QVERIFY(Open());
-        AddCatalogue(file);
-        QVERIFY(closer_->seen.isEmpty());
-        const QString csv = QString::fromUtf8(ExportedCsv());
-        QVERIFY2(csv.contains(QStringLiteral("\r\n'@SUM(1),0,Q,")), qPrintable(csv));
-        QVERIFY2(CompareTsv(*Model(), {RowOfService(QStringLiteral("@SUM(1)"))})
-                     .contains(QStringLiteral("\n'@SUM(1)\t0\tQ\t")),
-                 qPrintable(CompareTsv(*Model(), {0})));
-
-        // Shown alone, the service titles its share column: the export's and Copy's header
-        // guard that title too.
-        MainForm->AskCatalogueFileName = [&](QWidget*) { return file; };
-        MainForm->OpenCatalogueClick(nullptr);
-        QVERIFY(closer_->seen.isEmpty());
-        QCOMPARE(Model()->CatalogueCount(), 1);
-        const QString alone = QString::fromUtf8(ExportedCsv());
-        QVERIFY2(alone.contains(QStringLiteral(",'@SUM(1) Share,'@SUM(1) Share (value),")),
-                 qPrintable(alone));
-        const QString copied = CompareTsv(*Model(), {0});
-        QVERIFY2(copied.section(u'\n', 0, 0).contains(QStringLiteral("\t'@SUM(1) Share\t")),
-                 qPrintable(copied));
-    }
-
     void aRefusedCatalogueChangesNothing_data()
     {
         QTest::addColumn<QByteArray>("contents");
@@ -1981,77 +1632,6 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  QStringLiteral("Base Price\t$04.50\nDistribution Fees\t$03.00\nVopra Share\t-$00.30\n"
                                 "Your Make\t-$01.20\nBook Price\t$05.99\n"));
-    }
-
-    void exportWritesTheTableAsSorted_data()
-    {
-        QTest::addColumn<QChar>("separator");
-        QTest::addColumn<QByteArray>("csv");
-        const QByteArray header =
-            "Index,Quality,Style,Color,Paper Color,Paper Weight,Paper Size,"
-            "Base Price,Base Price (value),Distribution Fees,Distribution Fees (value),"
-            "Vopra Share,Vopra Share (value),Your Make,Your Make (value),"
-            "Break-even Price,Break-even Price (value),"
-            "Price for Target,Price for Target (value),Copies to Recover,"
-            "Page Count,Book Price,Target,Costs to Recover,Price Ending,Catalogue File\r\n";
-        // Breaking even at twice the print cost, the target $01.00 at twice its sum with 1 / 0.8.
-        QTest::newRow("full stop")
-            << QChar(u'.')
-            << header
-                   + "1,Premium,\"Coil, \"\"Wire-O\"\"\",Full Color,Cream,70#,8.5 x 11,"
-                     "$08.25,8.25,$03.00,2.995,-$01.05,-1.051,-$04.20,-4.204,$16.50,16.5,$19.00,19,,"
-                     "100,5.99,1,0,any cent,tst_compareform.ini\r\n"
-                     "3,Standard,Hardcover,Black & White,White,60#,5.5 x 8.5,"
-                     "$06.00,6,$03.00,2.995,-$00.60,-0.601,-$02.40,-2.404,$12.00,12,$14.50,14.5,,"
-                     "100,5.99,1,0,any cent,tst_compareform.ini\r\n"
-                     "0,Standard,Paperback,Black & White,White,50#,6 x 9,"
-                     "$04.50,4.5,$03.00,2.995,-$00.30,-0.301,-$01.20,-1.204,$09.00,9,$11.50,11.5,,"
-                     "100,5.99,1,0,any cent,tst_compareform.ini\r\n"
-                     ",3 formats without a section,,,,,,"
-                     "$00.00,0,$03.00,2.995,$00.60,0.599,$02.40,2.396,$00.00,0,$02.50,2.5,,"
-                     "100,5.99,1,0,any cent,tst_compareform.ini\r\n";
-        // Where the decimal separator is a comma, semicolons between the fields and the values
-        // with the comma, as a spreadsheet there reads them.
-        QByteArray semicolons = header;
-        semicolons.replace(',', ';');
-        QTest::newRow("comma")
-            << QChar(u',')
-            << semicolons
-                   + "1;Premium;\"Coil, \"\"Wire-O\"\"\";Full Color;Cream;70#;8.5 x 11;"
-                     "$08,25;8,25;$03,00;2,995;-$01,05;-1,051;-$04,20;-4,204;$16,50;16,5;$19,00;19;;"
-                     "100;5,99;1;0;any cent;tst_compareform.ini\r\n"
-                     "3;Standard;Hardcover;Black & White;White;60#;5.5 x 8.5;"
-                     "$06,00;6;$03,00;2,995;-$00,60;-0,601;-$02,40;-2,404;$12,00;12;$14,50;14,5;;"
-                     "100;5,99;1;0;any cent;tst_compareform.ini\r\n"
-                     "0;Standard;Paperback;Black & White;White;50#;6 x 9;"
-                     "$04,50;4,5;$03,00;2,995;-$00,30;-0,301;-$01,20;-1,204;$09,00;9;$11,50;11,5;;"
-                     "100;5,99;1;0;any cent;tst_compareform.ini\r\n"
-                     ";3 formats without a section;;;;;;"
-                     "$00,00;0;$03,00;2,995;$00,60;0,599;$02,40;2,396;$00,00;0;$02,50;2,5;;"
-                     "100;5,99;1;0;any cent;tst_compareform.ini\r\n";
-    }
-    void exportWritesTheTableAsSorted()
-    {
-        QFETCH(QChar, separator);
-        QFETCH(QByteArray, csv);
-        FormatSettings.DecimalSeparator = separator;
-        MainForm->RefreshBook();
-        QVERIFY(Open());
-        ClickHeader(TCompareModel::BaseColumn);
-        ClickHeader(TCompareModel::BaseColumn);
-        QTemporaryDir folder;
-        const QString file = folder.filePath(QStringLiteral("formats.csv"));
-        Compare()->AskExportFileName = [&](QWidget*) { return file; };
-        QTest::mouseClick(CompareControl("ExportButton"), Qt::LeftButton);
-        QVERIFY(closer_->seen.isEmpty());
-        QFile written(file);
-        QVERIFY(written.open(QIODevice::ReadOnly));
-        const QByteArray bytes = written.readAll();
-        if (bytes != csv) {
-            qWarning().noquote() << bytes;
-            QCOMPARE(bytes, csv);
-        }
-        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"formats.csv"});
     }
 
     void aCancelledExportIsNoError()
