@@ -1,7 +1,7 @@
 // The Compare Formats table's model without its window: its cells, their values and colours,
-// its sorts and how they follow the inputs, and its sources. Mostly the formats of
-// tst_compareform.ini (formats 0, 1 and 3 have sections, formats 2, 4 and 5 none) at 100 pages,
-// $05.99 and the target $01.00, as the window starts.
+// its sorts and how they follow the inputs, and its sources, under Qt's model tester. Mostly the
+// formats of tst_compareform.ini (formats 0, 1 and 3 have sections, formats 2, 4 and 5 none) at
+// 100 pages, $05.99 and the target $01.00, as the window starts.
 
 #include "catalogue/ConfigLoader.h"
 #include "common/FileBytes.h"
@@ -10,9 +10,11 @@
 #include "platform/FormatSettings.h"
 #include "ui/CompareModel.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QBrush>
 #include <QItemSelectionModel>
+#include <QPersistentModelIndex>
 #include <QtTest>
 
 #include <memory>
@@ -34,6 +36,13 @@ TBook Book(const QString& quality, double basePrice, double pricePerPage)
 TCompareInputs Start()
 {
     return {100, 5.99, 1.0};
+}
+
+// A row as its service and name say it, which no order changes.
+QString RowKey(const TCompareModel& model, int row)
+{
+    const TSource source = model.SourceAt(row);
+    return QStringLiteral("%1.%2 %3").arg(source.Catalogue).arg(source.Channel).arg(model.RowName(row));
 }
 
 } // namespace
@@ -76,6 +85,13 @@ class TestCompareModel : public QObject {
             formats << model.FormatAt(row);
         return formats;
     }
+    static QStringList RowKeys(const TCompareModel& model)
+    {
+        QStringList keys;
+        for (int row = 0; row < model.rowCount(); ++row)
+            keys << RowKey(model, row);
+        return keys;
+    }
     // Sorts by a TCompareColumn as the header's clicks do: ascending first, descending at the
     // second.
     static void SortBy(TCompareModel& model, int column, Qt::SortOrder order)
@@ -94,18 +110,52 @@ class TestCompareModel : public QObject {
         catalogue_ = ReadCatalogueFile(file_);
         return true;
     }
-    // The model on the main catalogue at the window's first inputs.
+    // The model on the main catalogue at the window's first inputs, watched by Qt's tester.
     TCompareModel& Model(const TCompareInputs& inputs = Start())
     {
         model_ = std::make_unique<TCompareModel>(catalogue_, file_);
+        tester_ = std::make_unique<QAbstractItemModelTester>(
+            model_.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         model_->SetInputs(inputs);
         return *model_;
+    }
+
+    // Persistent indexes on rows spread over the table, each with the row it stands on, to see
+    // that they follow their rows through a new order.
+    struct TPinned {
+        QPersistentModelIndex index;
+        QString row;
+        int column;
+    };
+    QList<TPinned> Pin(const TCompareModel& model)
+    {
+        QList<TPinned> pinned;
+        const int rows = model.rowCount();
+        for (const int row : {0, rows / 2, rows - 1}) {
+            const int section = (row * 3) % model.columnCount();
+            pinned << TPinned{QPersistentModelIndex(model.index(row, section)), RowKey(model, row), section};
+        }
+        return pinned;
+    }
+    // Whether every pinned index still stands on its row and its column; says which does not.
+    static bool StillOnTheirRows(const TCompareModel& model, const QList<TPinned>& pinned)
+    {
+        for (const TPinned& pin : pinned) {
+            if (!pin.index.isValid() || pin.index.column() != pin.column
+                || RowKey(model, pin.index.row()) != pin.row) {
+                qWarning() << pin.row << "now at" << pin.index.row() << pin.index.column()
+                           << (pin.index.isValid() ? RowKey(model, pin.index.row()) : QString());
+                return false;
+            }
+        }
+        return true;
     }
 
     TScratchDir dir_;
     TCatalogue catalogue_;
     QString file_;
     std::unique_ptr<TCompareModel> model_;
+    std::unique_ptr<QAbstractItemModelTester> tester_;
 
 private Q_SLOTS:
     void init()
@@ -114,7 +164,11 @@ private Q_SLOTS:
         file_.clear();
         FormatSettings = TFormatSettings{};
     }
-    void cleanup() { model_.reset(); }
+    void cleanup()
+    {
+        tester_.reset();
+        model_.reset();
+    }
 
     // Formats without a section share one last row, however many there are.
     void aHugeCountWithFewSectionsKeepsTheTableSmall()
@@ -259,6 +313,192 @@ private Q_SLOTS:
         const QList<qint32> resorted{0, 3, 2, 1};
         if (!QTest::qWaitFor([&] { return FormatOrder(model) == resorted; }))
             QCOMPARE(FormatOrder(model), resorted);
+    }
+
+    // Qt's model tester watches every signal while catalogues are added and removed, another is
+    // compared with and no longer, the inputs change and the table is sorted each way; the
+    // persistent indexes follow their rows through every new order.
+    void theModelStaysWholeThroughEveryChange()
+    {
+        QVERIFY(ReadTestCatalogue());
+        const QString store =
+            dir_.Place(QStringLiteral("store.ini"),
+                       "[General]\nBookCount=3\nService=Store\nDistributionRate=0.4\nAuthorShare=1\n"
+                       "[Book0]\nQuality=Standard\nStyle=Paperback\nBasePrice=4.5\nPricePerPage=0.012\n"
+                       "[Book1]\nQuality=pocket\nBasePrice=1\nPricePerPage=0\n"
+                       "[Book2]\nQuality=Wide\nBasePrice=9\nPricePerPage=0.03\n");
+        const QString shortRuns = dir_.Place(QStringLiteral("short.ini"),
+                                             "[General]\nBookCount=1\nService=Short Runs\nMinPages=24\n"
+                                             "MaxPages=90\n[Book0]\nQuality=Short\nBasePrice=2\n");
+        const QString newer =
+            dir_.Place(QStringLiteral("new prices.ini"),
+                       "[General]\nBookCount=3\n"
+                       "[Book0]\nQuality=New\nStyle=Format\nBasePrice=1\nPricePerPage=0\n"
+                       "[Book1]\nQuality=Standard\nStyle=Hardcover\nColor=Black & White\nPaperColor=White\n"
+                       "PaperWeight=60#\nPaperSize=5.5 x 8.5\nBasePrice=5\nPricePerPage=0.025\n"
+                       "[Book2]\nQuality=Standard\nStyle=Paperback\nColor=Black & White\nPaperColor=White\n"
+                       "PaperWeight=50#\nPaperSize=6 x 9\nBasePrice=6.5\nPricePerPage=0\n");
+        TCompareModel& model = Model();
+        model.SetResortDelay(0);
+        QItemSelectionModel selection(&model);
+        const auto sortEachWay = [&](const QList<int>& columns) {
+            for (const int column : columns) {
+                for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+                    const QList<TPinned> pinned = Pin(model);
+                    const QStringList before = RowKeys(model);
+                    model.sort(model.SectionOf(column), order);
+                    QVERIFY2(StillOnTheirRows(model, pinned),
+                             qPrintable(QStringLiteral("sorted by %1").arg(model.Title(column))));
+                    QCOMPARE(model.SortColumn(), column);
+                    QStringList after = RowKeys(model);
+                    QCOMPARE(after.size(), before.size());
+                    // The same rows, in a new order.
+                    QStringList sortedBefore = before;
+                    sortedBefore.sort();
+                    after.sort();
+                    QCOMPARE(after, sortedBefore);
+                }
+            }
+        };
+        const auto selectRows = [&](const QList<int>& rows) {
+            QItemSelection chosen;
+            for (const int row : rows)
+                chosen.select(model.index(row, 0), model.index(row, model.columnCount() - 1));
+            selection.select(chosen, QItemSelectionModel::ClearAndSelect);
+            selection.setCurrentIndex(model.index(rows.back(), 1), QItemSelectionModel::NoUpdate);
+        };
+
+        // One catalogue: by an amount, by a text, by the index, by the copies; then new inputs
+        // that change the order by Your Make.
+        selectRows({0, 2});
+        sortEachWay({TCompareModel::YouColumn, TCompareModel::QualityColumn, TCompareModel::StyleColumn,
+                     TCompareModel::IndexColumn, TCompareModel::CopiesColumn, TCompareModel::BaseColumn});
+        QCOMPARE(selection.selectedRows().size(), 2);
+        SortBy(model, TCompareModel::YouColumn, Qt::AscendingOrder);
+        QList<TPinned> pinned = Pin(model);
+        for (const qint32 pages : {250, 24, 1000, 100}) {
+            model.SetInputs({pages, 5.99, 1.0, 10.0});
+            QVERIFY(StillOnTheirRows(model, pinned));
+        }
+
+        // Added catalogues: several services ranked together, again at every change of the inputs.
+        QVERIFY(model.AddCatalogue(store).isEmpty());
+        QVERIFY(model.AddCatalogue(shortRuns).isEmpty());
+        QCOMPARE(model.rowCount(), 4 + 3 + 1);
+        QVERIFY(model.SectionOf(TCompareModel::ServiceColumn) >= 0);
+        selectRows({1, 4, 6});
+        sortEachWay({TCompareModel::YouColumn, TCompareModel::ServiceColumn, TCompareModel::QualityColumn,
+                     TCompareModel::BreakEvenColumn, TCompareModel::IndexColumn});
+        QCOMPARE(selection.selectedRows().size(), 3);
+        pinned = Pin(model);
+        for (const double price : {25.99, 0.0, -3.0, 5.99}) {
+            model.SetInputs({100, price, 1.0});
+            QVERIFY(StillOnTheirRows(model, pinned));
+        }
+        model.RemoveCatalogue(1);
+        QCOMPARE(model.CatalogueCount(), 2);
+        QCOMPARE(Column(model, TCompareModel::ServiceColumn).count(QStringLiteral("Store")), 0);
+        sortEachWay({TCompareModel::YouColumn});
+        model.RemoveCatalogue(1);
+        QCOMPARE(model.SectionOf(TCompareModel::ServiceColumn), -1);
+        QCOMPARE(model.rowCount(), 4);
+
+        // Another catalogue compared with: its own rows, three more columns, the order by the
+        // change remade once the inputs rest. Format 0 loses 0.8 * 2 there at 100 pages and gains
+        // 0.8 * 0.4 at 300; format 3 gains 0.8 * 1 at 100 pages and loses as much at 300.
+        QVERIFY(model.CompareWith(newer).isEmpty());
+        QCOMPARE(model.rowCount(), 5);
+        selectRows({0, 4});
+        sortEachWay(
+            {TCompareModel::ChangeColumn, TCompareModel::OtherYouColumn, TCompareModel::QualityColumn});
+        SortBy(model, TCompareModel::ChangeColumn, Qt::AscendingOrder);
+        pinned = Pin(model);
+        const QStringList atHundred = RowKeys(model);
+        model.SetInputs({300, 5.99, 1.0});
+        QVERIFY(QTest::qWaitFor([&] { return RowKeys(model) != atHundred; }));
+        QVERIFY(StillOnTheirRows(model, pinned));
+        model.StopComparing();
+        QVERIFY(!model.HasOther());
+        QCOMPARE(model.rowCount(), 4);
+        sortEachWay({TCompareModel::YouColumn});
+        // Comparing while catalogues are added ends them, and the other way round.
+        QVERIFY(model.AddCatalogue(store).isEmpty());
+        QCOMPARE(model.CompareWith(newer).size(), 1);
+        QCOMPARE(model.AddCatalogue(store).size(), 1);
+        sortEachWay({TCompareModel::QualityColumn});
+
+        // A new main catalogue of two channels, each a service of its own beside the one added;
+        // the main window's channel moves the current row.
+        TCatalogue printer;
+        printer.Terms.SetService(QStringLiteral("Printer"));
+        printer.ChannelName = QStringLiteral("Shop");
+        TChannel expanded{QStringLiteral("Expanded"), printer.Terms};
+        expanded.Terms.SetDistributionRate(TDecimal::Parse(u"0.6"));
+        printer.Channels << expanded;
+        printer.Books << Book(QStringLiteral("Paperback"), 1, 0.012)
+                      << Book(QStringLiteral("Hardcover"), 5.5, 0.02);
+        printer.BookNumbers << 0 << 1;
+        printer.BookCount = printer.FormatCount = 2;
+        catalogue_ = printer;
+        QVERIFY(model.CatalogueReplaced(file_).isEmpty());
+        model.SetInputs({100, 15.0, 1.0});
+        QCOMPARE(model.rowCount(), 2 * 2 + 3);
+        selectRows({0, 3});
+        sortEachWay({TCompareModel::YouColumn, TCompareModel::ServiceColumn});
+        pinned = Pin(model);
+        const int shopRow = model.CurrentRow();
+        model.SetMainChannel(1);
+        QVERIFY(model.CurrentRow() != shopRow);
+        QCOMPARE(model.SourceAt(model.CurrentRow()), (TSource{0, 1}));
+        QVERIFY(StillOnTheirRows(model, pinned));
+    }
+
+    // A sort stopped through its progress, before the new order or in it, leaves the order, the
+    // sort column and the persistent indexes as they were, with one catalogue and with several.
+    void aStoppedSortLeavesTheModelAsItWas_data()
+    {
+        QTest::addColumn<bool>("several");
+        QTest::addColumn<double>("stopAt");
+        QTest::newRow("one catalogue, in the old order") << false << 0.0;
+        QTest::newRow("one catalogue, in the new order") << false << 0.75;
+        QTest::newRow("several, in the old order") << true << 0.0;
+        QTest::newRow("several, in the new order") << true << 0.75;
+    }
+    void aStoppedSortLeavesTheModelAsItWas()
+    {
+        QFETCH(bool, several);
+        QFETCH(double, stopAt);
+        QVERIFY(ReadTestCatalogue());
+        TCompareModel& model = Model();
+        if (several)
+            QVERIFY(model
+                        .AddCatalogue(dir_.Place(QStringLiteral("store.ini"),
+                                                 "[General]\nBookCount=2\nService=Store\n"
+                                                 "[Book0]\nQuality=b\nBasePrice=1\n"
+                                                 "[Book1]\nQuality=A\nBasePrice=2\n"))
+                        .isEmpty());
+        SortBy(model, TCompareModel::YouColumn, Qt::DescendingOrder);
+        QItemSelectionModel selection(&model);
+        selection.select(model.index(1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        const QList<TPinned> pinned = Pin(model);
+        const QStringList before = RowKeys(model);
+        bool stopped = false;
+        const TProgress progress = [&](qint64 done, qint64 total) {
+            stopped = stopped || static_cast<double>(done) >= stopAt * static_cast<double>(total);
+            return !stopped;
+        };
+        QVERIFY_THROWS_EXCEPTION(
+            EAbort, model.Sort(model.SectionOf(TCompareModel::QualityColumn), Qt::AscendingOrder, progress));
+        QVERIFY(stopped);
+        QCOMPARE(RowKeys(model), before);
+        QCOMPARE(model.SortColumn(), int(TCompareModel::YouColumn));
+        QCOMPARE(model.SortOrder(), Qt::DescendingOrder);
+        QVERIFY(StillOnTheirRows(model, pinned));
+        QCOMPARE(RowKey(model, selection.selectedRows().front().row()), before[1]);
+        // And it sorts again as before.
+        SortBy(model, TCompareModel::QualityColumn, Qt::AscendingOrder);
+        QVERIFY(StillOnTheirRows(model, pinned));
+        QVERIFY(RowKeys(model) != before);
     }
 };
 
