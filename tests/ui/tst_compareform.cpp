@@ -6,6 +6,7 @@
 // holds a comma and quotes), formats 2, 4 and 5 have none.
 
 #include "common/FileBytes.h"
+#include "common/MainWindowFixture.h"
 #include "common/ProgramWindows.h"
 #include "common/ProgressWatcher.h"
 #include "common/WindowSystem.h"
@@ -71,25 +72,15 @@ TBook Book(const QString& quality, double basePrice, double pricePerPage)
 
 } // namespace
 
-class TestCompareForm : public QObject {
+class TestCompareForm : public MainWindowFixture {
     Q_OBJECT
 
-    template <class T = QLineEdit>
-    T* Control(const char* name)
-    {
-        auto* control = MainForm->findChild<T*>(QString::fromLatin1(name));
-        Q_ASSERT(control);
-        return control;
-    }
-    QString Text(const char* name) { return Control(name)->text(); }
     template <class T = QWidget>
     T* CompareControl(const char* name)
     {
-        auto* control = Compare()->findChild<T*>(QString::fromLatin1(name));
-        Q_ASSERT(control);
-        return control;
+        return Control<T>(name, Compare());
     }
-    TCompareForm* Compare() { return MainForm->findChild<TCompareForm*>(); }
+    TCompareForm* Compare() { return Window<TCompareForm>(); }
     TCompareModel* Model() { return Compare()->Model(); }
     QTableView* Table() { return CompareControl<QTableView>("FormatTable"); }
     QString Cell(int row, int column) { return Model()->index(row, column).data().toString(); }
@@ -122,7 +113,7 @@ class TestCompareForm : public QObject {
     void AddCatalogue(const QString& file)
     {
         Compare()->AskAddedCatalogueFileName = [file](QWidget*) { return file; };
-        Click("AddCatalogueButton", true);
+        Click("AddCatalogueButton", Compare());
     }
     QVariant Value(int row, int column) { return Model()->index(row, column).data(TCompareModel::ValueRole); }
     int RowOf(qint32 format)
@@ -140,16 +131,6 @@ class TestCompareForm : public QObject {
             formats << Model()->FormatAt(row);
         return formats;
     }
-    void Click(const char* name) { QTest::mouseClick(Control<QWidget>(name), Qt::LeftButton); }
-    void Click(const char* name, bool /*inCompare*/)
-    {
-        QTest::mouseClick(CompareControl<QWidget>(name), Qt::LeftButton);
-    }
-    static bool WriteFile(const QString& name, const QByteArray& bytes)
-    {
-        QFile file(name);
-        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-    }
     QByteArray ExportedCsv()
     {
         QTemporaryDir folder;
@@ -158,14 +139,6 @@ class TestCompareForm : public QObject {
         QTest::mouseClick(CompareControl("ExportButton"), Qt::LeftButton);
         QFile written(file);
         return written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
-    }
-    void TypePrice(const QString& text)
-    {
-        QLineEdit* price = Control("Edit14");
-        price->setFocus();
-        price->selectAll();
-        QTest::keyClicks(price, text);
-        Click("Button5");
     }
     void ShowFormat(qint32 format)
     {
@@ -184,13 +157,7 @@ class TestCompareForm : public QObject {
         }
         ShowFormat(0);
     }
-    bool Open()
-    {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
-        // A compositor gives the keyboard to the window that opens, as the window asks for.
-        return Compare() && QTest::qWaitForWindowExposed(Compare())
-               && (WindowSystemActivates() || ActivateWindow(Compare()));
-    }
+    bool Open() { return OpenWindow<TCompareForm>(Qt::Key_F3); }
     void ClickHeader(int column)
     {
         QHeaderView* header = Table()->horizontalHeader();
@@ -291,13 +258,13 @@ class TestCompareForm : public QObject {
             AddCatalogue(file);
         } else if (work == u"compare") {
             Compare()->AskCatalogueFileName = [file](QWidget*) { return file; };
-            Click("CompareCatalogueButton", true);
+            Click("CompareCatalogueButton", Compare());
         } else if (work == u"open") {
             MainForm->AskCatalogueFileName = [file](QWidget*) { return file; };
             MainForm->findChild<QAction*>(QStringLiteral("OpenCatalogueAction"))->trigger();
         } else if (work == u"export") {
             Compare()->AskExportFileName = [file](QWidget*) { return file; };
-            Click("ExportButton", true);
+            Click("ExportButton", Compare());
         } else {
             ClickHeader(Model()->SectionOf(TCompareModel::QualityColumn));
         }
@@ -311,7 +278,7 @@ class TestCompareForm : public QObject {
             return {};
         const QString file =
             folder.filePath(work == u"export" ? QStringLiteral("formats.csv") : QStringLiteral("store.ini"));
-        if (work != u"export" && !WriteFile(file, LadderFile(200, "Store")))
+        if (work != u"export" && !WriteAll(file, LadderFile(200, "Store")))
             return {};
         if (work == u"sort several")
             AddCatalogue(file);
@@ -331,16 +298,13 @@ private Q_SLOTS:
 
     void init()
     {
-        Catalogue = TCatalogue{};
-        CurrentTotal = InitialTotal;
-        FormatSettings = TFormatSettings{};
-        QVERIFY(StartProgram(application_, closer_));
+        ResetProgram();
+        QVERIFY(Start());
     }
     void cleanup()
     {
         TProgressDialog::MinimumDuration = 500;
-        closer_.reset();
-        application_.reset();
+        Stop();
     }
 
     void openedByF3AndFromTheContextMenu_data()
@@ -1008,17 +972,17 @@ private Q_SLOTS:
     {
         QTemporaryDir folder;
         const QString file = folder.filePath(QStringLiteral("new prices.ini"));
-        QVERIFY(WriteFile(
-            file, "[General]\nBookCount=6\n"
-                  "[Book0]\nQuality=New\nStyle=Format\nBasePrice=1\nPricePerPage=0\n"
-                  "[Book1]\nQuality=Standard\nStyle=Hardcover\nColor=Black & White\nPaperColor=White\n"
-                  "PaperWeight=60#\nPaperSize=5.5 x 8.5\nBasePrice=6\nPricePerPage=0.015\n"
-                  "[Book2]\nQuality=Standard\nStyle=Paperback\nColor=Black & White\nPaperColor=White\n"
-                  "PaperWeight=50#\nPaperSize=6 x 9\nBasePrice=5.5\nPricePerPage=0.012\n"));
+        QVERIFY(WriteAll(file,
+                         "[General]\nBookCount=6\n"
+                         "[Book0]\nQuality=New\nStyle=Format\nBasePrice=1\nPricePerPage=0\n"
+                         "[Book1]\nQuality=Standard\nStyle=Hardcover\nColor=Black & White\nPaperColor=White\n"
+                         "PaperWeight=60#\nPaperSize=5.5 x 8.5\nBasePrice=6\nPricePerPage=0.015\n"
+                         "[Book2]\nQuality=Standard\nStyle=Paperback\nColor=Black & White\nPaperColor=White\n"
+                         "PaperWeight=50#\nPaperSize=6 x 9\nBasePrice=5.5\nPricePerPage=0.012\n"));
         QVERIFY(Open());
         QCOMPARE(Model()->columnCount(), int(TCompareModel::OtherYouColumn));
         Compare()->AskCatalogueFileName = [&](QWidget*) { return file; };
-        Click("CompareCatalogueButton", true);
+        Click("CompareCatalogueButton", Compare());
         QVERIFY(closer_->seen.isEmpty());
         QCOMPARE(Model()->columnCount(), int(TCompareModel::ChangeColumn) + 1);
         QVERIFY(CompareControl<QPushButton>("StopComparingButton")->isEnabled());
@@ -1088,7 +1052,7 @@ private Q_SLOTS:
                  qPrintable(csv));
 
         // Stop Comparing: the one-catalogue table, sorted as before the new columns.
-        Click("StopComparingButton", true);
+        Click("StopComparingButton", Compare());
         QCOMPARE(Model()->columnCount(), int(TCompareModel::OtherYouColumn));
         QCOMPARE(Model()->rowCount(), 4);
         QVERIFY(!CompareControl<QPushButton>("StopComparingButton")->isEnabled());
@@ -1107,11 +1071,11 @@ private Q_SLOTS:
         ini.replace("PricePerPage=0.012", "PricePerPage=x")
             .replace("PricePerPage=0.02", "PricePerPage=0.012");
         ini.replace("PricePerPage=x", "PricePerPage=0.02");
-        if (!WriteFile(file, ini) || !Open())
+        if (!WriteAll(file, ini) || !Open())
             return false;
         Model()->SetResortDelay(resortDelay);
         Compare()->AskCatalogueFileName = [file](QWidget*) { return file; };
-        Click("CompareCatalogueButton", true);
+        Click("CompareCatalogueButton", Compare());
         ClickHeader(TCompareModel::ChangeColumn);
         return FormatOrder() == QList<qint32>{0, 1, 3, 2};
     }
@@ -1138,7 +1102,7 @@ private Q_SLOTS:
         const int before = header->sortIndicatorSection();
         const QSignalSpy moved(header, &QHeaderView::sortIndicatorChanged);
         if (work == u"stop")
-            Click("StopComparingButton", true);
+            Click("StopComparingButton", Compare());
         else
             AddCatalogue(folder.filePath(QStringLiteral("swapped.ini")));
         QCOMPARE(moved.count(), 0);
@@ -1223,14 +1187,14 @@ private Q_SLOTS:
         const QString file = folder.filePath(QStringLiteral("other.ini"));
         const bool missing = contents.isNull();
         if (!missing)
-            QVERIFY(WriteFile(file, contents));
+            QVERIFY(WriteAll(file, contents));
         QVERIFY(Open());
         const QList<qint32> before = FormatOrder();
         Compare()->AskCatalogueFileName = [&](QWidget*) { return file; };
         // The main window active, as it may be when the file dialog has closed: the box is over
         // the Compare window all the same.
         QVERIFY(ActivateWindow(MainForm));
-        Click("CompareCatalogueButton", true);
+        Click("CompareCatalogueButton", Compare());
         QCOMPARE(closer_->seen.size(), 1);
         QCOMPARE(closer_->seen.front().text,
                  message.contains(QStringLiteral("%1")) ? message.arg(file) : message);
@@ -1249,12 +1213,12 @@ private Q_SLOTS:
         QTemporaryDir folder;
         const QString store = folder.filePath(QStringLiteral("store.ini"));
         const QString shortRuns = folder.filePath(QStringLiteral("short.ini"));
-        QVERIFY(WriteFile(store,
-                          "[General]\nBookCount=2\nService=Store\nDistributionRate=0.4\nAuthorShare=1\n"
-                          "[Book0]\nQuality=Standard\nStyle=Paperback\nBasePrice=4.5\nPricePerPage=0.012\n"
-                          "[Book1]\nQuality=Pocket\nBasePrice=1\nPricePerPage=0\n"));
-        QVERIFY(WriteFile(shortRuns, "[General]\nBookCount=1\nService=Short Runs\nMinPages=24\nMaxPages=90\n"
-                                     "[Book0]\nQuality=Short\nBasePrice=2\nPricePerPage=0\n"));
+        QVERIFY(WriteAll(store,
+                         "[General]\nBookCount=2\nService=Store\nDistributionRate=0.4\nAuthorShare=1\n"
+                         "[Book0]\nQuality=Standard\nStyle=Paperback\nBasePrice=4.5\nPricePerPage=0.012\n"
+                         "[Book1]\nQuality=Pocket\nBasePrice=1\nPricePerPage=0\n"));
+        QVERIFY(WriteAll(shortRuns, "[General]\nBookCount=1\nService=Short Runs\nMinPages=24\nMaxPages=90\n"
+                                    "[Book0]\nQuality=Short\nBasePrice=2\nPricePerPage=0\n"));
         QVERIFY(Open());
         AddCatalogue(store);
         AddCatalogue(shortRuns);
@@ -1406,9 +1370,9 @@ private Q_SLOTS:
                      "(tst_compareform.ini), Printer: Expanded (tst_compareform.ini)"));
         QTemporaryDir folder;
         const QString shop = folder.filePath(QStringLiteral("shop.ini"));
-        QVERIFY(WriteFile(shop,
-                          "[General]\nBookCount=1\nService=Shop\nDistributionRate=0.5\nAuthorShare=1\n"
-                          "PagesInBasePrice=0\n[Book0]\nQuality=Pocket\nBasePrice=2\nPricePerPage=0.01\n"));
+        QVERIFY(WriteAll(shop,
+                         "[General]\nBookCount=1\nService=Shop\nDistributionRate=0.5\nAuthorShare=1\n"
+                         "PagesInBasePrice=0\n[Book0]\nQuality=Pocket\nBasePrice=2\nPricePerPage=0.01\n"));
         AddCatalogue(shop);
         QVERIFY(closer_->seen.isEmpty());
         ClickHeader(Model()->SectionOf(TCompareModel::YouColumn));
@@ -1455,14 +1419,14 @@ private Q_SLOTS:
         // first. Through the expanded distribution at $15.00 the paperback makes 3.80; under the
         // new prices (50 %) 15 - 7.50 - 2.20 = 5.30, 1.50 more.
         const QString newer = folder.filePath(QStringLiteral("new.ini"));
-        QVERIFY(WriteFile(
+        QVERIFY(WriteAll(
             newer, "[General]\nBookCount=1\nService=Printer\nDistributionRate=0.5\nAuthorShare=1\n"
                    "PagesInBasePrice=0\n[Book0]\nQuality=Paperback\nBasePrice=1\nPricePerPage=0.012\n"));
         TypePrice(QStringLiteral("15"));
         MainForm->ChooseSalesChannel(1);
         MainForm->ShowFormat(0);
         Compare()->AskCatalogueFileName = [&](QWidget*) { return newer; };
-        Click("CompareCatalogueButton", true);
+        Click("CompareCatalogueButton", Compare());
         QCOMPARE(closer_->seen.size(), 1);
         QCOMPARE(closer_->seen.front().text,
                  QStringLiteral(
@@ -1511,7 +1475,7 @@ private Q_SLOTS:
         if (contents.isNull())
             file = MainForm->CatalogueFile();
         else
-            QVERIFY(WriteFile(file, contents));
+            QVERIFY(WriteAll(file, contents));
         QVERIFY(Open());
         const QList<qint32> before = FormatOrder();
         AddCatalogue(file);
@@ -1530,11 +1494,11 @@ private Q_SLOTS:
         QTemporaryDir folder;
         const QString added = folder.filePath(QStringLiteral("store.ini"));
         const QString prices = folder.filePath(QStringLiteral("new prices.ini"));
-        QVERIFY(WriteFile(added, "[General]\nBookCount=1\nService=Store\n[Book0]\nQuality=S\n"));
-        QVERIFY(WriteFile(prices, "[General]\nBookCount=1\n[Book0]\nQuality=Standard\nBasePrice=4\n"));
+        QVERIFY(WriteAll(added, "[General]\nBookCount=1\nService=Store\n[Book0]\nQuality=S\n"));
+        QVERIFY(WriteAll(prices, "[General]\nBookCount=1\n[Book0]\nQuality=Standard\nBasePrice=4\n"));
         QVERIFY(Open());
         Compare()->AskCatalogueFileName = [&](QWidget*) { return prices; };
-        Click("CompareCatalogueButton", true);
+        Click("CompareCatalogueButton", Compare());
         QVERIFY(Model()->HasOther());
         AddCatalogue(added);
         QCOMPARE(closer_->seen.size(), 1);
@@ -1547,7 +1511,7 @@ private Q_SLOTS:
         QVERIFY(!CompareControl<QPushButton>("StopComparingButton")->isEnabled());
         QVERIFY(!CompareControl<QLabel>("InputsLabel")->text().contains(QStringLiteral("compared with")));
 
-        Click("CompareCatalogueButton", true);
+        Click("CompareCatalogueButton", Compare());
         QCOMPARE(closer_->seen.size(), 2);
         QCOMPARE(closer_->seen.back().text,
                  QStringLiteral("The catalogues added are no longer shown (Store): the table compares the "
@@ -1566,10 +1530,10 @@ private Q_SLOTS:
         const QString dollars = folder.filePath(QStringLiteral("dollars.ini"));
         const QString euros = folder.filePath(QStringLiteral("euros.ini"));
         const QString euroMain = folder.filePath(QStringLiteral("euro main.ini"));
-        QVERIFY(WriteFile(dollars, "[General]\nBookCount=1\nService=Dollars\n[Book0]\nQuality=D\n"));
-        QVERIFY(WriteFile(
+        QVERIFY(WriteAll(dollars, "[General]\nBookCount=1\nService=Dollars\n[Book0]\nQuality=D\n"));
+        QVERIFY(WriteAll(
             euros, "[General]\nBookCount=1\nService=Euros\nCurrency=\xe2\x82\xac\n[Book0]\nQuality=E\n"));
-        QVERIFY(WriteFile(
+        QVERIFY(WriteAll(
             euroMain, "[General]\nBookCount=1\nService=Main\nCurrency=\xe2\x82\xac\n[Book0]\nQuality=M\n"));
         QVERIFY(Open());
         AddCatalogue(dollars);
@@ -1785,8 +1749,6 @@ private Q_SLOTS:
 
 private:
     QTemporaryDir configHome_;
-    std::unique_ptr<TApplication> application_;
-    std::unique_ptr<ModalBoxCloser> closer_;
 };
 
 VOPRA_WINDOW_TEST_MAIN(TestCompareForm)
