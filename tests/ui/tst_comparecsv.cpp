@@ -6,6 +6,7 @@
 // tst_compareform.ini, sorted, beside catalogues added.
 
 #include "catalogue/ConfigLoader.h"
+#include "common/Catalogues.h"
 #include "common/DecimalSettings.h"
 #include "common/FileBytes.h"
 #include "platform/Exceptions.h"
@@ -43,24 +44,19 @@ TTerms StoreTerms()
     return terms;
 }
 
+// One format, $4.50 and $0.012 a page, named by the six texts, Quality to Paper Size.
 TCatalogue OneFormat(const QStringList& texts, const QString& service = QString())
 {
-    TBook book;
-    book.Quality = texts[0];
+    TBook book = Format(texts[0], 4.5, 0.012);
     book.Style = texts[1];
     book.Color = texts[2];
     book.PaperColor = texts[3];
     book.PaperWeight = texts[4];
     book.PaperSize = texts[5];
-    book.BasePrice = 4.5;
-    book.PricePerPage = 0.012;
-    TCatalogue catalogue;
+    TTerms terms;
     if (!service.isEmpty())
-        catalogue.Terms.SetService(service);
-    catalogue.Books = {book};
-    catalogue.BookNumbers = {0};
-    catalogue.BookCount = catalogue.FormatCount = 1;
-    return catalogue;
+        terms.SetService(service);
+    return CatalogueMaker().Terms(terms).Format(book);
 }
 
 // The row of the first format of `service`, -1 for none.

@@ -5,6 +5,7 @@
 // tst_compareform.ini beside this executable: formats 0, 1 and 3 have sections (format 1's style
 // holds a comma and quotes), formats 2, 4 and 5 have none.
 
+#include "common/Catalogues.h"
 #include "common/FileBytes.h"
 #include "common/MainWindowFixture.h"
 #include "common/ProgramWindows.h"
@@ -60,15 +61,6 @@ public:
     }
     bool active = false;
 };
-
-TBook Book(const QString& quality, double basePrice, double pricePerPage)
-{
-    TBook book;
-    book.Quality = quality;
-    book.BasePrice = basePrice;
-    book.PricePerPage = pricePerPage;
-    return book;
-}
 
 } // namespace
 
@@ -149,12 +141,10 @@ class TestCompareForm : public MainWindowFixture {
     // the first current.
     void ShowLadder(qint32 count)
     {
-        Catalogue = TCatalogue{};
-        Catalogue.BookCount = Catalogue.FormatCount = count;
-        for (qint32 i = 0; i < count; ++i) {
-            Catalogue.Books << Book(QStringLiteral("q%1").arg(i), 1.0 + i, 0.01);
-            Catalogue.BookNumbers << i;
-        }
+        CatalogueMaker ladder;
+        for (qint32 i = 0; i < count; ++i)
+            ladder.Format(Format(QStringLiteral("q%1").arg(i), 1.0 + i, 0.01));
+        Catalogue = ladder;
         ShowFormat(0);
     }
     bool Open() { return OpenWindow<TCompareForm>(Qt::Key_F3); }
@@ -222,10 +212,11 @@ class TestCompareForm : public MainWindowFixture {
     // A catalogue file of `count` formats "q0", "q1", …, each a dollar dearer than the one before.
     static QByteArray LadderFile(int count, const QByteArray& service)
     {
-        QByteArray ini = "[General]\nService=" + service + "\nBookCount=" + QByteArray::number(count) + '\n';
+        CatalogueText ini;
+        ini.General("Service=" + service);
         for (int i = 0; i < count; ++i)
-            ini += "[Book" + QByteArray::number(i) + "]\nQuality=q" + QByteArray::number(i)
-                   + "\nBasePrice=" + QByteArray::number(1 + i) + "\nPricePerPage=0.01\n";
+            ini.Format("Quality=q" + QByteArray::number(i) + "\nBasePrice=" + QByteArray::number(1 + i)
+                       + "\nPricePerPage=0.01");
         return ini;
     }
     // What a long piece of work could change: the table's rows, columns, order, indicator,
@@ -791,10 +782,8 @@ private Q_SLOTS:
         ClickHeader(TCompareModel::QualityColumn);
         Table()->selectionModel()->select(Model()->index(0, 0),
                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        TCatalogue formats;
-        formats.BookCount = formats.FormatCount = 2;
-        formats.Books = {Book(QStringLiteral("zeta"), 4.5, 0.012), Book(QStringLiteral("alpha"), 8.25, 0.02)};
-        formats.BookNumbers = {0, 1};
+        const TCatalogue formats = CatalogueMaker().Formats(
+            {Format(QStringLiteral("zeta"), 4.5, 0.012), Format(QStringLiteral("alpha"), 8.25, 0.02)});
         MainForm->ReplaceFormats(formats);
         QCOMPARE(FormatOrder(), (QList<qint32>{1, 0}));
         QCOMPARE(Cell(0, TCompareModel::QualityColumn), QStringLiteral("alpha"));
@@ -1344,19 +1333,17 @@ private Q_SLOTS:
     // = 4.50.
     void channelsAreServicesOfTheirOwn()
     {
-        TCatalogue printer;
-        printer.Terms.SetService(QStringLiteral("Printer"));
-        printer.Terms.SetAuthorShare(TDecimal::Parse(u"1"));
-        printer.Terms.SetPagesInBasePrice(0);
-        printer.Terms.SetDistributionRate(TDecimal::Parse(u"0.4"));
-        printer.ChannelName = QStringLiteral("Store");
-        TChannel expanded{QStringLiteral("Expanded"), printer.Terms};
-        expanded.Terms.SetDistributionRate(TDecimal::Parse(u"0.6"));
-        printer.Channels << expanded;
-        printer.Books << Book(QStringLiteral("Paperback"), 1, 0.012)
-                      << Book(QStringLiteral("Hardcover"), 5.5, 0.02);
-        printer.BookNumbers << 0 << 1;
-        printer.BookCount = printer.FormatCount = 2;
+        TTerms terms;
+        terms.SetService(QStringLiteral("Printer"));
+        terms.SetAuthorShare(TDecimal::Parse(u"1"));
+        terms.SetPagesInBasePrice(0);
+        terms.SetDistributionRate(TDecimal::Parse(u"0.4"));
+        const TCatalogue printer = CatalogueMaker()
+                                       .Terms(terms)
+                                       .Formats({Format(QStringLiteral("Paperback"), 1, 0.012),
+                                                 Format(QStringLiteral("Hardcover"), 5.5, 0.02)})
+                                       .FirstChannel(QStringLiteral("Store"))
+                                       .Channel(QStringLiteral("Expanded"), u"0.6");
         MainForm->ReplaceFormats(printer);
         TypePrice(QStringLiteral("15"));
         QVERIFY(Open());

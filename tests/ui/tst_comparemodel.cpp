@@ -4,6 +4,7 @@
 // 100 pages, $05.99 and the target $01.00, as the window starts.
 
 #include "catalogue/ConfigLoader.h"
+#include "common/Catalogues.h"
 #include "common/FileBytes.h"
 #include "common/ScratchDir.h"
 #include "platform/Exceptions.h"
@@ -22,15 +23,6 @@
 using namespace vopra;
 
 namespace {
-
-TBook Book(const QString& quality, double basePrice, double pricePerPage)
-{
-    TBook book;
-    book.Quality = quality;
-    book.BasePrice = basePrice;
-    book.PricePerPage = pricePerPage;
-    return book;
-}
 
 // The inputs the window starts at: 100 pages, $05.99, the target $01.00, no costs, any cent.
 TCompareInputs Start()
@@ -173,9 +165,10 @@ private Q_SLOTS:
     // Formats without a section share one last row, however many there are.
     void aHugeCountWithFewSectionsKeepsTheTableSmall()
     {
-        catalogue_.BookCount = catalogue_.FormatCount = 2147483647;
-        catalogue_.Books = {Book(QStringLiteral("a"), 4.5, 0.012), Book(QStringLiteral("b"), 8.25, 0.02)};
-        catalogue_.BookNumbers = {0, 2147483646};
+        catalogue_ = CatalogueMaker()
+                         .Section(0, Format(QStringLiteral("a"), 4.5, 0.012))
+                         .Section(2147483646, Format(QStringLiteral("b"), 8.25, 0.02))
+                         .Count(2147483647);
         catalogue_.BookIndex = 5;
         const TCompareModel& model = Model();
         QCOMPARE(model.rowCount(), 3);
@@ -207,11 +200,10 @@ private Q_SLOTS:
         QFETCH(QList<qint32>, formats);
         const double bases[] = {10, 9, 100, -5, -1, 0.5, 20, 3, 7.25, 11, 2, 1000};
         const char* qualities[] = {"b", "A", "b", "d", "C", "a", "c", "A", "c", "a", "C", "a"};
-        catalogue_.BookCount = catalogue_.FormatCount = 12;
-        for (qint32 i = 0; i < 12; ++i) {
-            catalogue_.Books << Book(QString::fromLatin1(qualities[i]), bases[i], 0.0);
-            catalogue_.BookNumbers << i;
-        }
+        CatalogueMaker twelve;
+        for (qint32 i = 0; i < 12; ++i)
+            twelve.Format(Format(QString::fromLatin1(qualities[i]), bases[i], 0.0));
+        catalogue_ = twelve;
         TCompareModel& model = Model();
         SortBy(model, column, order);
         QCOMPARE(FormatOrder(model), formats);
@@ -220,10 +212,9 @@ private Q_SLOTS:
     void aSortedTableStaysSortedAndKeepsItsSelection()
     {
         // At 100 pages format 1 costs less to print than format 0; from 126 pages on, more.
-        catalogue_.BookCount = catalogue_.FormatCount = 4;
-        catalogue_.Books = {Book(QStringLiteral("flat"), 6.0, 0.0), Book(QStringLiteral("steep"), 1.0, 0.2),
-                            Book(QStringLiteral("mid"), 5.0, 0.011), Book(QStringLiteral("free"), 0.0, 0.0)};
-        catalogue_.BookNumbers = {0, 1, 2, 3};
+        catalogue_ = CatalogueMaker().Formats(
+            {Format(QStringLiteral("flat"), 6.0, 0.0), Format(QStringLiteral("steep"), 1.0, 0.2),
+             Format(QStringLiteral("mid"), 5.0, 0.011), Format(QStringLiteral("free"), 0.0, 0.0)});
         TCompareModel& model = Model();
         QItemSelectionModel selection(&model);
         SortBy(model, TCompareModel::YouColumn, Qt::AscendingOrder);
@@ -429,17 +420,14 @@ private Q_SLOTS:
 
         // A new main catalogue of two channels, each a service of its own beside the one added;
         // the main window's channel moves the current row.
-        TCatalogue printer;
-        printer.Terms.SetService(QStringLiteral("Printer"));
-        printer.ChannelName = QStringLiteral("Shop");
-        TChannel expanded{QStringLiteral("Expanded"), printer.Terms};
-        expanded.Terms.SetDistributionRate(TDecimal::Parse(u"0.6"));
-        printer.Channels << expanded;
-        printer.Books << Book(QStringLiteral("Paperback"), 1, 0.012)
-                      << Book(QStringLiteral("Hardcover"), 5.5, 0.02);
-        printer.BookNumbers << 0 << 1;
-        printer.BookCount = printer.FormatCount = 2;
-        catalogue_ = printer;
+        TTerms printer;
+        printer.SetService(QStringLiteral("Printer"));
+        catalogue_ = CatalogueMaker()
+                         .Terms(printer)
+                         .Formats({Format(QStringLiteral("Paperback"), 1, 0.012),
+                                   Format(QStringLiteral("Hardcover"), 5.5, 0.02)})
+                         .FirstChannel(QStringLiteral("Shop"))
+                         .Channel(QStringLiteral("Expanded"), u"0.6");
         QVERIFY(model.CatalogueReplaced(file_).isEmpty());
         model.SetInputs({100, 15.0, 1.0});
         QCOMPARE(model.rowCount(), 2 * 2 + 3);

@@ -3,6 +3,7 @@
 // mark of its own for each line, and the palette's colours for the rest. At 100 pages and $05.99
 // unless said; the formats are those of tst_compareform.ini.
 
+#include "common/Catalogues.h"
 #include "platform/widgets/Fonts.h"
 #include "ui/ComparePlot.h"
 
@@ -16,22 +17,13 @@ using namespace vopra;
 
 namespace {
 
-TBook Book(const QString& quality, double basePrice, double pricePerPage)
-{
-    TBook book;
-    book.Quality = quality;
-    book.BasePrice = basePrice;
-    book.PricePerPage = pricePerPage;
-    return book;
-}
-
 // Formats 0, 1 and 3 of the window tests' catalogue, named as the window names them.
 const TPlotFormat Format0{QStringLiteral("0: Standard, Paperback, Black & White, White, 50#, 6 x 9"),
-                          Book(QStringLiteral("Standard"), 4.5, 0.012)};
+                          Format(QStringLiteral("Standard"), 4.5, 0.012)};
 const TPlotFormat Format1{QStringLiteral("1: Premium, Coil, \"Wire-O\", Full Color, Cream, 70#, 8.5 x 11"),
-                          Book(QStringLiteral("Premium"), 8.25, 0.02)};
+                          Format(QStringLiteral("Premium"), 8.25, 0.02)};
 const TPlotFormat Format3{QStringLiteral("3: Standard, Hardcover, Black & White, White, 60#, 5.5 x 8.5"),
-                          Book(QStringLiteral("Standard"), 6.0, 0.015)};
+                          Format(QStringLiteral("Standard"), 6.0, 0.015)};
 
 // `count` formats "q0", "q1", …, each a dollar dearer than the one before.
 QList<TPlotFormat> Ladder(int count)
@@ -39,7 +31,7 @@ QList<TPlotFormat> Ladder(int count)
     QList<TPlotFormat> formats;
     for (int i = 0; i < count; ++i)
         formats << TPlotFormat{QStringLiteral("%1: q%1").arg(i),
-                               Book(QStringLiteral("q%1").arg(i), 1.0 + i, 0.01)};
+                               Format(QStringLiteral("q%1").arg(i), 1.0 + i, 0.01)};
     return formats;
 }
 

@@ -3,6 +3,7 @@
 // amount too long for its field shown from its beginning, the whole of it in the tooltip. Each
 // test writes the catalogues it reads.
 
+#include "common/Catalogues.h"
 #include "common/DecimalSettings.h"
 #include "common/MainWindowFixture.h"
 #include "common/ProgramWindows.h"
@@ -63,17 +64,14 @@ const QList<TMarked> Marked = {
 // loss; the added catalogue prints from 200 pages, so that its rows say so in their tooltips.
 QByteArray MarkupCatalogue(int minPages)
 {
-    return QByteArrayLiteral(
-               "[General]\nBookCount=2\nService=<b>Zbold</b> <i>Zital</i> &lt;Zent\nCurrency=<u>Zund\n"
-               "SalesTax=0.07\nMinPages=")
-           + QByteArray::number(minPages)
-           + QByteArrayLiteral(
-               "\n"
-               "[Book0]\nQuality=<img src=Zpic.png>\nStyle=<a href=file:///etc/Zpwd>x</a>\n"
-               "Color=<b>Zbold</b>\nPaperColor=&lt;Zent\nPaperWeight=<i>Zital</i>\n"
-               "PaperSize=<img src=Zpic.png> &lt;Zent\nBasePrice=4.5\nPricePerPage=0.012\n"
-               "[Book1]\nQuality=<i>Zital</i> &lt;Zent\nStyle=<a href=file:///etc/Zpwd>x</a>\n"
-               "BasePrice=8.25\nPricePerPage=0.02\n");
+    return CatalogueText()
+        .General("Service=<b>Zbold</b> <i>Zital</i> &lt;Zent\nCurrency=<u>Zund\nSalesTax=0.07\nMinPages="
+                 + QByteArray::number(minPages))
+        .Format("Quality=<img src=Zpic.png>\nStyle=<a href=file:///etc/Zpwd>x</a>\nColor=<b>Zbold</b>\n"
+                "PaperColor=&lt;Zent\nPaperWeight=<i>Zital</i>\nPaperSize=<img src=Zpic.png> &lt;Zent\n"
+                "BasePrice=4.5\nPricePerPage=0.012")
+        .Format("Quality=<i>Zital</i> &lt;Zent\nStyle=<a href=file:///etc/Zpwd>x</a>\nBasePrice=8.25\n"
+                "PricePerPage=0.02");
 }
 
 // What a user sees of `text` shown in `format`, with a mnemonic where the control takes one;

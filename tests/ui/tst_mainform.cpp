@@ -1,6 +1,7 @@
 // The main window's behaviour, driven through its real controls and events. The window reads
 // tst_mainform.ini beside this executable: three formats, format 0 priced 4.5 + 0.012 a page.
 
+#include "common/Catalogues.h"
 #include "common/MainWindowFixture.h"
 #include "common/WindowSystem.h"
 #include "common/WindowTestMain.h"
@@ -75,9 +76,7 @@ private Q_SLOTS:
         QFETCH(int, formats);
         QFETCH(QString, presses);
         QFETCH(QStringList, indexes);
-        Catalogue = TCatalogue{};
-        Catalogue.BookCount = formats;
-        Catalogue.FormatCount = formats;
+        Catalogue = CatalogueMaker().Count(formats);
         QStringList seen;
         for (QChar press : presses) {
             // A typed price that Calculate has not taken is discarded by every refresh.

@@ -4,6 +4,7 @@
 // screen reader hears of it, and such a format's row in the table.
 
 #include "common/Announcements.h"
+#include "common/Catalogues.h"
 #include "common/DecimalSettings.h"
 #include "common/MainWindowFixture.h"
 #include "common/ScratchDir.h"
@@ -27,34 +28,24 @@ using namespace vopra;
 
 namespace {
 
-TBook Format(const QString& quality, const QString& style, double basePrice, double pricePerPage)
-{
-    TBook book;
-    book.Quality = quality;
-    book.Style = style;
-    book.BasePrice = basePrice;
-    book.PricePerPage = pricePerPage;
-    return book;
-}
-
 // A store's formats: a paperback at $2.30 flat up to 108 pages and from 110 pages $1.00 and
 // $0.012 for every page; a hardcover of 75 to 550 pages at $5.50 and $0.012 for every page; and
 // a paperback priced alike at every count, whose base price covers the catalogue's 100 pages.
 TCatalogue StoreFormats()
 {
-    TCatalogue catalogue;
-    TBook paperback = Format(QStringLiteral("Standard"), QStringLiteral("Paperback"), 2.30, 0.0);
+    TBook paperback = Format(QStringLiteral("Standard"), 2.30, 0.0);
+    paperback.Style = QStringLiteral("Paperback");
     paperback.Bands = {TPageBand{110, 1.00, 0.012, 0}};
-    TBook hardcover = Format(QStringLiteral("Premium"), QStringLiteral("Hardcover"), 5.50, 0.012);
+    TBook hardcover = Format(QStringLiteral("Premium"), 5.50, 0.012);
+    hardcover.Style = QStringLiteral("Hardcover");
     hardcover.PagesInBasePrice = 0;
     hardcover.MinPages = 75;
     hardcover.MaxPages = 550;
-    catalogue.Books = {paperback, hardcover, Format(QStringLiteral("Plain"), QString(), 4.50, 0.012)};
-    catalogue.BookNumbers = {0, 1, 2};
-    catalogue.BookCount = catalogue.FormatCount = 3;
-    catalogue.Terms.SetService(QStringLiteral("Store"));
-    catalogue.Terms.SetPageRange(24, 828);
-    return catalogue;
+    TTerms terms;
+    terms.SetService(QStringLiteral("Store"));
+    terms.SetPageRange(24, 828);
+    return CatalogueMaker().Terms(terms).Formats(
+        {paperback, hardcover, Format(QStringLiteral("Plain"), 4.50, 0.012)});
 }
 
 } // namespace

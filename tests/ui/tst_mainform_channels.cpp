@@ -4,6 +4,7 @@
 // catalogue starting on its first channel. The catalogue of channels is made here; the one the
 // program starts on is written by the test.
 
+#include "common/Catalogues.h"
 #include "common/DecimalSettings.h"
 #include "common/MainWindowFixture.h"
 #include "common/ProgramWindows.h"
@@ -40,19 +41,10 @@ const QByteArray PlainCatalogue = "[General]\nBookCount=2\n"
 // channel, whose [General] names none; then `channels`, each a name and its distribution rate.
 TCatalogue Channels(const QList<std::pair<QString, const char16_t*>>& channels)
 {
-    TCatalogue catalogue;
-    TBook standard;
-    standard.Quality = QStringLiteral("Standard");
-    standard.BasePrice = 4.5;
-    standard.PricePerPage = 0.012;
-    catalogue.Books << standard;
-    catalogue.BookNumbers << 0;
-    catalogue.BookCount = catalogue.FormatCount = 1;
-    for (const auto& [name, rate] : channels) {
-        TChannel channel{name, catalogue.Terms};
-        channel.Terms.SetDistributionRate(TDecimal::Parse(rate));
-        catalogue.Channels << channel;
-    }
+    CatalogueMaker catalogue;
+    catalogue.Format(Format(QStringLiteral("Standard"), 4.5, 0.012));
+    for (const auto& [name, rate] : channels)
+        catalogue.Channel(name, rate);
     return catalogue;
 }
 
