@@ -7,6 +7,7 @@
 #include "platform/Isolate.h"
 #include "platform/widgets/Accessibility.h"
 #include "platform/widgets/BakedIcon.h"
+#include "platform/widgets/FileDialog.h"
 #include "platform/widgets/Fonts.h"
 #include "platform/widgets/MessageBox.h"
 #include "platform/widgets/PlainText.h"
@@ -24,8 +25,6 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -584,21 +583,19 @@ void TCompareForm::CloseButtonClick(QObject* /*Sender*/)
 
 QString AskCatalogueFileNameByDialog(QWidget* parent)
 {
-    return AskCatalogueFileByDialog(parent, QStringLiteral("Compare with Catalogue"), QString());
+    return AskCatalogueFileByDialog(parent, QStringLiteral("Compare with Catalogue"),
+                                    ExampleCataloguesFolder());
 }
 
 QString AskAddedCatalogueFileNameByDialog(QWidget* parent)
 {
-    return AskCatalogueFileByDialog(parent, QStringLiteral("Add Catalogue"), QString());
+    return AskCatalogueFileByDialog(parent, QStringLiteral("Add Catalogue"), ExampleCataloguesFolder());
 }
 
 QString AskExportFileNameByDialog(QWidget* parent)
 {
-    // Qt's own dialog, not a desktop's native one: some of those keep a list of recent files.
-    // Qt's keeps its recent folders in no file (TApplication sends its settings nowhere).
-    return QFileDialog::getSaveFileName(
-        parent, QStringLiteral("Export CSV"), QDir::home().filePath(QStringLiteral("formats.csv")),
-        QStringLiteral("CSV files (*.csv);;All files (*)"), nullptr, QFileDialog::DontUseNativeDialog);
+    return AskFileToWrite(parent, QStringLiteral("Export CSV"), QStringLiteral("formats.csv"),
+                          QStringLiteral("CSV files (*.csv);;All files (*)"), ExampleCataloguesFolder());
 }
 
 } // namespace vopra

@@ -112,7 +112,10 @@ private:
     TWindowPlacement* placement_;
 };
 
-// The file dialog the program asks for the export file with. It writes nothing of its own.
+// The file dialogs start in the folder of the file last chosen in one of the program's file
+// dialogs in this run, in the example catalogues' folder before that.
+// The file dialog the program asks for the export file with, suggesting formats.csv; a folder the
+// user may not write into is no start, the home folder is. It writes nothing of its own.
 QString AskExportFileNameByDialog(QWidget* parent);
 // The file dialog the program asks for another catalogue file with.
 QString AskCatalogueFileNameByDialog(QWidget* parent);
