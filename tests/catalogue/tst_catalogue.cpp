@@ -1,5 +1,6 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/ConfigLoader.h"
+#include "common/Catalogues.h"
 #include "common/FileBytes.h"
 #include "common/UnreadableFiles.h"
 #include "platform/Exceptions.h"
@@ -34,15 +35,10 @@ bool IsNew(const TBook& book)
 // A catalogue as a loading leaves it: `count` formats, the first `books` of them with sections.
 TCatalogue CatalogueOf(qint32 count, qint32 books)
 {
-    TCatalogue catalogue;
-    catalogue.BookCount = count;
-    catalogue.FormatCount = count;
-    for (qint32 i = 0; i < books; ++i) {
-        TBook book;
-        book.Quality = QStringLiteral("Format %1").arg(i);
-        catalogue.Books.append(book);
-        catalogue.BookNumbers.append(i);
-    }
+    CatalogueMaker catalogue;
+    catalogue.Count(count);
+    for (qint32 i = 0; i < books; ++i)
+        catalogue.Format(Format(QStringLiteral("Format %1").arg(i), 0.0, 0.0));
     return catalogue;
 }
 

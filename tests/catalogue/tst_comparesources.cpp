@@ -4,6 +4,7 @@
 
 #include "catalogue/CompareSources.h"
 #include "catalogue/ConfigLoader.h"
+#include "common/Catalogues.h"
 #include "common/ScratchDir.h"
 #include "platform/Exceptions.h"
 
@@ -14,9 +15,10 @@ using namespace vopra;
 
 namespace {
 
-QByteArray CatalogueText(const char* terms)
+// A catalogue file of one format under `terms`, the lines of its [General] section.
+QByteArray OneFormatText(const char* terms)
 {
-    return QByteArray("[General]\nBookCount=1\n") + terms + "\n[Book0]\nQuality=Standard\nBasePrice=4.5\n";
+    return CatalogueText().General(terms).Format("Quality=Standard\nBasePrice=4.5");
 }
 
 // The main window's catalogue as it reads the file.
@@ -25,23 +27,21 @@ TCatalogue Read(const QString& file)
     return ReadCatalogueFile(file);
 }
 
-// A channel of `catalogue`: its terms with the distribution `rate`.
-TChannel Channel(const TCatalogue& catalogue, const QString& name, const char16_t* rate)
+// The terms of `service`, pricing in `currency`, as a file states them.
+TTerms ServiceTerms(const QString& service, const QString& currency = QStringLiteral("$"))
 {
-    TChannel channel{name, catalogue.Terms};
-    channel.Terms.SetDistributionRate(TDecimal::Parse(rate));
-    return channel;
+    TTerms terms;
+    terms.SetService(service);
+    terms.SetCurrency(currency, false);
+    return terms;
 }
 
-// A catalogue of one format made here, its channels and their names as a file states them.
-TCatalogue Made(const QString& service, const QString& currency = QStringLiteral("$"))
+// A catalogue of one format made here under those terms, its channels and their names as a file
+// states them.
+CatalogueMaker Made(const QString& service, const QString& currency = QStringLiteral("$"))
 {
-    TCatalogue catalogue;
-    catalogue.Terms.SetService(service);
-    catalogue.Terms.SetCurrency(currency, false);
-    catalogue.BookCount = catalogue.FormatCount = 1;
-    catalogue.Books << TBook{};
-    catalogue.BookNumbers << 0;
+    CatalogueMaker catalogue;
+    catalogue.Terms(ServiceTerms(service, currency)).Format(TBook{});
     return catalogue;
 }
 
@@ -66,14 +66,14 @@ class TestCompareSources : public QObject {
 private Q_SLOTS:
     void cataloguesAreAddedAndRemoved()
     {
-        const QString mainFile = dir_.Place(QStringLiteral("main.ini"), CatalogueText(""));
+        const QString mainFile = dir_.Place(QStringLiteral("main.ini"), OneFormatText(""));
         const TCatalogue main = Read(mainFile);
         TCompareSources set(main, mainFile);
         QCOMPARE(set.Count(), 1);
         QCOMPARE(set.CatalogueName(0), QStringLiteral("Vopra"));
 
-        set.Add(dir_.Place(QStringLiteral("acme.ini"), CatalogueText("Service=Acme\nAuthorShare=0.6")));
-        set.Add(dir_.Place(QStringLiteral("classic.ini"), CatalogueText("")));
+        set.Add(dir_.Place(QStringLiteral("acme.ini"), OneFormatText("Service=Acme\nAuthorShare=0.6")));
+        set.Add(dir_.Place(QStringLiteral("classic.ini"), OneFormatText("")));
         QCOMPARE(set.Count(), 3);
         QCOMPARE(set.At(1).Terms.Service(), QStringLiteral("Acme"));
         QCOMPARE(set.At(1).Terms.AuthorShare().Text(), QStringLiteral("0.6"));
@@ -103,7 +103,7 @@ private Q_SLOTS:
         // What the message says, after the folder where the reading names the file's whole path.
         QTest::addColumn<QString>("message");
         QTest::newRow("another currency")
-            << CatalogueText("Currency=€")
+            << OneFormatText("Currency=€")
             << "other.ini prices in € and the catalogue shown in $: amounts are not converted, so the two "
                "cannot be compared.";
         QTest::newRow("no catalogue")
@@ -111,14 +111,14 @@ private Q_SLOTS:
             << "other.ini is not a catalogue: it has no [General] section with a BookCount.";
         QTest::newRow("a count out of range")
             << QByteArray("[General]\nBookCount=-1\n") << "other.ini: Range check error";
-        QTest::newRow("bad terms") << CatalogueText("AuthorShare=2")
+        QTest::newRow("bad terms") << OneFormatText("AuthorShare=2")
                                    << "other.ini has AuthorShare=2 in [General]";
     }
     void refusalsNameTheFileAndChangeNothing()
     {
         QFETCH(QByteArray, text);
         QFETCH(QString, message);
-        const QString mainFile = dir_.Place(QStringLiteral("main.ini"), CatalogueText(""));
+        const QString mainFile = dir_.Place(QStringLiteral("main.ini"), OneFormatText(""));
         const TCatalogue main = Read(mainFile);
         TCompareSources set(main, mainFile);
         const QString actual = AddMessage(set, dir_.Place(QStringLiteral("other.ini"), text));
@@ -128,7 +128,7 @@ private Q_SLOTS:
 
     void aFileIsShownOnceAndEightAtMost()
     {
-        const QString mainFile = dir_.Place(QStringLiteral("main.ini"), CatalogueText(""));
+        const QString mainFile = dir_.Place(QStringLiteral("main.ini"), OneFormatText(""));
         const TCatalogue main = Read(mainFile);
         TCompareSources set(main, mainFile);
         // The main window's own file, also by another path to it.
@@ -138,11 +138,11 @@ private Q_SLOTS:
         QCOMPARE(AddMessage(set, dir_.filePath(QStringLiteral("link.ini"))),
                  QStringLiteral("link.ini is already shown."));
         for (int n = 1; n < TCompareSources::MaxCatalogues; ++n)
-            QCOMPARE(AddMessage(set, dir_.Place(QStringLiteral("c%1.ini").arg(n), CatalogueText(""))),
+            QCOMPARE(AddMessage(set, dir_.Place(QStringLiteral("c%1.ini").arg(n), OneFormatText(""))),
                      QString());
-        QCOMPARE(AddMessage(set, dir_.Place(QStringLiteral("c1.ini"), CatalogueText(""))),
+        QCOMPARE(AddMessage(set, dir_.Place(QStringLiteral("c1.ini"), OneFormatText(""))),
                  QStringLiteral("c1.ini is already shown."));
-        QCOMPARE(AddMessage(set, dir_.Place(QStringLiteral("c9 %2.ini"), CatalogueText(""))),
+        QCOMPARE(AddMessage(set, dir_.Place(QStringLiteral("c9 %2.ini"), OneFormatText(""))),
                  QStringLiteral(
                      "c9 %2.ini cannot be added: at most 8 catalogues are shown side by side; remove one "
                      "first."));
@@ -153,14 +153,14 @@ private Q_SLOTS:
     // an added one read from the new main file.
     void aNewMainCatalogueDropsAnotherCurrency()
     {
-        const QString dollarsFile = dir_.Place(QStringLiteral("dollars.ini"), CatalogueText(""));
+        const QString dollarsFile = dir_.Place(QStringLiteral("dollars.ini"), OneFormatText(""));
         TCatalogue main = Read(dollarsFile);
         TCompareSources set(main, dollarsFile);
-        set.Add(dir_.Place(QStringLiteral("more-dollars.ini"), CatalogueText("Service=Acme")));
-        set.Add(dir_.Place(QStringLiteral("cheap.ini"), CatalogueText("Service=Cheap")));
+        set.Add(dir_.Place(QStringLiteral("more-dollars.ini"), OneFormatText("Service=Acme")));
+        set.Add(dir_.Place(QStringLiteral("cheap.ini"), OneFormatText("Service=Cheap")));
         QCOMPARE(set.Count(), 3);
 
-        const QString eurosFile = dir_.Place(QStringLiteral("euros.ini"), CatalogueText("Currency=€"));
+        const QString eurosFile = dir_.Place(QStringLiteral("euros.ini"), OneFormatText("Currency=€"));
         main = Read(eurosFile);
         const QStringList messages = set.MainReplaced(eurosFile);
         QCOMPARE(messages,
@@ -172,7 +172,7 @@ private Q_SLOTS:
         QCOMPARE(set.Count(), 1);
         QCOMPARE(set.FileOf(0), eurosFile);
 
-        set.Add(dir_.Place(QStringLiteral("more-euros.ini"), CatalogueText("Currency=€\nService=Euro")));
+        set.Add(dir_.Place(QStringLiteral("more-euros.ini"), OneFormatText("Currency=€\nService=Euro")));
         main = Read(dir_.filePath(QStringLiteral("more-euros.ini")));
         QVERIFY(set.MainReplaced(dir_.filePath(QStringLiteral("more-euros.ini"))).isEmpty());
         QCOMPARE(set.Count(), 1);
@@ -182,18 +182,20 @@ private Q_SLOTS:
     // channel's terms; a first channel without a name is the service alone.
     void eachChannelIsAServiceOfItsOwn()
     {
-        TCatalogue main = Made(QString());
-        main.Channels << Channel(main, QStringLiteral("Expanded Distribution"), u"0.6");
+        const TCatalogue main = Made(QString()).Channel(QStringLiteral("Expanded Distribution"), u"0.6");
         TCompareSources set(main, QStringLiteral("main.ini"));
-        TCatalogue wholesale = Made(QStringLiteral("Wholesale"));
-        wholesale.ChannelName = QStringLiteral("Trade 40 %");
-        wholesale.Terms.SetDistributionRate(TDecimal::Parse(u"0.4"));
-        wholesale.Channels << Channel(wholesale, QStringLiteral("Bookshops 55 %"), u"0.55");
-        QVERIFY(set.Add(QStringLiteral("wholesale.ini"), std::move(wholesale)).isEmpty());
+        TTerms trade = ServiceTerms(QStringLiteral("Wholesale"));
+        trade.SetDistributionRate(TDecimal::Parse(u"0.4"));
+        QVERIFY(
+            set.Add(QStringLiteral("wholesale.ini"), CatalogueMaker()
+                                                         .Terms(trade)
+                                                         .Format(TBook{})
+                                                         .FirstChannel(QStringLiteral("Trade 40 %"))
+                                                         .Channel(QStringLiteral("Bookshops 55 %"), u"0.55"))
+                .isEmpty());
         // A name a file states for its one channel names no other: the service alone.
-        TCatalogue classic = Made(QString());
-        classic.ChannelName = QStringLiteral("Own");
-        QVERIFY(set.Add(QStringLiteral("classic.ini"), std::move(classic)).isEmpty());
+        QVERIFY(set.Add(QStringLiteral("classic.ini"), Made(QString()).FirstChannel(QStringLiteral("Own")))
+                    .isEmpty());
 
         QStringList names;
         QStringList rates;
@@ -217,9 +219,9 @@ private Q_SLOTS:
         // Beside other text, the service's name and the channel's are isolated each.
         set.Remove(2);
         set.Remove(1);
-        TCatalogue hebrew = Made(QStringLiteral("\u05d3\u05e4\u05d5\u05e1"));
-        hebrew.Channels << Channel(hebrew, QStringLiteral("\u05d7\u05e0\u05d5\u05ea"), u"0.3");
-        set.Add(QStringLiteral("hebrew.ini"), std::move(hebrew));
+        set.Add(QStringLiteral("hebrew.ini"),
+                Made(QStringLiteral("\u05d3\u05e4\u05d5\u05e1"))
+                    .Channel(QStringLiteral("\u05d7\u05e0\u05d5\u05ea"), u"0.3"));
         QCOMPARE(set.ServiceNameBeside(3), QStringLiteral("\u2068\u05d3\u05e4\u05d5\u05e1\u2069: "
                                                           "\u2068\u05d7\u05e0\u05d5\u05ea\u2069"));
         QCOMPARE(set.ServiceNameBeside(1), QStringLiteral("Vopra: Expanded Distribution"));
@@ -228,15 +230,12 @@ private Q_SLOTS:
     // Eight catalogues at most, whatever their channels.
     void eightCataloguesOfSeveralChannels()
     {
-        TCatalogue main = Made(QString());
-        main.Channels << Channel(main, QStringLiteral("Two"), u"0.6");
+        const TCatalogue main = Made(QString()).Channel(QStringLiteral("Two"), u"0.6");
         TCompareSources set(main, QStringLiteral("main.ini"));
-        for (int n = 1; n < TCompareSources::MaxCatalogues; ++n) {
-            TCatalogue added = Made(QStringLiteral("S%1").arg(n));
-            added.Channels << Channel(added, QStringLiteral("Two"), u"0.4")
-                           << Channel(added, QStringLiteral("Three"), u"0.3");
-            set.Add(QStringLiteral("s%1.ini").arg(n), std::move(added));
-        }
+        for (int n = 1; n < TCompareSources::MaxCatalogues; ++n)
+            set.Add(QStringLiteral("s%1.ini").arg(n), Made(QStringLiteral("S%1").arg(n))
+                                                          .Channel(QStringLiteral("Two"), u"0.4")
+                                                          .Channel(QStringLiteral("Three"), u"0.3"));
         QCOMPARE(set.ServiceCount(), 2 + 7 * 3);
         QVERIFY_THROWS_EXCEPTION(ECatalogueError,
                                  set.Add(QStringLiteral("s9.ini"), Made(QStringLiteral("S9"))));
@@ -294,18 +293,17 @@ private Q_SLOTS:
     // main window's changes none.
     void aComparisonIsOfTheMainWindowsChannel()
     {
-        TCatalogue main = Made(QString());
-        main.Channels << Channel(main, QStringLiteral("Expanded"), u"0.6")
-                      << Channel(main, QStringLiteral("Libraries"), u"0.7");
+        const TCatalogue main = Made(QString())
+                                    .Channel(QStringLiteral("Expanded"), u"0.6")
+                                    .Channel(QStringLiteral("Libraries"), u"0.7");
         TCompareSources set(main, QStringLiteral("main.ini"));
         QVERIFY(!set.SetMainChannel(1));
         QCOMPARE(set.MainChannel(), 1);
         QCOMPARE(set.ServiceCount(), 3);
 
-        TCatalogue other = Made(QString());
-        other.Channels << Channel(other, QStringLiteral("Extra"), u"0.1")
-                       << Channel(other, QStringLiteral("Expanded"), u"0.65");
-        set.CompareWith(QStringLiteral("other.ini"), std::move(other));
+        set.CompareWith(QStringLiteral("other.ini"), Made(QString())
+                                                         .Channel(QStringLiteral("Extra"), u"0.1")
+                                                         .Channel(QStringLiteral("Expanded"), u"0.65"));
         QCOMPARE(set.ServiceCount(), 1);
         QCOMPARE(set.ServiceAt(0), (TSource{0, 1}));
         QCOMPARE(set.OtherChannel(), 2);
@@ -325,8 +323,7 @@ private Q_SLOTS:
     // channel.
     void aNewMainCatalogueEndsAComparisonInAnotherCurrency()
     {
-        TCatalogue main = Made(QString());
-        main.Channels << Channel(main, QStringLiteral("Expanded"), u"0.6");
+        TCatalogue main = Made(QString()).Channel(QStringLiteral("Expanded"), u"0.6");
         TCompareSources set(main, QStringLiteral("dollars.ini"));
         set.SetMainChannel(1);
         set.CompareWith(QStringLiteral("other.ini"), Made(QString()));

@@ -1,7 +1,7 @@
 // Author copies: an order bought at print cost and sold by hand, every figure in whole cents
 // worked by hand.
 
-#include "common/BookPrices.h"
+#include "common/Catalogues.h"
 #include "common/DecimalSettings.h"
 #include "platform/Exceptions.h"
 #include "pricing/AuthorCopies.h"

@@ -1,6 +1,7 @@
 // The formats of two catalogues paired by their six names, on small catalogues written out:
 // which pair, in which order duplicates pair, and which formats take part at all.
 
+#include "common/Catalogues.h"
 #include "pricing/CatalogueMatch.h"
 
 #include <QtTest>
@@ -13,8 +14,8 @@ namespace {
 // PaperWeight/PaperSize", numbers ascending; the names left out stay null.
 TCatalogue Catalogue(qint32 count, const QStringList& sections)
 {
-    TCatalogue catalogue;
-    catalogue.BookCount = catalogue.FormatCount = count;
+    CatalogueMaker catalogue;
+    catalogue.Count(count);
     for (const QString& section : sections) {
         const qsizetype colon = section.indexOf(u':');
         const QStringList names = section.sliced(colon + 1).trimmed().split(u'/');
@@ -23,8 +24,7 @@ TCatalogue Catalogue(qint32 count, const QStringList& sections)
                             &book.PaperColor, &book.PaperWeight, &book.PaperSize};
         for (qsizetype i = 0; i < names.size(); ++i)
             *texts[i] = names[i];
-        catalogue.Books << book;
-        catalogue.BookNumbers << section.first(colon).toInt();
+        catalogue.Section(section.first(colon).toInt(), book);
     }
     return catalogue;
 }

@@ -2,7 +2,7 @@
 // holds, and the orders, checked against literal figures and, for the text columns, against
 // QString's own case-insensitive comparison.
 
-#include "common/BookPrices.h"
+#include "common/Catalogues.h"
 #include "common/ComparisonOrder.h"
 #include "pricing/Comparison.h"
 #include "pricing/PriceSearch.h"
@@ -19,39 +19,25 @@ using namespace vopra;
 
 namespace {
 
+// `count` formats, the sections `numbers` named q and s after their numbers.
 TCatalogue Sections(qint32 count, const QList<qint32>& numbers)
 {
-    TCatalogue catalogue;
-    catalogue.BookCount = catalogue.FormatCount = count;
+    CatalogueMaker catalogue;
+    catalogue.Count(count);
     for (const qint32 number : numbers) {
-        TBook book;
-        book.Quality = QStringLiteral("q%1").arg(number);
+        TBook book = Format(QStringLiteral("q%1").arg(number), 0.0, 0.0);
         book.Style = QStringLiteral("s%1").arg(number);
-        catalogue.Books << book;
-        catalogue.BookNumbers << number;
+        catalogue.Section(number, book);
     }
-    return catalogue;
-}
-
-TCatalogue Catalogue(const QList<TBook>& books)
-{
-    TCatalogue catalogue;
-    catalogue.BookCount = catalogue.FormatCount = static_cast<qint32>(books.size());
-    catalogue.Books = books;
-    for (qint32 i = 0; i < catalogue.BookCount; ++i)
-        catalogue.BookNumbers << i;
     return catalogue;
 }
 
 TCatalogue Qualities(const QStringList& qualities)
 {
-    QList<TBook> books;
-    for (const QString& quality : qualities) {
-        TBook book;
-        book.Quality = quality;
-        books << book;
-    }
-    return Catalogue(books);
+    CatalogueMaker catalogue;
+    for (const QString& quality : qualities)
+        catalogue.Format(Format(quality, 0.0, 0.0));
+    return catalogue;
 }
 
 } // namespace
@@ -184,7 +170,8 @@ void TestComparison::aRowHoldsOneSplitAndBothPrices()
 
 void TestComparison::newInputsRemakeTheRows()
 {
-    const TCatalogue catalogue = Catalogue({BookPrices(4.5, 0.012), BookPrices(DBL_MAX, DBL_MAX)});
+    const TCatalogue catalogue =
+        CatalogueMaker().Formats({BookPrices(4.5, 0.012), BookPrices(DBL_MAX, DBL_MAX)});
     TComparison comparison(catalogue);
     QVERIFY(comparison.SetInputs({100, 5.99, 1.0}, TFormatSettings{}));
     QCOMPARE(comparison.Row(0).Texts[0], QStringLiteral("$04.50"));
@@ -240,7 +227,7 @@ void TestComparison::orderByValue()
         book.Quality = QString::fromLatin1(qualities[i]);
         books << book;
     }
-    const TCatalogue catalogue = Catalogue(books);
+    const TCatalogue catalogue = CatalogueMaker().Formats(books);
     TComparison comparison(catalogue);
     comparison.SetInputs({250, 5.99, 1.0});
     QCOMPARE(Entries(comparison, column, descending), order);
@@ -262,7 +249,7 @@ void TestComparison::anAmountOrderFollowsEveryRowsValue()
     // a print cost whose split overflows at the largest sale price only, the lowest of them all.
     books << BookPrices(600000.0, 0.0) << BookPrices(DBL_MAX, DBL_MAX) << BookPrices(0.0, 0.0)
           << BookPrices(-DBL_MAX, 0.0);
-    const TCatalogue catalogue = Catalogue(books);
+    const TCatalogue catalogue = CatalogueMaker().Formats(books);
     TComparison comparison(catalogue);
     for (const qint32 pages : {1, 100, 317, 500}) {
         for (const double price : {0.0, 5.99, DBL_MAX, 19.99, 250.0}) {
@@ -325,7 +312,7 @@ void TestComparison::costsApartOnlyInTheirLastBitsOrderExactly()
     QList<TBook> books;
     for (const double base : {up2, b, up1, b, up2, up1, 4.25})
         books << BookPrices(base, 0.0);
-    const TCatalogue catalogue = Catalogue(books);
+    const TCatalogue catalogue = CatalogueMaker().Formats(books);
     TComparison comparison(catalogue);
     comparison.SetInputs({100, 5.99, 1.0});
     QCOMPARE(Entries(comparison, column, descending), order);
@@ -369,7 +356,7 @@ void TestComparison::searchedPricesOrderByTheExactPrintCostOfOwnCharges()
     TBook c = BookPrices(4.36, 0.0);
     for (TBook* book : {&a, &b, &c})
         book->PagesInBasePrice = 100;
-    const TCatalogue catalogue = Catalogue({a, b, c, a});
+    const TCatalogue catalogue = CatalogueMaker().Formats({a, b, c, a});
     TComparison comparison(catalogue);
     comparison.SetInputs({849, 5.99, 1.0});
     QCOMPARE(Entries(comparison, BreakEvenColumn, false), (QList<int>{1, 2, 0, 3}));
@@ -389,7 +376,7 @@ void TestComparison::searchedPricesOrderByTheExactPrintCost()
     QList<TBook> books{a, b, BookPrices(4.36, 0.0), a};
     if (dear)
         books << BookPrices(1e20, 0.0);
-    const TCatalogue catalogue = Catalogue(books);
+    const TCatalogue catalogue = CatalogueMaker().Formats(books);
     TComparison comparison(catalogue);
     comparison.SetInputs({849, 5.99, 1.0});
     for (int entry = 0; entry < 4; ++entry)
@@ -401,16 +388,16 @@ void TestComparison::searchedPricesOrderByTheExactPrintCost()
 // new d and one without a section there.
 void TestComparison::anotherCatalogueAddsItsAmountsAndItsOwnFormats()
 {
-    const auto named = [](const char* name, double base, double perPage) {
-        TBook book = BookPrices(base, perPage);
-        book.Quality = QString::fromLatin1(name);
-        return book;
-    };
-    TCatalogue catalogue =
-        Catalogue({named("a", 4.5, 0.012), named("b", 8.25, 0.02), named("c", 6.0, 0.015)});
-    catalogue.BookCount = catalogue.FormatCount = 4;
-    TCatalogue other = Catalogue({named("c", 6.5, 0.015), named("a", 4.5, 0.012), named("d", 1.0, 0.0)});
-    other.BookCount = other.FormatCount = 4;
+    const TCatalogue catalogue =
+        CatalogueMaker()
+            .Formats({Format(QStringLiteral("a"), 4.5, 0.012), Format(QStringLiteral("b"), 8.25, 0.02),
+                      Format(QStringLiteral("c"), 6.0, 0.015)})
+            .Count(4);
+    const TCatalogue other =
+        CatalogueMaker()
+            .Formats({Format(QStringLiteral("c"), 6.5, 0.015), Format(QStringLiteral("a"), 4.5, 0.012),
+                      Format(QStringLiteral("d"), 1.0, 0.0)})
+            .Count(4);
     TComparison comparison(catalogue);
     comparison.SetInputs({100, 5.99, 1.0});
     comparison.SetOther(&other);

@@ -3,7 +3,7 @@
 // the rows of a format that does not print the page count. Every figure is worked out by hand.
 
 #include "catalogue/CompareSources.h"
-#include "common/BookPrices.h"
+#include "common/Catalogues.h"
 #include "common/ComparisonOrder.h"
 #include "pricing/AuthorCopies.h"
 #include "pricing/Comparison.h"
@@ -48,13 +48,7 @@ TTerms StoreTerms()
 
 TCatalogue Catalogue(const QList<TBook>& books, const TTerms& terms = StoreTerms())
 {
-    TCatalogue catalogue;
-    catalogue.BookCount = catalogue.FormatCount = static_cast<qint32>(books.size());
-    catalogue.Books = books;
-    for (qint32 i = 0; i < catalogue.BookCount; ++i)
-        catalogue.BookNumbers << i;
-    catalogue.Terms = terms;
-    return catalogue;
+    return CatalogueMaker().Terms(terms).Formats(books);
 }
 
 } // namespace

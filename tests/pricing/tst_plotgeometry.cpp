@@ -2,7 +2,7 @@
 // prices, round axes and their ticks, axes that stay while the plot moves a little, and the
 // curve's points, each a real split (values worked out by hand in the comments).
 
-#include "common/BookPrices.h"
+#include "common/Catalogues.h"
 #include "pricing/Money.h"
 #include "pricing/PlotGeometry.h"
 #include "pricing/PriceSearch.h"

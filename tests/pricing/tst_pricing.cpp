@@ -1,4 +1,4 @@
-#include "common/BookPrices.h"
+#include "common/Catalogues.h"
 #include "common/DecimalSettings.h"
 #include "common/DoubleBits.h"
 #include "platform/Exceptions.h"

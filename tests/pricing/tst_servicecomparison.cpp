@@ -4,6 +4,7 @@
 
 #include "catalogue/CompareSources.h"
 #include "catalogue/ConfigLoader.h"
+#include "common/Catalogues.h"
 #include "common/ScratchDir.h"
 #include "pricing/ServiceComparison.h"
 
@@ -21,13 +22,13 @@ namespace {
 // A catalogue file of `count` formats with random prices, many of them equal, under `terms`.
 QByteArray RandomCatalogue(std::mt19937& random, int count, const char* terms)
 {
-    QByteArray text = "[General]\nBookCount=" + QByteArray::number(count) + "\n" + terms + "\n";
-    for (int i = 0; i < count; ++i) {
-        text += "[Book" + QByteArray::number(i) + "]\nQuality=Q" + QByteArray::number(random() % 7)
-                + "\nStyle=" + (random() % 2 ? "paperback" : "Paperback")
-                + "\nBasePrice=" + QByteArray::number(static_cast<int>(random() % 900) / 100.0)
-                + "\nPricePerPage=" + QByteArray::number(static_cast<int>(random() % 30) / 1000.0) + "\n";
-    }
+    CatalogueText text;
+    text.General(terms);
+    for (int i = 0; i < count; ++i)
+        text.Format("Quality=Q" + QByteArray::number(random() % 7)
+                    + "\nStyle=" + (random() % 2 ? "paperback" : "Paperback")
+                    + "\nBasePrice=" + QByteArray::number(static_cast<int>(random() % 900) / 100.0)
+                    + "\nPricePerPage=" + QByteArray::number(static_cast<int>(random() % 30) / 1000.0));
     return text;
 }
 
@@ -42,16 +43,6 @@ std::pair<int, double> KeyOf(const TServiceComparison& services, int entry, int 
     return {services.PrintsPageCount(services.Locate(entry).first) ? 0 : 1, descending ? -value : value};
 }
 
-// A format of a catalogue made here.
-TBook Format(const QString& quality, double basePrice, double pricePerPage)
-{
-    TBook book;
-    book.Quality = quality;
-    book.BasePrice = basePrice;
-    book.PricePerPage = pricePerPage;
-    return book;
-}
-
 // Terms that give the author everything after distribution and printing, the base price
 // covering no page, with distribution at `rate`.
 TTerms AllToTheAuthor(const QString& service, const char16_t* rate)
@@ -62,17 +53,6 @@ TTerms AllToTheAuthor(const QString& service, const char16_t* rate)
     terms.SetPagesInBasePrice(0);
     terms.SetDistributionRate(TDecimal::Parse(rate));
     return terms;
-}
-
-TCatalogue Formats(const TTerms& terms, const QList<TBook>& books)
-{
-    TCatalogue catalogue;
-    catalogue.Terms = terms;
-    catalogue.Books = books;
-    for (qint32 i = 0; i < books.size(); ++i)
-        catalogue.BookNumbers << i;
-    catalogue.BookCount = catalogue.FormatCount = static_cast<qint32>(books.size());
-    return catalogue;
 }
 
 } // namespace
@@ -277,17 +257,20 @@ private Q_SLOTS:
     {
         TTerms store = AllToTheAuthor(QStringLiteral("Printer"), u"0.4");
         store.SetLowPriceBand(9.99, TDecimal::Parse(u"0.5"));
-        TCatalogue printer = Formats(store, {Format(QStringLiteral("Paperback"), 1, 0.012),
-                                             Format(QStringLiteral("Hardcover"), 5.5, 0.02)});
-        printer.ChannelName = QStringLiteral("Store");
-        // Its own distribution, and no price band.
-        printer.Channels << TChannel{QStringLiteral("Expanded"),
-                                     AllToTheAuthor(QStringLiteral("Printer"), u"0.6")};
-        TCatalogue wholesale = Formats(AllToTheAuthor(QStringLiteral("Wholesale"), u"0.4"),
-                                       {Format(QStringLiteral("Trade"), 2, 0.01)});
-        wholesale.ChannelName = QStringLiteral("40 %");
-        wholesale.Channels << TChannel{QStringLiteral("55 %"),
-                                       AllToTheAuthor(QStringLiteral("Wholesale"), u"0.55")};
+        const TCatalogue printer =
+            CatalogueMaker()
+                .Terms(store)
+                .Formats({Format(QStringLiteral("Paperback"), 1, 0.012),
+                          Format(QStringLiteral("Hardcover"), 5.5, 0.02)})
+                .FirstChannel(QStringLiteral("Store"))
+                // Its own distribution, and no price band.
+                .Channel(QStringLiteral("Expanded"), AllToTheAuthor(QStringLiteral("Printer"), u"0.6"));
+        TCatalogue wholesale =
+            CatalogueMaker()
+                .Terms(AllToTheAuthor(QStringLiteral("Wholesale"), u"0.4"))
+                .Format(Format(QStringLiteral("Trade"), 2, 0.01))
+                .FirstChannel(QStringLiteral("40 %"))
+                .Channel(QStringLiteral("55 %"), AllToTheAuthor(QStringLiteral("Wholesale"), u"0.55"));
         TCompareSources sources(printer, QStringLiteral("printer.ini"));
         sources.Add(QStringLiteral("wholesale.ini"), std::move(wholesale));
         TServiceComparison services(sources);
@@ -329,9 +312,11 @@ private Q_SLOTS:
         // Compared with another catalogue, the one service is the main window's channel against
         // the other's of the same name: Expanded at 60 % against 50 %, the paperback making
         // 15 - 9 - 3.40 = 2.60 and 15 - 7.50 - 3.40 = 4.10.
-        TCatalogue newer = Formats(store, {Format(QStringLiteral("Paperback"), 1, 0.012)});
-        newer.Channels << TChannel{QStringLiteral("Expanded"),
-                                   AllToTheAuthor(QStringLiteral("Printer"), u"0.5")};
+        TCatalogue newer =
+            CatalogueMaker()
+                .Terms(store)
+                .Format(Format(QStringLiteral("Paperback"), 1, 0.012))
+                .Channel(QStringLiteral("Expanded"), AllToTheAuthor(QStringLiteral("Printer"), u"0.5"));
         sources.CompareWith(QStringLiteral("newer.ini"), std::move(newer));
         sources.SetMainChannel(1);
         services.Rebuild();

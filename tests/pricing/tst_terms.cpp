@@ -3,7 +3,7 @@
 // every cent.
 
 #include "catalogue/ConfigLoader.h"
-#include "common/BookPrices.h"
+#include "common/Catalogues.h"
 #include "common/DecimalSettings.h"
 #include "common/DoubleBits.h"
 #include "platform/Exceptions.h"

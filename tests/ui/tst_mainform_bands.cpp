@@ -4,8 +4,9 @@
 // screen reader hears of it, and such a format's row in the table.
 
 #include "common/Announcements.h"
+#include "common/Catalogues.h"
 #include "common/DecimalSettings.h"
-#include "common/ProgramWindows.h"
+#include "common/MainWindowFixture.h"
 #include "common/ScratchDir.h"
 #include "common/WindowSystem.h"
 #include "common/WindowTestMain.h"
@@ -27,55 +28,36 @@ using namespace vopra;
 
 namespace {
 
-TBook Format(const QString& quality, const QString& style, double basePrice, double pricePerPage)
-{
-    TBook book;
-    book.Quality = quality;
-    book.Style = style;
-    book.BasePrice = basePrice;
-    book.PricePerPage = pricePerPage;
-    return book;
-}
-
 // A store's formats: a paperback at $2.30 flat up to 108 pages and from 110 pages $1.00 and
 // $0.012 for every page; a hardcover of 75 to 550 pages at $5.50 and $0.012 for every page; and
 // a paperback priced alike at every count, whose base price covers the catalogue's 100 pages.
 TCatalogue StoreFormats()
 {
-    TCatalogue catalogue;
-    TBook paperback = Format(QStringLiteral("Standard"), QStringLiteral("Paperback"), 2.30, 0.0);
+    TBook paperback = Format(QStringLiteral("Standard"), 2.30, 0.0);
+    paperback.Style = QStringLiteral("Paperback");
     paperback.Bands = {TPageBand{110, 1.00, 0.012, 0}};
-    TBook hardcover = Format(QStringLiteral("Premium"), QStringLiteral("Hardcover"), 5.50, 0.012);
+    TBook hardcover = Format(QStringLiteral("Premium"), 5.50, 0.012);
+    hardcover.Style = QStringLiteral("Hardcover");
     hardcover.PagesInBasePrice = 0;
     hardcover.MinPages = 75;
     hardcover.MaxPages = 550;
-    catalogue.Books = {paperback, hardcover, Format(QStringLiteral("Plain"), QString(), 4.50, 0.012)};
-    catalogue.BookNumbers = {0, 1, 2};
-    catalogue.BookCount = catalogue.FormatCount = 3;
-    catalogue.Terms.SetService(QStringLiteral("Store"));
-    catalogue.Terms.SetPageRange(24, 828);
-    return catalogue;
+    TTerms terms;
+    terms.SetService(QStringLiteral("Store"));
+    terms.SetPageRange(24, 828);
+    return CatalogueMaker().Terms(terms).Formats(
+        {paperback, hardcover, Format(QStringLiteral("Plain"), 4.50, 0.012)});
 }
 
 } // namespace
 
-class TestMainFormBands : public QObject {
+class TestMainFormBands : public MainWindowFixture {
     Q_OBJECT
 
-    template <class T = QLineEdit>
-    T* Control(const char* name)
-    {
-        auto* control = MainForm->findChild<T*>(QString::fromLatin1(name));
-        Q_ASSERT(control);
-        return control;
-    }
-    QString Text(const char* name) { return Control(name)->text(); }
     QString Caption(const char* name) { return Control<QLabel>(name)->text(); }
     // The sentence beside the format's fields, empty while none is shown.
     QLabel* PageRange() { return MainForm->findChild<QLabel*>(QStringLiteral("PageRangeLabel")); }
     QString RangeShown() { return PageRange() && PageRange()->isVisible() ? PageRange()->text() : QString(); }
     TSpinEdit* Pages() { return Control<TSpinEdit>("SpinEdit1"); }
-    void Click(const char* name) { QTest::mouseClick(Control<QPushButton>(name), Qt::LeftButton); }
     // Types the page count over the one shown, key by key, and leaves the field.
     void TypePages(const QString& pages)
     {
@@ -88,26 +70,16 @@ class TestMainFormBands : public QObject {
     QStringList Charges() { return {Text("Edit7"), Text("Edit8"), Caption("Label9"), Text("Edit9")}; }
 
     TScratchDir dir_;
-    std::unique_ptr<TApplication> application_;
-    std::unique_ptr<ModalBoxCloser> closer_;
 
 private Q_SLOTS:
     void init()
     {
-        Catalogue = TCatalogue{};
-        CurrentTotal = InitialTotal;
-        FormatSettings = Settings(u'.');
-        QVERIFY(
-            StartProgram(application_, closer_,
-                         dir_.Place(QStringLiteral("plain.ini"),
-                                    "[General]\nBookCount=1\n[Book0]\nBasePrice=4.5\nPricePerPage=0.012\n")));
+        ResetProgram(Settings(u'.'));
+        QVERIFY(Start(dir_.Place(QStringLiteral("plain.ini"),
+                                 "[General]\nBookCount=1\n[Book0]\nBasePrice=4.5\nPricePerPage=0.012\n")));
         MainForm->ReplaceFormats(StoreFormats());
     }
-    void cleanup()
-    {
-        closer_.reset();
-        application_.reset();
-    }
+    void cleanup() { Stop(); }
 
     // The fields follow the band the page count is in, the caption its pages in the base price;
     // the tooltip lists every band of a format that has them.

@@ -4,7 +4,9 @@
 // catalogue starting on its first channel. The catalogue of channels is made here; the one the
 // program starts on is written by the test.
 
+#include "common/Catalogues.h"
 #include "common/DecimalSettings.h"
+#include "common/MainWindowFixture.h"
 #include "common/ProgramWindows.h"
 #include "common/ScratchDir.h"
 #include "common/WindowSystem.h"
@@ -39,48 +41,23 @@ const QByteArray PlainCatalogue = "[General]\nBookCount=2\n"
 // channel, whose [General] names none; then `channels`, each a name and its distribution rate.
 TCatalogue Channels(const QList<std::pair<QString, const char16_t*>>& channels)
 {
-    TCatalogue catalogue;
-    TBook standard;
-    standard.Quality = QStringLiteral("Standard");
-    standard.BasePrice = 4.5;
-    standard.PricePerPage = 0.012;
-    catalogue.Books << standard;
-    catalogue.BookNumbers << 0;
-    catalogue.BookCount = catalogue.FormatCount = 1;
-    for (const auto& [name, rate] : channels) {
-        TChannel channel{name, catalogue.Terms};
-        channel.Terms.SetDistributionRate(TDecimal::Parse(rate));
-        catalogue.Channels << channel;
-    }
+    CatalogueMaker catalogue;
+    catalogue.Format(Format(QStringLiteral("Standard"), 4.5, 0.012));
+    for (const auto& [name, rate] : channels)
+        catalogue.Channel(name, rate);
     return catalogue;
 }
 
 } // namespace
 
-class TestMainFormChannels : public QObject {
+class TestMainFormChannels : public MainWindowFixture {
     Q_OBJECT
 
-    template <class T = QLineEdit>
-    T* Control(const char* name, QWidget* window = nullptr)
-    {
-        auto* control = (window ? window : MainForm)->findChild<T*>(QString::fromLatin1(name));
-        Q_ASSERT(control);
-        return control;
-    }
-    QString Text(const char* name) { return Control(name)->text(); }
     QStringList SplitTexts()
     {
         return {Text("Edit9"), Text("Edit11"), Text("Edit12"), Text("Edit13"), Text("Edit14")};
     }
     QString PricingCaption() { return Control<QLabel>("Label20")->text(); }
-    void TypePrice(const QString& text)
-    {
-        QLineEdit* price = Control("Edit14");
-        price->setFocus();
-        price->selectAll();
-        QTest::keyClicks(price, text);
-        QTest::mouseClick(Control<QPushButton>("Button5"), Qt::LeftButton);
-    }
     // The entries of the window's menu as it opens on a button, each with its shortcut.
     QStringList MenuItems()
     {
@@ -124,22 +101,14 @@ class TestMainFormChannels : public QObject {
     }
 
     TScratchDir dir_;
-    std::unique_ptr<TApplication> application_;
-    std::unique_ptr<ModalBoxCloser> closer_;
 
 private Q_SLOTS:
     void init()
     {
-        Catalogue = TCatalogue{};
-        CurrentTotal = InitialTotal;
-        FormatSettings = Settings(u'.');
-        QVERIFY(StartProgram(application_, closer_, dir_.Place(QStringLiteral("plain.ini"), PlainCatalogue)));
+        ResetProgram(Settings(u'.'));
+        QVERIFY(Start(dir_.Place(QStringLiteral("plain.ini"), PlainCatalogue)));
     }
-    void cleanup()
-    {
-        closer_.reset();
-        application_.reset();
-    }
+    void cleanup() { Stop(); }
 
     // At $15.00 and 100 pages the standard format prints for $4.50. On the first channel
     // distribution takes 7.50 and the 3.00 left goes 0.60 and 2.40; through the expanded
