@@ -5,10 +5,10 @@
 // returns to; keys are sent to the window that has the keyboard, the list's while it shows.
 
 #include "app/XSession.h"
-#include "common/ProgramWindows.h"
+#include "common/Catalogues.h"
+#include "common/MainWindowFixture.h"
 #include "common/ScratchDir.h"
 #include "common/WindowTestMain.h"
-#include "platform/widgets/Application.h"
 #include "ui/CompareModel.h"
 #include "ui/CompareUnit.h"
 #include "ui/MainUnit.h"
@@ -26,10 +26,10 @@ using namespace vopra;
 
 namespace {
 
-const QByteArray MainCatalogue = "[General]\nBookCount=1\n"
-                                 "[Book0]\nQuality=Standard\nBasePrice=4.5\nPricePerPage=0.012\n";
-const QByteArray ShopCatalogue = "[General]\nBookCount=1\nService=Shop\n"
-                                 "[Book0]\nQuality=Shop Standard\nBasePrice=5\nPricePerPage=0.01\n";
+const QByteArray MainCatalogue =
+    CatalogueText().Format("Quality=Standard\nBasePrice=4.5\nPricePerPage=0.012");
+const QByteArray ShopCatalogue =
+    CatalogueText().General("Service=Shop").Format("Quality=Shop Standard\nBasePrice=5\nPricePerPage=0.01");
 
 // The widgets screen readers are told have the focus, each with whether its window was the
 // active one then: they read the focus only in the active window. Accessibility is on while it
@@ -94,15 +94,13 @@ void Press(QFileDialog* dialog, Qt::Key key)
 
 } // namespace
 
-class TestFileDialogFocus : public QObject {
+class TestFileDialogFocus : public MainWindowFixture {
     Q_OBJECT
 
     TWindowManager windowManager_;
     TScratchDir dir_;
-    std::unique_ptr<TApplication> application_;
-    std::unique_ptr<ModalBoxCloser> closer_;
 
-    TCompareForm* Compare() { return MainForm->findChild<TCompareForm*>(); }
+    TCompareForm* Compare() { return Window<TCompareForm>(); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -114,12 +112,12 @@ private Q_SLOTS:
     void cleanupTestCase() { windowManager_.Stop(); }
     void init()
     {
-        Catalogue = TCatalogue{};
-        QVERIFY(StartProgram(application_, closer_, dir_.Place(QStringLiteral("main.ini"), MainCatalogue)));
+        ResetProgram();
+        QVERIFY(Start(dir_.Place(QStringLiteral("main.ini"), MainCatalogue)));
         // The test answers the file dialog itself.
         closer_.reset();
     }
-    void cleanup() { application_.reset(); }
+    void cleanup() { Stop(); }
 
     void acceptedWithReturnTheWindowHasTheFocusAgain_data()
     {
@@ -137,9 +135,9 @@ private Q_SLOTS:
         const QString file = dir_.Place(QStringLiteral("shop.ini"), ShopCatalogue);
         QWidget* owner = MainForm;
         if (window == u"Compare") {
-            QTest::keyClick(MainForm, Qt::Key_F3);
+            QVERIFY(OpenWindow<TCompareForm>(Qt::Key_F3));
             owner = Compare();
-            QVERIFY(owner && QTest::qWaitForWindowActive(owner));
+            QVERIFY(QTest::qWaitForWindowActive(owner));
         }
 
         const TFocusReports focus;
@@ -170,7 +168,7 @@ private Q_SLOTS:
         });
         poll.start();
         if (window == u"Compare") {
-            auto* add = Compare()->findChild<QPushButton*>(QStringLiteral("AddCatalogueButton"));
+            auto* add = Control<QPushButton>("AddCatalogueButton", Compare());
             add->setFocus();
             QTest::keyClick(add, Qt::Key_Space);
         } else {

@@ -5,11 +5,10 @@
 // windows open, answered here as a user would. This executable lives in a folder of its own with
 // an examples folder "catalogues" beside it, as the program has.
 
-#include "common/ProgramWindows.h"
+#include "common/Catalogues.h"
+#include "common/MainWindowFixture.h"
 #include "common/ScratchDir.h"
-#include "common/WindowSystem.h"
 #include "common/WindowTestMain.h"
-#include "platform/widgets/Application.h"
 #include "ui/CompareModel.h"
 #include "ui/CompareUnit.h"
 #include "ui/MainUnit.h"
@@ -17,7 +16,6 @@
 #include <QDirIterator>
 #include <QFileDialog>
 #include <QPointer>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -25,10 +23,10 @@ using namespace vopra;
 
 namespace {
 
-const QByteArray MainCatalogue = "[General]\nBookCount=1\n"
-                                 "[Book0]\nQuality=Standard\nBasePrice=4.5\nPricePerPage=0.012\n";
-const QByteArray ShopCatalogue = "[General]\nBookCount=1\nService=Shop\n"
-                                 "[Book0]\nQuality=Shop Standard\nBasePrice=5\nPricePerPage=0.01\n";
+const QByteArray MainCatalogue =
+    CatalogueText().Format("Quality=Standard\nBasePrice=4.5\nPricePerPage=0.012");
+const QByteArray ShopCatalogue =
+    CatalogueText().General("Service=Shop").Format("Quality=Shop Standard\nBasePrice=5\nPricePerPage=0.01");
 
 // What a file dialog showed as it opened.
 struct TSeenDialog {
@@ -44,17 +42,15 @@ const QString UnwritableFolder = QStringLiteral("/proc/self");
 
 } // namespace
 
-class TestFileDialogs : public QObject {
+class TestFileDialogs : public MainWindowFixture {
     Q_OBJECT
 
     QTemporaryDir configHome_;
     TScratchDir dir_;
-    std::unique_ptr<TApplication> application_;
-    std::unique_ptr<ModalBoxCloser> closer_;
     // Boxes other than the file dialogs, which the test does not expect.
     QStringList otherBoxes_;
 
-    TCompareForm* Compare() { return MainForm->findChild<TCompareForm*>(); }
+    TCompareForm* Compare() { return Window<TCompareForm>(); }
     static QString Examples()
     {
         return QCoreApplication::applicationDirPath() + QStringLiteral("/catalogues");
@@ -99,10 +95,7 @@ class TestFileDialogs : public QObject {
         // As the dialog's Open button does.
         QMetaObject::invokeMethod(dialog, "accept");
     }
-    void Press(const char* button)
-    {
-        QTest::mouseClick(Compare()->findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
-    }
+    void Press(const char* button) { Click(button, Compare()); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -115,16 +108,14 @@ private Q_SLOTS:
     }
     void init()
     {
-        Catalogue = TCatalogue{};
+        ResetProgram();
         otherBoxes_.clear();
-        QVERIFY(StartProgram(application_, closer_, dir_.Place(QStringLiteral("main.ini"), MainCatalogue)));
+        QVERIFY(Start(dir_.Place(QStringLiteral("main.ini"), MainCatalogue)));
         // The test answers the dialogs itself.
         closer_.reset();
-        QTest::keyClick(MainForm, Qt::Key_F3);
-        QVERIFY(Compare() && QTest::qWaitForWindowExposed(Compare()));
-        QVERIFY(WindowSystemActivates() || ActivateWindow(Compare()));
+        QVERIFY(OpenWindow<TCompareForm>(Qt::Key_F3));
     }
-    void cleanup() { application_.reset(); }
+    void cleanup() { Stop(); }
 
     // Each dialog starts where the last chosen file lies, whichever dialog chose it; Cancel
     // chooses nothing, wherever the dialog was left.

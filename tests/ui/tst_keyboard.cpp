@@ -2,11 +2,10 @@
 // (Open Catalogue…) in every window, and Shift+F10 and the Menu key opening the context menu of
 // the focused control in each window. The catalogues are written by the test.
 
-#include "common/ProgramWindows.h"
+#include "common/Catalogues.h"
+#include "common/MainWindowFixture.h"
 #include "common/ScratchDir.h"
-#include "common/WindowSystem.h"
 #include "common/WindowTestMain.h"
-#include "platform/widgets/Application.h"
 #include "ui/AuthorCopiesUnit.h"
 #include "ui/CompareModel.h"
 #include "ui/CompareUnit.h"
@@ -15,7 +14,6 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
 #include <QTableView>
 #include <QtTest>
 
@@ -23,38 +21,30 @@ using namespace vopra;
 
 namespace {
 
-const QByteArray MainCatalogue = "[General]\nBookCount=2\n"
-                                 "[Book0]\nQuality=Standard\nBasePrice=4.5\nPricePerPage=0.012\n"
-                                 "[Book1]\nQuality=Premium\nBasePrice=8.25\nPricePerPage=0.02\n";
-const QByteArray ShopCatalogue = "[General]\nBookCount=1\nService=Shop\n"
-                                 "[Book0]\nQuality=Shop Standard\nBasePrice=5\nPricePerPage=0.01\n";
+const QByteArray MainCatalogue = CatalogueText()
+                                     .Format("Quality=Standard\nBasePrice=4.5\nPricePerPage=0.012")
+                                     .Format("Quality=Premium\nBasePrice=8.25\nPricePerPage=0.02");
+const QByteArray ShopCatalogue =
+    CatalogueText().General("Service=Shop").Format("Quality=Shop Standard\nBasePrice=5\nPricePerPage=0.01");
 
 } // namespace
 
-class TestKeyboard : public QObject {
+class TestKeyboard : public MainWindowFixture {
     Q_OBJECT
 
     TScratchDir dir_;
-    std::unique_ptr<TApplication> application_;
-    std::unique_ptr<ModalBoxCloser> closer_;
 
-    TCompareForm* Compare() { return MainForm->findChild<TCompareForm*>(); }
-    TAuthorCopiesForm* Copies() { return MainForm->findChild<TAuthorCopiesForm*>(); }
+    TCompareForm* Compare() { return Window<TCompareForm>(); }
+    TAuthorCopiesForm* Copies() { return Window<TAuthorCopiesForm>(); }
 
-    // The window, opened from the main window by its key, active.
-    QWidget* Window(const QString& name)
+    // The window named, opened from the main window by its key, with the keyboard.
+    QWidget* Shown(const QString& name)
     {
-        if (name == u"Compare" || name == u"Author Copies") {
-            if (!ActivateWindow(MainForm))
-                return nullptr;
-            QTest::keyClick(MainForm, name == u"Compare" ? Qt::Key_F3 : Qt::Key_F4);
-        }
-        QWidget* window = name == u"Compare"         ? static_cast<QWidget*>(Compare())
-                          : name == u"Author Copies" ? static_cast<QWidget*>(Copies())
-                                                     : MainForm;
-        if (!window || !QTest::qWaitForWindowExposed(window) || !ActivateWindow(window))
-            return nullptr;
-        return window;
+        if (name == u"Compare")
+            return OpenWindow<TCompareForm>(Qt::Key_F3) ? Compare() : nullptr;
+        if (name == u"Author Copies")
+            return OpenWindow<TAuthorCopiesForm>(Qt::Key_F4) ? Copies() : nullptr;
+        return MainForm;
     }
     // The entries of the context menu that `open` pops up, which is closed again; "no menu"
     // where none does.
@@ -88,15 +78,10 @@ private Q_SLOTS:
     void initTestCase() { QVERIFY(dir_.Entered()); }
     void init()
     {
-        Catalogue = TCatalogue{};
-        CurrentTotal = InitialTotal;
-        QVERIFY(StartProgram(application_, closer_, dir_.Place(QStringLiteral("main.ini"), MainCatalogue)));
+        ResetProgram();
+        QVERIFY(Start(dir_.Place(QStringLiteral("main.ini"), MainCatalogue)));
     }
-    void cleanup()
-    {
-        closer_.reset();
-        application_.reset();
-    }
+    void cleanup() { Stop(); }
 
     void theMainWindowsKeysWorkInEveryWindow_data()
     {
@@ -111,7 +96,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, window);
         QFETCH(QString, key);
-        QWidget* pressedIn = Window(window);
+        QWidget* pressedIn = Shown(window);
         QVERIFY(pressedIn);
         closer_->seen.clear();
         const QKeyCombination combination = QKeySequence(key)[0];
@@ -162,15 +147,14 @@ private Q_SLOTS:
         QFETCH(QString, control);
         QFETCH(bool, menuKey);
         QFETCH(QStringList, entries);
-        QWidget* shown = Window(window);
+        QWidget* shown = Shown(window);
         QVERIFY(shown);
         auto* focused = shown->findChild<QWidget*>(control);
         QVERIFY(focused);
         if (window == u"Compare") {
             const QString shop = dir_.Place(QStringLiteral("shop.ini"), ShopCatalogue);
             Compare()->AskAddedCatalogueFileName = [shop](QWidget*) { return shop; };
-            QTest::mouseClick(Compare()->findChild<QPushButton*>(QStringLiteral("AddCatalogueButton")),
-                              Qt::LeftButton);
+            Click("AddCatalogueButton", Compare());
             TCompareModel* model = Compare()->Model();
             int row = 0;
             while (row < model->rowCount() && model->CatalogueAt(row) == 0)
