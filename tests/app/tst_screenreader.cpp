@@ -258,19 +258,21 @@ private Q_SLOTS:
         Expect({QStringLiteral("F3")}, {QStringLiteral("Compare Formats")});
         // The dialog starts in the example catalogues' folder, beside the program.
         Expect({QStringLiteral("alt+a")}, {QStringLiteral("Add Catalogue")});
+        const auto shown = [this] {
+            return RunTool(QStringLiteral("xdotool"),
+                           {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                            QStringLiteral("--pid"), QString::number(program_.processId())})
+                .split(u'\n', Qt::SkipEmptyParts);
+        };
+        const QStringList before = shown();
         RunTool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--clearmodifiers"),
                                             QStringLiteral("wholesale.ini")});
-        // The completion list: the program's one window without a title.
+        // The completion list, a window of the program's more (Qt names it after the program).
         const bool listShows = QTest::qWaitFor(
             [&] {
-                const QString ids = RunTool(QStringLiteral("xdotool"),
-                                            {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                             QStringLiteral("--pid"), QString::number(program_.processId())});
-                const QStringList windows = ids.split(u'\n', Qt::SkipEmptyParts);
-                return std::any_of(windows.begin(), windows.end(), [](const QString& id) {
-                    return RunTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id})
-                        .isEmpty();
-                });
+                const QStringList now = shown();
+                return std::any_of(now.begin(), now.end(),
+                                   [&](const QString& id) { return !before.contains(id); });
             },
             5000);
         QVERIFY2(listShows, "no completion list showed");
