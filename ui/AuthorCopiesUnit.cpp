@@ -6,8 +6,8 @@
 #include "platform/widgets/BakedIcon.h"
 #include "platform/widgets/Fonts.h"
 #include "platform/widgets/PlainText.h"
+#include "platform/widgets/WindowPlacement.h"
 #include "pricing/Money.h"
-#include "ui/CompareUnit.h"
 #include "ui/MainUnit.h"
 #include "ui_AuthorCopiesUnit.h"
 
@@ -16,7 +16,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 #include <QShortcut>
 
 namespace vopra {
@@ -47,7 +46,8 @@ QString FormatInWords(const TBook& book)
 TAuthorCopiesForm::TAuthorCopiesForm(TMainForm* mainForm)
     : TForm(mainForm),
       ui(std::make_unique<Ui::TAuthorCopiesForm>()),
-      mainForm_(mainForm)
+      mainForm_(mainForm),
+      placement_(new TWindowPlacement(this))
 {
     ReportPanelsAsGroupings();
     setFont(DesignFont(11));
@@ -89,13 +89,7 @@ void TAuthorCopiesForm::Open()
 {
     if (!isVisible()) {
         Refresh();
-        const QScreen* screen = mainForm_->screen();
-        const QRect frame = mainForm_->frameGeometry();
-        const QSize wanted = sizeHint().expandedTo(size());
-        const QRect placed = BesideGeometry(
-            frame, wanted, screen ? screen->availableGeometry() : QRect(frame.topLeft(), wanted));
-        resize(placed.size());
-        move(placed.topLeft());
+        placement_->PlaceBeside(mainForm_, sizeHint().expandedTo(size()));
         show();
         // On the first field with its text selected, as Tab leaves a field: typing replaces it,
         // and a screen reader reads all of it.

@@ -27,6 +27,7 @@ class TAuthorCopiesForm;
 namespace vopra {
 
 class TMainForm;
+class TWindowPlacement;
 
 class TAuthorCopiesForm : public TForm {
     Q_OBJECT
@@ -62,6 +63,7 @@ private:
     bool handSaleTyped_ = false;
     // The inputs typed in since their value was last taken.
     QList<QLineEdit*> edited_;
+    TWindowPlacement* placement_;
 };
 
 } // namespace vopra

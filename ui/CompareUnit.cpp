@@ -7,10 +7,12 @@
 #include "platform/Isolate.h"
 #include "platform/widgets/Accessibility.h"
 #include "platform/widgets/BakedIcon.h"
+#include "platform/widgets/FileDialog.h"
 #include "platform/widgets/Fonts.h"
 #include "platform/widgets/MessageBox.h"
 #include "platform/widgets/PlainText.h"
 #include "platform/widgets/ProgressDialog.h"
+#include "platform/widgets/WindowPlacement.h"
 #include "pricing/Money.h"
 #include "pricing/PriceSplit.h"
 #include "pricing/Recovery.h"
@@ -23,8 +25,6 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -35,7 +35,6 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
-#include <QTimer>
 
 #include <algorithm>
 #include <optional>
@@ -96,7 +95,8 @@ TCompareForm::TCompareForm(TMainForm* mainForm)
       AskAddedCatalogueFileName(AskAddedCatalogueFileNameByDialog),
       ui(std::make_unique<Ui::TCompareForm>()),
       mainForm_(mainForm),
-      model_(new TCompareModel(mainForm->Formats(), mainForm->CatalogueFile(), this))
+      model_(new TCompareModel(mainForm->Formats(), mainForm->CatalogueFile(), this)),
+      placement_(new TWindowPlacement(this))
 {
     ui->setupUi(this);
     // The inputs line names catalogues and their files.
@@ -179,8 +179,6 @@ TCompareForm::TCompareForm(TMainForm* mainForm)
     ReportCurrentCellOnFocus(table);
     Bind(this, table->selectionModel(), &QItemSelectionModel::selectionChanged,
          &TCompareForm::FormatTableSelectionChanged);
-    frameCheck_.setInterval(50);
-    connect(&frameCheck_, &QTimer::timeout, this, [this] { FitFrame(); });
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, [this] { close(); });
 }
@@ -191,7 +189,7 @@ void TCompareForm::Open()
 {
     if (!isVisible()) {
         Refresh();
-        PlaceBesideMainForm();
+        placement_->PlaceBeside(mainForm_, size());
         show();
         if (const int row = model_->CurrentRow(); row >= 0) {
             const QModelIndex current = model_->index(row, 0);
@@ -207,67 +205,6 @@ void TCompareForm::Open()
     }
     raise();
     activateWindow();
-}
-
-// The decorations around a window's inside: its frame less its geometry.
-QMargins Decorations(const QWidget* window)
-{
-    const QRect frame = window->frameGeometry();
-    const QRect inside = window->geometry();
-    return {inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
-            frame.bottom() - inside.bottom()};
-}
-
-void TCompareForm::PlaceBesideMainForm()
-{
-    // Not yet shown, this window has no frame to measure: the window manager decorates it as it
-    // decorates the main window, until FitFrame measures its own.
-    PlaceFrame(Decorations(mainForm_));
-    frameChecks_ = FrameCheckCount;
-    frameCheck_.start();
-}
-
-void TCompareForm::PlaceFrame(const QMargins& decorations)
-{
-    const QScreen* screen = mainForm_->screen();
-    const QRect mainFrame = mainForm_->frameGeometry();
-    QRect area = screen ? screen->availableGeometry() : QRect(mainFrame.topLeft(), size());
-    // At a scale the decorations' device pixels round to logical ones: a pixel to spare.
-    if (screen && screen->devicePixelRatio() > 1)
-        area.adjust(1, 1, -1, -1);
-    const QRect frame = BesideGeometry(mainFrame, size(), area, decorations);
-    resize(frame.size().shrunkBy(decorations));
-    move(frame.topLeft());
-}
-
-void TCompareForm::FitFrame()
-{
-    // The window manager states this window's decorations some time after it shows, and they may
-    // differ from the main window's (a resizable window has a grip at its foot): once they are
-    // known, the frame is placed again where it does not fit the screen.
-    const QMargins decorations = Decorations(this);
-    if (decorations.isNull() && --frameChecks_ > 0)
-        return;
-    frameCheck_.stop();
-    const QScreen* screen = this->screen();
-    if (decorations.isNull() || !screen || screen->availableGeometry().contains(frameGeometry()))
-        return;
-    PlaceFrame(decorations);
-}
-
-QRect BesideGeometry(const QRect& mainFrame, const QSize& size, const QRect& area,
-                     const QMargins& decorations)
-{
-    constexpr int Gap = 8;
-    const QSize wanted = size.grownBy(decorations).boundedTo(area.size());
-    int x = mainFrame.right() + 1 + Gap;
-    if (x + wanted.width() > area.right() + 1)
-        x = mainFrame.left() - Gap - wanted.width();
-    if (x < area.left())
-        x = std::max(area.left(), area.right() + 1 - wanted.width());
-    const int y =
-        std::clamp(mainFrame.top(), area.top(), std::max(area.top(), area.bottom() + 1 - wanted.height()));
-    return {QPoint(x, y), wanted};
 }
 
 void TCompareForm::MainFormRefreshed(QObject* /*Sender*/)
@@ -647,21 +584,19 @@ void TCompareForm::CloseButtonClick(QObject* /*Sender*/)
 
 QString AskCatalogueFileNameByDialog(QWidget* parent)
 {
-    return AskCatalogueFileByDialog(parent, QStringLiteral("Compare with Catalogue"), QString());
+    return AskCatalogueFileByDialog(parent, QStringLiteral("Compare with Catalogue"),
+                                    ExampleCataloguesFolder());
 }
 
 QString AskAddedCatalogueFileNameByDialog(QWidget* parent)
 {
-    return AskCatalogueFileByDialog(parent, QStringLiteral("Add Catalogue"), QString());
+    return AskCatalogueFileByDialog(parent, QStringLiteral("Add Catalogue"), ExampleCataloguesFolder());
 }
 
 QString AskExportFileNameByDialog(QWidget* parent)
 {
-    // Qt's own dialog, not a desktop's native one: some of those keep a list of recent files.
-    // Qt's keeps its recent folders in no file (TApplication sends its settings nowhere).
-    return QFileDialog::getSaveFileName(
-        parent, QStringLiteral("Export CSV"), QDir::home().filePath(QStringLiteral("formats.csv")),
-        QStringLiteral("CSV files (*.csv);;All files (*)"), nullptr, QFileDialog::DontUseNativeDialog);
+    return AskFileToWrite(parent, QStringLiteral("Export CSV"), QStringLiteral("formats.csv"),
+                          QStringLiteral("CSV files (*.csv);;All files (*)"), ExampleCataloguesFolder());
 }
 
 } // namespace vopra

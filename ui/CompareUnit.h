@@ -21,10 +21,7 @@
 #include "catalogue/Catalogue.h"
 #include "platform/widgets/Application.h"
 
-#include <QMargins>
 #include <QModelIndex>
-#include <QRect>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -38,6 +35,7 @@ namespace vopra {
 class TComparePlot;
 class TCompareModel;
 class TMainForm;
+class TWindowPlacement;
 
 class TCompareForm : public TForm {
     Q_OBJECT
@@ -97,9 +95,6 @@ private:
     // The channel of a row of the main catalogue, -1 for a row of another.
     int MainChannelAt(int row) const;
     void SizeColumns();
-    void PlaceBesideMainForm();
-    void PlaceFrame(const QMargins& decorations);
-    void FitFrame();
     // The terms of the main window's catalogue, whose currency the window's amounts are in.
     const TTerms& Terms() const;
 
@@ -114,21 +109,13 @@ private:
     qint32 shownIndex_ = -1;
     int shownChannel_ = 0;
     QString hint_; // the hint under the table, as designed
-    // Polls for the decorations the window manager gives this window once it shows, a few
-    // times at most: where there are none (Wayland, the offscreen platform), they never come.
-    QTimer frameCheck_;
-    int frameChecks_ = 0;
-    static constexpr int FrameCheckCount = 40;
+    TWindowPlacement* placement_;
 };
 
-// Where the frame of a window whose inside is `size` opens beside the main window's frame
-// `mainFrame` within the screen's `area`, the window manager's `decorations` around the inside:
-// on its right, else on its left, else as far right as the screen allows; level with its top as
-// far as the screen allows; the whole frame never larger than the area.
-QRect BesideGeometry(const QRect& mainFrame, const QSize& size, const QRect& area,
-                     const QMargins& decorations = QMargins());
-
-// The file dialog the program asks for the export file with. It writes nothing of its own.
+// The file dialogs start in the folder of the file last chosen in one of the program's file
+// dialogs in this run, in the example catalogues' folder before that.
+// The file dialog the program asks for the export file with, suggesting formats.csv; a folder the
+// user may not write into is no start, the home folder is. It writes nothing of its own.
 QString AskExportFileNameByDialog(QWidget* parent);
 // The file dialog the program asks for another catalogue file with.
 QString AskCatalogueFileNameByDialog(QWidget* parent);

@@ -8,6 +8,7 @@
 #include "platform/Isolate.h"
 #include "platform/widgets/Accessibility.h"
 #include "platform/widgets/BakedIcon.h"
+#include "platform/widgets/FileDialog.h"
 #include "platform/widgets/Fonts.h"
 #include "platform/widgets/Labels.h"
 #include "platform/widgets/MessageBox.h"
@@ -23,10 +24,10 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -92,12 +93,15 @@ TMainForm::TMainForm(const QString& catalogueFile, QWidget* parent)
     auto* compareFormats = new QAction(QStringLiteral("Compare Formats\u2026"), this);
     compareFormats->setObjectName(QStringLiteral("CompareFormatsAction"));
     compareFormats->setShortcut(QKeySequence(Qt::Key_F3));
+    // Its key, F4's and Ctrl+O's work in every window of the program, not in this one alone.
+    compareFormats->setShortcutContext(Qt::ApplicationShortcut);
     addAction(compareFormats);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     Bind(this, compareFormats, &QAction::triggered, &TMainForm::CompareFormatsClick);
     auto* authorCopies = new QAction(QStringLiteral("Author Copies\u2026"), this);
     authorCopies->setObjectName(QStringLiteral("AuthorCopiesAction"));
     authorCopies->setShortcut(QKeySequence(Qt::Key_F4));
+    authorCopies->setShortcutContext(Qt::ApplicationShortcut);
     addAction(authorCopies);
     Bind(this, authorCopies, &QAction::triggered, &TMainForm::AuthorCopiesClick);
     auto* copySplit = new QAction(QStringLiteral("Copy Split"), this);
@@ -107,6 +111,7 @@ TMainForm::TMainForm(const QString& catalogueFile, QWidget* parent)
     auto* openCatalogue = new QAction(QStringLiteral("Open Catalogue\u2026"), this);
     openCatalogue->setObjectName(QStringLiteral("OpenCatalogueAction"));
     openCatalogue->setShortcut(QKeySequence::Open);
+    openCatalogue->setShortcutContext(Qt::ApplicationShortcut);
     addAction(openCatalogue);
     Bind(this, openCatalogue, &QAction::triggered, &TMainForm::OpenCatalogueClick);
     openCatalogue_ = openCatalogue;
@@ -471,14 +476,16 @@ void TMainForm::CopySplitClick(QObject* /*Sender*/)
 
 void TMainForm::OpenCatalogueClick(QObject* /*Sender*/)
 {
-    const QString fileName = AskCatalogueFileName ? AskCatalogueFileName(this) : QString();
+    // Over the window Ctrl+O was pressed in, which has the keyboard again afterwards.
+    QWidget* owner = QApplication::activeWindow() ? QApplication::activeWindow() : this;
+    const QString fileName = AskCatalogueFileName ? AskCatalogueFileName(owner) : QString();
     if (fileName.isEmpty())
         return;
     // Read whole before anything changes: a file that cannot be used leaves the window as it was,
     // and so does Cancel.
     TCatalogue formats;
     {
-        TProgressDialog progress(this, ReadingCatalogueText(fileName));
+        TProgressDialog progress(owner, ReadingCatalogueText(fileName));
         formats = ReadCatalogueFile(fileName, progress.Part());
     }
     ShowUnreadPrices(fileName, formats);
@@ -511,10 +518,7 @@ void ShowUnreadPrices(const QString& fileName, const TCatalogue& catalogue)
 
 QString AskCatalogueFileByDialog(QWidget* parent, const QString& title, const QString& folder)
 {
-    // Qt's own dialog, which keeps no list of recent files.
-    return QFileDialog::getOpenFileName(parent, title, folder.isEmpty() ? QDir::homePath() : folder,
-                                        QStringLiteral("Catalogue files (*.ini);;All files (*)"), nullptr,
-                                        QFileDialog::DontUseNativeDialog);
+    return AskFileToRead(parent, title, QStringLiteral("Catalogue files (*.ini);;All files (*)"), folder);
 }
 
 void TMainForm::Button1Click(QObject* /*Sender*/)

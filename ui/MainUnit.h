@@ -111,7 +111,8 @@ public:
     void OpenCatalogueClick(QObject* Sender);
 
     // The catalogue file to open, or an empty text when the user cancels. Tests replace it; the
-    // program asks with a file dialog starting in the example catalogues' folder.
+    // program asks with a file dialog (AskCatalogueFileByDialog) that starts in the example
+    // catalogues' folder before another folder is used.
     std::function<QString(QWidget* parent)> AskCatalogueFileName;
 
 Q_SIGNALS:
@@ -175,8 +176,9 @@ QString ReadingCatalogueText(const QString& fileName);
 // read count as 0, where it has any.
 void ShowUnreadPrices(const QString& fileName, const TCatalogue& catalogue);
 
-// The file dialog the program asks for a catalogue file with, starting in `folder` (the home
-// folder when it is empty).
+// The file dialog the program asks for a catalogue file with, starting in the folder of the file
+// last chosen in one of its file dialogs in this run, in `folder` before that (the home folder
+// when it is empty).
 QString AskCatalogueFileByDialog(QWidget* parent, const QString& title, const QString& folder);
 
 // The catalogue (Books, BookCount, BookIndex, PriceDate), written once by LoadConfig.

@@ -3,6 +3,7 @@
 #include "platform/ExeInfo.h"
 #include "platform/FormatSettings.h"
 #include "platform/widgets/Accessibility.h"
+#include "platform/widgets/ContextMenuKey.h"
 #include "platform/widgets/MaximiseGuard.h"
 #include "platform/widgets/MessageBox.h"
 
@@ -81,6 +82,7 @@ TApplication::TApplication() : Title(ApplicationTitle(ExeName()))
     Application = this;
     QGuiApplication::setQuitOnLastWindowClosed(false);
     InstallMaximiseGuard();
+    InstallContextMenuKey();
     // The program keeps no settings. Qt's own dialogs would keep theirs (the file dialog its
     // recent folders and view) in a settings file; it is sent where no file can be made.
     for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})

@@ -56,6 +56,9 @@ public:
 
     QString Title;
     bool MainFormOnTaskBar = false;
+    // The folder of the file last chosen in one of the program's file dialogs in this run
+    // (platform/widgets/FileDialog.h), kept for the next one to start in; written nowhere.
+    QString ChosenFileFolder;
 
     void Initialize() {}
     TForm* MainForm() const { return mainForm_; }

@@ -8,59 +8,6 @@
 #include <QRect>
 #include <QtTest>
 
-#include <algorithm>
-
-namespace {
-
-// The window's client area on the screen, as xwininfo reads it (xdotool's position of a
-// decorated window is off by its decorations).
-QRect ClientRect(const XWindow& window)
-{
-    const QString info = RunTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window.id});
-    int values[4] = {0, 0, 0, 0};
-    const char* keys[4] = {"Absolute upper-left X:", "Absolute upper-left Y:", "Width:", "Height:"};
-    for (const QString& line : info.split(u'\n')) {
-        const QString trimmed = line.trimmed();
-        for (int i = 0; i < 4; ++i) {
-            if (trimmed.startsWith(QLatin1String(keys[i])))
-                values[i] = trimmed.mid(static_cast<qsizetype>(qstrlen(keys[i]))).trimmed().toInt();
-        }
-    }
-    return {values[0], values[1], values[2], values[3]};
-}
-
-// The whole frame: the client area and the decorations the window manager states around it.
-QRect FrameRect(const XWindow& window)
-{
-    // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
-    const QString extents = RunTool(QStringLiteral("xprop"),
-                                    {QStringLiteral("-id"), window.id, QStringLiteral("_NET_FRAME_EXTENTS")});
-    const QStringList parts = extents.section(u'=', 1).split(u',');
-    if (parts.size() != 4)
-        return {};
-    return ClientRect(window).adjusted(-parts[0].trimmed().toInt(), -parts[2].trimmed().toInt(),
-                                       parts[1].trimmed().toInt(), parts[3].trimmed().toInt());
-}
-
-// The frame once it has stayed where it is for a moment: the window manager places and
-// decorates a new window a little after it shows.
-QRect SettledFrame(const XWindow& window)
-{
-    QRect last;
-    int same = 0;
-    const bool settled = QTest::qWaitFor(
-        [&] {
-            const QRect now = FrameRect(window);
-            same = now == last && now.isValid() ? same + 1 : 0;
-            last = now;
-            return same >= 3;
-        },
-        10000);
-    return settled ? last : QRect();
-}
-
-} // namespace
-
 class TestCompareGeometry : public QObject {
     Q_OBJECT
 

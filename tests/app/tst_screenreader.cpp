@@ -248,6 +248,37 @@ private Q_SLOTS:
         Expect({QStringLiteral("Tab")}, {QStringLiteral("Shipping per Order"), QStringLiteral("$00.00")});
         QVERIFY2(unheard_.isEmpty(), qPrintable(unheard_.join(u'\n')));
     }
+
+    // Add Catalogue… accepted with Return while the file name's completion list shows: the
+    // Compare window is spoken as it takes the keyboard back.
+    void theWindowIsSpokenAgainAfterAFileDialog()
+    {
+        RunTool(QStringLiteral("xdotool"),
+                {QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainWindow_});
+        Expect({QStringLiteral("F3")}, {QStringLiteral("Compare Formats")});
+        // The dialog starts in the example catalogues' folder, beside the program.
+        Expect({QStringLiteral("alt+a")}, {QStringLiteral("Add Catalogue")});
+        const auto shown = [this] {
+            return RunTool(QStringLiteral("xdotool"),
+                           {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                            QStringLiteral("--pid"), QString::number(program_.processId())})
+                .split(u'\n', Qt::SkipEmptyParts);
+        };
+        const QStringList before = shown();
+        RunTool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--clearmodifiers"),
+                                            QStringLiteral("wholesale.ini")});
+        // The completion list, a window of the program's more (Qt names it after the program).
+        const bool listShows = QTest::qWaitFor(
+            [&] {
+                const QStringList now = shown();
+                return std::any_of(now.begin(), now.end(),
+                                   [&](const QString& id) { return !before.contains(id); });
+            },
+            5000);
+        QVERIFY2(listShows, "no completion list showed");
+        Expect({QStringLiteral("Return")}, {QStringLiteral("Compare Formats")});
+        QVERIFY2(unheard_.isEmpty(), qPrintable(unheard_.join(u'\n')));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestScreenReader)

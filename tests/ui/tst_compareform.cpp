@@ -18,6 +18,7 @@
 #include "platform/widgets/Application.h"
 #include "platform/widgets/ProgressDialog.h"
 #include "platform/widgets/SpinEdit.h"
+#include "platform/widgets/WindowPlacement.h"
 #include "pricing/Money.h"
 #include "pricing/PriceSearch.h"
 #include "pricing/PriceSplit.h"
@@ -382,49 +383,6 @@ private Q_SLOTS:
         for (const QString& item : items)
             QVERIFY2(!item.startsWith(QStringLiteral("Compare Formats")), qPrintable(item));
         QVERIFY(!Compare() || !Compare()->isVisible());
-    }
-
-    void besideTheMainWindowWhereTheScreenAllows_data()
-    {
-        QTest::addColumn<QRect>("main");
-        QTest::addColumn<QSize>("size");
-        QTest::addColumn<QRect>("area");
-        QTest::addColumn<QMargins>("decorations");
-        QTest::addColumn<QRect>("placed"); // the frame
-        QTest::newRow("room on the right")
-            << QRect(0, 0, 511, 345) << QSize(400, 300) << QRect(0, 0, 1280, 1024) << QMargins()
-            << QRect(519, 0, 400, 300);
-        QTest::newRow("room on the left only")
-            << QRect(800, 100, 511, 345) << QSize(400, 300) << QRect(0, 0, 1400, 900) << QMargins()
-            << QRect(392, 100, 400, 300);
-        QTest::newRow("room on neither side")
-            << QRect(300, 0, 511, 345) << QSize(600, 300) << QRect(0, 0, 1000, 800) << QMargins()
-            << QRect(400, 0, 600, 300);
-        QTest::newRow("main window low on the screen")
-            << QRect(0, 700, 511, 345) << QSize(400, 300) << QRect(0, 0, 1280, 800) << QMargins()
-            << QRect(519, 500, 400, 300);
-        QTest::newRow("larger than the screen")
-            << QRect(100, 100, 511, 345) << QSize(2000, 1200) << QRect(0, 30, 1280, 800) << QMargins()
-            << QRect(0, 30, 1280, 800);
-        // A title bar of 29 pixels and a border of 1 around 1180 by 700: 1182 by 730 on the screen.
-        QTest::newRow("decorations beside")
-            << QRect(0, 40, 513, 375) << QSize(1180, 700) << QRect(0, 32, 1920, 1048) << QMargins(1, 29, 1, 1)
-            << QRect(521, 40, 1182, 730);
-        QTest::newRow("decorations on a 1600 by 1000 screen with a panel")
-            << QRect(0, 300, 513, 375) << QSize(1180, 700) << QRect(0, 32, 1600, 968) << QMargins(1, 29, 1, 1)
-            << QRect(418, 270, 1182, 730);
-        QTest::newRow("decorations on a screen lower than the window")
-            << QRect(0, 0, 513, 375) << QSize(1180, 760) << QRect(0, 0, 1366, 768) << QMargins(1, 29, 1, 1)
-            << QRect(184, 0, 1182, 768);
-    }
-    void besideTheMainWindowWhereTheScreenAllows()
-    {
-        QFETCH(QRect, main);
-        QFETCH(QSize, size);
-        QFETCH(QRect, area);
-        QFETCH(QMargins, decorations);
-        QFETCH(QRect, placed);
-        QCOMPARE(BesideGeometry(main, size, area, decorations), placed);
     }
 
     void opensBesideTheMainWindowAndTakesTheKeyboard()

@@ -1,0 +1,81 @@
+// The Author Copies window of the real executable on a 1920 by 1080 screen under a window
+// manager (openbox on the virtual X server): at scale 1 its whole frame opens beside the main
+// window's, at scale 2 (a screen of 960 by 540) it lies on the screen, title bar and borders
+// included.
+
+#include "XSession.h"
+
+#include <QProcess>
+#include <QRect>
+#include <QtTest>
+
+namespace {
+
+QString Described(const QRect& frame)
+{
+    return QStringLiteral("frame %1,%2 %3x%4")
+        .arg(frame.x())
+        .arg(frame.y())
+        .arg(frame.width())
+        .arg(frame.height());
+}
+
+} // namespace
+
+class TestAuthorCopiesGeometry : public QObject {
+    Q_OBJECT
+
+    TWindowManager windowManager_;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QString why;
+        QVERIFY2(windowManager_.Start(&why), qPrintable(why));
+    }
+    void cleanupTestCase() { windowManager_.Stop(); }
+
+    void theFrameFitsTheScreen_data()
+    {
+        QTest::addColumn<QString>("scale");
+        QTest::addColumn<bool>("beside"); // whether there is room beside the main window
+        QTest::newRow("scale 1") << "1" << true;
+        QTest::newRow("scale 2") << "2" << false;
+    }
+    void theFrameFitsTheScreen()
+    {
+        QFETCH(QString, scale);
+        QFETCH(bool, beside);
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
+        program.setProcessEnvironment(environment);
+        program.setWorkingDirectory(QStringLiteral(VOPRA_BUILD_DIR));
+        program.start(QStringLiteral(VOPRA_BUILD_DIR "/ZozivEduvodiriz"), {});
+        QVERIFY(program.waitForStarted());
+        const XWindow main = ShownWindow(program, QStringLiteral("Vopra Calculator"));
+        QVERIFY(!main.id.isEmpty());
+        RunTool(QStringLiteral("xdotool"),
+                {QStringLiteral("windowactivate"), QStringLiteral("--sync"), main.id});
+        RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("F4")});
+        const XWindow copies = ShownWindow(program, QStringLiteral("Author Copies"));
+        QVERIFY(!copies.id.isEmpty());
+
+        const QRect frame = SettledFrame(copies);
+        QVERIFY2(QRect(0, 0, 1920, 1080).contains(frame), qPrintable(Described(frame)));
+        QVERIFY(frame.height() > ClientRect(copies).height()); // the title bar counted
+        if (beside) {
+            const QRect mainFrame = SettledFrame(main);
+            QVERIFY2(!frame.intersects(mainFrame),
+                     qPrintable(Described(frame) + QStringLiteral(" over the main window's ")
+                                + Described(mainFrame)));
+        }
+
+        QVERIFY(CloseWindowAndWait(main, program));
+        QCOMPARE(program.exitCode(), 0);
+    }
+};
+
+QTEST_MAIN(TestAuthorCopiesGeometry)
+#include "tst_authorcopiesgeometry.moc"

@@ -1,0 +1,187 @@
+// The program's keys wherever the keyboard is: F3 (Compare Formats), F4 (Author Copies) and Ctrl+O
+// (Open Catalogue…) in every window, and Shift+F10 and the Menu key opening the context menu of
+// the focused control in each window. The catalogues are written by the test.
+
+#include "common/Catalogues.h"
+#include "common/MainWindowFixture.h"
+#include "common/ScratchDir.h"
+#include "common/WindowTestMain.h"
+#include "ui/AuthorCopiesUnit.h"
+#include "ui/CompareModel.h"
+#include "ui/CompareUnit.h"
+#include "ui/MainUnit.h"
+
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTableView>
+#include <QtTest>
+
+using namespace vopra;
+
+namespace {
+
+const QByteArray MainCatalogue = CatalogueText()
+                                     .Format("Quality=Standard\nBasePrice=4.5\nPricePerPage=0.012")
+                                     .Format("Quality=Premium\nBasePrice=8.25\nPricePerPage=0.02");
+const QByteArray ShopCatalogue =
+    CatalogueText().General("Service=Shop").Format("Quality=Shop Standard\nBasePrice=5\nPricePerPage=0.01");
+
+} // namespace
+
+class TestKeyboard : public MainWindowFixture {
+    Q_OBJECT
+
+    TScratchDir dir_;
+
+    TCompareForm* Compare() { return Window<TCompareForm>(); }
+    TAuthorCopiesForm* Copies() { return Window<TAuthorCopiesForm>(); }
+
+    // The window named, opened from the main window by its key, with the keyboard.
+    QWidget* Shown(const QString& name)
+    {
+        if (name == u"Compare")
+            return OpenWindow<TCompareForm>(Qt::Key_F3) ? Compare() : nullptr;
+        if (name == u"Author Copies")
+            return OpenWindow<TAuthorCopiesForm>(Qt::Key_F4) ? Copies() : nullptr;
+        return MainForm;
+    }
+    // The entries of the context menu that `open` pops up, which is closed again; "no menu"
+    // where none does.
+    static QStringList MenuOpenedBy(const std::function<void()>& open)
+    {
+        QStringList items;
+        bool seen = false;
+        // A window's menu runs its own loop, a field's pops up without one: looked for from the
+        // event loop either way.
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || seen)
+                return;
+            seen = true;
+            for (const QAction* action : menu->actions()) {
+                if (!action->isSeparator())
+                    items << action->text();
+            }
+            menu->close();
+        });
+        poll.start();
+        open();
+        if (!QTest::qWaitFor([&] { return seen; }, 2000))
+            return {QStringLiteral("no menu")};
+        return items;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(dir_.Entered()); }
+    void init()
+    {
+        ResetProgram();
+        QVERIFY(Start(dir_.Place(QStringLiteral("main.ini"), MainCatalogue)));
+    }
+    void cleanup() { Stop(); }
+
+    void theMainWindowsKeysWorkInEveryWindow_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("key");
+        for (const char* window : {"main", "Compare", "Author Copies"}) {
+            for (const char* key : {"F3", "F4", "Ctrl+O"})
+                QTest::addRow("%s in %s", key, window) << window << key;
+        }
+    }
+    void theMainWindowsKeysWorkInEveryWindow()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, key);
+        QWidget* pressedIn = Shown(window);
+        QVERIFY(pressedIn);
+        closer_->seen.clear();
+        const QKeyCombination combination = QKeySequence(key)[0];
+        QTest::keyClick(QApplication::focusWidget(), combination.key(), combination.keyboardModifiers());
+        if (combination.key() == Qt::Key_O) {
+            // The catalogue's dialog, over the window the key was pressed in.
+            QVERIFY(QTest::qWaitFor([&] { return !closer_->seen.isEmpty(); }, 2000));
+            QCOMPARE(closer_->seen.front().title, QStringLiteral("Open Catalogue"));
+            QCOMPARE(closer_->seen.front().owner, pressedIn);
+            return;
+        }
+        QWidget* opened = combination.key() == Qt::Key_F3 ? static_cast<QWidget*>(Compare())
+                                                          : static_cast<QWidget*>(Copies());
+        QVERIFY(opened);
+        QVERIFY(QTest::qWaitForWindowExposed(opened));
+        if (WindowSystemActivates())
+            QVERIFY(QTest::qWaitForWindowActive(opened));
+        QVERIFY(closer_->seen.isEmpty());
+    }
+
+    void shiftF10AndTheMenuKeyOpenTheContextMenu_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("menuKey");        // the Menu key, else Shift+F10
+        QTest::addColumn<QStringList>("entries"); // that the menu holds, among others
+        const QStringList mainMenu{QStringLiteral("Compare Formats\u2026"),
+                                   QStringLiteral("Author Copies\u2026"), QStringLiteral("Copy Split"),
+                                   QStringLiteral("Open Catalogue\u2026")};
+        // On the current row, one of the added catalogue's.
+        const QStringList tableMenu{QStringLiteral("&Copy"), QStringLiteral("&Add Catalogue\u2026"),
+                                    QStringLiteral("&Remove Shop")};
+        for (const bool menuKey : {false, true}) {
+            const char* key = menuKey ? "Menu" : "Shift+F10";
+            QTest::addRow("%s on a button of the main window", key) << "main"
+                                                                    << "Button1" << menuKey << mainMenu;
+            QTest::addRow("%s in the Compare window's table", key) << "Compare"
+                                                                   << "FormatTable" << menuKey << tableMenu;
+            // A field's own menu.
+            QTest::addRow("%s in a field of the Author Copies window", key)
+                << "Author Copies"
+                << "CopiesEdit" << menuKey << QStringList{QStringLiteral("Select All")};
+        }
+    }
+    void shiftF10AndTheMenuKeyOpenTheContextMenu()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, control);
+        QFETCH(bool, menuKey);
+        QFETCH(QStringList, entries);
+        QWidget* shown = Shown(window);
+        QVERIFY(shown);
+        auto* focused = shown->findChild<QWidget*>(control);
+        QVERIFY(focused);
+        if (window == u"Compare") {
+            const QString shop = dir_.Place(QStringLiteral("shop.ini"), ShopCatalogue);
+            Compare()->AskAddedCatalogueFileName = [shop](QWidget*) { return shop; };
+            Click("AddCatalogueButton", Compare());
+            TCompareModel* model = Compare()->Model();
+            int row = 0;
+            while (row < model->rowCount() && model->CatalogueAt(row) == 0)
+                ++row;
+            QVERIFY(row < model->rowCount());
+            auto* table = static_cast<QTableView*>(focused);
+            table->setCurrentIndex(model->index(row, 0));
+        }
+        focused->setFocus();
+        QCOMPARE(QApplication::focusWidget(), focused);
+        const QStringList items = MenuOpenedBy([&] {
+            if (menuKey) {
+                // As the platform reports the Menu key: to the window, which hands it on to the
+                // focused control.
+                QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+                QApplication::sendEvent(shown->windowHandle(), &event);
+            } else {
+                QTest::keyClick(focused, Qt::Key_F10, Qt::ShiftModifier);
+            }
+        });
+        for (const QString& entry : entries)
+            QVERIFY2(std::any_of(items.begin(), items.end(),
+                                 [&](const QString& item) { return item.startsWith(entry); }),
+                     qPrintable(entry + QStringLiteral(" not in ") + items.join(QStringLiteral(", "))));
+        QVERIFY(closer_->seen.isEmpty());
+    }
+};
+
+VOPRA_WINDOW_TEST_MAIN(TestKeyboard)
+#include "tst_keyboard.moc"
