@@ -17,6 +17,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "platform/FormatSettings.h"
+#include "pricing/CompareColumns.h"
 #include "pricing/PriceSearch.h"
 #include "pricing/PriceSplit.h"
 
@@ -32,118 +33,8 @@ namespace vopra {
 
 struct TExactTerms;
 
-enum TCompareColumn : int {
-    IndexColumn,
-    QualityColumn,
-    StyleColumn,
-    ColorColumn,
-    PaperColorColumn,
-    PaperWeightColumn,
-    PaperSizeColumn,
-    BaseColumn,
-    DistColumn,
-    VopraColumn,
-    YouColumn,
-    BreakEvenColumn,
-    TargetColumn,
-    CopiesColumn,
-    // Shown while another catalogue is compared.
-    OtherYouColumn,
-    OtherBreakEvenColumn,
-    ChangeColumn,
-    // Shown, after Distribution Fees, while a catalogue shown states a sales tax.
-    TaxColumn,
-    // Shown first while the formats of several catalogues are shown: each row's service.
-    ServiceColumn,
-    ColumnCount
-};
-
 // Columns from Base Price on hold a computed value.
 inline constexpr int ComputedCount = ColumnCount - BaseColumn;
-
-// What a column's cells hold.
-enum class TColumnKind {
-    Index,  // the format's index
-    Text,   // a text from the catalogue
-    Amount, // a money amount, with a double behind it
-    Count,  // a number of copies, or words where there is none
-};
-
-// Which rows a column is shown with.
-enum class TColumnShown {
-    Always,
-    WithTax,      // while the catalogue of the rows states a sales tax
-    WithOther,    // while another catalogue is compared
-    WithServices, // while the formats of several catalogues are shown
-};
-
-// What a column's cells are computed from, beyond the page count.
-enum class TColumnSource {
-    Names, // the format's names
-    Own,   // the format under the catalogue's terms
-    Other, // its match under the other catalogue's terms
-    Both,  // the two together
-};
-
-// How a column orders the rows, ties in catalogue order.
-enum class TColumnOrder {
-    Catalogue,           // the index
-    Text,                // the texts, case aside
-    Rising,              // the value rises with the print cost under the column's terms
-    Falling,             // the value falls as the print cost rises
-    Same,                // the same value in every row
-    RisingUnlessNoCosts, // the copies: rising with the print cost, the same in every row without costs
-    Change,              // the change in Your Make, from every row's two shares
-};
-
-// One column of the table: everything about it but its colour, which is the window's.
-struct TColumnDescription {
-    TCompareColumn Column;
-    // As the header and the CSV file show it; a column titled by the service puts the service's
-    // name before this ("Vopra Share").
-    QStringView Title;
-    bool TitledByService = false;
-    TColumnKind Kind = TColumnKind::Text;
-    TColumnShown Shown = TColumnShown::Always;
-    TColumnSource Source = TColumnSource::Names;
-    TColumnOrder Order = TColumnOrder::Text;
-    // The header's tooltip; none where the title says it all.
-    QStringView ToolTip;
-    // A typical cell, for the column's width: "$" stands for the currency symbol.
-    QStringView WidthSample;
-    // The format's name a text column shows.
-    QString TBook::*Name = nullptr;
-};
-
-// Every column, in the order the table shows them.
-const std::array<TColumnDescription, ColumnCount>& ColumnDescriptions();
-// The column's description; the Index column's for a column out of range.
-const TColumnDescription& ColumnDescription(int column);
-
-// A column of money amounts: their texts as the main window shows money, and a double behind
-// each.
-inline bool IsAmountColumn(int column)
-{
-    return column >= 0 && column < ColumnCount && ColumnDescription(column).Kind == TColumnKind::Amount;
-}
-
-// A column of the catalogue's texts, which a spreadsheet could read as a formula.
-inline bool IsTextColumn(int column)
-{
-    return column >= 0 && column < ColumnCount && ColumnDescription(column).Kind == TColumnKind::Text;
-}
-
-// The title of a column, as the table's header and the CSV file show it; the service's share is
-// titled by the service's name ("Vopra Share").
-QString ColumnTitle(int column, const TTerms& terms = TTerms());
-
-// The title of the service's share while the formats of several catalogues are shown.
-inline constexpr QStringView ServicesShareTitle = u"Service Share";
-
-// The columns shown, in their order: Service first while several catalogues are shown, the
-// format's names and amounts, Sales Tax after the Distribution Fees with a tax, and the three
-// of the other catalogue while one is compared.
-std::vector<int> ShownColumns(bool tax, bool other, bool services = false);
 
 struct TCompareInputs {
     qint32 PageCount = 100;
