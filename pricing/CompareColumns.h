@@ -5,10 +5,12 @@
 
 #include "catalogue/Catalogue.h"
 
+#include <QFlags>
 #include <QString>
 #include <QStringView>
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 namespace vopra {
@@ -74,6 +76,30 @@ enum class TColumnOrder {
     Change,              // the change in Your Make, from every row's two shares
 };
 
+// What a computed column's amount is.
+enum class TColumnAmount {
+    None,   // none: the format's index or names
+    Split,  // an amount of the split at the sale price
+    Search, // a price searched for (PriceSearch.h)
+    Copies, // the copies that recover the costs
+    Change, // the change in Your Make from one catalogue to the other
+};
+
+// The inputs an order may follow: where one changes, the order may change with it.
+enum class TOrderInput : unsigned {
+    PageCount = 0x01,
+    Price = 0x02,
+    Target = 0x04,
+    Costs = 0x08,
+    Ending = 0x10, // the price ending
+    Terms = 0x20,  // the terms the rows are priced under, taken again as a comparison is rebuilt
+};
+Q_DECLARE_FLAGS(TOrderInputs, TOrderInput)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TOrderInputs)
+
+inline constexpr TOrderInputs EveryOrderInput = TOrderInput::PageCount | TOrderInput::Price | TOrderInput::Target
+                                                | TOrderInput::Costs | TOrderInput::Ending | TOrderInput::Terms;
+
 // One column of the table: everything about it but its colour, which is the window's.
 struct TColumnDescription {
     TCompareColumn Column;
@@ -86,19 +112,31 @@ struct TColumnDescription {
     TColumnSource Source = TColumnSource::Names;
     TColumnOrder Order = TColumnOrder::Text;
     // The header's tooltip; none where the title says it all.
-    QStringView ToolTip;
+    QStringView ToolTip = {};
     // A typical cell, for the column's width: "$" stands for the currency symbol.
-    QStringView WidthSample;
+    QStringView WidthSample = {};
     // The format's name a text column shows.
     QString TBook::*Name = nullptr;
+    TColumnAmount Amount = TColumnAmount::None;
+    // The inputs an order by the column follows, ascending and descending: descending, the rows
+    // without the amount are moved last, and which rows lack it may follow more.
+    TOrderInputs AscendingFollows = {};
+    TOrderInputs DescendingFollows = {};
+    // Whether a double-click or Enter on a cell makes its price the main window's Book Price.
+    bool TakesPrice = false;
+    // Where a row (TCompareRow) holds the column's cells, counting the computed columns in the
+    // table's order; -1 for a column that is not computed. Given as the table is made.
+    int Cell = -1;
 };
 
 namespace ColumnTable {
 
 using enum TColumnShown;
 using enum TColumnSource;
+using enum TOrderInput;
 using K = TColumnKind;
 using O = TColumnOrder;
+using A = TColumnAmount;
 
 constexpr TColumnDescription NameColumn(TCompareColumn column, QStringView title, QStringView sample,
                                         QString TBook::*name)
@@ -106,20 +144,10 @@ constexpr TColumnDescription NameColumn(TCompareColumn column, QStringView title
     return {column, title, false, K::Text, Always, Names, O::Text, {}, sample, name};
 }
 
-constexpr TColumnDescription TitledByService(TColumnDescription description)
-{
-    description.TitledByService = true;
-    return description;
-}
+// An order by the print cost under the column's terms changes with the page count.
+inline constexpr TOrderInputs ByPrintCost = PageCount | Terms;
 
-constexpr TColumnDescription AmountColumn(TCompareColumn column, QStringView title, TColumnShown shown,
-                                          TColumnSource source, TColumnOrder order, QStringView toolTip,
-                                          QStringView sample)
-{
-    return {column, title, false, K::Amount, shown, source, order, toolTip, sample, nullptr};
-}
-
-// Every column, in the order the table shows them.
+// Every column, in the order the table shows them, each computed one given its cell.
 constexpr std::array<TColumnDescription, ColumnCount> Make()
 {
     std::array<TColumnDescription, ColumnCount> descriptions = {
@@ -134,27 +162,124 @@ constexpr std::array<TColumnDescription, ColumnCount> Make()
         NameColumn(PaperColorColumn, u"Paper Color", u"Cream", &TBook::PaperColor),
         NameColumn(PaperWeightColumn, u"Paper Weight", u"80#", &TBook::PaperWeight),
         NameColumn(PaperSizeColumn, u"Paper Size", u"5.5 x 8.5", &TBook::PaperSize),
-        AmountColumn(BaseColumn, u"Base Price", Always, Own, O::Rising,
-                     u"The print cost at the current page count", u"-$0000.00"),
-        AmountColumn(DistColumn, u"Distribution Fees", Always, Own, O::Same, {}, u"-$0000.00"),
-        AmountColumn(TaxColumn, u"Sales Tax", WithTax, Own, O::Same,
-                     u"The sales tax included in the Book Price", u"$000.00"),
-        TitledByService(AmountColumn(VopraColumn, u"Share", Always, Own, O::Falling, {}, u"-$0000.00")),
-        AmountColumn(YouColumn, u"Your Make", Always, Own, O::Falling, {}, u"-$0000.00"),
-        AmountColumn(BreakEvenColumn, u"Break-even Price", Always, Own, O::Rising,
-                     u"The lowest price at which you lose nothing on a copy", u"$00000.00"),
-        AmountColumn(TargetColumn, u"Price for Target", Always, Own, O::Rising,
-                     u"The lowest price at which Your Make is at least the target", u"$00000.00"),
-        TColumnDescription{
-            CopiesColumn, u"Copies to Recover", false, K::Count, Always, Own, O::RisingUnlessNoCosts,
-            u"The fewest copies whose Your Make, as shown, adds up to the Costs to Recover", u"0000000"},
-        AmountColumn(OtherYouColumn, u"Other Your Make", WithOther, Other, O::Falling,
-                     u"Your Make under the other catalogue", u"-$0000.00"),
-        AmountColumn(OtherBreakEvenColumn, u"Other Break-even Price", WithOther, Other, O::Rising,
-                     u"The break-even price under the other catalogue", u"$00000.00"),
-        AmountColumn(ChangeColumn, u"Change in Your Make", WithOther, Both, O::Change,
-                     u"Other Your Make less Your Make, each as shown", u"-$0000.00"),
+        {.Column = BaseColumn,
+         .Title = u"Base Price",
+         .Kind = K::Amount,
+         .Source = Own,
+         .Order = O::Rising,
+         .ToolTip = u"The print cost at the current page count",
+         .WidthSample = u"-$0000.00",
+         .Amount = A::Split,
+         .AscendingFollows = ByPrintCost,
+         .DescendingFollows = ByPrintCost},
+        {.Column = DistColumn,
+         .Title = u"Distribution Fees",
+         .Kind = K::Amount,
+         .Source = Own,
+         .Order = O::Same,
+         .WidthSample = u"-$0000.00",
+         .Amount = A::Split,
+         .AscendingFollows = ByPrintCost,
+         .DescendingFollows = ByPrintCost},
+        {.Column = TaxColumn,
+         .Title = u"Sales Tax",
+         .Kind = K::Amount,
+         .Shown = WithTax,
+         .Source = Own,
+         .Order = O::Same,
+         .ToolTip = u"The sales tax included in the Book Price",
+         .WidthSample = u"$000.00",
+         .Amount = A::Split,
+         .AscendingFollows = ByPrintCost,
+         .DescendingFollows = ByPrintCost},
+        {.Column = VopraColumn,
+         .Title = u"Share",
+         .TitledByService = true,
+         .Kind = K::Amount,
+         .Source = Own,
+         .Order = O::Falling,
+         .WidthSample = u"-$0000.00",
+         .Amount = A::Split,
+         .AscendingFollows = ByPrintCost,
+         .DescendingFollows = ByPrintCost},
+        {.Column = YouColumn,
+         .Title = u"Your Make",
+         .Kind = K::Amount,
+         .Source = Own,
+         .Order = O::Falling,
+         .WidthSample = u"-$0000.00",
+         .Amount = A::Split,
+         .AscendingFollows = ByPrintCost,
+         .DescendingFollows = ByPrintCost},
+        {.Column = BreakEvenColumn,
+         .Title = u"Break-even Price",
+         .Kind = K::Amount,
+         .Source = Own,
+         .Order = O::Rising,
+         .ToolTip = u"The lowest price at which you lose nothing on a copy",
+         .WidthSample = u"$00000.00",
+         .Amount = A::Search,
+         .AscendingFollows = ByPrintCost,
+         .DescendingFollows = ByPrintCost | Ending,
+         .TakesPrice = true},
+        {.Column = TargetColumn,
+         .Title = u"Price for Target",
+         .Kind = K::Amount,
+         .Source = Own,
+         .Order = O::Rising,
+         .ToolTip = u"The lowest price at which Your Make is at least the target",
+         .WidthSample = u"$00000.00",
+         .Amount = A::Search,
+         .AscendingFollows = ByPrintCost,
+         .DescendingFollows = ByPrintCost | Target | Ending,
+         .TakesPrice = true},
+        {.Column = CopiesColumn,
+         .Title = u"Copies to Recover",
+         .Kind = K::Count,
+         .Source = Own,
+         .Order = O::RisingUnlessNoCosts,
+         .ToolTip = u"The fewest copies whose Your Make, as shown, adds up to the Costs to Recover",
+         .WidthSample = u"0000000",
+         .Amount = A::Copies,
+         .AscendingFollows = ByPrintCost | Costs,
+         .DescendingFollows = ByPrintCost | Costs | Price},
+        {.Column = OtherYouColumn,
+         .Title = u"Other Your Make",
+         .Kind = K::Amount,
+         .Shown = WithOther,
+         .Source = Other,
+         .Order = O::Falling,
+         .ToolTip = u"Your Make under the other catalogue",
+         .WidthSample = u"-$0000.00",
+         .Amount = A::Split,
+         .AscendingFollows = ByPrintCost,
+         .DescendingFollows = ByPrintCost},
+        {.Column = OtherBreakEvenColumn,
+         .Title = u"Other Break-even Price",
+         .Kind = K::Amount,
+         .Shown = WithOther,
+         .Source = Other,
+         .Order = O::Rising,
+         .ToolTip = u"The break-even price under the other catalogue",
+         .WidthSample = u"$00000.00",
+         .Amount = A::Search,
+         .AscendingFollows = ByPrintCost,
+         .DescendingFollows = ByPrintCost | Ending},
+        {.Column = ChangeColumn,
+         .Title = u"Change in Your Make",
+         .Kind = K::Amount,
+         .Shown = WithOther,
+         .Source = Both,
+         .Order = O::Change,
+         .ToolTip = u"Other Your Make less Your Make, each as shown",
+         .WidthSample = u"-$0000.00",
+         .Amount = A::Change,
+         .AscendingFollows = EveryOrderInput,
+         .DescendingFollows = EveryOrderInput},
     };
+    int cells = 0;
+    for (TColumnDescription& description : descriptions)
+        description.Cell = description.Source == Names ? -1 : cells++;
     return descriptions;
 }
 
@@ -168,7 +293,29 @@ inline constexpr std::array<int, ColumnCount> Places = [] {
     return places;
 }();
 
+// Whether every column is in the table once, and a column is computed exactly where it has an
+// amount.
+constexpr bool Consistent()
+{
+    std::array<bool, ColumnCount> seen{};
+    for (const TColumnDescription& description : Descriptions) {
+        if (seen[description.Column] || (description.Source == Names) != (description.Amount == A::None))
+            return false;
+        seen[description.Column] = true;
+    }
+    return true;
+}
+static_assert(Consistent());
+
 } // namespace ColumnTable
+
+// The number of computed columns: the cells of a row (TCompareRow).
+inline constexpr int ComputedCount = [] {
+    int cells = 0;
+    for (const TColumnDescription& description : ColumnTable::Descriptions)
+        cells += description.Cell >= 0 ? 1 : 0;
+    return cells;
+}();
 
 // Every column, in the order the table shows them.
 constexpr const std::array<TColumnDescription, ColumnCount>& ColumnDescriptions()
@@ -183,6 +330,13 @@ constexpr const TColumnDescription& ColumnDescription(int column)
                                                                                              : IndexColumn]];
 }
 
+// Where a row holds a computed column's cells (TColumnDescription::Cell).
+constexpr std::size_t CellOf(int column)
+{
+    Q_ASSERT(ColumnDescription(column).Cell >= 0);
+    return static_cast<std::size_t>(ColumnDescription(column).Cell);
+}
+
 // A column of money amounts: their texts as the main window shows money, and a double behind
 // each.
 inline bool IsAmountColumn(int column)
@@ -194,6 +348,12 @@ inline bool IsAmountColumn(int column)
 inline bool IsTextColumn(int column)
 {
     return column >= 0 && column < ColumnCount && ColumnDescription(column).Kind == TColumnKind::Text;
+}
+
+// A column whose price a double-click or Enter makes the main window's Book Price.
+inline bool TakesPrice(int column)
+{
+    return column >= 0 && column < ColumnCount && ColumnDescription(column).TakesPrice;
 }
 
 // The title of a column, as the table's header and the CSV file show it; the service's share is

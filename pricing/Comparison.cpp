@@ -108,9 +108,10 @@ TCompareRow CompareRow(const TCompareInputs& inputs, const TBook* book, const TT
 {
     TCompareRow row;
     const auto set = [&row](int column, QString text, double value, bool valid) {
-        row.Texts[column - BaseColumn] = std::move(text);
-        row.Values[column - BaseColumn] = value;
-        row.Valid[column - BaseColumn] = valid;
+        const std::size_t cell = CellOf(column);
+        row.Texts[cell] = std::move(text);
+        row.Values[cell] = value;
+        row.Valid[cell] = valid;
     };
     std::optional<double> you;
     if (book != nullptr) {
@@ -346,15 +347,15 @@ namespace {
 // A column of an amount of the split alone, which a row lacks only where its split fails.
 bool IsSplitColumn(int column)
 {
-    return column == BaseColumn || column == DistColumn || column == VopraColumn || column == YouColumn
-           || column == TaxColumn;
+    const TColumnDescription& description = ColumnDescription(column);
+    return description.Amount == TColumnAmount::Split && description.Source == TColumnSource::Own;
 }
 
 } // namespace
 
 std::optional<double> TComparison::Value(int entry, int column) const
 {
-    const std::size_t cell = static_cast<std::size_t>(column - BaseColumn);
+    const std::size_t cell = CellOf(column);
     const auto rowValue = [&cell](const TCompareRow& row) {
         return row.Valid[cell] ? std::optional<double>(row.Values[cell]) : std::nullopt;
     };
@@ -386,22 +387,22 @@ std::array<QString, ComputedCount> TComparison::ExactValueTexts(int entry) const
     if (entry < 0 || entry >= entries_)
         return texts;
     const TCompareRow& row = Row(entry);
-    const auto cell = [](int column) { return static_cast<std::size_t>(column - BaseColumn); };
-    const auto value = [&](int column) { return row.Values[cell(column)]; };
-    const auto valid = [&](int column) { return row.Valid[cell(column)]; };
+    const auto value = [&](int column) { return row.Value(column); };
+    const auto valid = [&](int column) { return row.HasValue(column); };
     // Whole cents up to the highest price searched, each the double nearest to its decimal, which
     // shows those cents again.
-    for (const int column : {BreakEvenColumn, TargetColumn, OtherBreakEvenColumn}) {
-        if (valid(column)) {
-            const std::optional<qint64> cents = ShownCents(value(column));
-            texts[cell(column)] = cents ? CentsValueText(*cents) : ShortestValueText(value(column));
+    for (const TColumnDescription& description : ColumnDescriptions()) {
+        if (description.Amount == TColumnAmount::Search && valid(description.Column)) {
+            const std::optional<qint64> cents = ShownCents(value(description.Column));
+            texts[CellOf(description.Column)] =
+                cents ? CentsValueText(*cents) : ShortestValueText(value(description.Column));
         }
     }
     // The change was made from the two amounts as shown.
     if (valid(ChangeColumn)) {
         if (const std::optional<qint64> change =
                 ChangeCents(ShownCents(value(YouColumn)), ShownCents(value(OtherYouColumn))))
-            texts[cell(ChangeColumn)] = CentsValueText(*change);
+            texts[CellOf(ChangeColumn)] = CentsValueText(*change);
     }
     const std::optional<qint64> price = ShownCents(inputs_.Price);
     const auto split = [&](const TBook* book, const TTerms& terms, const TExactTerms& exact) {
@@ -409,22 +410,22 @@ std::array<QString, ComputedCount> TComparison::ExactValueTexts(int entry) const
     };
     if (!price) {
         // A sale price too large for whole cents in 64 bits: the doubles the split gave.
-        for (const int column : {BaseColumn, DistColumn, VopraColumn, YouColumn, TaxColumn, OtherYouColumn}) {
-            if (valid(column))
-                texts[cell(column)] = ShortestValueText(value(column));
+        for (const TColumnDescription& description : ColumnDescriptions()) {
+            if (description.Amount == TColumnAmount::Split && valid(description.Column))
+                texts[CellOf(description.Column)] = ShortestValueText(value(description.Column));
         }
     } else {
         if (valid(YouColumn)) {
             const TExactSplit own = split(CurrentBook(entry), Terms(), *exactTerms_);
-            texts[cell(BaseColumn)] = DecimalText(own.PrintCost);
-            texts[cell(DistColumn)] = DecimalText(own.Distribution);
-            texts[cell(VopraColumn)] = DecimalText(own.ServiceShare);
-            texts[cell(YouColumn)] = DecimalText(own.YourMake);
+            texts[CellOf(BaseColumn)] = DecimalText(own.PrintCost);
+            texts[CellOf(DistColumn)] = DecimalText(own.Distribution);
+            texts[CellOf(VopraColumn)] = DecimalText(own.ServiceShare);
+            texts[CellOf(YouColumn)] = DecimalText(own.YourMake);
             if (valid(TaxColumn))
-                texts[cell(TaxColumn)] = DecimalText(own.SalesTax);
+                texts[CellOf(TaxColumn)] = DecimalText(own.SalesTax);
         }
         if (valid(OtherYouColumn))
-            texts[cell(OtherYouColumn)] =
+            texts[CellOf(OtherYouColumn)] =
                 DecimalText(split(OtherBook(entry), OtherTerms(), *exactOtherTerms_).YourMake);
     }
     return texts;
@@ -475,7 +476,7 @@ void TComparison::Order(int column, bool descending, std::vector<int>& order) co
         } else {
             AmountKeys(column, false);
             SortKeyed();
-            if (column == BreakEvenColumn || column == TargetColumn || column == OtherBreakEvenColumn)
+            if (ColumnDescription(column).Amount == TColumnAmount::Search)
                 ExactCostOrder(column);
             if (ColumnDescription(column).Source == TColumnSource::Own && !SplitsHold()) {
                 // Only at a sale price near the largest double; which splits fail depends on it.
@@ -505,24 +506,15 @@ bool TComparison::OrderChanged(int column, bool descending, const TCompareInputs
 {
     if (column < 0 || column >= ColumnCount)
         return false;
+    const TColumnDescription& description = ColumnDescription(column);
+    const TOrderInputs follows = descending ? description.DescendingFollows : description.AscendingFollows;
     const TCompareInputs& now = inputs_;
-    switch (ColumnDescription(column).Order) {
-    case TColumnOrder::Catalogue:
-    case TColumnOrder::Text: return false;
-    case TColumnOrder::Change: return true;
-    default: break;
-    }
-    if (now.PageCount != sorted.PageCount)
-        return true;
-    switch (column) {
-    case CopiesColumn:
-        return !SameDouble(now.Costs, sorted.Costs) || (descending && !SameDouble(now.Price, sorted.Price));
-    case TargetColumn:
-        return descending && (!SameDouble(now.Target, sorted.Target) || now.Ending != sorted.Ending);
-    case BreakEvenColumn:
-    case OtherBreakEvenColumn: return descending && now.Ending != sorted.Ending;
-    default: return false;
-    }
+    using enum TOrderInput;
+    return (follows.testFlag(PageCount) && now.PageCount != sorted.PageCount)
+           || (follows.testFlag(Price) && !SameDouble(now.Price, sorted.Price))
+           || (follows.testFlag(Target) && !SameDouble(now.Target, sorted.Target))
+           || (follows.testFlag(Costs) && !SameDouble(now.Costs, sorted.Costs))
+           || (follows.testFlag(Ending) && now.Ending != sorted.Ending);
 }
 
 void TComparison::SortKeyed() const
@@ -922,7 +914,7 @@ void TComparison::DescendWithoutAmountsLast(int column) const
     // recover the costs; rows whose split fails come last. Descending, the rows with the amount
     // turn round, equal keys keeping catalogue order, and those without stay last, as they were.
     const auto hasAmount = [&](const TKeyed& item) {
-        return item.key != NoKey && Row(item.entry).Valid[column - BaseColumn];
+        return item.key != NoKey && Row(item.entry).HasValue(column);
     };
     const auto amounts = static_cast<std::size_t>(
         std::partition_point(keyed_.cbegin(), keyed_.cend(), hasAmount) - keyed_.cbegin());

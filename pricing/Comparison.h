@@ -33,9 +33,6 @@ namespace vopra {
 
 struct TExactTerms;
 
-// Columns from Base Price on hold a computed value.
-inline constexpr int ComputedCount = ColumnCount - BaseColumn;
-
 struct TCompareInputs {
     qint32 PageCount = 100;
     double Price = 0.0;
@@ -58,17 +55,22 @@ inline constexpr std::array<QStringView, 5> InputTitles = {u"Page Count", u"Book
                                                            u"Costs to Recover", u"Price Ending"};
 std::array<QString, 5> InputTexts(const TCompareInputs& inputs, QChar decimal = u'.');
 
-// One entry's computed cells, by column from Base Price: the print cost, the distribution fees,
-// the service's share, "Your Make" (one split), the break-even price, the price for the target,
-// the copies to recover the costs, the three amounts under the other catalogue and the sales
-// tax. Each side is priced under its own catalogue's terms, each format by its charges at the
-// page count.
+// One entry's computed cells, each where its column's description says (CellOf): the print cost,
+// the distribution fees, the sales tax, the service's share, "Your Make" (one split), the
+// break-even price, the price for the target, the copies to recover the costs and the three
+// amounts under the other catalogue. Each side is priced under its own catalogue's terms, each
+// format by its charges at the page count.
 struct TCompareRow {
     QString Error;      // the message of a split that failed; then there are no amounts of its own
     QString OtherError; // the same for the match in the other catalogue
     std::array<QString, ComputedCount> Texts;
     std::array<double, ComputedCount> Values{};
     std::array<bool, ComputedCount> Valid{}; // false where a cell has no value
+
+    // The cells of a computed column.
+    const QString& Text(int column) const { return Texts[CellOf(column)]; }
+    double Value(int column) const { return Values[CellOf(column)]; }
+    bool HasValue(int column) const { return Valid[CellOf(column)]; }
 };
 
 // The cells of `book` (none for nullptr) under `terms` and of its match `other` in another
@@ -139,7 +141,7 @@ public:
     // that working out a whole row makes; none where the row has none. For any other column, the
     // row's own.
     std::optional<double> Value(int entry, int column) const;
-    // The exact amounts behind the entry's cells, by column from Base Price as in TCompareRow, in
+    // The exact amounts behind the entry's cells, where TCompareRow holds them (CellOf), in
     // decimal with a full stop (DecimalText): the split's amounts as an author works them out
     // (ExactSplit.h) at the whole cents the sale price shows, a price searched for and the change
     // in Your Make as their whole cents ("8.72"); empty where a cell has no amount and in the
@@ -154,17 +156,21 @@ public:
     // the copies comes from the print costs and a few rows' amounts (OrderChanged says when it
     // changes); an order by the change in Your Make computes every entry's row.
     void Order(int column, bool descending, std::vector<int>& order) const;
-    // Whether the order by `column` made at the inputs `sorted` may differ at the inputs now. An
-    // order by an amount changes with the page count, and the rows without the amount, which go
-    // last either way, with what decides them: the price ending for a price searched for, the
-    // target too for the price for the target, the costs and the sale price for the copies (the
-    // costs in either direction: without costs every row is equal).
+    // Whether the order by `column` made at the inputs `sorted` may differ at the inputs now: where
+    // an input its description says it follows differs. An order by an amount changes with the
+    // page count, and the rows without the amount, which go last either way, with what decides
+    // them: the price ending for a price searched for, the target too for the price for the
+    // target, the costs and the sale price for the copies (the costs in either direction: without
+    // costs every row is equal). The terms change only as the comparison is rebuilt, which makes
+    // every order anew.
     bool OrderChanged(int column, bool descending, const TCompareInputs& sorted) const;
     // Whether an order by `column` depends on every input, which the order by the change does: it
     // computes every row.
     static bool OrderFollowsEveryInput(int column)
     {
-        return column >= 0 && column < ColumnCount && ColumnDescription(column).Order == TColumnOrder::Change;
+        return column >= 0 && column < ColumnCount
+               && ColumnDescription(column).AscendingFollows == EveryOrderInput
+               && ColumnDescription(column).DescendingFollows == EveryOrderInput;
     }
 
 private:

@@ -93,7 +93,14 @@ private:
     // The entry of a service at a place in that service's order.
     int PartEntryAt(int service, qint64 place) const;
 
-    bool ByText() const { return column_ < BaseColumn || column_ == ServiceColumn; }
+    // Whether the order is the services' own: by no column, or by one in catalogue order, turned
+    // round or not.
+    bool InOwnOrder() const
+    {
+        return column_ < 0 || column_ >= ColumnCount || ColumnDescription(column_).Order == TColumnOrder::Catalogue;
+    }
+    bool Turned() const { return descending_ && column_ >= 0 && column_ < ColumnCount; }
+    bool ByText() const { return ColumnDescription(column_).Order == TColumnOrder::Text; }
 
     const TCompareSources& sources_;
     std::vector<std::unique_ptr<TComparison>> parts_;

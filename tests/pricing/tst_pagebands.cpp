@@ -252,12 +252,12 @@ private Q_SLOTS:
         QVERIFY(comparison.HasOwnPageRanges());
         QVERIFY(!comparison.PrintsPageCount(3) && comparison.PrintsPageCount(0));
         // 1.00 + 112 × 0.012 = 2.344: $4.69 breaks even, as the flat-then-linear format does.
-        QCOMPARE(comparison.Row(2).Values[BreakEvenColumn - BaseColumn], CentPrice(469));
-        QCOMPARE(comparison.ExactValueTexts(0)[BaseColumn - BaseColumn], QStringLiteral("2.344"));
+        QCOMPARE(comparison.Row(2).Value(BreakEvenColumn), CentPrice(469));
+        QCOMPARE(comparison.ExactValueTexts(0)[CellOf(BaseColumn)], QStringLiteral("2.344"));
         // At 100 pages every format prints the page count, the flat one at $2.30.
         comparison.SetInputs({100, 6.0, 1.0, 0.0});
         QVERIFY(comparison.PrintsPageCount(3));
-        QCOMPARE(comparison.Row(0).Texts[BaseColumn - BaseColumn], QStringLiteral("$02.30"));
+        QCOMPARE(comparison.Row(0).Text(BaseColumn), QStringLiteral("$02.30"));
     }
 
     // Formats with bands, pages of their own and ranges of their own, here and in the catalogue
@@ -298,9 +298,10 @@ private Q_SLOTS:
         for (const qint32 pages : {24, 109, 110, 317, 828}) {
             for (const double price : {0.0, 5.99, 19.99}) {
                 comparison.SetInputs({pages, price, 2.0, 30.0});
-                for (int column = BaseColumn; column < ColumnCount; ++column) {
-                    if (column == ServiceColumn || !IsAmountColumn(column))
+                for (const TColumnDescription& description : ColumnDescriptions()) {
+                    if (description.Kind != TColumnKind::Amount)
                         continue;
+                    const int column = description.Column;
                     for (const bool descending : {true, false}) {
                         const QByteArray where =
                             QStringLiteral("%1 pages, price %2, column %3%4")
@@ -313,7 +314,7 @@ private Q_SLOTS:
                         double previous = descending ? HUGE_VAL : -HUGE_VAL;
                         for (const int entry : Entries(comparison, column, descending)) {
                             const TCompareRow& row = comparison.Row(entry);
-                            const int now = !row.Valid[column - BaseColumn]     ? 2
+                            const int now = !row.HasValue(column)     ? 2
                                             : comparison.PrintsPageCount(entry) ? 0
                                                                                 : 1;
                             QVERIFY2(now >= group, where.constData());
@@ -322,7 +323,7 @@ private Q_SLOTS:
                             group = now;
                             if (now == 2)
                                 continue;
-                            const double value = row.Values[column - BaseColumn];
+                            const double value = row.Value(column);
                             QVERIFY2(descending ? value <= previous : value >= previous, where.constData());
                             previous = value;
                         }
@@ -364,7 +365,7 @@ private Q_SLOTS:
             QCOMPARE(rows, down ? descending : ascending);
         }
         // Its amounts are worked out all the same.
-        QCOMPARE(services.Row(services.EntryOf(1, 0)).Texts[BaseColumn - BaseColumn],
+        QCOMPARE(services.Row(services.EntryOf(1, 0)).Text(BaseColumn),
                  QStringLiteral("$01.00"));
         services.SetInputs({500, 20.0, 1.0, 0.0});
         QVERIFY(services.PrintsPageCount(1, 0));

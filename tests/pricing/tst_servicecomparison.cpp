@@ -36,9 +36,9 @@ QByteArray RandomCatalogue(std::mt19937& random, int count, const char* terms)
 std::pair<int, double> KeyOf(const TServiceComparison& services, int entry, int column, bool descending)
 {
     const TCompareRow& row = services.Row(entry);
-    if (!row.Error.isEmpty() || !row.Valid[column - BaseColumn])
+    if (!row.Error.isEmpty() || !row.HasValue(column))
         return {2, 0.0};
-    const double value = row.Values[column - BaseColumn];
+    const double value = row.Value(column);
     return {services.PrintsPageCount(services.Locate(entry).first) ? 0 : 1, descending ? -value : value};
 }
 
@@ -102,7 +102,10 @@ private Q_SLOTS:
         QCOMPARE(services.EntryCount(), 120);
         // Each order at every price in turn, so that an order kept from the last price is checked too.
         for (const qint32 pages : {100, 317}) {
-            for (int column = BaseColumn; column <= CopiesColumn; ++column) {
+            for (const TColumnDescription& description : ColumnDescriptions()) {
+                if (description.Cell < 0)
+                    continue;
+                const int column = description.Column;
                 for (const bool descending : {false, true}) {
                     for (const double price : {5.99, 12.49, 250.0}) {
                         services.SetInputs({pages, price, 3.0, 40.0});
@@ -182,7 +185,7 @@ private Q_SLOTS:
             std::iota(expected.begin(), expected.end(), 0);
             if (column == IndexColumn && descending)
                 std::reverse(expected.begin(), expected.end());
-            if (column > IndexColumn) {
+            if (column >= 0 && ColumnDescription(column).Order == TColumnOrder::Text) {
                 std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
                     const int compared = QString::compare(text(a), text(b), Qt::CaseInsensitive);
                     return descending ? compared > 0 : compared < 0;
@@ -224,7 +227,7 @@ private Q_SLOTS:
                 QCOMPARE(services.Locate(services.EntryAt(rank)).first, rank < 10 ? 0 : 1);
         }
         // Its rows are worked out all the same.
-        QVERIFY(services.Row(services.EntryOf(1, 0)).Valid[YouColumn - BaseColumn]);
+        QVERIFY(services.Row(services.EntryOf(1, 0)).HasValue(YouColumn));
         services.SetInputs({300, 30.0, 1.0, 0.0});
         QVERIFY(services.PrintsPageCount(1));
     }
@@ -301,7 +304,7 @@ private Q_SLOTS:
                 rows << QStringLiteral("%1 %2 %3")
                             .arg(services.ServiceName(service),
                                  services.Part(service).Text(entry, QualityColumn),
-                                 services.Part(service).Row(entry).Texts[column - BaseColumn]);
+                                 services.Part(service).Row(entry).Text(column));
             }
             return rows;
         };
@@ -318,10 +321,10 @@ private Q_SLOTS:
         services.Order(-1, false);
         const int storePaperback = services.EntryOf(0, 0);
         const int expandedPaperback = services.EntryOf(1, 0);
-        QCOMPARE(services.Row(storePaperback).Texts[YouColumn - BaseColumn], QStringLiteral("$00.60"));
-        QCOMPARE(services.Row(expandedPaperback).Texts[YouColumn - BaseColumn], QStringLiteral("-$00.20"));
-        QCOMPARE(services.Row(storePaperback).Texts[BreakEvenColumn - BaseColumn], QStringLiteral("$06.80"));
-        QCOMPARE(services.Row(expandedPaperback).Texts[BreakEvenColumn - BaseColumn],
+        QCOMPARE(services.Row(storePaperback).Text(YouColumn), QStringLiteral("$00.60"));
+        QCOMPARE(services.Row(expandedPaperback).Text(YouColumn), QStringLiteral("-$00.20"));
+        QCOMPARE(services.Row(storePaperback).Text(BreakEvenColumn), QStringLiteral("$06.80"));
+        QCOMPARE(services.Row(expandedPaperback).Text(BreakEvenColumn),
                  QStringLiteral("$08.50"));
         // The channels share the catalogue's formats, texts and all.
         QCOMPARE(&services.Part(0).BookOf(1), &services.Part(1).BookOf(1));
@@ -337,9 +340,9 @@ private Q_SLOTS:
         services.Rebuild();
         services.SetInputs({200, 15.0, 1.0, 0.0});
         QCOMPARE(services.Count(), 1);
-        QCOMPARE(services.Row(0).Texts[YouColumn - BaseColumn], QStringLiteral("$02.60"));
-        QCOMPARE(services.Row(0).Texts[OtherYouColumn - BaseColumn], QStringLiteral("$04.10"));
-        QCOMPARE(services.Row(0).Texts[ChangeColumn - BaseColumn], QStringLiteral("$01.50"));
+        QCOMPARE(services.Row(0).Text(YouColumn), QStringLiteral("$02.60"));
+        QCOMPARE(services.Row(0).Text(OtherYouColumn), QStringLiteral("$04.10"));
+        QCOMPARE(services.Row(0).Text(ChangeColumn), QStringLiteral("$01.50"));
     }
 };
 
