@@ -97,8 +97,9 @@ enum class TOrderInput : unsigned {
 Q_DECLARE_FLAGS(TOrderInputs, TOrderInput)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TOrderInputs)
 
-inline constexpr TOrderInputs EveryOrderInput = TOrderInput::PageCount | TOrderInput::Price | TOrderInput::Target
-                                                | TOrderInput::Costs | TOrderInput::Ending | TOrderInput::Terms;
+inline constexpr TOrderInputs EveryOrderInput = TOrderInput::PageCount | TOrderInput::Price
+                                                | TOrderInput::Target | TOrderInput::Costs
+                                                | TOrderInput::Ending | TOrderInput::Terms;
 
 // One column of the table: everything about it but its colour, which is the window's.
 struct TColumnDescription {

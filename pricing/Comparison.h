@@ -18,6 +18,7 @@
 #include "catalogue/Catalogue.h"
 #include "platform/FormatSettings.h"
 #include "pricing/CompareColumns.h"
+#include "pricing/CompareRow.h"
 #include "pricing/PriceSearch.h"
 #include "pricing/PriceSplit.h"
 
@@ -32,52 +33,6 @@
 namespace vopra {
 
 struct TExactTerms;
-
-struct TCompareInputs {
-    qint32 PageCount = 100;
-    double Price = 0.0;
-    double Target = 0.0;
-    double Costs = 0.0;
-    TPriceEnding Ending = TPriceEnding::AnyCent;
-};
-
-// The price ending as the Compare window offers it: "any cent", ".99", ".49 and .99".
-QString PriceEndingText(TPriceEnding ending);
-// The same as an export writes it, which a spreadsheet cannot take for a number: "any cent",
-// "ending in .99", "ending in .49 and .99".
-QString PriceEndingInWords(TPriceEnding ending);
-
-// The inputs an export says it was made at, after each row's cells: their titles, and their texts
-// with `decimal` as the decimal separator. The page count; the Book Price as the whole cents it
-// shows ("5.99"); the target and the costs as the shortest decimals that read back to them
-// ("0.1"); the price ending in words.
-inline constexpr std::array<QStringView, 5> InputTitles = {u"Page Count", u"Book Price", u"Target",
-                                                           u"Costs to Recover", u"Price Ending"};
-std::array<QString, 5> InputTexts(const TCompareInputs& inputs, QChar decimal = u'.');
-
-// One entry's computed cells, each where its column's description says (CellOf): the print cost,
-// the distribution fees, the sales tax, the service's share, "Your Make" (one split), the
-// break-even price, the price for the target, the copies to recover the costs and the three
-// amounts under the other catalogue. Each side is priced under its own catalogue's terms, each
-// format by its charges at the page count.
-struct TCompareRow {
-    QString Error;      // the message of a split that failed; then there are no amounts of its own
-    QString OtherError; // the same for the match in the other catalogue
-    std::array<QString, ComputedCount> Texts;
-    std::array<double, ComputedCount> Values{};
-    std::array<bool, ComputedCount> Valid{}; // false where a cell has no value
-
-    // The cells of a computed column.
-    const QString& Text(int column) const { return Texts[CellOf(column)]; }
-    double Value(int column) const { return Values[CellOf(column)]; }
-    bool HasValue(int column) const { return Valid[CellOf(column)]; }
-};
-
-// The cells of `book` (none for nullptr) under `terms` and of its match `other` in another
-// catalogue under `otherTerms`.
-TCompareRow CompareRow(const TCompareInputs& inputs, const TBook* book, const TTerms& terms,
-                       const TBook* other, const TTerms& otherTerms,
-                       const TFormatSettings& settings = FormatSettings);
 
 class TComparison {
 public:
@@ -141,12 +96,8 @@ public:
     // that working out a whole row makes; none where the row has none. For any other column, the
     // row's own.
     std::optional<double> Value(int entry, int column) const;
-    // The exact amounts behind the entry's cells, where TCompareRow holds them (CellOf), in
-    // decimal with a full stop (DecimalText): the split's amounts as an author works them out
-    // (ExactSplit.h) at the whole cents the sale price shows, a price searched for and the change
-    // in Your Make as their whole cents ("8.72"); empty where a cell has no amount and in the
-    // columns that are no amounts. Worked out when asked for and not kept, as only an export
-    // asks, one split for each side of the row.
+    // The exact amounts behind the entry's cells (ExactRowTexts). Worked out when asked for and not
+    // kept, as only an export asks.
     std::array<QString, ComputedCount> ExactValueTexts(int entry) const;
 
     // The entries ordered by `column`, ties in catalogue order, into `order`; left empty for

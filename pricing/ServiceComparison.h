@@ -97,7 +97,8 @@ private:
     // round or not.
     bool InOwnOrder() const
     {
-        return column_ < 0 || column_ >= ColumnCount || ColumnDescription(column_).Order == TColumnOrder::Catalogue;
+        return column_ < 0 || column_ >= ColumnCount
+               || ColumnDescription(column_).Order == TColumnOrder::Catalogue;
     }
     bool Turned() const { return descending_ && column_ >= 0 && column_ < ColumnCount; }
     bool ByText() const { return ColumnDescription(column_).Order == TColumnOrder::Text; }

@@ -177,7 +177,8 @@ void TestComparison::aRowHoldsOneSplitAndBothPrices()
         shown << row.Text(column);
     QCOMPARE(shown, texts);
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        QVERIFY2(std::fabs(row.Value(columns[i]) - values[qsizetype(i)]) < 1e-12, qPrintable(QString::number(i)));
+        QVERIFY2(std::fabs(row.Value(columns[i]) - values[qsizetype(i)]) < 1e-12,
+                 qPrintable(QString::number(i)));
         QVERIFY(row.HasValue(columns[i]));
     }
 
@@ -286,13 +287,14 @@ void TestComparison::anAmountOrderFollowsEveryRowsValue()
                     // Descending first: an order made afresh, not from the ascending one just made.
                     for (const bool descending : {true, false}) {
                         const QList<int> order = Entries(comparison, column, descending);
-                        const QByteArray where = QStringLiteral("%1 pages, price %2, %3%4%5")
-                                                     .arg(pages)
-                                                     .arg(price)
-                                                     .arg(description.Title)
-                                                     .arg(descending ? QStringLiteral(" descending") : QString())
-                                                     .arg(taxed ? QStringLiteral(", taxed") : QString())
-                                                     .toLatin1();
+                        const QByteArray where =
+                            QStringLiteral("%1 pages, price %2, %3%4%5")
+                                .arg(pages)
+                                .arg(price)
+                                .arg(description.Title)
+                                .arg(descending ? QStringLiteral(" descending") : QString())
+                                .arg(taxed ? QStringLiteral(", taxed") : QString())
+                                .toLatin1();
                         bool seenNone = false;
                         double previous = descending ? HUGE_VAL : -HUGE_VAL;
                         for (const int entry : order) {
@@ -501,8 +503,7 @@ void TestComparison::anotherCatalogueAddsItsAmountsAndItsOwnFormats()
     // At $5.99 Your Make is 0.8 * (2.995 - print cost).
     const auto cells = [&](int entry) {
         const TCompareRow& row = comparison.Row(entry);
-        return QStringList{row.Text(YouColumn), row.Text(OtherYouColumn),
-                           row.Text(OtherBreakEvenColumn),
+        return QStringList{row.Text(YouColumn), row.Text(OtherYouColumn), row.Text(OtherBreakEvenColumn),
                            row.Text(ChangeColumn)};
     };
     QCOMPARE(cells(0), (QStringList{"-$01.20", "-$01.20", "$09.00", "$00.00"}));

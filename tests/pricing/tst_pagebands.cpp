@@ -314,7 +314,7 @@ private Q_SLOTS:
                         double previous = descending ? HUGE_VAL : -HUGE_VAL;
                         for (const int entry : Entries(comparison, column, descending)) {
                             const TCompareRow& row = comparison.Row(entry);
-                            const int now = !row.HasValue(column)     ? 2
+                            const int now = !row.HasValue(column)               ? 2
                                             : comparison.PrintsPageCount(entry) ? 0
                                                                                 : 1;
                             QVERIFY2(now >= group, where.constData());
@@ -365,8 +365,7 @@ private Q_SLOTS:
             QCOMPARE(rows, down ? descending : ascending);
         }
         // Its amounts are worked out all the same.
-        QCOMPARE(services.Row(services.EntryOf(1, 0)).Text(BaseColumn),
-                 QStringLiteral("$01.00"));
+        QCOMPARE(services.Row(services.EntryOf(1, 0)).Text(BaseColumn), QStringLiteral("$01.00"));
         services.SetInputs({500, 20.0, 1.0, 0.0});
         QVERIFY(services.PrintsPageCount(1, 0));
         QVERIFY(services.OutOfRangeText(1, 0).isEmpty());

@@ -324,8 +324,7 @@ private Q_SLOTS:
         QCOMPARE(services.Row(storePaperback).Text(YouColumn), QStringLiteral("$00.60"));
         QCOMPARE(services.Row(expandedPaperback).Text(YouColumn), QStringLiteral("-$00.20"));
         QCOMPARE(services.Row(storePaperback).Text(BreakEvenColumn), QStringLiteral("$06.80"));
-        QCOMPARE(services.Row(expandedPaperback).Text(BreakEvenColumn),
-                 QStringLiteral("$08.50"));
+        QCOMPARE(services.Row(expandedPaperback).Text(BreakEvenColumn), QStringLiteral("$08.50"));
         // The channels share the catalogue's formats, texts and all.
         QCOMPARE(&services.Part(0).BookOf(1), &services.Part(1).BookOf(1));
 
