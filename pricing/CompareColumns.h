@@ -86,7 +86,7 @@ enum class TColumnAmount {
 };
 
 // The inputs an order may follow: where one changes, the order may change with it.
-enum class TOrderInput : unsigned {
+enum class TCompareInput : unsigned {
     PageCount = 0x01,
     Price = 0x02,
     Target = 0x04,
@@ -94,12 +94,12 @@ enum class TOrderInput : unsigned {
     Ending = 0x10, // the price ending
     Terms = 0x20,  // the terms the rows are priced under, taken again as a comparison is rebuilt
 };
-Q_DECLARE_FLAGS(TOrderInputs, TOrderInput)
-Q_DECLARE_OPERATORS_FOR_FLAGS(TOrderInputs)
+Q_DECLARE_FLAGS(TCompareInputSet, TCompareInput)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TCompareInputSet)
 
-inline constexpr TOrderInputs EveryOrderInput = TOrderInput::PageCount | TOrderInput::Price
-                                                | TOrderInput::Target | TOrderInput::Costs
-                                                | TOrderInput::Ending | TOrderInput::Terms;
+inline constexpr TCompareInputSet EveryCompareInput = TCompareInput::PageCount | TCompareInput::Price
+                                                      | TCompareInput::Target | TCompareInput::Costs
+                                                      | TCompareInput::Ending | TCompareInput::Terms;
 
 // One column of the table: everything about it but its colour, which is the window's.
 struct TColumnDescription {
@@ -121,8 +121,8 @@ struct TColumnDescription {
     TColumnAmount Amount = TColumnAmount::None;
     // The inputs an order by the column follows, ascending and descending: descending, the rows
     // without the amount are moved last, and which rows lack it may follow more.
-    TOrderInputs AscendingFollows = {};
-    TOrderInputs DescendingFollows = {};
+    TCompareInputSet AscendingFollows = {};
+    TCompareInputSet DescendingFollows = {};
     // Whether a double-click or Enter on a cell makes its price the main window's Book Price.
     bool TakesPrice = false;
     // Where a row (TCompareRow) holds the column's cells, counting the computed columns in the
@@ -134,7 +134,7 @@ namespace ColumnTable {
 
 using enum TColumnShown;
 using enum TColumnSource;
-using enum TOrderInput;
+using enum TCompareInput;
 using K = TColumnKind;
 using O = TColumnOrder;
 using A = TColumnAmount;
@@ -146,7 +146,7 @@ constexpr TColumnDescription NameColumn(TCompareColumn column, QStringView title
 }
 
 // An order by the print cost under the column's terms changes with the page count.
-inline constexpr TOrderInputs ByPrintCost = PageCount | Terms;
+inline constexpr TCompareInputSet ByPrintCost = PageCount | Terms;
 
 // Every column, in the order the table shows them, each computed one given its cell.
 constexpr std::array<TColumnDescription, ColumnCount> Make()
@@ -275,8 +275,8 @@ constexpr std::array<TColumnDescription, ColumnCount> Make()
          .ToolTip = u"Other Your Make less Your Make, each as shown",
          .WidthSample = u"-$0000.00",
          .Amount = A::Change,
-         .AscendingFollows = EveryOrderInput,
-         .DescendingFollows = EveryOrderInput},
+         .AscendingFollows = EveryCompareInput,
+         .DescendingFollows = EveryCompareInput},
     };
     int cells = 0;
     for (TColumnDescription& description : descriptions)
@@ -349,6 +349,14 @@ inline bool IsAmountColumn(int column)
 inline bool IsTextColumn(int column)
 {
     return column >= 0 && column < ColumnCount && ColumnDescription(column).Kind == TColumnKind::Text;
+}
+
+// A column of an amount of the split alone under the rows' own terms, which a row lacks only where
+// its split fails.
+constexpr bool IsSplitColumn(int column)
+{
+    return column >= 0 && column < ColumnCount && ColumnDescription(column).Amount == TColumnAmount::Split
+           && ColumnDescription(column).Source == TColumnSource::Own;
 }
 
 // A column whose price a double-click or Enter makes the main window's Book Price.

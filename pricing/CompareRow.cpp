@@ -38,6 +38,18 @@ std::optional<qint64> ChangeCents(std::optional<qint64> cents, std::optional<qin
     return change;
 }
 
+TCompareInputSet DifferingInputs(const TCompareInputs& a, const TCompareInputs& b)
+{
+    using enum TCompareInput;
+    TCompareInputSet differing;
+    differing.setFlag(PageCount, a.PageCount != b.PageCount);
+    differing.setFlag(Price, !SameDouble(a.Price, b.Price));
+    differing.setFlag(Target, !SameDouble(a.Target, b.Target));
+    differing.setFlag(Costs, !SameDouble(a.Costs, b.Costs));
+    differing.setFlag(Ending, a.Ending != b.Ending);
+    return differing;
+}
+
 QString PriceEndingText(TPriceEnding ending)
 {
     switch (ending) {

@@ -11,6 +11,7 @@
 #include <QStringView>
 
 #include <array>
+#include <bit>
 #include <optional>
 
 namespace vopra {
@@ -24,6 +25,16 @@ struct TCompareInputs {
     double Costs = 0.0;
     TPriceEnding Ending = TPriceEnding::AnyCent;
 };
+
+// Whether two doubles are the same to the bit, as inputs and prices are compared.
+inline bool SameDouble(double a, double b)
+{
+    return std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b);
+}
+
+// The inputs in which `a` and `b` differ, each compared to the bit; never the terms, which are
+// no input of a row.
+TCompareInputSet DifferingInputs(const TCompareInputs& a, const TCompareInputs& b);
 
 // The price ending as the Compare window offers it: "any cent", ".99", ".49 and .99".
 QString PriceEndingText(TPriceEnding ending);

@@ -14,11 +14,15 @@
 //   orders    by the value behind a column, ties in catalogue order; by an amount, the rows of
 //             formats whose own page range does not hold the page count after the others, as
 //             the rows of a catalogue that does not print it go after the rest of several
+//
+// The columns are described in CompareColumns.h, a row made in CompareRow.h and the orders in
+// ComparisonOrder.h; this header gives all three.
 
 #include "catalogue/Catalogue.h"
 #include "platform/FormatSettings.h"
 #include "pricing/CompareColumns.h"
 #include "pricing/CompareRow.h"
+#include "pricing/ComparisonOrder.h"
 #include "pricing/PriceSearch.h"
 #include "pricing/PriceSplit.h"
 
@@ -70,6 +74,8 @@ public:
     int EntryOf(qint32 format) const;
     // The format's prices; the default format for an entry only in the other catalogue.
     const TBook& BookOf(int entry) const;
+    // The same, but nullptr for an entry only in the other catalogue.
+    const TBook* CurrentBook(int entry) const;
     // Its match in the other catalogue, or nullptr.
     const TBook* OtherBook(int entry) const;
     // The page counts the entry's format prints (PageRangeOf; the catalogue's for an entry only
@@ -84,12 +90,15 @@ public:
     QString Text(int entry, int column) const;
     // The format's index and names, as a plot legend shows them.
     QString Name(int entry) const;
+    // The format's name a text column shows, as its order sees it: none for the missing entry.
+    const QString& NameText(int entry, int column) const;
 
     // Returns whether they differ from the inputs before; the rows are made again then.
     bool SetInputs(const TCompareInputs& inputs, const TFormatSettings& settings = FormatSettings);
     // Whether the inputs are the ones the rows are made at, to the bit.
     bool SameInputs(const TCompareInputs& inputs, const TFormatSettings& settings = FormatSettings) const;
     const TCompareInputs& Inputs() const { return inputs_; }
+    const TFormatSettings& Settings() const { return settings_; }
     const TCompareRow& Row(int entry) const;
     // The value behind a cell of an amount of the split alone (Base Price, Distribution Fees, the
     // service's share, Your Make, Sales Tax), as Row(entry) holds it, without the price searches
@@ -120,46 +129,12 @@ public:
     static bool OrderFollowsEveryInput(int column)
     {
         return column >= 0 && column < ColumnCount
-               && ColumnDescription(column).AscendingFollows == EveryOrderInput
-               && ColumnDescription(column).DescendingFollows == EveryOrderInput;
+               && ColumnDescription(column).AscendingFollows == EveryCompareInput
+               && ColumnDescription(column).DescendingFollows == EveryCompareInput;
     }
 
 private:
-    // Exact print costs in units of the last place of a catalogue's prices.
-    __extension__ typedef __int128 TWide;
-    struct TKeyed {
-        quint64 key;
-        int entry;
-    };
-    const TBook* CurrentBook(int entry) const;
     const TBook& TextBook(int entry) const;
-    const QString& NameText(int entry, int column) const;
-    void SortKeyed() const;
-    // The keys of an order by an amount, ascending or `turned` round.
-    void AmountKeys(int column, bool turned) const;
-    // Whether the split of every entry with a print cost holds, from those with the lowest and
-    // the highest, as the last AmountKeys found them.
-    bool SplitsHold() const;
-    // After an ascending order by the print cost, for a price searched for: where the print
-    // costs in doubles might not order as the exact ones the searches work from (catalogue prices
-    // of more digits than a double tells apart), orders by the exact print costs instead and
-    // keys each distinct one by its rank, so that the searched prices never fall along the order.
-    void ExactCostOrder(int column) const;
-    // Each entry's prices (from prices_[entry][first] on) in units of 10^-places, as in
-    // TDecimalReach; empty where one does not fit.
-    std::vector<std::array<TWide, 2>> DecimalUnits(std::size_t first, int places) const;
-    // Moves the entries whose split fails after the others, each part in the order it has.
-    void FailedSplitsLast() const;
-    // Of the entries with the amount, which come first, moves those whose format does not print
-    // the page count after the others, each part in the order it has.
-    void OutOfRangeAfter(int column) const;
-    // The charges in force at the page count of an entry's format (side 0) or its match (1), as
-    // gathered for sorting; the entry has one.
-    TPrintCharges GatheredCharges(std::size_t side, int entry) const;
-    void DescendWithoutAmountsLast(int column) const;
-    void ChangeKeys(bool descending) const;
-    void TextKeys(int column, bool descending) const;
-    const std::vector<quint32>& TextRanks(int column) const;
 
     const TCatalogue& catalogue_;
     int channel_ = 0;
@@ -184,58 +159,8 @@ private:
     TCompareInputs inputs_;
     TFormatSettings settings_;
     mutable std::unordered_map<int, TCompareRow> rows_;
-    // Each entry's base price and price per page, here and in the other catalogue, gathered
-    // for sorting; NaN where there is no format.
-    mutable std::vector<std::array<double, 4>> prices_;
-    // For a side (here, then the other) where a format has bands or pages of its own in the base
-    // price: every entry's charges, entry by entry, its own first (from the lowest page count on),
-    // then its bands', and where each entry's begin (one more for the end). Empty for a side whose
-    // formats all print at their two prices and the terms' pages, which prices_ alone prices.
-    struct TGatheredCharge {
-        qint32 from;
-        qint32 pagesInBasePrice;
-        double base;
-        double perPage;
-    };
-    mutable std::array<std::vector<TGatheredCharge>, 2> charges_;
-    // Each entry's page range, gathered for sorting where a format has one of its own.
-    mutable std::vector<TPageRange> ranges_;
-    mutable std::array<std::vector<std::size_t>, 2> chargesBegin_;
-    // Over each side's prices, what bounds their decimals: the most places a price writes, the
-    // largest base price and price per page, and the fewest and most pages a base price covers;
-    // found once.
-    struct TDecimalReach {
-        // Not an aggregate with default member initialisers: std::optional of a nested class
-        // needs it constructible before the enclosing class is complete.
-        TDecimalReach() : places(0), base(0.0), perPage(0.0), fewestCovered(0), mostCovered(0) {}
-        int places;
-        double base;
-        double perPage;
-        qint32 fewestCovered;
-        qint32 mostCovered;
-        // Each entry's base price and price per page as whole units of the last place, where
-        // every one fits in 125 bits and the side has no charges of its own; empty otherwise.
-        // Made when first needed.
-        std::vector<std::array<TWide, 2>> units;
-        bool unitsMade = false;
-    };
-    mutable std::array<std::optional<TDecimalReach>, 2> reach_;
-    // The entries of the lowest and the highest print cost the last keys were made at; -1 for none.
-    mutable int lowestCost_ = -1;
-    mutable int highestCost_ = -1;
-
-    // Each text column's ranks, by entry, made once per catalogue when first sorted by it;
-    // texts equal with case aside share a rank.
-    mutable std::array<std::vector<quint32>, ColumnCount> textRanks_;
-    // A sort's buffers, kept for the next one: fresh ones would cost more in page faults than
-    // the sort itself.
-    mutable std::vector<TKeyed> keyed_;
-    mutable std::vector<TKeyed> spare_;
-    // The last ascending order by an amount, and what it was made for.
-    mutable std::vector<TKeyed> ascending_;
-    mutable int ascendingColumn_ = -1;
-    mutable qint32 ascendingPageCount_ = 0;
-    mutable double ascendingCosts_ = 0.0;
+    // The orders' keys and what they are made from, kept for the next order.
+    mutable TComparisonOrder order_{*this};
 };
 
 } // namespace vopra
