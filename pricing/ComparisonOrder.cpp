@@ -4,6 +4,7 @@
 #include "pricing/Comparison.h"
 #include "pricing/ExactSplit.h"
 #include "pricing/Money.h"
+#include "pricing/RadixSort.h"
 #include "pricing/Recovery.h"
 
 #include <algorithm>
@@ -124,30 +125,7 @@ void TComparisonOrder::Order(int column, bool descending, std::vector<int>& orde
 
 void TComparisonOrder::SortKeyed()
 {
-    // A stable radix sort from catalogue order, so ties keep it: 11 bits a pass, the counts of
-    // every pass taken in one sweep, a pass skipped where all keys share its digit. On 100,000
-    // formats a keystroke in the page count while sorted by an amount takes a median 8 ms and
-    // at most 15 ms with it, and a median 14 to 17 ms and at most 20 ms with std::stable_sort on
-    // the same keys (bench_compare): only this keeps it within a frame.
-    constexpr int DigitBits = 11;
-    constexpr int Passes = (64 + DigitBits - 1) / DigitBits;
-    constexpr quint64 DigitMask = (quint64{1} << DigitBits) - 1;
-    std::vector<std::array<int, (1 << DigitBits) + 1>> starts(Passes);
-    for (const TKeyed& item : keyed_) {
-        for (int pass = 0; pass < Passes; ++pass)
-            ++starts[pass][((item.key >> (pass * DigitBits)) & DigitMask) + 1];
-    }
-    spare_.resize(keyed_.size());
-    for (int pass = 0; pass < Passes; ++pass) {
-        auto& start = starts[pass];
-        if (std::find(start.begin(), start.end(), static_cast<int>(keyed_.size())) != start.end())
-            continue;
-        for (std::size_t digit = 1; digit < start.size(); ++digit)
-            start[digit] += start[digit - 1];
-        for (const TKeyed& item : keyed_)
-            spare_[start[(item.key >> (pass * DigitBits)) & DigitMask]++] = item;
-        keyed_.swap(spare_);
-    }
+    RadixSort(keyed_, spare_, &TKeyed::key);
 }
 
 namespace {

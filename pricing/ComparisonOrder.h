@@ -37,6 +37,7 @@ private:
         quint64 key;
         int entry;
     };
+    // Sorts keyed_ by key, ties in the order they have (RadixSort).
     void SortKeyed();
     // The keys of an order by an amount, ascending or `turned` round.
     void AmountKeys(int column, bool turned);
