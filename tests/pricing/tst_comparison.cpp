@@ -554,6 +554,9 @@ void TestComparison::textOrderIsQtsCaseInsensitiveOrder_data()
                                                          QStringLiteral("e\u0301"),
                                                          QStringLiteral("\u00E9"),
                                                          QStringLiteral("\u00C9")};
+    QTest::newRow("letters beyond ASCII, case aside") << QStringList{
+        QStringLiteral("\u00E9clair"), "Zebra", QStringLiteral("\u00C9clair"), "eclair", "zebra",
+        QStringLiteral("\u00C9CLAIR"), "Eclair"};
     QTest::newRow("surrogate pairs and lone halves")
         << QStringList{QStringLiteral("\U00010400"),
                        QStringLiteral("\U00010428"),
