@@ -71,8 +71,7 @@ struct TCompareRow {
 // The cells of `book` (none for nullptr) under `terms` and of its match `other` in another
 // catalogue under `otherTerms`.
 TCompareRow CompareRow(const TCompareInputs& inputs, const TBook* book, const TTerms& terms,
-                       const TBook* other, const TTerms& otherTerms,
-                       const TFormatSettings& settings = FormatSettings);
+                       const TBook* other, const TTerms& otherTerms, const TFormatSettings& settings);
 
 // The exact amounts behind the cells of `row`, made by CompareRow from the same formats and terms
 // (`exactTerms` and `exactOtherTerms` are the terms as the exact split takes them), where the row

@@ -94,9 +94,9 @@ public:
     const QString& NameText(int entry, int column) const;
 
     // Returns whether they differ from the inputs before; the rows are made again then.
-    bool SetInputs(const TCompareInputs& inputs, const TFormatSettings& settings = FormatSettings);
+    bool SetInputs(const TCompareInputs& inputs, const TFormatSettings& settings);
     // Whether the inputs are the ones the rows are made at, to the bit.
-    bool SameInputs(const TCompareInputs& inputs, const TFormatSettings& settings = FormatSettings) const;
+    bool SameInputs(const TCompareInputs& inputs, const TFormatSettings& settings) const;
     const TCompareInputs& Inputs() const { return inputs_; }
     const TFormatSettings& Settings() const { return settings_; }
     const TCompareRow& Row(int entry) const;

@@ -53,7 +53,7 @@ public:
         return offsets_[static_cast<std::size_t>(service)] + partEntry;
     }
 
-    bool SetInputs(const TCompareInputs& inputs, const TFormatSettings& settings = FormatSettings);
+    bool SetInputs(const TCompareInputs& inputs, const TFormatSettings& settings);
     const TCompareRow& Row(int entry) const;
     // Works out every entry's row now, as Row would when asked, the services' rows on threads
     // beside this one, each step reported to `progress`; stopped (EAbort), the rows made so far

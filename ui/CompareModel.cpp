@@ -223,15 +223,15 @@ void TCompareModel::SetInputs(const TCompareInputs& inputs)
 {
     if (Several()) {
         currentEntry_ = CurrentEntry();
-        if (Main().SameInputs(inputs))
+        if (Main().SameInputs(inputs, FormatSettings))
             return;
         // The catalogues' amounts move apart under their terms: ordered again at every change.
-        Reorder([&] { services_.SetInputs(inputs); });
+        Reorder([&] { services_.SetInputs(inputs, FormatSettings); });
         if (const int rows = rowCount(); rows > 0)
             Q_EMIT dataChanged(index(0, 0), index(rows - 1, columnCount() - 1));
         return;
     }
-    const bool changed = services_.SetInputs(inputs);
+    const bool changed = services_.SetInputs(inputs, FormatSettings);
     currentEntry_ = CurrentEntry();
     if (TComparison::OrderFollowsEveryInput(sortColumn_)) {
         if (changed)
@@ -468,7 +468,7 @@ QVariant TCompareModel::ToolTip(const QModelIndex& index, const TCell& cell) con
     if (part.IsMissing(entry))
         return tip(QStringLiteral("Formats whose sections the catalogue file does not hold: no name, "
                                   "and a base price and a price per page of ")
-                   + MoneyText(BasePricePicture, 0.0, part.Terms()));
+                   + MoneyText(BasePricePicture, 0.0, part.Terms(), FormatSettings));
     return tip(QString());
 }
 

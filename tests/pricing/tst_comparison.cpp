@@ -251,7 +251,7 @@ void TestComparison::orderByValue()
     }
     const TCatalogue catalogue = Catalogue(books);
     TComparison comparison(catalogue);
-    comparison.SetInputs({250, 5.99, 1.0});
+    comparison.SetInputs({250, 5.99, 1.0}, FormatSettings);
     QCOMPARE(Entries(comparison, column, descending), order);
 }
 
@@ -279,7 +279,7 @@ void TestComparison::anAmountOrderFollowsEveryRowsValue()
         TComparison comparison(catalogue);
         for (const qint32 pages : {1, 100, 317, 500}) {
             for (const double price : {0.0, 5.99, DBL_MAX, 19.99, 250.0}) {
-                comparison.SetInputs({pages, price, 25.0, 40.0});
+                comparison.SetInputs({pages, price, 25.0, 40.0}, FormatSettings);
                 for (const TColumnDescription& description : ColumnDescriptions()) {
                     if (description.Cell < 0)
                         continue;
@@ -400,7 +400,7 @@ void TestComparison::costsApartOnlyInTheirLastBitsOrderExactly()
         books << BookPrices(base, 0.0);
     const TCatalogue catalogue = Catalogue(books);
     TComparison comparison(catalogue);
-    comparison.SetInputs({100, 5.99, 1.0});
+    comparison.SetInputs({100, 5.99, 1.0}, FormatSettings);
     QCOMPARE(Entries(comparison, column, descending), order);
 }
 
@@ -444,7 +444,7 @@ void TestComparison::searchedPricesOrderByTheExactPrintCostOfOwnCharges()
         book->PagesInBasePrice = 100;
     const TCatalogue catalogue = Catalogue({a, b, c, a});
     TComparison comparison(catalogue);
-    comparison.SetInputs({849, 5.99, 1.0});
+    comparison.SetInputs({849, 5.99, 1.0}, FormatSettings);
     QCOMPARE(Entries(comparison, BreakEvenColumn, false), (QList<int>{1, 2, 0, 3}));
     QCOMPARE(Entries(comparison, BreakEvenColumn, true), (QList<int>{0, 3, 2, 1}));
 }
@@ -464,7 +464,7 @@ void TestComparison::searchedPricesOrderByTheExactPrintCost()
         books << BookPrices(1e20, 0.0);
     const TCatalogue catalogue = Catalogue(books);
     TComparison comparison(catalogue);
-    comparison.SetInputs({849, 5.99, 1.0});
+    comparison.SetInputs({849, 5.99, 1.0}, FormatSettings);
     for (int entry = 0; entry < 4; ++entry)
         QCOMPARE(comparison.Row(entry).Value(column), CentPrice(cents[entry]));
     QCOMPARE(Entries(comparison, column, descending), order);
@@ -485,7 +485,7 @@ void TestComparison::anotherCatalogueAddsItsAmountsAndItsOwnFormats()
     TCatalogue other = Catalogue({named("c", 6.5, 0.015), named("a", 4.5, 0.012), named("d", 1.0, 0.0)});
     other.BookCount = other.FormatCount = 4;
     TComparison comparison(catalogue);
-    comparison.SetInputs({100, 5.99, 1.0});
+    comparison.SetInputs({100, 5.99, 1.0}, FormatSettings);
     comparison.SetOther(&other);
     QVERIFY(comparison.HasOther());
     QCOMPARE(comparison.EntryCount(), 5);

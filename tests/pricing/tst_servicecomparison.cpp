@@ -108,7 +108,7 @@ private Q_SLOTS:
                 const int column = description.Column;
                 for (const bool descending : {false, true}) {
                     for (const double price : {5.99, 12.49, 250.0}) {
-                        services.SetInputs({pages, price, 3.0, 40.0});
+                        services.SetInputs({pages, price, 3.0, 40.0}, FormatSettings);
                         const QByteArray where =
                             QStringLiteral("%1 pages, price %2, column %3%4")
                                 .arg(pages)
@@ -168,7 +168,7 @@ private Q_SLOTS:
         set.Add(dir_.Place(QStringLiteral("alpha.ini"), RandomCatalogue(random, 15, "Service=alpha")));
         set.Add(dir_.Place(QStringLiteral("mid.ini"), RandomCatalogue(random, 20, "Service=Mid")));
         TServiceComparison services(set);
-        services.SetInputs({120, 9.99, 1.0, 0.0});
+        services.SetInputs({120, 9.99, 1.0, 0.0}, FormatSettings);
         const auto text = [&](int entry) {
             const auto [catalogue, part] = services.Locate(entry);
             return column == ServiceColumn ? services.ServiceName(catalogue)
@@ -215,7 +215,7 @@ private Q_SLOTS:
         set.Add(dir_.Place(QStringLiteral("short.ini"),
                            RandomCatalogue(random, 10, "Service=Short %2 Runs\nMinPages=24\nMaxPages=300")));
         TServiceComparison services(set);
-        services.SetInputs({317, 30.0, 1.0, 0.0});
+        services.SetInputs({317, 30.0, 1.0, 0.0}, FormatSettings);
         QVERIFY(services.PrintsPageCount(0));
         QVERIFY(!services.PrintsPageCount(1));
         QCOMPARE(services.OutOfRangeText(1),
@@ -228,7 +228,7 @@ private Q_SLOTS:
         }
         // Its rows are worked out all the same.
         QVERIFY(services.Row(services.EntryOf(1, 0)).HasValue(YouColumn));
-        services.SetInputs({300, 30.0, 1.0, 0.0});
+        services.SetInputs({300, 30.0, 1.0, 0.0}, FormatSettings);
         QVERIFY(services.PrintsPageCount(1));
     }
 
@@ -247,7 +247,7 @@ private Q_SLOTS:
                            RandomCatalogue(random, 700, "Service=Taxed\nSalesTax=0.07\nAuthorShare=1")));
         const TCompareInputs inputs{250, 14.99, 6.0, 500.0, TPriceEnding::NinetyNine};
         TServiceComparison ahead(set);
-        ahead.SetInputs(inputs);
+        ahead.SetInputs(inputs, FormatSettings);
         QStringList steps;
         ahead.MakeRows([&](qint64 done, qint64 total) {
             steps << QStringLiteral("%1 of %2").arg(done).arg(total);
@@ -255,7 +255,7 @@ private Q_SLOTS:
         });
         QCOMPARE(steps, (QStringList{"8192 of 20000", "16384 of 20000", "20000 of 20000"}));
         TServiceComparison asked(set);
-        asked.SetInputs(inputs);
+        asked.SetInputs(inputs, FormatSettings);
         QCOMPARE(ahead.EntryCount(), 21000);
         for (int entry = 0; entry < asked.EntryCount(); ++entry) {
             const TCompareRow& made = ahead.Row(entry);
@@ -308,7 +308,7 @@ private Q_SLOTS:
             }
             return rows;
         };
-        services.SetInputs({200, 15.0, 1.0, 0.0});
+        services.SetInputs({200, 15.0, 1.0, 0.0}, FormatSettings);
         services.Order(YouColumn, true);
         QCOMPARE(shown(YouColumn),
                  (QStringList{"Printer: Store Paperback $05.60", "Wholesale: 40 % Trade $05.00",
@@ -317,7 +317,7 @@ private Q_SLOTS:
         // Below $9.99 the store takes half, its expanded distribution still 60 %: at $8.00 the
         // paperback makes 8 - 4 - 3.40 = 0.60 and 8 - 4.80 - 3.40 = -0.20. It breaks even at
         // 3.40 / 0.5 = 6.80 in the store's band and at 3.40 / 0.4 = 8.50 beyond.
-        services.SetInputs({200, 8.0, 1.0, 0.0});
+        services.SetInputs({200, 8.0, 1.0, 0.0}, FormatSettings);
         services.Order(-1, false);
         const int storePaperback = services.EntryOf(0, 0);
         const int expandedPaperback = services.EntryOf(1, 0);
@@ -337,7 +337,7 @@ private Q_SLOTS:
         sources.CompareWith(QStringLiteral("newer.ini"), std::move(newer));
         sources.SetMainChannel(1);
         services.Rebuild();
-        services.SetInputs({200, 15.0, 1.0, 0.0});
+        services.SetInputs({200, 15.0, 1.0, 0.0}, FormatSettings);
         QCOMPARE(services.Count(), 1);
         QCOMPARE(services.Row(0).Text(YouColumn), QStringLiteral("$02.60"));
         QCOMPARE(services.Row(0).Text(OtherYouColumn), QStringLiteral("$04.10"));
