@@ -79,13 +79,13 @@ private Q_SLOTS:
         TCatalogue catalogue = LargeCatalogue(FormatCount, distinct);
         SeparateTexts(catalogue);
         TComparison comparison(catalogue);
-        comparison.SetInputs({250, 19.99, 1.0});
+        comparison.SetInputs({250, 19.99, 1.0}, FormatSettings);
         std::vector<int> order;
         QList<double> first;
         QList<double> again;
         for (int run = 0; run < 10; ++run) {
             comparison.Rebuild();
-            comparison.SetInputs({250, 19.99, 1.0});
+            comparison.SetInputs({250, 19.99, 1.0}, FormatSettings);
             double start = ThreadMs();
             comparison.Order(column, false, order);
             first << ThreadMs() - start;
@@ -125,7 +125,7 @@ private Q_SLOTS:
         QList<double> keystrokes;
         for (int run = 0; run < 60; ++run) {
             const double start = ThreadMs();
-            comparison.SetInputs({100 + run, 19.99, 1.0});
+            comparison.SetInputs({100 + run, 19.99, 1.0}, FormatSettings);
             comparison.Order(YouColumn, false, order);
             // The rows a window shows.
             for (int row = 0; row < 40; ++row)
@@ -187,12 +187,12 @@ private Q_SLOTS:
         QElapsedTimer clock;
         for (int run = 0; run < 40; ++run) {
             clock.start();
-            services.SetInputs({100 + run, 19.99, 1.0});
+            services.SetInputs({100 + run, 19.99, 1.0}, FormatSettings);
             services.Order(YouColumn, true);
             showRows();
             keystrokes << static_cast<double>(clock.nsecsElapsed()) / 1e6;
             clock.start();
-            services.SetInputs({100 + run, 20.0, 1.0});
+            services.SetInputs({100 + run, 20.0, 1.0}, FormatSettings);
             services.Order(YouColumn, true);
             showRows();
             steps << static_cast<double>(clock.nsecsElapsed()) / 1e6;

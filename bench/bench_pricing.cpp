@@ -99,7 +99,7 @@ void BenchPricing::plotInWords()
     const TPlot plot = ComparePlot(formats, 250, 19.99);
     QString words;
     QBENCHMARK {
-        words = PlotDescription(plot, formats);
+        words = PlotDescription(plot, formats, FormatSettings);
     }
     QVERIFY(words.contains(QStringLiteral("(other catalogue): break-even price $")));
 }

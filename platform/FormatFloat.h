@@ -15,7 +15,7 @@
 
 namespace vopra {
 
-QString FormatFloat(QStringView picture, double value, const TFormatSettings& settings = FormatSettings);
+QString FormatFloat(QStringView picture, double value, const TFormatSettings& settings);
 
 // The value in units of its `decimals`-th decimal place, signed, exactly as a picture with that
 // many decimals rounds it; nullopt from 10^18 on (the general form), for NAN and INF, and where

@@ -13,7 +13,8 @@ struct TFormatSettings {
     QChar ThousandSeparator = u',';
 };
 
-// The run-wide settings, filled at start-up from the user's locale. Tests may set them.
+// The run-wide settings, filled at start-up from the user's locale, which the windows pass to the
+// core's conversions. Tests may set them.
 extern TFormatSettings FormatSettings;
 
 // The settings for a locale: the first character of its decimal symbol, "." when it has none.

@@ -17,6 +17,6 @@ bool TryStrToFloat(QStringView text, long double& value, const TFormatSettings& 
 
 // As TryStrToFloat; a rejected text raises EConvertError
 // "'<text>' is not a valid floating point value".
-long double StrToFloat(const QString& text, const TFormatSettings& settings = FormatSettings);
+long double StrToFloat(const QString& text, const TFormatSettings& settings);
 
 } // namespace vopra

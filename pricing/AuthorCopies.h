@@ -82,17 +82,17 @@ TAuthorCopies AuthorCopiesFromCents(const TAuthorCopiesInputs& inputs, std::opti
 //   fee rate    a percentage from 0 to 100 with at most two decimals, "%" after it allowed
 qint64 TakeCopies(const QString& text);
 qint64 TakeHandAmount(const QString& text, QStringView caption, const TTerms& terms,
-                      const TFormatSettings& settings = FormatSettings);
-qint64 TakeFeeRate(const QString& text, const TFormatSettings& settings = FormatSettings);
+                      const TFormatSettings& settings);
+qint64 TakeFeeRate(const QString& text, const TFormatSettings& settings);
 
 // The hand-sale price that follows the main window's Book Price: its shown cents, brought into
 // 0.00 to 1000000000.00.
 qint64 HandSaleFollowing(double bookPrice);
 
 // The texts of the inputs as the window shows them.
-QString AmountText(qint64 cents, const TTerms& terms, const TFormatSettings& settings = FormatSettings);
+QString AmountText(qint64 cents, const TTerms& terms, const TFormatSettings& settings);
 // "2.9 %", "0 %", "12.75 %".
-QString FeeRateText(qint64 hundredths, const TFormatSettings& settings = FormatSettings);
+QString FeeRateText(qint64 hundredths, const TFormatSettings& settings);
 
 // The texts of the figures: an amount, "too large" where there is none; the copies to cover as a
 // count, "never", or "19 (more than the 10 ordered)".
@@ -109,6 +109,6 @@ struct TAuthorCopiesTexts {
     QString ThroughStores;
 };
 TAuthorCopiesTexts AuthorCopiesTexts(const TAuthorCopies& figures, qint64 copies, const TTerms& terms,
-                                     const TFormatSettings& settings = FormatSettings);
+                                     const TFormatSettings& settings);
 
 } // namespace vopra

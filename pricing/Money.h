@@ -25,8 +25,7 @@ QString MoneyPicture(QStringView picture, const TTerms& terms);
 
 // The amount's text by the picture in the terms' currency: "-" before a symbol in front
 // ("-€01.20"), and from 10^18 on the general number form without a symbol, as FormatFloat writes.
-QString MoneyText(QStringView picture, double amount, const TTerms& terms,
-                  const TFormatSettings& settings = FormatSettings);
+QString MoneyText(QStringView picture, double amount, const TTerms& terms, const TFormatSettings& settings);
 
 // What the amount shows in whole cents by a two-decimal picture, worked out from the number as
 // FormatFloat rounds it, whatever the currency or separator; nullopt from 10^18 on (the general
@@ -37,18 +36,16 @@ std::optional<qint64> ShownCents(double amount);
 // exactly for every qint64: "-" before a symbol in front, the picture's least number of digits
 // before the separator, no grouping. For amounts that are not worked out as doubles, such as
 // copies times a price.
-QString CentsText(QStringView picture, qint64 cents, const TTerms& terms,
-                  const TFormatSettings& settings = FormatSettings);
+QString CentsText(QStringView picture, qint64 cents, const TTerms& terms, const TFormatSettings& settings);
 
 // The text without any U+0024; every other character, the full-width dollar sign included, stays.
 QString RemoveDollars(const QString& text);
 
 // The text's value after dollar removal. An invalid text raises EConvertError naming the text
 // as it was after the removal.
-long double ReadPrice(const QString& text, const TFormatSettings& settings = FormatSettings);
+long double ReadPrice(const QString& text, const TFormatSettings& settings);
 // The same where the catalogue's symbol, when it has one of its own, is taken away too, so a
 // price is typed with either.
-long double ReadPrice(const QString& text, const TTerms& terms,
-                      const TFormatSettings& settings = FormatSettings);
+long double ReadPrice(const QString& text, const TTerms& terms, const TFormatSettings& settings);
 
 } // namespace vopra

@@ -116,12 +116,12 @@ TPlot ComparePlot(const QList<TPlotFormat>& formats, qint32 pageCount, double pr
 // line's "Your Make" there, as the main window would show them (in the first format's
 // currency); empty left of $0.00 on a plot that starts there.
 QString PlotTip(const TPlot& plot, const QList<TPlotFormat>& formats, double price,
-                const TFormatSettings& settings = FormatSettings);
+                const TFormatSettings& settings);
 
 // The plot in words, for those who cannot see it: the page count and the price axis's ends, then
 // each line's name, its break-even price and its "Your Make" at the plot's price, as the main
 // window and the table show them.
 QString PlotDescription(const TPlot& plot, const QList<TPlotFormat>& formats,
-                        const TFormatSettings& settings = FormatSettings);
+                        const TFormatSettings& settings);
 
 } // namespace vopra

@@ -54,7 +54,6 @@ TPriceSearch PriceForTarget(qint32 pageCount, const TBook& book, const TTerms& t
 
 // The answer as the price field would show it in the terms' currency ("$09.01"), or "none up to
 // $1000000.00".
-QString PriceSearchText(const TPriceSearch& result, const TTerms& terms,
-                        const TFormatSettings& settings = FormatSettings);
+QString PriceSearchText(const TPriceSearch& result, const TTerms& terms, const TFormatSettings& settings);
 
 } // namespace vopra

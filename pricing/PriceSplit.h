@@ -76,7 +76,7 @@ QString FormatRangeText(const TPageRange& range);
 // its Base Price and Price Per Page fields, which show the prices the same way: "Below 110 pages:
 // Base Price $2.30, Price Per Page (> 100) $0.000", then "From 110 pages: Base Price $1.00, Price
 // Per Page (> 0) $0.012", and so on. Empty for a format without bands.
-QString BandsText(const TBook& book, const TTerms& terms, const TFormatSettings& settings = FormatSettings);
+QString BandsText(const TBook& book, const TTerms& terms, const TFormatSettings& settings);
 
 // NewBase alone: the print cost of one copy. EOverflow beyond the range of a double.
 double PrintCost(qint32 pageCount, const TPrintCharges& charges);
@@ -105,8 +105,7 @@ double StepDown(double currentTotal);
 // The typed price as the new sale price: EConvertError for a text that is no number, EOverflow
 // for one beyond the range of a double. Nothing is returned then, so the caller keeps its price.
 // The price may be typed with "$" or with the catalogue's own symbol.
-double TakeTypedPrice(const QString& text, const TTerms& terms,
-                      const TFormatSettings& settings = FormatSettings);
+double TakeTypedPrice(const QString& text, const TTerms& terms, const TFormatSettings& settings);
 
 // The money texts of one refresh, by what each amount is; the main window puts them in its
 // fields Edit9, Edit11, Edit12, Edit13 and Edit14.
@@ -125,9 +124,9 @@ struct TSplitTexts {
 // distribution fees, the sale price and the tax, which do not depend on the format, are still
 // given. An overflow raises before any text is made.
 TSplitTexts SplitTexts(qint32 pageCount, const TBook* book, double currentTotal, const TTerms& terms,
-                       const TFormatSettings& settings = FormatSettings);
+                       const TFormatSettings& settings);
 // The texts of a split made at the sale price `currentTotal`.
 TSplitTexts SplitTexts(const TPriceSplit& split, double currentTotal, const TTerms& terms,
-                       const TFormatSettings& settings = FormatSettings);
+                       const TFormatSettings& settings);
 
 } // namespace vopra

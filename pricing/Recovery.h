@@ -22,7 +22,7 @@ inline constexpr qint64 MaxCostsCents = 100'000'000'000;
 // $1000000000.00." (the amounts in the terms' currency, written with the settings' decimal
 // separator). An amount below zero is refused even where its text would show $00.00 (-0.004);
 // one above the maximum is taken while its text shows $1000000000.00 (1000000000.004).
-double TakeCosts(const QString& text, const TTerms& terms, const TFormatSettings& settings = FormatSettings);
+double TakeCosts(const QString& text, const TTerms& terms, const TFormatSettings& settings);
 
 struct TCopies {
     enum class TKind { NoCosts, Never, Copies };
@@ -35,8 +35,7 @@ struct TCopies {
 // whole cents it shows (ShownCents, pricing/Money.h). A Your Make too large for ShownCents is
 // above any costs: 1 copy (one shown as -INF or NAN: never). Costs that TakeCosts would not give,
 // shown below $0.00 or above $1000000000.00, raise its ERangeError.
-TCopies CopiesToRecover(double yourMake, double costs, const TTerms& terms,
-                        const TFormatSettings& settings = FormatSettings);
+TCopies CopiesToRecover(double yourMake, double costs, const TTerms& terms, const TFormatSettings& settings);
 
 // "" for NoCosts, "never", or the count in digits ("1234", no grouping).
 QString CopiesText(const TCopies& copies);

@@ -146,7 +146,7 @@ void TServiceComparison::Order(int column, bool descending)
     places_.clear();
     entryAt_.clear();
     lastRank_ = -1;
-    if (column <= IndexColumn || column >= ColumnCount) {
+    if (InOwnOrder()) {
         orders_.assign(parts_.size(), {});
         ordered_ = false;
         return;
@@ -192,8 +192,8 @@ void TServiceComparison::Order(int column, bool descending)
 
 int TServiceComparison::RankOf(int entry) const
 {
-    if (column_ <= IndexColumn || column_ >= ColumnCount)
-        return column_ == IndexColumn && descending_ ? EntryCount() - 1 - entry : entry;
+    if (InOwnOrder())
+        return Turned() ? EntryCount() - 1 - entry : entry;
     const auto [service, partEntry] = Locate(entry);
     const std::size_t part = static_cast<std::size_t>(service);
     const std::vector<int>& order = orders_[part];
@@ -222,8 +222,8 @@ int TServiceComparison::RankOf(int entry) const
 
 int TServiceComparison::EntryAt(int rank) const
 {
-    if (column_ <= IndexColumn || column_ >= ColumnCount)
-        return column_ == IndexColumn && descending_ ? EntryCount() - 1 - rank : rank;
+    if (InOwnOrder())
+        return Turned() ? EntryCount() - 1 - rank : rank;
     if (rank == lastRank_)
         return lastEntry_;
     if (const auto found = entryAt_.find(rank); found != entryAt_.end()) {

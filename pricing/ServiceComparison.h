@@ -53,7 +53,7 @@ public:
         return offsets_[static_cast<std::size_t>(service)] + partEntry;
     }
 
-    bool SetInputs(const TCompareInputs& inputs, const TFormatSettings& settings = FormatSettings);
+    bool SetInputs(const TCompareInputs& inputs, const TFormatSettings& settings);
     const TCompareRow& Row(int entry) const;
     // Works out every entry's row now, as Row would when asked, the services' rows on threads
     // beside this one, each step reported to `progress`; stopped (EAbort), the rows made so far
@@ -93,7 +93,15 @@ private:
     // The entry of a service at a place in that service's order.
     int PartEntryAt(int service, qint64 place) const;
 
-    bool ByText() const { return column_ < BaseColumn || column_ == ServiceColumn; }
+    // Whether the order is the services' own: by no column, or by one in catalogue order, turned
+    // round or not.
+    bool InOwnOrder() const
+    {
+        return column_ < 0 || column_ >= ColumnCount
+               || ColumnDescription(column_).Order == TColumnOrder::Catalogue;
+    }
+    bool Turned() const { return descending_ && column_ >= 0 && column_ < ColumnCount; }
+    bool ByText() const { return ColumnDescription(column_).Order == TColumnOrder::Text; }
 
     const TCompareSources& sources_;
     std::vector<std::unique_ptr<TComparison>> parts_;

@@ -118,10 +118,10 @@ void TAuthorCopiesForm::ShowInputs()
 {
     const TTerms& terms = mainForm_->Formats().Terms;
     ui->CopiesEdit->setText(QString::number(inputs_.Copies));
-    ShowFieldText(ui->ShippingEdit, AmountText(inputs_.ShippingCents, terms));
-    ShowFieldText(ui->HandSaleEdit, AmountText(inputs_.HandSaleCents, terms));
-    ui->FeeRateEdit->setText(FeeRateText(inputs_.FeeRateHundredths));
-    ShowFieldText(ui->FeePerSaleEdit, AmountText(inputs_.FeePerSaleCents, terms));
+    ShowFieldText(ui->ShippingEdit, AmountText(inputs_.ShippingCents, terms, FormatSettings));
+    ShowFieldText(ui->HandSaleEdit, AmountText(inputs_.HandSaleCents, terms, FormatSettings));
+    ui->FeeRateEdit->setText(FeeRateText(inputs_.FeeRateHundredths, FormatSettings));
+    ShowFieldText(ui->FeePerSaleEdit, AmountText(inputs_.FeePerSaleCents, terms, FormatSettings));
 }
 
 void TAuthorCopiesForm::TakeInput(QLineEdit* edit)
@@ -133,9 +133,9 @@ void TAuthorCopiesForm::TakeInput(QLineEdit* edit)
         if (edit == ui->CopiesEdit) {
             inputs_.Copies = TakeCopies(text);
         } else if (edit == ui->FeeRateEdit) {
-            inputs_.FeeRateHundredths = TakeFeeRate(text);
+            inputs_.FeeRateHundredths = TakeFeeRate(text, FormatSettings);
         } else {
-            const qint64 cents = TakeHandAmount(text, CaptionOf(edit), terms);
+            const qint64 cents = TakeHandAmount(text, CaptionOf(edit), terms, FormatSettings);
             if (edit == ui->ShippingEdit) {
                 inputs_.ShippingCents = cents;
             } else if (edit == ui->HandSaleEdit) {
@@ -192,14 +192,16 @@ void TAuthorCopiesForm::Refresh()
     if (!handSaleTyped_) {
         inputs_.HandSaleCents = HandSaleFollowing(price);
         if (!edited_.contains(ui->HandSaleEdit))
-            ShowFieldText(ui->HandSaleEdit, AmountText(inputs_.HandSaleCents, terms));
+            ShowFieldText(ui->HandSaleEdit, AmountText(inputs_.HandSaleCents, terms, FormatSettings));
     }
     const TBook* book = BookAt(catalogue, mainForm_->CurrentFormat());
     ui->InputsLabel->setText(QStringLiteral("%1 at %2 pages and a Book Price of %3")
                                  .arg(book ? FormatInWords(*book) : QStringLiteral("No format"),
-                                      QString::number(pages), MoneyText(SplitPicture, price, terms)));
-    TAuthorCopiesTexts texts = AuthorCopiesTexts(
-        AuthorCopies(inputs_, pages, book ? *book : TBook(), price, terms), inputs_.Copies, terms);
+                                      QString::number(pages),
+                                      MoneyText(SplitPicture, price, terms, FormatSettings)));
+    TAuthorCopiesTexts texts =
+        AuthorCopiesTexts(AuthorCopies(inputs_, pages, book ? *book : TBook(), price, terms), inputs_.Copies,
+                          terms, FormatSettings);
     if (!book) {
         // Without a format only what the hand sale keeps has a value.
         for (QString* text :

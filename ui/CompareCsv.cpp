@@ -122,7 +122,7 @@ QByteArray CompareCsv(const TCompareModel& model, const TFormatSettings& setting
             const int column = model.ColumnAt(section);
             fields << (IsTextColumn(column) ? SpreadsheetText(cell) : cell);
             if (IsAmountColumn(column))
-                fields << QString(values[column - BaseColumn]).replace(u'.', decimal);
+                fields << QString(values[CellOf(column)]).replace(u'.', decimal);
         }
         fields << InputFields(model, row, inputs);
         text += line(fields);

@@ -223,15 +223,15 @@ void TCompareModel::SetInputs(const TCompareInputs& inputs)
 {
     if (Several()) {
         currentEntry_ = CurrentEntry();
-        if (Main().SameInputs(inputs))
+        if (Main().SameInputs(inputs, FormatSettings))
             return;
         // The catalogues' amounts move apart under their terms: ordered again at every change.
-        Reorder([&] { services_.SetInputs(inputs); });
+        Reorder([&] { services_.SetInputs(inputs, FormatSettings); });
         if (const int rows = rowCount(); rows > 0)
             Q_EMIT dataChanged(index(0, 0), index(rows - 1, columnCount() - 1));
         return;
     }
-    const bool changed = services_.SetInputs(inputs);
+    const bool changed = services_.SetInputs(inputs, FormatSettings);
     currentEntry_ = CurrentEntry();
     if (TComparison::OrderFollowsEveryInput(sortColumn_)) {
         if (changed)
@@ -364,7 +364,7 @@ QVariant TCompareModel::data(const QModelIndex& index, int role) const
         // Called while the view paints: the row holds an error rather than throwing it.
         if (column == ServiceColumn)
             return services_.ServiceName(service);
-        return computed ? part.Row(entry).Texts[column - BaseColumn] : part.Text(entry, column);
+        return computed ? part.Row(entry).Text(column) : part.Text(entry, column);
     case ShownTextRole: {
         if (column != ServiceColumn)
             return {};
@@ -375,9 +375,9 @@ QVariant TCompareModel::data(const QModelIndex& index, int role) const
         if (!computed)
             return {};
         const TCompareRow& row = part.Row(entry);
-        if (!row.Valid[column - BaseColumn])
+        if (!row.HasValue(column))
             return {};
-        return row.Values[column - BaseColumn];
+        return row.Value(column);
     }
     case Qt::FontRole: return current ? QVariant(currentFont_) : QVariant();
     case Qt::ForegroundRole:
@@ -386,7 +386,7 @@ QVariant TCompareModel::data(const QModelIndex& index, int role) const
         // The change in Your Make: a loss in the column's colour, a gain or none in the table's.
         if (column == ChangeColumn) {
             const TCompareRow& row = part.Row(entry);
-            if (!row.Valid[column - BaseColumn] || row.Values[column - BaseColumn] >= 0)
+            if (!row.HasValue(column) || row.Value(column) >= 0)
                 return {};
         }
         return QBrush(colors_[column]);
@@ -468,7 +468,7 @@ QVariant TCompareModel::ToolTip(const QModelIndex& index, const TCell& cell) con
     if (part.IsMissing(entry))
         return tip(QStringLiteral("Formats whose sections the catalogue file does not hold: no name, "
                                   "and a base price and a price per page of ")
-                   + MoneyText(BasePricePicture, 0.0, part.Terms()));
+                   + MoneyText(BasePricePicture, 0.0, part.Terms(), FormatSettings));
     return tip(QString());
 }
 

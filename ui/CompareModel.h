@@ -145,7 +145,7 @@ public:
     void SetColumnColors(const std::array<QColor, ColumnCount>& colors);
 
     // The columns whose price a double-click or Enter makes the main window's Book Price.
-    static bool IsTakenPriceColumn(int column) { return column == BreakEvenColumn || column == TargetColumn; }
+    static bool IsTakenPriceColumn(int column) { return TakesPrice(column); }
 
     // The row of the catalogue's current format (the last row for one without a section), or -1.
     int CurrentRow() const;
@@ -159,7 +159,7 @@ public:
     QString RowName(int row) const;
     const TTerms& TermsAt(int row) const;
     std::optional<TBook> OtherBookAt(int row) const;
-    // The exact amounts behind a row's cells, by TCompareColumn from Base Price, in decimal with a
+    // The exact amounts behind a row's cells, where a row holds them (CellOf), in decimal with a
     // full stop (TComparison::ExactValueTexts); for the export, which asks once per row.
     std::array<QString, ComputedCount> ExactValuesAt(int row) const;
 

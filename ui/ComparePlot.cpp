@@ -87,7 +87,8 @@ QList<TLegendItem> LegendItems(const TPlot& plot, const QList<TPlotFormat>& form
         items << TLegendItem{QStringLiteral("Other catalogue"), TSwatch::Dashed, QColor()};
     if (breakEvens)
         items << TLegendItem{QStringLiteral("Break-even"), TSwatch::Marker, QColor()};
-    items << TLegendItem{QStringLiteral("Book Price ") + MoneyText(SplitPicture, plot.Price, terms),
+    items << TLegendItem{QStringLiteral("Book Price ")
+                             + MoneyText(SplitPicture, plot.Price, terms, FormatSettings),
                          TSwatch::Price, QColor()};
     return items;
 }
@@ -230,7 +231,7 @@ void TComparePlot::Plot(const QList<TPlotFormat>& formats, qint32 pageCount, dou
         return;
     plot_ = ComparePlot(inputs.formats, pageCount, price, plot_);
     // Tells a screen reader of the new words when they change.
-    setAccessibleDescription(PlotDescription(*plot_, inputs.formats));
+    setAccessibleDescription(PlotDescription(*plot_, inputs.formats, FormatSettings));
     inputs_ = std::move(inputs);
     update();
 }
@@ -247,7 +248,7 @@ QString TComparePlot::TickText(double value) const
                     std::max(decimals, std::min(9, static_cast<int>(std::ceil(-std::log10(step) - 1e-9))));
         }
     }
-    return FormatFloat(QStringLiteral("0.") + QString(decimals, u'0'), value);
+    return FormatFloat(QStringLiteral("0.") + QString(decimals, u'0'), value, FormatSettings);
 }
 
 TComparePlot::TLayout TComparePlot::Layout() const
@@ -455,7 +456,7 @@ QString TComparePlot::ToolTipAt(const QPointF& position) const
         return {};
     const double price =
         plot_->X.Min + (position.x() - area.left()) / area.width() * (plot_->X.Max - plot_->X.Min);
-    return PlotTip(*plot_, inputs_->formats, price);
+    return PlotTip(*plot_, inputs_->formats, price, FormatSettings);
 }
 
 bool TComparePlot::event(QEvent* event)

@@ -103,8 +103,8 @@ TCompareForm::TCompareForm(TMainForm* mainForm)
     ShowLabelsAsPlainText(this);
     hint_ = ui->HintLabel->text();
     setFont(DesignFont(11));
-    ShowFieldText(ui->TargetEdit, MoneyText(SplitPicture, target_, Terms()));
-    ShowFieldText(ui->CostsEdit, MoneyText(SplitPicture, costs_, Terms()));
+    ShowFieldText(ui->TargetEdit, MoneyText(SplitPicture, target_, Terms(), FormatSettings));
+    ShowFieldText(ui->CostsEdit, MoneyText(SplitPicture, costs_, Terms(), FormatSettings));
     ui->CloseButton->setIcon(BakedIcon(QStringLiteral(":/icons/close.svg")));
     // The endings in TPriceEnding's order, named as the exports name them.
     for (const TPriceEnding ending :
@@ -218,8 +218,8 @@ void TCompareForm::MainFormFormatsReplaced(QObject* /*Sender*/)
     // The new catalogue takes the first place; added ones in another currency are dropped, and a
     // comparison in another currency ends.
     const QStringList dropped = model_->CatalogueReplaced(mainForm_->CatalogueFile());
-    ShowFieldText(ui->TargetEdit, MoneyText(SplitPicture, target_, Terms()));
-    ShowFieldText(ui->CostsEdit, MoneyText(SplitPicture, costs_, Terms()));
+    ShowFieldText(ui->TargetEdit, MoneyText(SplitPicture, target_, Terms(), FormatSettings));
+    ShowFieldText(ui->CostsEdit, MoneyText(SplitPicture, costs_, Terms(), FormatSettings));
     ShowColumns();
     if (!dropped.isEmpty())
         MessageDlg(dropped.join(u'\n'), TMsgDlgType::mtInformation);
@@ -270,7 +270,7 @@ void TCompareForm::Refresh()
     };
     QString inputs = QStringLiteral("At %1 pages and a Book Price of %2")
                          .arg(pages)
-                         .arg(MoneyText(SplitPicture, price, Terms()))
+                         .arg(MoneyText(SplitPicture, price, Terms(), FormatSettings))
                      + through(shown.At(0), shown.MainChannel());
     if (const TCatalogue* other = shown.Other())
         inputs += QStringLiteral("; compared with %1").arg(Isolated(QFileInfo(shown.OtherFile()).fileName()))
@@ -403,8 +403,8 @@ void TCompareForm::TakeTarget()
 {
     targetEdited_ = false;
     // As Calculate takes a price: an invalid text is reported and the last target stays.
-    target_ = TakeTypedPrice(ui->TargetEdit->text(), Terms());
-    ShowFieldText(ui->TargetEdit, MoneyText(SplitPicture, target_, Terms()));
+    target_ = TakeTypedPrice(ui->TargetEdit->text(), Terms(), FormatSettings);
+    ShowFieldText(ui->TargetEdit, MoneyText(SplitPicture, target_, Terms(), FormatSettings));
     Refresh();
 }
 
@@ -417,8 +417,8 @@ void TCompareForm::TakeCostsText()
 {
     costsEdited_ = false;
     // As the target: an invalid text is reported and the last costs stay.
-    costs_ = TakeCosts(ui->CostsEdit->text(), Terms());
-    ShowFieldText(ui->CostsEdit, MoneyText(SplitPicture, costs_, Terms()));
+    costs_ = TakeCosts(ui->CostsEdit->text(), Terms(), FormatSettings);
+    ShowFieldText(ui->CostsEdit, MoneyText(SplitPicture, costs_, Terms(), FormatSettings));
     Refresh();
 }
 

@@ -279,9 +279,10 @@ void TMainForm::ShowPagesCovered(qint32 pages)
 void TMainForm::ShowCharges(const TBook& book, const TPrintCharges& charges)
 {
     shownCharges_ = charges;
-    const QString base = MoneyText(BasePricePicture, charges.BasePrice, Catalogue.Terms);
-    const QString perPage = MoneyText(PricePerPagePicture, charges.PricePerPage, Catalogue.Terms);
-    if (const QString bands = BandsText(book, Catalogue.Terms); !bands.isEmpty()) {
+    const QString base = MoneyText(BasePricePicture, charges.BasePrice, Catalogue.Terms, FormatSettings);
+    const QString perPage =
+        MoneyText(PricePerPagePicture, charges.PricePerPage, Catalogue.Terms, FormatSettings);
+    if (const QString bands = BandsText(book, Catalogue.Terms, FormatSettings); !bands.isEmpty()) {
         ShowFieldText(ui->Edit7, base, bands);
         ShowFieldText(ui->Edit8, perPage, bands);
     } else {
@@ -361,7 +362,7 @@ void TMainForm::RefreshPrice()
     if (covered != shownCovered_)
         ShowPagesCovered(covered);
     ShowPageRange(book, pages);
-    const TSplitTexts texts = SplitTexts(pages, book, CurrentTotal, SalesTerms());
+    const TSplitTexts texts = SplitTexts(pages, book, CurrentTotal, SalesTerms(), FormatSettings);
     ShowFieldText(ui->Edit9, texts.PrintCost);
     ShowFieldText(ui->Edit11, texts.DistributionFees);
     // Their tips follow in ShowBreakEvenTips.
@@ -383,7 +384,8 @@ void TMainForm::ShowBreakEvenTips()
         const qint32 pages = PageCount();
         tip = QStringLiteral("Break-even price at %1 pages: %2")
                   .arg(pages)
-                  .arg(PriceSearchText(BreakEvenPrice(pages, *book, SalesTerms()), SalesTerms()));
+                  .arg(PriceSearchText(BreakEvenPrice(pages, *book, SalesTerms()), SalesTerms(),
+                                       FormatSettings));
     }
     ShowFieldTip(ui->Edit12, tip);
     ShowFieldTip(ui->Edit13, tip);
@@ -467,7 +469,8 @@ void TMainForm::CopySplitClick(QObject* /*Sender*/)
     }
     if (SalesTerms().HasTax())
         text += QStringLiteral("Sales Tax\t")
-                + SplitTexts(PageCount(), CurrentBook(Catalogue), CurrentTotal, SalesTerms()).SalesTax
+                + SplitTexts(PageCount(), CurrentBook(Catalogue), CurrentTotal, SalesTerms(), FormatSettings)
+                      .SalesTax
                 + u'\n';
     if (ChannelCount(Catalogue) > 1)
         text += QStringLiteral("Sales Channel\t") + ChannelCaption(Catalogue, channel_) + u'\n';
@@ -553,7 +556,7 @@ void TMainForm::Button4Click(QObject* /*Sender*/)
 
 void TMainForm::Button5Click(QObject* /*Sender*/)
 {
-    CurrentTotal = TakeTypedPrice(ui->Edit14->text(), Catalogue.Terms);
+    CurrentTotal = TakeTypedPrice(ui->Edit14->text(), Catalogue.Terms, FormatSettings);
     RefreshPrice();
 }
 

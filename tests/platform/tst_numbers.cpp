@@ -273,7 +273,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, message);
         try {
-            StrToFloat(text);
+            StrToFloat(text, FormatSettings);
             QFAIL("no conversion error");
         } catch (const EConvertError& e) {
             QCOMPARE(e.Message, message);
@@ -283,10 +283,10 @@ private Q_SLOTS:
     void readingUsesTheCurrentSettings()
     {
         FormatSettings.DecimalSeparator = u',';
-        VERIFY_EXTENDED(StrToFloat(QStringLiteral("5,99")), 0xbfae147ae147ae14p-61L);
-        QVERIFY_THROWS_EXCEPTION(EConvertError, StrToFloat(QStringLiteral("5.99")));
+        VERIFY_EXTENDED(StrToFloat(QStringLiteral("5,99"), FormatSettings), 0xbfae147ae147ae14p-61L);
+        QVERIFY_THROWS_EXCEPTION(EConvertError, StrToFloat(QStringLiteral("5.99"), FormatSettings));
         FormatSettings.DecimalSeparator = u'.';
-        VERIFY_EXTENDED(StrToFloat(QStringLiteral("5.99")), 0xbfae147ae147ae14p-61L);
+        VERIFY_EXTENDED(StrToFloat(QStringLiteral("5.99"), FormatSettings), 0xbfae147ae147ae14p-61L);
     }
 
     void readingIgnoresTheProcessLocale()

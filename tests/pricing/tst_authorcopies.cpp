@@ -243,19 +243,21 @@ private Q_SLOTS:
     void figuresAreShownAsTexts()
     {
         // The fair stall: 17 sales cover 50 copies.
-        TAuthorCopiesTexts texts =
-            AuthorCopiesTexts(AuthorCopiesFromCents({50, 1200, 1500, 290, 30}, 450, 0, 120), 50, TTerms());
+        TAuthorCopiesTexts texts = AuthorCopiesTexts(
+            AuthorCopiesFromCents({50, 1200, 1500, 290, 30}, 450, 0, 120), 50, TTerms(), FormatSettings);
         QCOMPARE(texts.OrderCost, QStringLiteral("$237.00"));
         QCOMPARE(texts.CostPerCopy, QStringLiteral("$04.74"));
         QCOMPARE(texts.CopiesToCover, QStringLiteral("17"));
         QCOMPARE(texts.ThroughStores, QStringLiteral("$60.00"));
-        texts = AuthorCopiesTexts(AuthorCopiesFromCents({10, 5000, 500, 0, 0}, 450, 0, 0), 10, TTerms());
+        texts = AuthorCopiesTexts(AuthorCopiesFromCents({10, 5000, 500, 0, 0}, 450, 0, 0), 10, TTerms(),
+                                  FormatSettings);
         QCOMPARE(texts.CopiesToCover, QStringLiteral("19 (more than the 10 ordered)"));
-        texts = AuthorCopiesTexts(AuthorCopiesFromCents({20, 0, 50, 0, 50}, 300, 0, -100), 20, Euros());
+        texts = AuthorCopiesTexts(AuthorCopiesFromCents({20, 0, 50, 0, 50}, 300, 0, -100), 20, Euros(),
+                                  FormatSettings);
         QCOMPARE(texts.CopiesToCover, QStringLiteral("never"));
         QCOMPARE(texts.ProfitOnOrder, QStringLiteral("-60.00 €"));
         texts = AuthorCopiesTexts(AuthorCopiesFromCents({50, 0, 1500, 0, 0}, MaxHandAmountCents + 1, 0, {}),
-                                  50, TTerms());
+                                  50, TTerms(), FormatSettings);
         for (const QString& text :
              {texts.PrintCostPerCopy, texts.OrderCost, texts.CostPerCopy, texts.ProfitPerCopy,
               texts.ProfitOnOrder, texts.CopiesToCover, texts.ThroughStores})
@@ -265,10 +267,10 @@ private Q_SLOTS:
 
     void feeRatesAndFollowedPricesAreShownAsTaken()
     {
-        QCOMPARE(FeeRateText(290), QStringLiteral("2.9 %"));
+        QCOMPARE(FeeRateText(290, FormatSettings), QStringLiteral("2.9 %"));
         QCOMPARE(FeeRateText(1275, Settings(u',')), QStringLiteral("12,75 %"));
-        QCOMPARE(FeeRateText(5), QStringLiteral("0.05 %"));
-        QCOMPARE(FeeRateText(10'000), QStringLiteral("100 %"));
+        QCOMPARE(FeeRateText(5, FormatSettings), QStringLiteral("0.05 %"));
+        QCOMPARE(FeeRateText(10'000, FormatSettings), QStringLiteral("100 %"));
         QCOMPARE(HandSaleFollowing(5.995), qint64(600));
         QCOMPARE(HandSaleFollowing(-3.0), qint64(0));
         QCOMPARE(HandSaleFollowing(2e9), MaxHandAmountCents);

@@ -17,6 +17,8 @@
 
 using namespace vopra;
 
+Q_DECLARE_METATYPE(vopra::TCompareInputs)
+
 namespace {
 
 // `count` formats, the sections `numbers` named q and s after their numbers.
@@ -53,6 +55,8 @@ private Q_SLOTS:
     void orderByValue_data();
     void orderByValue();
     void anAmountOrderFollowsEveryRowsValue();
+    void anOrderIsMadeAgainWhereAnInputItFollowsChanges_data();
+    void anOrderIsMadeAgainWhereAnInputItFollowsChanges();
     void costsApartOnlyInTheirLastBitsOrderExactly_data();
     void costsApartOnlyInTheirLastBitsOrderExactly();
     void searchedPricesOrderByTheExactPrintCost_data();
@@ -153,10 +157,15 @@ void TestComparison::aRowHoldsOneSplitAndBothPrices()
     const TBook book = BookPrices(4.5, 0.012);
     const TCompareRow row = CompareRow({pages, price, target}, &book, TTerms(), nullptr, TTerms(), settings);
     QCOMPARE(row.Error, QString());
-    QCOMPARE(QStringList(row.Texts.cbegin(), row.Texts.cbegin() + texts.size()), texts);
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        QVERIFY2(std::fabs(row.Values[i] - values[i]) < 1e-12, qPrintable(QString::number(i)));
-        QVERIFY(row.Valid[i]);
+    const std::array columns{BaseColumn, DistColumn, VopraColumn, YouColumn, BreakEvenColumn, TargetColumn};
+    QStringList shown;
+    for (const TCompareColumn column : columns)
+        shown << row.Text(column);
+    QCOMPARE(shown, texts);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        QVERIFY2(std::fabs(row.Value(columns[i]) - values[qsizetype(i)]) < 1e-12,
+                 qPrintable(QString::number(i)));
+        QVERIFY(row.HasValue(columns[i]));
     }
 
     // A print cost beyond a double: the split's message and no amount.
@@ -164,7 +173,7 @@ void TestComparison::aRowHoldsOneSplitAndBothPrices()
     const TCompareRow overflowing =
         CompareRow({pages + 1, price, target}, &huge, TTerms(), nullptr, TTerms(), settings);
     QCOMPARE(overflowing.Error, QStringLiteral("Floating point overflow"));
-    QCOMPARE(overflowing.Texts[0], QString());
+    QCOMPARE(overflowing.Text(BaseColumn), QString());
     QCOMPARE(std::count(overflowing.Valid.cbegin(), overflowing.Valid.cend(), true), 0);
 }
 
@@ -174,17 +183,17 @@ void TestComparison::newInputsRemakeTheRows()
         CatalogueMaker().Formats({BookPrices(4.5, 0.012), BookPrices(DBL_MAX, DBL_MAX)});
     TComparison comparison(catalogue);
     QVERIFY(comparison.SetInputs({100, 5.99, 1.0}, TFormatSettings{}));
-    QCOMPARE(comparison.Row(0).Texts[0], QStringLiteral("$04.50"));
+    QCOMPARE(comparison.Row(0).Text(BaseColumn), QStringLiteral("$04.50"));
     QVERIFY(!comparison.SetInputs({100, 5.99, 1.0}, TFormatSettings{}));
 
     TFormatSettings comma;
     comma.DecimalSeparator = u',';
     QVERIFY(comparison.SetInputs({100, 5.99, 1.0}, comma));
-    QCOMPARE(comparison.Row(0).Texts[0], QStringLiteral("$04,50"));
+    QCOMPARE(comparison.Row(0).Text(BaseColumn), QStringLiteral("$04,50"));
     QVERIFY(comparison.SetInputs({200, 5.99, 1.0}, comma));
-    QCOMPARE(comparison.Row(0).Texts[0], QStringLiteral("$05,70"));
+    QCOMPARE(comparison.Row(0).Text(BaseColumn), QStringLiteral("$05,70"));
     QVERIFY(comparison.SetInputs({200, 5.99, 2.0}, comma));
-    QCOMPARE(comparison.Row(0).Texts[TargetColumn - BaseColumn], QStringLiteral("$16,40"));
+    QCOMPARE(comparison.Row(0).Text(TargetColumn), QStringLiteral("$16,40"));
     QCOMPARE(comparison.Row(1).Error, QStringLiteral("Floating point overflow"));
 }
 
@@ -229,7 +238,7 @@ void TestComparison::orderByValue()
     }
     const TCatalogue catalogue = CatalogueMaker().Formats(books);
     TComparison comparison(catalogue);
-    comparison.SetInputs({250, 5.99, 1.0});
+    comparison.SetInputs({250, 5.99, 1.0}, FormatSettings);
     QCOMPARE(Entries(comparison, column, descending), order);
 }
 
@@ -249,43 +258,107 @@ void TestComparison::anAmountOrderFollowsEveryRowsValue()
     // a print cost whose split overflows at the largest sale price only, the lowest of them all.
     books << BookPrices(600000.0, 0.0) << BookPrices(DBL_MAX, DBL_MAX) << BookPrices(0.0, 0.0)
           << BookPrices(-DBL_MAX, 0.0);
-    const TCatalogue catalogue = CatalogueMaker().Formats(books);
-    TComparison comparison(catalogue);
-    for (const qint32 pages : {1, 100, 317, 500}) {
-        for (const double price : {0.0, 5.99, DBL_MAX, 19.99, 250.0}) {
-            comparison.SetInputs({pages, price, 25.0, 40.0});
-            for (int column = BaseColumn; column <= CopiesColumn; ++column) {
-                // Descending first: an order made afresh, not from the ascending one just made.
-                for (const bool descending : {true, false}) {
-                    const QList<int> order = Entries(comparison, column, descending);
-                    const QByteArray where = QStringLiteral("%1 pages, price %2, column %3%4")
-                                                 .arg(pages)
-                                                 .arg(price)
-                                                 .arg(column)
-                                                 .arg(descending ? QStringLiteral(" descending") : QString())
-                                                 .toLatin1();
-                    bool seenNone = false;
-                    double previous = descending ? HUGE_VAL : -HUGE_VAL;
-                    for (const int entry : order) {
-                        const TCompareRow& row = comparison.Row(entry);
-                        const bool valid = row.Error.isEmpty() && row.Valid[column - BaseColumn];
-                        if (!valid) {
-                            seenNone = true;
-                            continue;
+    TCatalogue catalogue = CatalogueMaker().Formats(books);
+    for (const bool taxed : {false, true}) {
+        // Then with a sales tax, which the Sales Tax column shows.
+        if (taxed)
+            catalogue.Terms.SetSalesTax(TDecimal::Parse(u"0.07"));
+        TComparison comparison(catalogue);
+        for (const qint32 pages : {1, 100, 317, 500}) {
+            for (const double price : {0.0, 5.99, DBL_MAX, 19.99, 250.0}) {
+                comparison.SetInputs({pages, price, 25.0, 40.0}, FormatSettings);
+                for (const TColumnDescription& description : ColumnDescriptions()) {
+                    if (description.Cell < 0)
+                        continue;
+                    const int column = description.Column;
+                    // Descending first: an order made afresh, not from the ascending one just made.
+                    for (const bool descending : {true, false}) {
+                        const QList<int> order = Entries(comparison, column, descending);
+                        const QByteArray where =
+                            QStringLiteral("%1 pages, price %2, %3%4%5")
+                                .arg(pages)
+                                .arg(price)
+                                .arg(description.Title)
+                                .arg(descending ? QStringLiteral(" descending") : QString())
+                                .arg(taxed ? QStringLiteral(", taxed") : QString())
+                                .toLatin1();
+                        bool seenNone = false;
+                        double previous = descending ? HUGE_VAL : -HUGE_VAL;
+                        for (const int entry : order) {
+                            const TCompareRow& row = comparison.Row(entry);
+                            const bool valid = row.Error.isEmpty() && row.HasValue(column);
+                            if (!valid) {
+                                seenNone = true;
+                                continue;
+                            }
+                            // Rows without the amount ("never", "none up to ...") last, either way.
+                            QVERIFY2(!seenNone, where.constData());
+                            const double value = row.Value(column);
+                            QVERIFY2(descending ? value <= previous : value >= previous, where.constData());
+                            previous = value;
                         }
-                        // Rows without the amount ("never", "none up to ...") last, either way.
-                        QVERIFY2(!seenNone, where.constData());
-                        const double value = row.Values[column - BaseColumn];
-                        QVERIFY2(descending ? value <= previous : value >= previous, where.constData());
-                        previous = value;
                     }
                 }
             }
         }
+        // A row without the amount goes last either way.
+        QCOMPARE(Entries(comparison, YouColumn, false).back(), 61);
+        QCOMPARE(Entries(comparison, YouColumn, true).back(), 61);
     }
-    // A row without the amount goes last either way.
-    QCOMPARE(Entries(comparison, YouColumn, false).back(), 61);
-    QCOMPARE(Entries(comparison, YouColumn, true).back(), 61);
+}
+
+// Which change of the inputs may change an order: the page count any order by an amount, and
+// what decides the rows without the amount, which go last either way.
+void TestComparison::anOrderIsMadeAgainWhereAnInputItFollowsChanges_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("descending");
+    QTest::addColumn<TCompareInputs>("now");
+    QTest::addColumn<bool>("changed");
+    const TCompareInputs sorted{100, 5.99, 1.0, 40.0, TPriceEnding::AnyCent};
+    TCompareInputs pages = sorted;
+    pages.PageCount = 101;
+    TCompareInputs price = sorted;
+    price.Price = 6.99;
+    TCompareInputs target = sorted;
+    target.Target = 2.0;
+    TCompareInputs costs = sorted;
+    costs.Costs = 0.0;
+    TCompareInputs ending = sorted;
+    ending.Ending = TPriceEnding::NinetyNine;
+    QTest::newRow("Index, pages") << int(IndexColumn) << true << pages << false;
+    QTest::newRow("Quality, pages") << int(QualityColumn) << false << pages << false;
+    QTest::newRow("Base Price, pages") << int(BaseColumn) << false << pages << true;
+    QTest::newRow("Base Price, price") << int(BaseColumn) << true << price << false;
+    QTest::newRow("Sales Tax, pages") << int(TaxColumn) << false << pages << true;
+    QTest::newRow("Your Make, price") << int(YouColumn) << true << price << false;
+    QTest::newRow("Break-even Price, ending") << int(BreakEvenColumn) << false << ending << false;
+    QTest::newRow("Break-even Price, descending, ending") << int(BreakEvenColumn) << true << ending << true;
+    QTest::newRow("Break-even Price, descending, target") << int(BreakEvenColumn) << true << target << false;
+    QTest::newRow("Price for Target, target") << int(TargetColumn) << false << target << false;
+    QTest::newRow("Price for Target, descending, target") << int(TargetColumn) << true << target << true;
+    QTest::newRow("Price for Target, descending, ending") << int(TargetColumn) << true << ending << true;
+    QTest::newRow("Copies to Recover, costs") << int(CopiesColumn) << false << costs << true;
+    QTest::newRow("Copies to Recover, price") << int(CopiesColumn) << false << price << false;
+    QTest::newRow("Copies to Recover, descending, price") << int(CopiesColumn) << true << price << true;
+    QTest::newRow("Other Break-even Price, descending, ending")
+        << int(OtherBreakEvenColumn) << true << ending << true;
+    QTest::newRow("Change in Your Make, price") << int(ChangeColumn) << false << price << true;
+    QTest::newRow("Change in Your Make, target") << int(ChangeColumn) << true << target << true;
+    QTest::newRow("no column, pages") << -1 << false << pages << false;
+}
+
+void TestComparison::anOrderIsMadeAgainWhereAnInputItFollowsChanges()
+{
+    QFETCH(int, column);
+    QFETCH(bool, descending);
+    QFETCH(TCompareInputs, now);
+    QFETCH(bool, changed);
+    const TCatalogue catalogue = CatalogueMaker().Formats({BookPrices(4.5, 0.012)});
+    TComparison comparison(catalogue);
+    comparison.SetInputs(now, TFormatSettings{});
+    QCOMPARE(comparison.OrderChanged(column, descending, {100, 5.99, 1.0, 40.0, TPriceEnding::AnyCent}),
+             changed);
 }
 
 // Print costs a unit in the last place apart, which the sort's first passes cannot tell apart,
@@ -314,7 +387,7 @@ void TestComparison::costsApartOnlyInTheirLastBitsOrderExactly()
         books << BookPrices(base, 0.0);
     const TCatalogue catalogue = CatalogueMaker().Formats(books);
     TComparison comparison(catalogue);
-    comparison.SetInputs({100, 5.99, 1.0});
+    comparison.SetInputs({100, 5.99, 1.0}, FormatSettings);
     QCOMPARE(Entries(comparison, column, descending), order);
 }
 
@@ -358,7 +431,7 @@ void TestComparison::searchedPricesOrderByTheExactPrintCostOfOwnCharges()
         book->PagesInBasePrice = 100;
     const TCatalogue catalogue = CatalogueMaker().Formats({a, b, c, a});
     TComparison comparison(catalogue);
-    comparison.SetInputs({849, 5.99, 1.0});
+    comparison.SetInputs({849, 5.99, 1.0}, FormatSettings);
     QCOMPARE(Entries(comparison, BreakEvenColumn, false), (QList<int>{1, 2, 0, 3}));
     QCOMPARE(Entries(comparison, BreakEvenColumn, true), (QList<int>{0, 3, 2, 1}));
 }
@@ -378,9 +451,9 @@ void TestComparison::searchedPricesOrderByTheExactPrintCost()
         books << BookPrices(1e20, 0.0);
     const TCatalogue catalogue = CatalogueMaker().Formats(books);
     TComparison comparison(catalogue);
-    comparison.SetInputs({849, 5.99, 1.0});
+    comparison.SetInputs({849, 5.99, 1.0}, FormatSettings);
     for (int entry = 0; entry < 4; ++entry)
-        QCOMPARE(comparison.Row(entry).Values[column - BaseColumn], CentPrice(cents[entry]));
+        QCOMPARE(comparison.Row(entry).Value(column), CentPrice(cents[entry]));
     QCOMPARE(Entries(comparison, column, descending), order);
 }
 
@@ -399,7 +472,7 @@ void TestComparison::anotherCatalogueAddsItsAmountsAndItsOwnFormats()
                       Format(QStringLiteral("d"), 1.0, 0.0)})
             .Count(4);
     TComparison comparison(catalogue);
-    comparison.SetInputs({100, 5.99, 1.0});
+    comparison.SetInputs({100, 5.99, 1.0}, FormatSettings);
     comparison.SetOther(&other);
     QVERIFY(comparison.HasOther());
     QCOMPARE(comparison.EntryCount(), 5);
@@ -417,16 +490,15 @@ void TestComparison::anotherCatalogueAddsItsAmountsAndItsOwnFormats()
     // At $5.99 Your Make is 0.8 * (2.995 - print cost).
     const auto cells = [&](int entry) {
         const TCompareRow& row = comparison.Row(entry);
-        return QStringList{row.Texts[YouColumn - BaseColumn], row.Texts[OtherYouColumn - BaseColumn],
-                           row.Texts[OtherBreakEvenColumn - BaseColumn],
-                           row.Texts[ChangeColumn - BaseColumn]};
+        return QStringList{row.Text(YouColumn), row.Text(OtherYouColumn), row.Text(OtherBreakEvenColumn),
+                           row.Text(ChangeColumn)};
     };
     QCOMPARE(cells(0), (QStringList{"-$01.20", "-$01.20", "$09.00", "$00.00"}));
     QCOMPARE(cells(1), (QStringList{"-$04.20", "", "", ""}));
     QCOMPARE(cells(2), (QStringList{"-$02.40", "-$02.80", "$13.00", "-$00.40"}));
     QCOMPARE(cells(3), (QStringList{"$02.40", "$02.40", "$00.00", "$00.00"}));
     QCOMPARE(cells(4), (QStringList{"", "$01.60", "$02.00", ""}));
-    QCOMPARE(comparison.Row(2).Values[ChangeColumn - BaseColumn], -0.4);
+    QCOMPARE(comparison.Row(2).Value(ChangeColumn), -0.4);
 
     // Rows without the amount last, either way; ties in catalogue order.
     QCOMPARE(Entries(comparison, ChangeColumn, false), (QList<int>{2, 0, 3, 1, 4}));
@@ -439,7 +511,7 @@ void TestComparison::anotherCatalogueAddsItsAmountsAndItsOwnFormats()
     comparison.SetOther(nullptr);
     QCOMPARE(comparison.EntryCount(), 4);
     QVERIFY(!comparison.HasMatch(0));
-    QCOMPARE(comparison.Row(0).Texts[OtherYouColumn - BaseColumn], QString());
+    QCOMPARE(comparison.Row(0).Text(OtherYouColumn), QString());
 }
 
 void TestComparison::textOrderIsQtsCaseInsensitiveOrder_data()
@@ -469,6 +541,9 @@ void TestComparison::textOrderIsQtsCaseInsensitiveOrder_data()
                                                          QStringLiteral("e\u0301"),
                                                          QStringLiteral("\u00E9"),
                                                          QStringLiteral("\u00C9")};
+    QTest::newRow("letters beyond ASCII, case aside") << QStringList{
+        QStringLiteral("\u00E9clair"), "Zebra", QStringLiteral("\u00C9clair"), "eclair", "zebra",
+        QStringLiteral("\u00C9CLAIR"), "Eclair"};
     QTest::newRow("surrogate pairs and lone halves")
         << QStringList{QStringLiteral("\U00010400"),
                        QStringLiteral("\U00010428"),

@@ -120,7 +120,7 @@ private Q_SLOTS:
         const TBook book = FlatThenLinear();
         const TTerms terms = StoreTerms();
         // 6.00 is below 9.99: distribution takes 3.00, and 6.00 - 3.00 - 2.344 = 0.656 remains.
-        const TSplitTexts texts = SplitTexts(112, &book, 6.0, terms);
+        const TSplitTexts texts = SplitTexts(112, &book, 6.0, terms, FormatSettings);
         QCOMPARE((QStringList{texts.PrintCost, texts.DistributionFees, texts.ServiceShare, texts.YourMake}),
                  (QStringList{"$02.34", "$03.00", "$00.00", "$00.66"}));
         // 5.99 - 2.995 - 2.344 = 0.651, exactly.
@@ -209,11 +209,11 @@ private Q_SLOTS:
     {
         TBook book = FlatThenLinear();
         book.Bands << TPageBand{300, 5.00, 0.01, 300};
-        QCOMPARE(BandsText(book, StoreTerms()),
+        QCOMPARE(BandsText(book, StoreTerms(), FormatSettings),
                  QStringLiteral("Below 110 pages: Base Price $2.30, Price Per Page (> 100) $0.000\n"
                                 "From 110 pages: Base Price $1.00, Price Per Page (> 0) $0.012\n"
                                 "From 300 pages: Base Price $5.00, Price Per Page (> 300) $0.010"));
-        QVERIFY(BandsText(BookPrices(4.5, 0.012), StoreTerms()).isEmpty());
+        QVERIFY(BandsText(BookPrices(4.5, 0.012), StoreTerms(), FormatSettings).isEmpty());
     }
 
     // At 112 pages: the flat-then-linear $2.344, a flat $2.34, and $1.00 + 112 × $0.012 with no
@@ -241,17 +241,17 @@ private Q_SLOTS:
         short_.MaxPages = 100;
         const TCatalogue catalogue = Catalogue({FlatThenLinear(), BookPrices(2.34, 0.0), perCopy, short_});
         TComparison comparison(catalogue);
-        comparison.SetInputs({112, 6.0, 1.0, 0.0});
+        comparison.SetInputs({112, 6.0, 1.0, 0.0}, FormatSettings);
         QCOMPARE(Entries(comparison, column, descending), order);
         QVERIFY(comparison.HasOwnPageRanges());
         QVERIFY(!comparison.PrintsPageCount(3) && comparison.PrintsPageCount(0));
         // 1.00 + 112 × 0.012 = 2.344: $4.69 breaks even, as the flat-then-linear format does.
-        QCOMPARE(comparison.Row(2).Values[BreakEvenColumn - BaseColumn], CentPrice(469));
-        QCOMPARE(comparison.ExactValueTexts(0)[BaseColumn - BaseColumn], QStringLiteral("2.344"));
+        QCOMPARE(comparison.Row(2).Value(BreakEvenColumn), CentPrice(469));
+        QCOMPARE(comparison.ExactValueTexts(0)[CellOf(BaseColumn)], QStringLiteral("2.344"));
         // At 100 pages every format prints the page count, the flat one at $2.30.
-        comparison.SetInputs({100, 6.0, 1.0, 0.0});
+        comparison.SetInputs({100, 6.0, 1.0, 0.0}, FormatSettings);
         QVERIFY(comparison.PrintsPageCount(3));
-        QCOMPARE(comparison.Row(0).Texts[BaseColumn - BaseColumn], QStringLiteral("$02.30"));
+        QCOMPARE(comparison.Row(0).Text(BaseColumn), QStringLiteral("$02.30"));
     }
 
     // Formats with bands, pages of their own and ranges of their own, here and in the catalogue
@@ -291,10 +291,11 @@ private Q_SLOTS:
         comparison.SetOther(&other);
         for (const qint32 pages : {24, 109, 110, 317, 828}) {
             for (const double price : {0.0, 5.99, 19.99}) {
-                comparison.SetInputs({pages, price, 2.0, 30.0});
-                for (int column = BaseColumn; column < ColumnCount; ++column) {
-                    if (column == ServiceColumn || !IsAmountColumn(column))
+                comparison.SetInputs({pages, price, 2.0, 30.0}, FormatSettings);
+                for (const TColumnDescription& description : ColumnDescriptions()) {
+                    if (description.Kind != TColumnKind::Amount)
                         continue;
+                    const int column = description.Column;
                     for (const bool descending : {true, false}) {
                         const QByteArray where =
                             QStringLiteral("%1 pages, price %2, column %3%4")
@@ -307,7 +308,7 @@ private Q_SLOTS:
                         double previous = descending ? HUGE_VAL : -HUGE_VAL;
                         for (const int entry : Entries(comparison, column, descending)) {
                             const TCompareRow& row = comparison.Row(entry);
-                            const int now = !row.Valid[column - BaseColumn]     ? 2
+                            const int now = !row.HasValue(column)               ? 2
                                             : comparison.PrintsPageCount(entry) ? 0
                                                                                 : 1;
                             QVERIFY2(now >= group, where.constData());
@@ -316,7 +317,7 @@ private Q_SLOTS:
                             group = now;
                             if (now == 2)
                                 continue;
-                            const double value = row.Values[column - BaseColumn];
+                            const double value = row.Value(column);
                             QVERIFY2(descending ? value <= previous : value >= previous, where.constData());
                             previous = value;
                         }
@@ -339,7 +340,7 @@ private Q_SLOTS:
         TCompareSources set(main, QStringLiteral("main.ini"));
         set.Add(QStringLiteral("acme.ini"), Catalogue({hardcover, BookPrices(6.0, 0.0)}, acme));
         TServiceComparison services(set);
-        services.SetInputs({600, 20.0, 1.0, 0.0});
+        services.SetInputs({600, 20.0, 1.0, 0.0}, FormatSettings);
         QVERIFY(services.PrintsPageCount(1));
         QVERIFY(!services.PrintsPageCount(1, 0) && services.PrintsPageCount(1, 1));
         QCOMPARE(services.OutOfRangeText(1, 0),
@@ -358,9 +359,8 @@ private Q_SLOTS:
             QCOMPARE(rows, down ? descending : ascending);
         }
         // Its amounts are worked out all the same.
-        QCOMPARE(services.Row(services.EntryOf(1, 0)).Texts[BaseColumn - BaseColumn],
-                 QStringLiteral("$01.00"));
-        services.SetInputs({500, 20.0, 1.0, 0.0});
+        QCOMPARE(services.Row(services.EntryOf(1, 0)).Text(BaseColumn), QStringLiteral("$01.00"));
+        services.SetInputs({500, 20.0, 1.0, 0.0}, FormatSettings);
         QVERIFY(services.PrintsPageCount(1, 0));
         QVERIFY(services.OutOfRangeText(1, 0).isEmpty());
     }

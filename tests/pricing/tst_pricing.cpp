@@ -191,7 +191,7 @@ void TestPricing::overflowingSplitRaises()
         QCOMPARE(e.Message, QStringLiteral("Floating point overflow"));
     }
     const TBook book = BookPrices(basePrice, pricePerPage);
-    QVERIFY_THROWS_EXCEPTION(EOverflow, SplitTexts(pages, &book, total, TTerms()));
+    QVERIFY_THROWS_EXCEPTION(EOverflow, SplitTexts(pages, &book, total, TTerms(), FormatSettings));
 }
 
 void TestPricing::splitMatchesAReferenceSplit()

@@ -136,7 +136,7 @@ private Q_SLOTS:
     void costsOutsideTheFieldsRangeAreRefused()
     {
         QFETCH(double, costs);
-        QVERIFY_THROWS_EXCEPTION(ERangeError, CopiesToRecover(1.0, costs, TTerms()));
+        QVERIFY_THROWS_EXCEPTION(ERangeError, CopiesToRecover(1.0, costs, TTerms(), FormatSettings));
     }
 
     void shownCentsAreTheTextsDigits_data()

@@ -37,9 +37,9 @@ QByteArray RandomCatalogue(std::mt19937& random, int count, const char* terms)
 std::pair<int, double> KeyOf(const TServiceComparison& services, int entry, int column, bool descending)
 {
     const TCompareRow& row = services.Row(entry);
-    if (!row.Error.isEmpty() || !row.Valid[column - BaseColumn])
+    if (!row.Error.isEmpty() || !row.HasValue(column))
         return {2, 0.0};
-    const double value = row.Values[column - BaseColumn];
+    const double value = row.Value(column);
     return {services.PrintsPageCount(services.Locate(entry).first) ? 0 : 1, descending ? -value : value};
 }
 
@@ -82,10 +82,13 @@ private Q_SLOTS:
         QCOMPARE(services.EntryCount(), 120);
         // Each order at every price in turn, so that an order kept from the last price is checked too.
         for (const qint32 pages : {100, 317}) {
-            for (int column = BaseColumn; column <= CopiesColumn; ++column) {
+            for (const TColumnDescription& description : ColumnDescriptions()) {
+                if (description.Cell < 0)
+                    continue;
+                const int column = description.Column;
                 for (const bool descending : {false, true}) {
                     for (const double price : {5.99, 12.49, 250.0}) {
-                        services.SetInputs({pages, price, 3.0, 40.0});
+                        services.SetInputs({pages, price, 3.0, 40.0}, FormatSettings);
                         const QByteArray where =
                             QStringLiteral("%1 pages, price %2, column %3%4")
                                 .arg(pages)
@@ -145,7 +148,7 @@ private Q_SLOTS:
         set.Add(dir_.Place(QStringLiteral("alpha.ini"), RandomCatalogue(random, 15, "Service=alpha")));
         set.Add(dir_.Place(QStringLiteral("mid.ini"), RandomCatalogue(random, 20, "Service=Mid")));
         TServiceComparison services(set);
-        services.SetInputs({120, 9.99, 1.0, 0.0});
+        services.SetInputs({120, 9.99, 1.0, 0.0}, FormatSettings);
         const auto text = [&](int entry) {
             const auto [catalogue, part] = services.Locate(entry);
             return column == ServiceColumn ? services.ServiceName(catalogue)
@@ -162,7 +165,7 @@ private Q_SLOTS:
             std::iota(expected.begin(), expected.end(), 0);
             if (column == IndexColumn && descending)
                 std::reverse(expected.begin(), expected.end());
-            if (column > IndexColumn) {
+            if (column >= 0 && ColumnDescription(column).Order == TColumnOrder::Text) {
                 std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
                     const int compared = QString::compare(text(a), text(b), Qt::CaseInsensitive);
                     return descending ? compared > 0 : compared < 0;
@@ -192,7 +195,7 @@ private Q_SLOTS:
         set.Add(dir_.Place(QStringLiteral("short.ini"),
                            RandomCatalogue(random, 10, "Service=Short %2 Runs\nMinPages=24\nMaxPages=300")));
         TServiceComparison services(set);
-        services.SetInputs({317, 30.0, 1.0, 0.0});
+        services.SetInputs({317, 30.0, 1.0, 0.0}, FormatSettings);
         QVERIFY(services.PrintsPageCount(0));
         QVERIFY(!services.PrintsPageCount(1));
         QCOMPARE(services.OutOfRangeText(1),
@@ -204,8 +207,8 @@ private Q_SLOTS:
                 QCOMPARE(services.Locate(services.EntryAt(rank)).first, rank < 10 ? 0 : 1);
         }
         // Its rows are worked out all the same.
-        QVERIFY(services.Row(services.EntryOf(1, 0)).Valid[YouColumn - BaseColumn]);
-        services.SetInputs({300, 30.0, 1.0, 0.0});
+        QVERIFY(services.Row(services.EntryOf(1, 0)).HasValue(YouColumn));
+        services.SetInputs({300, 30.0, 1.0, 0.0}, FormatSettings);
         QVERIFY(services.PrintsPageCount(1));
     }
 
@@ -224,7 +227,7 @@ private Q_SLOTS:
                            RandomCatalogue(random, 700, "Service=Taxed\nSalesTax=0.07\nAuthorShare=1")));
         const TCompareInputs inputs{250, 14.99, 6.0, 500.0, TPriceEnding::NinetyNine};
         TServiceComparison ahead(set);
-        ahead.SetInputs(inputs);
+        ahead.SetInputs(inputs, FormatSettings);
         QStringList steps;
         ahead.MakeRows([&](qint64 done, qint64 total) {
             steps << QStringLiteral("%1 of %2").arg(done).arg(total);
@@ -232,7 +235,7 @@ private Q_SLOTS:
         });
         QCOMPARE(steps, (QStringList{"8192 of 20000", "16384 of 20000", "20000 of 20000"}));
         TServiceComparison asked(set);
-        asked.SetInputs(inputs);
+        asked.SetInputs(inputs, FormatSettings);
         QCOMPARE(ahead.EntryCount(), 21000);
         for (int entry = 0; entry < asked.EntryCount(); ++entry) {
             const TCompareRow& made = ahead.Row(entry);
@@ -284,11 +287,11 @@ private Q_SLOTS:
                 rows << QStringLiteral("%1 %2 %3")
                             .arg(services.ServiceName(service),
                                  services.Part(service).Text(entry, QualityColumn),
-                                 services.Part(service).Row(entry).Texts[column - BaseColumn]);
+                                 services.Part(service).Row(entry).Text(column));
             }
             return rows;
         };
-        services.SetInputs({200, 15.0, 1.0, 0.0});
+        services.SetInputs({200, 15.0, 1.0, 0.0}, FormatSettings);
         services.Order(YouColumn, true);
         QCOMPARE(shown(YouColumn),
                  (QStringList{"Printer: Store Paperback $05.60", "Wholesale: 40 % Trade $05.00",
@@ -297,15 +300,14 @@ private Q_SLOTS:
         // Below $9.99 the store takes half, its expanded distribution still 60 %: at $8.00 the
         // paperback makes 8 - 4 - 3.40 = 0.60 and 8 - 4.80 - 3.40 = -0.20. It breaks even at
         // 3.40 / 0.5 = 6.80 in the store's band and at 3.40 / 0.4 = 8.50 beyond.
-        services.SetInputs({200, 8.0, 1.0, 0.0});
+        services.SetInputs({200, 8.0, 1.0, 0.0}, FormatSettings);
         services.Order(-1, false);
         const int storePaperback = services.EntryOf(0, 0);
         const int expandedPaperback = services.EntryOf(1, 0);
-        QCOMPARE(services.Row(storePaperback).Texts[YouColumn - BaseColumn], QStringLiteral("$00.60"));
-        QCOMPARE(services.Row(expandedPaperback).Texts[YouColumn - BaseColumn], QStringLiteral("-$00.20"));
-        QCOMPARE(services.Row(storePaperback).Texts[BreakEvenColumn - BaseColumn], QStringLiteral("$06.80"));
-        QCOMPARE(services.Row(expandedPaperback).Texts[BreakEvenColumn - BaseColumn],
-                 QStringLiteral("$08.50"));
+        QCOMPARE(services.Row(storePaperback).Text(YouColumn), QStringLiteral("$00.60"));
+        QCOMPARE(services.Row(expandedPaperback).Text(YouColumn), QStringLiteral("-$00.20"));
+        QCOMPARE(services.Row(storePaperback).Text(BreakEvenColumn), QStringLiteral("$06.80"));
+        QCOMPARE(services.Row(expandedPaperback).Text(BreakEvenColumn), QStringLiteral("$08.50"));
         // The channels share the catalogue's formats, texts and all.
         QCOMPARE(&services.Part(0).BookOf(1), &services.Part(1).BookOf(1));
 
@@ -320,11 +322,11 @@ private Q_SLOTS:
         sources.CompareWith(QStringLiteral("newer.ini"), std::move(newer));
         sources.SetMainChannel(1);
         services.Rebuild();
-        services.SetInputs({200, 15.0, 1.0, 0.0});
+        services.SetInputs({200, 15.0, 1.0, 0.0}, FormatSettings);
         QCOMPARE(services.Count(), 1);
-        QCOMPARE(services.Row(0).Texts[YouColumn - BaseColumn], QStringLiteral("$02.60"));
-        QCOMPARE(services.Row(0).Texts[OtherYouColumn - BaseColumn], QStringLiteral("$04.10"));
-        QCOMPARE(services.Row(0).Texts[ChangeColumn - BaseColumn], QStringLiteral("$01.50"));
+        QCOMPARE(services.Row(0).Text(YouColumn), QStringLiteral("$02.60"));
+        QCOMPARE(services.Row(0).Text(OtherYouColumn), QStringLiteral("$04.10"));
+        QCOMPARE(services.Row(0).Text(ChangeColumn), QStringLiteral("$01.50"));
     }
 };
 

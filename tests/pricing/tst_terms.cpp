@@ -128,7 +128,8 @@ private Q_SLOTS:
                                      Bits(split.NewYou)}),
                      bits);
             QCOMPARE(Bits(split.NewTax), quint64{0});
-            QCOMPARE(MoneyText(SplitPicture, split.NewYou, terms), FormatFloat(SplitPicture, split.NewYou));
+            QCOMPARE(MoneyText(SplitPicture, split.NewYou, terms, FormatSettings),
+                     FormatFloat(SplitPicture, split.NewYou, FormatSettings));
         }
     }
 

@@ -822,7 +822,7 @@ private Q_SLOTS:
         QCOMPARE(tip.size(), 2);
         QVERIFY2(tip[0].startsWith(QStringLiteral("Sale price $")), qPrintable(tip[0]));
         const QString price = tip[0].mid(QStringLiteral("Sale price ").size());
-        QVERIFY2(std::abs(TakeTypedPrice(price, TTerms()) - 8.99) < 0.025, qPrintable(price));
+        QVERIFY2(std::abs(TakeTypedPrice(price, TTerms(), FormatSettings) - 8.99) < 0.025, qPrintable(price));
         // What the main window shows at that price.
         TypePrice(price);
         QCOMPARE(tip[1],

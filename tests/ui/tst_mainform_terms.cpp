@@ -172,7 +172,8 @@ private Q_SLOTS:
         MainForm->CompareFormatsClick(nullptr);
         auto* compare = MainForm->findChild<TCompareForm*>();
         QVERIFY(compare);
-        QCOMPARE(compare->Model()->columnCount(), int(TCompareModel::CopiesColumn) + 1);
+        const int columns = compare->Model()->columnCount();
+        QCOMPARE(compare->Model()->SectionOf(TCompareModel::TaxColumn), -1);
 
         OpenWithCtrlO(dir_.Place(QStringLiteral("euro.ini"), EuroCatalogue));
         QVERIFY(closer_->seen.isEmpty());
@@ -183,10 +184,10 @@ private Q_SLOTS:
 
         // The Compare window follows: Sales Tax after the Distribution Fees, the service's name.
         TCompareModel* model = compare->Model();
-        QCOMPARE(model->columnCount(), int(TCompareModel::CopiesColumn) + 2);
-        QCOMPARE(model->ColumnAt(TCompareModel::DistColumn + 1), int(TCompareModel::TaxColumn));
-        QCOMPARE(model->headerData(TCompareModel::DistColumn + 1, Qt::Horizontal).toString(),
-                 QStringLiteral("Sales Tax"));
+        QCOMPARE(model->columnCount(), columns + 1);
+        const int taxSection = model->SectionOf(TCompareModel::DistColumn) + 1;
+        QCOMPARE(model->ColumnAt(taxSection), int(TCompareModel::TaxColumn));
+        QCOMPARE(model->headerData(taxSection, Qt::Horizontal).toString(), QStringLiteral("Sales Tax"));
         const int shareSection = model->SectionOf(TCompareModel::VopraColumn);
         QCOMPARE(model->headerData(shareSection, Qt::Horizontal).toString(),
                  QStringLiteral("Libreria dei Libri Stampati su Richiesta Share"));
@@ -202,7 +203,8 @@ private Q_SLOTS:
         QVERIFY(Control<QLabel>("Label13")->toolTip().isEmpty());
         QCOMPARE(Control<QLabel>("Label9")->text(), QStringLiteral("Price Per Page (> 100)"));
         QCOMPARE(Text("Edit14"), QStringLiteral("$12.99"));
-        QCOMPARE(model->columnCount(), int(TCompareModel::CopiesColumn) + 1);
+        QCOMPARE(model->columnCount(), columns);
+        QCOMPARE(model->SectionOf(TCompareModel::TaxColumn), -1);
         QCOMPARE(model->headerData(model->SectionOf(TCompareModel::VopraColumn), Qt::Horizontal).toString(),
                  QStringLiteral("Vopra Share"));
     }
