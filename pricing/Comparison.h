@@ -55,6 +55,8 @@ enum TCompareColumn : int {
     TaxColumn,
     // Shown first while the formats of several catalogues are shown: each row's service.
     ServiceColumn,
+    // The format in words, for a view that keeps it in sight while the names are hidden.
+    FormatColumn,
     ColumnCount
 };
 
@@ -67,6 +69,9 @@ enum class TColumnKind {
     Text,   // a text from the catalogue
     Amount, // a money amount, with a double behind it
     Count,  // a number of copies, or words where there is none
+    // The format in words: its service where there are several, its index and its names. It
+    // repeats the other texts, so no export or copy writes it.
+    Identity,
 };
 
 // Which rows a column is shown with.
@@ -75,6 +80,7 @@ enum class TColumnShown {
     WithTax,      // while the catalogue of the rows states a sales tax
     WithOther,    // while another catalogue is compared
     WithServices, // while the formats of several catalogues are shown
+    InView,       // only where the table's view asks for it, last (ShownColumns leaves it out)
 };
 
 // What a column's cells are computed from, beyond the page count.
@@ -131,6 +137,12 @@ inline bool IsAmountColumn(int column)
 inline bool IsTextColumn(int column)
 {
     return column >= 0 && column < ColumnCount && ColumnDescription(column).Kind == TColumnKind::Text;
+}
+
+// A column that an export and a copy write: all but the format in words.
+inline bool IsExportedColumn(int column)
+{
+    return column >= 0 && column < ColumnCount && ColumnDescription(column).Kind != TColumnKind::Identity;
 }
 
 // The title of a column, as the table's header and the CSV file show it; the service's share is

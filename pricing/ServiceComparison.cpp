@@ -5,6 +5,16 @@
 
 namespace vopra {
 
+namespace {
+
+// An order by no column, or by a column in catalogue order (the index, the format in words).
+bool InCatalogueOrder(int column)
+{
+    return column < 0 || column >= ColumnCount || ColumnDescription(column).Order == TColumnOrder::Catalogue;
+}
+
+} // namespace
+
 TServiceComparison::TServiceComparison(const TCompareSources& sources) : sources_(sources)
 {
     Rebuild();
@@ -146,7 +156,7 @@ void TServiceComparison::Order(int column, bool descending)
     places_.clear();
     entryAt_.clear();
     lastRank_ = -1;
-    if (column <= IndexColumn || column >= ColumnCount) {
+    if (InCatalogueOrder(column)) {
         orders_.assign(parts_.size(), {});
         ordered_ = false;
         return;
@@ -192,8 +202,8 @@ void TServiceComparison::Order(int column, bool descending)
 
 int TServiceComparison::RankOf(int entry) const
 {
-    if (column_ <= IndexColumn || column_ >= ColumnCount)
-        return column_ == IndexColumn && descending_ ? EntryCount() - 1 - entry : entry;
+    if (InCatalogueOrder(column_))
+        return column_ >= 0 && column_ < ColumnCount && descending_ ? EntryCount() - 1 - entry : entry;
     const auto [service, partEntry] = Locate(entry);
     const std::size_t part = static_cast<std::size_t>(service);
     const std::vector<int>& order = orders_[part];
@@ -222,8 +232,8 @@ int TServiceComparison::RankOf(int entry) const
 
 int TServiceComparison::EntryAt(int rank) const
 {
-    if (column_ <= IndexColumn || column_ >= ColumnCount)
-        return column_ == IndexColumn && descending_ ? EntryCount() - 1 - rank : rank;
+    if (InCatalogueOrder(column_))
+        return column_ >= 0 && column_ < ColumnCount && descending_ ? EntryCount() - 1 - rank : rank;
     if (rank == lastRank_)
         return lastEntry_;
     if (const auto found = entryAt_.find(rank); found != entryAt_.end()) {
