@@ -4,7 +4,7 @@
 // the catalogues it reads.
 
 #include "common/DecimalSettings.h"
-#include "common/ProgramWindows.h"
+#include "common/MainWindowFixture.h"
 #include "common/ScratchDir.h"
 #include "common/WindowSystem.h"
 #include "common/WindowTestMain.h"
@@ -40,62 +40,33 @@ const QByteArray EuroCatalogue = "[General]\nBookCount=2\nCurrency=€\nCurrency
 
 } // namespace
 
-class TestAuthorCopiesForm : public QObject {
+class TestAuthorCopiesForm : public MainWindowFixture {
     Q_OBJECT
 
-    template <class T = QLineEdit>
-    T* Control(QWidget* window, const char* name)
-    {
-        auto* control = window->findChild<T*>(QString::fromLatin1(name));
-        Q_ASSERT(control);
-        return control;
-    }
-    TAuthorCopiesForm* Copies() { return MainForm->findChild<TAuthorCopiesForm*>(); }
-    QString Figure(const char* name) { return Control(Copies(), name)->text(); }
-    bool Start(const QString& file) { return StartProgram(application_, closer_, file); }
-    bool Open()
-    {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
-        // A compositor gives the keyboard to the window that opens, as the window asks for.
-        return Copies() && QTest::qWaitForWindowExposed(Copies())
-               && (WindowSystemActivates() || ActivateWindow(Copies()));
-    }
+    TAuthorCopiesForm* Copies() { return Window<TAuthorCopiesForm>(); }
+    QString Figure(const char* name) { return Text(name, Copies()); }
+    bool Open() { return OpenWindow<TAuthorCopiesForm>(Qt::Key_F4); }
     // Types `text` over the field's text, then leaves it with `leave` (Enter or Tab).
     void Type(QWidget* window, const char* field, const QString& text, Qt::Key leave = Qt::Key_Return)
     {
-        QLineEdit* edit = Control(window, field);
+        QLineEdit* edit = Control(field, window);
         edit->setFocus();
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);
         QTest::keyClicks(edit, text);
         QTest::keyClick(edit, leave);
     }
-    void TypeInMainWindow(const char* field, const QString& text)
+    void TypePriceInMainWindow(const QString& text)
     {
         QVERIFY(ActivateWindow(MainForm));
-        QLineEdit* edit = Control(MainForm, field);
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-        QTest::mouseClick(Control<QPushButton>(MainForm, "Button5"), Qt::LeftButton);
+        TypePrice(text);
     }
 
     TScratchDir dir_;
-    std::unique_ptr<TApplication> application_;
-    std::unique_ptr<ModalBoxCloser> closer_;
 
 private Q_SLOTS:
-    void init()
-    {
-        Catalogue = TCatalogue{};
-        CurrentTotal = InitialTotal;
-        FormatSettings = Settings(u'.');
-    }
-    void cleanup()
-    {
-        closer_.reset();
-        application_.reset();
-    }
+    void init() { ResetProgram(Settings(u'.')); }
+    void cleanup() { Stop(); }
 
     void theWindowFollowsTheMainWindow()
     {
@@ -107,33 +78,33 @@ private Q_SLOTS:
         QCOMPARE(Figure("PrintCostEdit"), QStringLiteral("$04.50"));
         QCOMPARE(Figure("OrderCostEdit"), QStringLiteral("$225.00"));
         QCOMPARE(Figure("HandSaleEdit"), QStringLiteral("$05.99"));
-        QCOMPARE(Control<QLabel>(Copies(), "InputsLabel")->text(),
+        QCOMPARE(Control<QLabel>("InputsLabel", Copies())->text(),
                  QStringLiteral("Standard, Paperback at 100 pages and a Book Price of $05.99"));
 
         // The next format, 250 pages and a price of 19.99: 8.25 + 150 × 0.02 = 11.25 a copy; at
         // 19.99 half goes to distribution, 0.8 × (9.995 - 11.25) = -1.004, so -1.00 a copy in
         // stores.
-        QTest::mouseClick(Control<QPushButton>(MainForm, "Button2"), Qt::LeftButton);
-        auto* pages = Control<TSpinEdit>(MainForm, "SpinEdit1");
+        QTest::mouseClick(Control<QPushButton>("Button2"), Qt::LeftButton);
+        auto* pages = Control<TSpinEdit>("SpinEdit1");
         pages->setFocus();
         pages->selectAll();
         QTest::keyClicks(pages, QStringLiteral("250"));
-        TypeInMainWindow("Edit14", QStringLiteral("19.99"));
+        TypePriceInMainWindow(QStringLiteral("19.99"));
         QCOMPARE(Figure("PrintCostEdit"), QStringLiteral("$11.25"));
         QCOMPARE(Figure("OrderCostEdit"), QStringLiteral("$562.50"));
         QCOMPARE(Figure("HandSaleEdit"), QStringLiteral("$19.99"));
         QCOMPARE(Figure("KeptPerSaleEdit"), QStringLiteral("$19.99"));
         QCOMPARE(Figure("ThroughStoresEdit"), QStringLiteral("-$50.00"));
-        QCOMPARE(Control<QLabel>(Copies(), "InputsLabel")->text(),
+        QCOMPARE(Control<QLabel>("InputsLabel", Copies())->text(),
                  QStringLiteral("Premium, Hard %2 cover at 250 pages and a Book Price of $19.99"));
 
         // A hand-sale price typed stays when the Book Price changes.
         QVERIFY(ActivateWindow(Copies()));
         Type(Copies(), "HandSaleEdit", QStringLiteral("15"));
-        TypeInMainWindow("Edit14", QStringLiteral("24.99"));
+        TypePriceInMainWindow(QStringLiteral("24.99"));
         QCOMPARE(Figure("HandSaleEdit"), QStringLiteral("$15.00"));
         QCOMPARE(Figure("KeptPerSaleEdit"), QStringLiteral("$15.00"));
-        QVERIFY(Control(Copies(), "TaxPerSaleEdit")->isHidden());
+        QVERIFY(Control("TaxPerSaleEdit", Copies())->isHidden());
 
         // Another catalogue: its currency, its tax; the inputs keep their cents. The tax in 15.00
         // at 7 % is 0.98, so 14.02 is kept.
@@ -144,7 +115,7 @@ private Q_SLOTS:
         QCOMPARE(Figure("HandSaleEdit"), QStringLiteral("15.00 €"));
         QCOMPARE(Figure("PrintCostEdit"), QStringLiteral("06.30 €"));
         QCOMPARE(Figure("TaxPerSaleEdit"), QStringLiteral("00.98 €"));
-        QVERIFY(!Control(Copies(), "TaxPerSaleEdit")->isHidden());
+        QVERIFY(!Control("TaxPerSaleEdit", Copies())->isHidden());
         QCOMPARE(Figure("KeptPerSaleEdit"), QStringLiteral("14.02 €"));
         QVERIFY(closer_->seen.isEmpty());
 
@@ -227,7 +198,7 @@ private Q_SLOTS:
         Type(Copies(), "FeePerSaleEdit", QStringLiteral("0.30"), Qt::Key_Tab);
         QVERIFY(closer_->seen.isEmpty());
         QGuiApplication::clipboard()->clear();
-        QTest::mouseClick(Control<QPushButton>(Copies(), "CopyButton"), Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>("CopyButton", Copies()), Qt::LeftButton);
         // 50 × 4.50 + 12.00 = 237.00; 15.00 × 2.9 % = 0.435, 0.44 + 0.30 in fees; 237.00 / 14.26
         // = 16.6, 17 sales; at the Book Price of 5.99, 0.8 × (2.995 - 4.50) = -1.204 a copy in
         // stores.

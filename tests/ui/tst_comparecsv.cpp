@@ -2,9 +2,12 @@
 // would read as formulas or that hold control characters, the CSV file's separators by the
 // decimal separator, the exact amounts of its value columns, the inputs after every row, and the
 // export's file names and failures, without a window: mostly one format at 100 pages, a price of
-// $05.99 and the target $01.00, where Your Make is negative.
+// $05.99 and the target $01.00, where Your Make is negative; and the window tests' catalogue,
+// tst_compareform.ini, sorted, beside catalogues added.
 
+#include "catalogue/ConfigLoader.h"
 #include "common/DecimalSettings.h"
+#include "common/FileBytes.h"
 #include "platform/Exceptions.h"
 #include "ui/CompareCsv.h"
 #include "ui/CompareModel.h"
@@ -60,10 +63,34 @@ TCatalogue OneFormat(const QStringList& texts, const QString& service = QString(
     return catalogue;
 }
 
+// The row of the first format of `service`, -1 for none.
+int RowOfService(const TCompareModel& model, const QString& service)
+{
+    const int section = model.SectionOf(TCompareModel::ServiceColumn);
+    for (int row = 0; row < model.rowCount(); ++row) {
+        if (model.index(row, section).data().toString() == service)
+            return row;
+    }
+    return -1;
+}
+
 } // namespace
 
 class TestCompareCsv : public QObject {
     Q_OBJECT
+
+    // The window tests' catalogue, read as the main window reads it, and its file.
+    TCatalogue main_;
+    QString mainFile_;
+    bool ReadMainCatalogue()
+    {
+        mainFile_ = QFINDTESTDATA("tst_compareform.ini");
+        if (mainFile_.isEmpty())
+            return false;
+        main_ = ReadCatalogueFile(mainFile_);
+        return true;
+    }
+
 private Q_SLOTS:
     void cleanup() { FormatSettings = TFormatSettings(); }
 
@@ -419,6 +446,140 @@ private Q_SLOTS:
         QCOMPARE(lines.size(), 3);
         QCOMPARE(lines[0].count(u'\t'), model.columnCount() + 5);
         QCOMPARE(lines[1].count(u'\t'), model.columnCount() + 5);
+    }
+
+    void exportWritesTheTableAsSorted_data()
+    {
+        QTest::addColumn<QChar>("separator");
+        QTest::addColumn<QByteArray>("csv");
+        const QByteArray header =
+            "Index,Quality,Style,Color,Paper Color,Paper Weight,Paper Size,"
+            "Base Price,Base Price (value),Distribution Fees,Distribution Fees (value),"
+            "Vopra Share,Vopra Share (value),Your Make,Your Make (value),"
+            "Break-even Price,Break-even Price (value),"
+            "Price for Target,Price for Target (value),Copies to Recover,"
+            "Page Count,Book Price,Target,Costs to Recover,Price Ending,Catalogue File\r\n";
+        // Breaking even at twice the print cost, the target $01.00 at twice its sum with 1 / 0.8.
+        QTest::newRow("full stop")
+            << QChar(u'.')
+            << header
+                   + "1,Premium,\"Coil, \"\"Wire-O\"\"\",Full Color,Cream,70#,8.5 x 11,"
+                     "$08.25,8.25,$03.00,2.995,-$01.05,-1.051,-$04.20,-4.204,$16.50,16.5,$19.00,19,,"
+                     "100,5.99,1,0,any cent,tst_compareform.ini\r\n"
+                     "3,Standard,Hardcover,Black & White,White,60#,5.5 x 8.5,"
+                     "$06.00,6,$03.00,2.995,-$00.60,-0.601,-$02.40,-2.404,$12.00,12,$14.50,14.5,,"
+                     "100,5.99,1,0,any cent,tst_compareform.ini\r\n"
+                     "0,Standard,Paperback,Black & White,White,50#,6 x 9,"
+                     "$04.50,4.5,$03.00,2.995,-$00.30,-0.301,-$01.20,-1.204,$09.00,9,$11.50,11.5,,"
+                     "100,5.99,1,0,any cent,tst_compareform.ini\r\n"
+                     ",3 formats without a section,,,,,,"
+                     "$00.00,0,$03.00,2.995,$00.60,0.599,$02.40,2.396,$00.00,0,$02.50,2.5,,"
+                     "100,5.99,1,0,any cent,tst_compareform.ini\r\n";
+        // Where the decimal separator is a comma, semicolons between the fields and the values
+        // with the comma, as a spreadsheet there reads them.
+        QByteArray semicolons = header;
+        semicolons.replace(',', ';');
+        QTest::newRow("comma")
+            << QChar(u',')
+            << semicolons
+                   + "1;Premium;\"Coil, \"\"Wire-O\"\"\";Full Color;Cream;70#;8.5 x 11;"
+                     "$08,25;8,25;$03,00;2,995;-$01,05;-1,051;-$04,20;-4,204;$16,50;16,5;$19,00;19;;"
+                     "100;5,99;1;0;any cent;tst_compareform.ini\r\n"
+                     "3;Standard;Hardcover;Black & White;White;60#;5.5 x 8.5;"
+                     "$06,00;6;$03,00;2,995;-$00,60;-0,601;-$02,40;-2,404;$12,00;12;$14,50;14,5;;"
+                     "100;5,99;1;0;any cent;tst_compareform.ini\r\n"
+                     "0;Standard;Paperback;Black & White;White;50#;6 x 9;"
+                     "$04,50;4,5;$03,00;2,995;-$00,30;-0,301;-$01,20;-1,204;$09,00;9;$11,50;11,5;;"
+                     "100;5,99;1;0;any cent;tst_compareform.ini\r\n"
+                     ";3 formats without a section;;;;;;"
+                     "$00,00;0;$03,00;2,995;$00,60;0,599;$02,40;2,396;$00,00;0;$02,50;2,5;;"
+                     "100;5,99;1;0;any cent;tst_compareform.ini\r\n";
+    }
+    // Sorted by the base price, descending, as two clicks on its title sort it; written as the
+    // Export button writes it, the file alone in its folder.
+    void exportWritesTheTableAsSorted()
+    {
+        QFETCH(QChar, separator);
+        QFETCH(QByteArray, csv);
+        FormatSettings = Settings(separator);
+        QVERIFY(ReadMainCatalogue());
+        TCompareModel model(main_, mainFile_);
+        model.SetInputs({100, 5.99, 1.0});
+        model.sort(model.SectionOf(TCompareModel::BaseColumn), Qt::AscendingOrder);
+        model.sort(model.SectionOf(TCompareModel::BaseColumn), Qt::DescendingOrder);
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("formats.csv"));
+        SaveWholeFile(file, CompareCsv(model));
+        const QByteArray bytes = ReadAll(file);
+        if (bytes != csv) {
+            qWarning().noquote() << bytes;
+            QCOMPARE(bytes, csv);
+        }
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"formats.csv"});
+    }
+
+    // A store that pays 60 % of the list price less printing, 50 % below 9.99, and a format of
+    // 1 + 280 * 0.012 = 4.36: at 8.71 the author loses 0.5 * 8.71 - 4.36 = -0.005, so 8.72; for
+    // $3.00, 0.6 * 12.26 - 4.36 = 2.996 is short of it, so 12.27. The export says so exactly.
+    void aStoresPricesAreThoseWorkedOutByHand()
+    {
+        QTemporaryDir folder;
+        const QString store = folder.filePath(QStringLiteral("store.ini"));
+        QVERIFY(WriteAll(
+            store, "[General]\nBookCount=1\nService=Store\nDistributionRate=0.4\n"
+                   "LowPriceBelow=9.99\nLowPriceDistributionRate=0.5\nAuthorShare=1\n"
+                   "PagesInBasePrice=0\n[Book0]\nQuality=Paperback\nBasePrice=1\nPricePerPage=0.012\n"));
+        QVERIFY(ReadMainCatalogue());
+        TCompareModel model(main_, mainFile_);
+        QVERIFY(model.AddCatalogue(store).isEmpty());
+        model.SetInputs({280, 5.99, 3.0});
+        const int row = RowOfService(model, QStringLiteral("Store"));
+        QVERIFY(row >= 0);
+        const auto cell = [&](int column) {
+            return model.index(row, model.SectionOf(column)).data().toString();
+        };
+        QCOMPARE(cell(TCompareModel::BaseColumn), QStringLiteral("$04.36"));
+        QCOMPARE(cell(TCompareModel::BreakEvenColumn), QStringLiteral("$08.72"));
+        QCOMPARE(cell(TCompareModel::TargetColumn), QStringLiteral("$12.27"));
+        // At $05.99, in the band: 0.5 * 5.99 - 4.36 = -1.365, exactly half a cent, which the
+        // window may show either way.
+        const QStringList lines = QString::fromUtf8(CompareCsv(model)).split(QStringLiteral("\r\n"));
+        const auto stores = lines.filter(QRegularExpression(QStringLiteral("^Store,")));
+        QCOMPARE(stores,
+                 QStringList{QStringLiteral("Store,0,Paperback,,,,,,$04.36,4.36,$03.00,2.995,$00.00,0,"
+                                            "-$01.37,-1.365,$08.72,8.72,$12.27,12.27,,280,5.99,3,0,"
+                                            "any cent,store.ini")});
+    }
+
+    // A service's name that a spreadsheet would take for a formula is guarded as the catalogue's
+    // other texts are.
+    void aServiceNameIsGuardedAsAFormula()
+    {
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("formula.ini"));
+        QVERIFY(WriteAll(file, "[General]\nBookCount=1\nService=@SUM(1)\n[Book0]\nQuality=Q\n"));
+        QVERIFY(ReadMainCatalogue());
+        TCompareModel model(main_, mainFile_);
+        QVERIFY(model.AddCatalogue(file).isEmpty());
+        model.SetInputs({100, 5.99, 1.0});
+        const QString csv = QString::fromUtf8(CompareCsv(model));
+        QVERIFY2(csv.contains(QStringLiteral("\r\n'@SUM(1),0,Q,")), qPrintable(csv));
+        QVERIFY2(CompareTsv(model, {RowOfService(model, QStringLiteral("@SUM(1)"))})
+                     .contains(QStringLiteral("\n'@SUM(1)\t0\tQ\t")),
+                 qPrintable(CompareTsv(model, {0})));
+
+        // Shown alone, as Open Catalogue… shows it, the service titles its share column: the
+        // export's and Copy's header guard that title too.
+        main_ = ReadCatalogueFile(file);
+        QVERIFY(model.CatalogueReplaced(file).isEmpty());
+        model.SetInputs({100, 5.99, 1.0});
+        QCOMPARE(model.CatalogueCount(), 1);
+        const QString alone = QString::fromUtf8(CompareCsv(model));
+        QVERIFY2(alone.contains(QStringLiteral(",'@SUM(1) Share,'@SUM(1) Share (value),")),
+                 qPrintable(alone));
+        const QString copied = CompareTsv(model, {0});
+        QVERIFY2(copied.section(u'\n', 0, 0).contains(QStringLiteral("\t'@SUM(1) Share\t")),
+                 qPrintable(copied));
     }
 
     void anExportNameWithAControlCharacterIsRefused_data()

@@ -1,8 +1,12 @@
-// The Compare Formats window, opened from the real main window and driven through its controls.
-// The main window reads tst_compareform.ini beside this executable: formats 0, 1 and 3 have
-// sections (format 1's style holds a comma and quotes), formats 2, 4 and 5 have none.
+// The Compare Formats window, opened from the real main window and driven through its controls:
+// how its controls, table, plot, file dialogs and long work are wired to the main window and to
+// its model. What the model computes and sorts on its own is tst_comparemodel's, the plot's
+// pixels tst_compareplot's, the CSV text tst_comparecsv's. The main window reads
+// tst_compareform.ini beside this executable: formats 0, 1 and 3 have sections (format 1's style
+// holds a comma and quotes), formats 2, 4 and 5 have none.
 
 #include "common/FileBytes.h"
+#include "common/MainWindowFixture.h"
 #include "common/ProgramWindows.h"
 #include "common/ProgressWatcher.h"
 #include "common/WindowSystem.h"
@@ -32,7 +36,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSet>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolTip>
@@ -69,25 +72,15 @@ TBook Book(const QString& quality, double basePrice, double pricePerPage)
 
 } // namespace
 
-class TestCompareForm : public QObject {
+class TestCompareForm : public MainWindowFixture {
     Q_OBJECT
 
-    template <class T = QLineEdit>
-    T* Control(const char* name)
-    {
-        auto* control = MainForm->findChild<T*>(QString::fromLatin1(name));
-        Q_ASSERT(control);
-        return control;
-    }
-    QString Text(const char* name) { return Control(name)->text(); }
     template <class T = QWidget>
     T* CompareControl(const char* name)
     {
-        auto* control = Compare()->findChild<T*>(QString::fromLatin1(name));
-        Q_ASSERT(control);
-        return control;
+        return Control<T>(name, Compare());
     }
-    TCompareForm* Compare() { return MainForm->findChild<TCompareForm*>(); }
+    TCompareForm* Compare() { return Window<TCompareForm>(); }
     TCompareModel* Model() { return Compare()->Model(); }
     QTableView* Table() { return CompareControl<QTableView>("FormatTable"); }
     QString Cell(int row, int column) { return Model()->index(row, column).data().toString(); }
@@ -120,7 +113,7 @@ class TestCompareForm : public QObject {
     void AddCatalogue(const QString& file)
     {
         Compare()->AskAddedCatalogueFileName = [file](QWidget*) { return file; };
-        Click("AddCatalogueButton", true);
+        Click("AddCatalogueButton", Compare());
     }
     QVariant Value(int row, int column) { return Model()->index(row, column).data(TCompareModel::ValueRole); }
     int RowOf(qint32 format)
@@ -138,16 +131,6 @@ class TestCompareForm : public QObject {
             formats << Model()->FormatAt(row);
         return formats;
     }
-    void Click(const char* name) { QTest::mouseClick(Control<QWidget>(name), Qt::LeftButton); }
-    void Click(const char* name, bool /*inCompare*/)
-    {
-        QTest::mouseClick(CompareControl<QWidget>(name), Qt::LeftButton);
-    }
-    static bool WriteFile(const QString& name, const QByteArray& bytes)
-    {
-        QFile file(name);
-        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-    }
     QByteArray ExportedCsv()
     {
         QTemporaryDir folder;
@@ -156,14 +139,6 @@ class TestCompareForm : public QObject {
         QTest::mouseClick(CompareControl("ExportButton"), Qt::LeftButton);
         QFile written(file);
         return written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
-    }
-    void TypePrice(const QString& text)
-    {
-        QLineEdit* price = Control("Edit14");
-        price->setFocus();
-        price->selectAll();
-        QTest::keyClicks(price, text);
-        Click("Button5");
     }
     void ShowFormat(qint32 format)
     {
@@ -182,13 +157,7 @@ class TestCompareForm : public QObject {
         }
         ShowFormat(0);
     }
-    bool Open()
-    {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
-        // A compositor gives the keyboard to the window that opens, as the window asks for.
-        return Compare() && QTest::qWaitForWindowExposed(Compare())
-               && (WindowSystemActivates() || ActivateWindow(Compare()));
-    }
+    bool Open() { return OpenWindow<TCompareForm>(Qt::Key_F3); }
     void ClickHeader(int column)
     {
         QHeaderView* header = Table()->horizontalHeader();
@@ -200,23 +169,6 @@ class TestCompareForm : public QObject {
     {
         Q_ASSERT(Plot()->Shown());
         return *Plot()->Shown();
-    }
-    // Whether the plot's picture shows `colour` (each channel within `tolerance`) at a pixel
-    // no further than `reachX`, `reachY` from where the plot puts `point`.
-    bool ShowsNear(const QImage& picture, const QPointF& point, const QColor& colour, int reachX, int reachY,
-                   int tolerance)
-    {
-        const QPoint centre = Plot()->ToPixel(point).toPoint() * picture.devicePixelRatio();
-        for (int dy = -reachY; dy <= reachY; ++dy) {
-            for (int dx = -reachX; dx <= reachX; ++dx) {
-                const QColor seen = picture.pixelColor(centre + QPoint(dx, dy));
-                if (std::abs(seen.red() - colour.red()) <= tolerance
-                    && std::abs(seen.green() - colour.green()) <= tolerance
-                    && std::abs(seen.blue() - colour.blue()) <= tolerance)
-                    return true;
-            }
-        }
-        return false;
     }
     // Whether every title of the table has the room its header asks for: its text, the header's
     // margins and the sort indicator.
@@ -306,13 +258,13 @@ class TestCompareForm : public QObject {
             AddCatalogue(file);
         } else if (work == u"compare") {
             Compare()->AskCatalogueFileName = [file](QWidget*) { return file; };
-            Click("CompareCatalogueButton", true);
+            Click("CompareCatalogueButton", Compare());
         } else if (work == u"open") {
             MainForm->AskCatalogueFileName = [file](QWidget*) { return file; };
             MainForm->findChild<QAction*>(QStringLiteral("OpenCatalogueAction"))->trigger();
         } else if (work == u"export") {
             Compare()->AskExportFileName = [file](QWidget*) { return file; };
-            Click("ExportButton", true);
+            Click("ExportButton", Compare());
         } else {
             ClickHeader(Model()->SectionOf(TCompareModel::QualityColumn));
         }
@@ -326,7 +278,7 @@ class TestCompareForm : public QObject {
             return {};
         const QString file =
             folder.filePath(work == u"export" ? QStringLiteral("formats.csv") : QStringLiteral("store.ini"));
-        if (work != u"export" && !WriteFile(file, LadderFile(200, "Store")))
+        if (work != u"export" && !WriteAll(file, LadderFile(200, "Store")))
             return {};
         if (work == u"sort several")
             AddCatalogue(file);
@@ -346,16 +298,13 @@ private Q_SLOTS:
 
     void init()
     {
-        Catalogue = TCatalogue{};
-        CurrentTotal = InitialTotal;
-        FormatSettings = TFormatSettings{};
-        QVERIFY(StartProgram(application_, closer_));
+        ResetProgram();
+        QVERIFY(Start());
     }
     void cleanup()
     {
         TProgressDialog::MinimumDuration = 500;
-        closer_.reset();
-        application_.reset();
+        Stop();
     }
 
     void openedByF3AndFromTheContextMenu_data()
@@ -745,24 +694,6 @@ private Q_SLOTS:
         QVERIFY(closer_->seen.isEmpty());
     }
 
-    // Formats without a section share one last row, however many there are.
-    void aHugeCountWithFewSectionsKeepsTheTableSmall()
-    {
-        Catalogue = TCatalogue{};
-        Catalogue.BookCount = Catalogue.FormatCount = 2147483647;
-        Catalogue.Books = {Book(QStringLiteral("a"), 4.5, 0.012), Book(QStringLiteral("b"), 8.25, 0.02)};
-        Catalogue.BookNumbers = {0, 2147483646};
-        ShowFormat(5);
-        QVERIFY(Open());
-        QCOMPARE(Model()->rowCount(), 3);
-        QCOMPARE(Cell(2, TCompareModel::QualityColumn),
-                 QStringLiteral("2147483645 formats without a section"));
-        QCOMPARE(Model()->CurrentRow(), 2);
-        QCOMPARE(Model()->FormatAt(2), 1);
-        QCOMPARE(Cell(2, TCompareModel::BaseColumn), QStringLiteral("$00.00"));
-        QCOMPARE(Cell(1, TCompareModel::IndexColumn), QStringLiteral("2147483646"));
-    }
-
     void theTargetIsTakenAsAPrice_data()
     {
         QTest::addColumn<QChar>("separator");
@@ -854,39 +785,6 @@ private Q_SLOTS:
         QCOMPARE(closer_->seen.size(), 1);
     }
 
-    void sortingIsByValue_data()
-    {
-        QTest::addColumn<int>("column");
-        QTest::addColumn<int>("clicks");
-        QTest::addColumn<QList<qint32>>("order");
-        // Bases 10, 9, 100, -5, -1, 0.5, 20, 3, 7.25, 11, 2, 1000; qualities as below.
-        QTest::newRow("Index, descending")
-            << int(TCompareModel::IndexColumn) << 2 << QList<qint32>{11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
-        QTest::newRow("Your Make, descending")
-            << int(TCompareModel::YouColumn) << 2 << QList<qint32>{3, 4, 5, 10, 7, 8, 1, 0, 9, 6, 2, 11};
-        QTest::newRow("Quality, case aside")
-            << int(TCompareModel::QualityColumn) << 1 << QList<qint32>{1, 5, 7, 9, 11, 0, 2, 4, 6, 8, 10, 3};
-    }
-    void sortingIsByValue()
-    {
-        QFETCH(int, column);
-        QFETCH(int, clicks);
-        QFETCH(QList<qint32>, order);
-        const double bases[] = {10, 9, 100, -5, -1, 0.5, 20, 3, 7.25, 11, 2, 1000};
-        const char* qualities[] = {"b", "A", "b", "d", "C", "a", "c", "A", "c", "a", "C", "a"};
-        Catalogue = TCatalogue{};
-        Catalogue.BookCount = Catalogue.FormatCount = 12;
-        for (qint32 i = 0; i < 12; ++i) {
-            Catalogue.Books << Book(QString::fromLatin1(qualities[i]), bases[i], 0.0);
-            Catalogue.BookNumbers << i;
-        }
-        ShowFormat(0);
-        QVERIFY(Open());
-        for (int i = 0; i < clicks; ++i)
-            ClickHeader(column);
-        QCOMPARE(FormatOrder(), order);
-    }
-
     void aReplacedCatalogueIsShownAtOnce()
     {
         QVERIFY(Open());
@@ -904,55 +802,6 @@ private Q_SLOTS:
         QCOMPARE(Model()->FormatAt(Model()->CurrentRow()), Catalogue.BookIndex);
         QCOMPARE(PlottedNames(), QStringList{QStringLiteral("0: zeta")});
         QVERIFY(closer_->seen.isEmpty());
-    }
-
-    void aSortedTableStaysSortedAndKeepsItsSelection()
-    {
-        // At 100 pages format 1 costs less to print than format 0; from 126 pages on, more.
-        Catalogue = TCatalogue{};
-        Catalogue.BookCount = Catalogue.FormatCount = 4;
-        Catalogue.Books = {Book(QStringLiteral("flat"), 6.0, 0.0), Book(QStringLiteral("steep"), 1.0, 0.2),
-                           Book(QStringLiteral("mid"), 5.0, 0.011), Book(QStringLiteral("free"), 0.0, 0.0)};
-        Catalogue.BookNumbers = {0, 1, 2, 3};
-        ShowFormat(0);
-        QVERIFY(Open());
-        ClickHeader(TCompareModel::YouColumn);
-        QCOMPARE(FormatOrder(), (QList<qint32>{0, 2, 1, 3}));
-        Table()->selectionModel()->select(Model()->index(RowOf(1), 0),
-                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        Control("SpinEdit1")->setText(QStringLiteral("200"));
-        QCOMPARE(FormatOrder(), (QList<qint32>{1, 2, 0, 3}));
-        const QModelIndexList selected = Table()->selectionModel()->selectedRows();
-        QCOMPARE(selected.size(), 1);
-        QCOMPARE(Model()->FormatAt(selected.front().row()), 1);
-        for (int row = 1; row < Model()->rowCount(); ++row)
-            QVERIFY(Value(row - 1, TCompareModel::YouColumn).toDouble()
-                    <= Value(row, TCompareModel::YouColumn).toDouble());
-    }
-
-    void theAxesStayWhileThePlotMovesALittle()
-    {
-        QVERIFY(Open());
-        const TAxisScale shownX = Plotted().X;
-        const TAxisScale shownY = Plotted().Y;
-        QVERIFY(shownX.Min <= 5.99 && 8.99 <= shownX.Max);
-        // A cent up: the same axes.
-        QTest::mouseClick(Control<TSpinButton>("SpinButton1")->UpButton(), Qt::LeftButton);
-        QCOMPARE(Plotted().Price, 6.0);
-        QCOMPARE(Plotted().X, shownX);
-        QCOMPARE(Plotted().Y, shownY);
-        // Far away: new axes that hold the price and every point drawn.
-        TypePrice(QStringLiteral("500"));
-        const TPlot& far = Plotted();
-        QVERIFY(far.X.Min <= 500 && 500 <= far.X.Max);
-        QVERIFY(far.X.Max - far.X.Min < 2 * 500);
-        for (const QPointF& point : far.Lines.front().Points) {
-            QVERIFY(far.X.Min <= point.x() && point.x() <= far.X.Max);
-            QVERIFY(far.Y.Min <= point.y() && point.y() <= far.Y.Max);
-        }
-        // Back again: the first axes.
-        TypePrice(QStringLiteral("5.99"));
-        QCOMPARE(Plotted().X, shownX);
     }
 
     void thePlotShowsTheSelectedFormatsOrTheCurrentOne()
@@ -992,88 +841,6 @@ private Q_SLOTS:
         QCOMPARE(PlottedNames(), QStringList{format0});
     }
 
-    // What the plot paints: each line in its own colour through its break-even point.
-    void eachLineIsDrawnThroughItsBreakEvenInItsColour()
-    {
-        QVERIFY(Open());
-        QItemSelection selection;
-        for (const qint32 format : {0, 1, 3}) {
-            const QModelIndex index = Model()->index(RowOf(format), 0);
-            selection.select(index, index);
-        }
-        Table()->selectionModel()->select(selection,
-                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        QCOMPARE(Plotted().Lines.size(), 3);
-        const QImage picture = Plot()->grab().toImage();
-        QList<double> breakEvens;
-        for (qsizetype i = 0; i < Plotted().Lines.size(); ++i) {
-            const TPlotLine& line = Plotted().Lines[i];
-            QVERIFY(line.BreakEven);
-            QVERIFY2(!breakEvens.contains(line.BreakEven->x()), "the break-even prices must differ");
-            breakEvens << line.BreakEven->x();
-            const QColor colour = TComparePlot::LineColour(static_cast<int>(i));
-            QVERIFY2(
-                ShowsNear(picture, *line.BreakEven, colour, 3, 3, 24),
-                qPrintable(QStringLiteral("no %1 near the break-even of %2").arg(colour.name(), line.Name)));
-        }
-        // Colours of their own.
-        QCOMPARE(QSet<QRgb>({TComparePlot::LineColour(0).rgb(), TComparePlot::LineColour(1).rgb(),
-                             TComparePlot::LineColour(2).rgb()})
-                     .size(),
-                 3);
-    }
-
-    // Lines of near colours (sky blue and blue, orange and vermillion) are told apart by their
-    // marks: a shape of its own for each format, filled in its colour, at points spread along its
-    // line, each line's elsewhere.
-    void eachLineHasAMarkOfItsOwn()
-    {
-        ShowLadder(8);
-        QVERIFY(Open());
-        Table()->selectAll();
-        QCOMPARE(Plotted().Lines.size(), 8);
-        const QImage picture = Plot()->grab().toImage();
-        // The pixels of `colour` within 4 of where the plot puts `point`.
-        const auto covered = [&](const QPointF& point, const QColor& colour) {
-            const QPoint centre = Plot()->ToPixel(point).toPoint() * picture.devicePixelRatio();
-            int count = 0;
-            for (int dy = -4; dy <= 4; ++dy) {
-                for (int dx = -4; dx <= 4; ++dx) {
-                    const QColor seen = picture.pixelColor(centre + QPoint(dx, dy));
-                    count += std::abs(seen.red() - colour.red()) <= 24
-                                     && std::abs(seen.green() - colour.green()) <= 24
-                                     && std::abs(seen.blue() - colour.blue()) <= 24
-                                 ? 1
-                                 : 0;
-                }
-            }
-            return count;
-        };
-        QList<QPointF> places;
-        for (int i = 0; i < 8; ++i) {
-            const QList<QPointF> marks = Plot()->MarkPoints(i);
-            const QList<QPointF>& points = Plotted().Lines[i].Points;
-            QVERIFY(marks.size() >= 3);
-            const QColor colour = TComparePlot::LineColour(i);
-            // Half way between its first two marks the line runs bare.
-            const qsizetype bare = (points.indexOf(marks[0]) + points.indexOf(marks[1])) / 2;
-            const int line = covered(points[bare], colour);
-            for (const QPointF& mark : marks) {
-                QVERIFY2(!places.contains(mark), "two marks in one place");
-                places << mark;
-                // A filled mark covers more of the pixels around it than the line alone.
-                QVERIFY2(covered(mark, colour) >= line + 8,
-                         qPrintable(QStringLiteral("line %1: %2 pixels at its mark, %3 bare")
-                                        .arg(i)
-                                        .arg(covered(mark, colour))
-                                        .arg(line)));
-            }
-            // Its shape is no other line's.
-            for (int j = 0; j < i; ++j)
-                QVERIFY(TComparePlot::LineMark(i, {}) != TComparePlot::LineMark(j, {}));
-        }
-    }
-
     // More formats selected than the plot draws: the hint under the table says so.
     void aSelectionBeyondEightFormatsIsSaidToBeCut()
     {
@@ -1094,26 +861,6 @@ private Q_SLOTS:
         Table()->selectionModel()->select(Model()->index(2, 0),
                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         QCOMPARE(hint->text(), designed);
-    }
-
-    // Under a dark palette the background, the zero line and the current price take the palette's
-    // colours, so that they stay apart from each other.
-    void thePlotTakesItsOtherColoursFromThePalette()
-    {
-        QVERIFY(Open());
-        QPalette dark = Plot()->palette();
-        dark.setColor(QPalette::Base, Qt::black);
-        dark.setColor(QPalette::Text, Qt::white);
-        dark.setColor(QPalette::Highlight, QColor(255, 200, 0));
-        Plot()->setPalette(dark);
-        const QImage picture = Plot()->grab().toImage();
-        QCOMPARE(picture.pixelColor(1, 1), QColor(Qt::black));
-        // Looked for a few pixels around where each line runs: the zero line at a tenth of the
-        // price axis, the current price (a dashed line) half way up.
-        const TPlot& plot = Plotted();
-        QVERIFY(ShowsNear(picture, {plot.X.Min + (plot.X.Max - plot.X.Min) / 10, 0.0}, Qt::white, 1, 4, 40));
-        QVERIFY(
-            ShowsNear(picture, {plot.Price, (plot.Y.Min + plot.Y.Max) / 2}, QColor(255, 200, 0), 1, 4, 40));
     }
 
     void theTooltipGivesThePriceAndEachLinesMake()
@@ -1183,32 +930,7 @@ private Q_SLOTS:
         QVERIFY(closer_->seen.isEmpty());
     }
 
-    // Sorted by the copies before the costs are typed: the order follows the costs and the price,
-    // and the rows that never recover the costs go last in both directions.
-    void theOrderByTheCopiesFollowsTheCostsAndThePrice()
-    {
-        QVERIFY(Open());
-        TypePrice(QStringLiteral("9.73"));
-        ClickHeader(TCompareModel::CopiesColumn);
-        // No costs: every row alike, in catalogue order.
-        QCOMPARE(FormatOrder(), (QList<qint32>{0, 1, 3, 2}));
-        auto* field = CompareControl<QLineEdit>("CostsEdit");
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClicks(field, QStringLiteral("29"));
-        QTest::keyClick(field, Qt::Key_Return);
-        // 8 copies for the formats without a section, 100 for format 0, never for 3 and 1.
-        QCOMPARE(FormatOrder(), (QList<qint32>{2, 0, 3, 1}));
-        ClickHeader(TCompareModel::CopiesColumn);
-        QCOMPARE(FormatOrder(), (QList<qint32>{0, 2, 3, 1}));
-        // At $5.99 format 0 never recovers them either: after the 13 copies, in both directions.
-        TypePrice(QStringLiteral("5.99"));
-        QCOMPARE(Cell(RowOf(2), TCompareModel::CopiesColumn), QStringLiteral("13"));
-        QCOMPARE(FormatOrder(), (QList<qint32>{2, 0, 3, 1}));
-        QVERIFY(closer_->seen.isEmpty());
-    }
-
-    // The any-cent answers at 100 pages and $5.99 are in the export test below.
+    // The any-cent answers at 100 pages and $5.99 are in tst_comparecsv's export of this catalogue.
     void pricesEndAsChosen_data()
     {
         QTest::addColumn<int>("choice");
@@ -1250,17 +972,17 @@ private Q_SLOTS:
     {
         QTemporaryDir folder;
         const QString file = folder.filePath(QStringLiteral("new prices.ini"));
-        QVERIFY(WriteFile(
-            file, "[General]\nBookCount=6\n"
-                  "[Book0]\nQuality=New\nStyle=Format\nBasePrice=1\nPricePerPage=0\n"
-                  "[Book1]\nQuality=Standard\nStyle=Hardcover\nColor=Black & White\nPaperColor=White\n"
-                  "PaperWeight=60#\nPaperSize=5.5 x 8.5\nBasePrice=6\nPricePerPage=0.015\n"
-                  "[Book2]\nQuality=Standard\nStyle=Paperback\nColor=Black & White\nPaperColor=White\n"
-                  "PaperWeight=50#\nPaperSize=6 x 9\nBasePrice=5.5\nPricePerPage=0.012\n"));
+        QVERIFY(WriteAll(file,
+                         "[General]\nBookCount=6\n"
+                         "[Book0]\nQuality=New\nStyle=Format\nBasePrice=1\nPricePerPage=0\n"
+                         "[Book1]\nQuality=Standard\nStyle=Hardcover\nColor=Black & White\nPaperColor=White\n"
+                         "PaperWeight=60#\nPaperSize=5.5 x 8.5\nBasePrice=6\nPricePerPage=0.015\n"
+                         "[Book2]\nQuality=Standard\nStyle=Paperback\nColor=Black & White\nPaperColor=White\n"
+                         "PaperWeight=50#\nPaperSize=6 x 9\nBasePrice=5.5\nPricePerPage=0.012\n"));
         QVERIFY(Open());
         QCOMPARE(Model()->columnCount(), int(TCompareModel::OtherYouColumn));
         Compare()->AskCatalogueFileName = [&](QWidget*) { return file; };
-        Click("CompareCatalogueButton", true);
+        Click("CompareCatalogueButton", Compare());
         QVERIFY(closer_->seen.isEmpty());
         QCOMPARE(Model()->columnCount(), int(TCompareModel::ChangeColumn) + 1);
         QVERIFY(CompareControl<QPushButton>("StopComparingButton")->isEnabled());
@@ -1330,38 +1052,11 @@ private Q_SLOTS:
                  qPrintable(csv));
 
         // Stop Comparing: the one-catalogue table, sorted as before the new columns.
-        Click("StopComparingButton", true);
+        Click("StopComparingButton", Compare());
         QCOMPARE(Model()->columnCount(), int(TCompareModel::OtherYouColumn));
         QCOMPARE(Model()->rowCount(), 4);
         QVERIFY(!CompareControl<QPushButton>("StopComparingButton")->isEnabled());
         QVERIFY(closer_->seen.isEmpty());
-    }
-
-    // Each side is priced under its own catalogue's terms: the same format where distribution
-    // takes 40 % and the author all the rest.
-    void theOtherCatalogueIsPricedUnderItsOwnTerms()
-    {
-        QTemporaryDir folder;
-        const QString file = folder.filePath(QStringLiteral("other terms.ini"));
-        QVERIFY(WriteFile(
-            file, "[General]\nBookCount=1\nDistributionRate=0.4\nAuthorShare=1\n"
-                  "[Book0]\nQuality=Standard\nStyle=Paperback\nColor=Black & White\nPaperColor=White\n"
-                  "PaperWeight=50#\nPaperSize=6 x 9\nBasePrice=4.5\nPricePerPage=0.012\n"));
-        QVERIFY(Open());
-        Compare()->AskCatalogueFileName = [&](QWidget*) { return file; };
-        Click("CompareCatalogueButton", true);
-        QVERIFY(closer_->seen.isEmpty());
-        // At $5.99: 5.99 - 2.396 - 4.50 = -0.906 there, against 0.8 * (2.995 - 4.50) = -1.204 here;
-        // it breaks even where 0.6 * price reaches 4.495, at $7.50.
-        QCOMPARE((QStringList{Cell(RowOf(0), TCompareModel::YouColumn),
-                              Cell(RowOf(0), TCompareModel::OtherYouColumn),
-                              Cell(RowOf(0), TCompareModel::OtherBreakEvenColumn),
-                              Cell(RowOf(0), TCompareModel::ChangeColumn)}),
-                 (QStringList{"-$01.20", "-$00.91", "$07.50", "$00.29"}));
-        // A gain is not in the colour of a loss.
-        const QVariant gain = Model()->index(RowOf(0), TCompareModel::ChangeColumn).data(Qt::ForegroundRole);
-        QVERIFY(!gain.isValid()
-                || gain.value<QBrush>().color() != MainForm->AmountColour(TMainForm::TAmount::YourMake));
     }
 
     // Compares with a catalogue that swaps the prices per page of formats 0 and 1 and sorts by
@@ -1376,28 +1071,13 @@ private Q_SLOTS:
         ini.replace("PricePerPage=0.012", "PricePerPage=x")
             .replace("PricePerPage=0.02", "PricePerPage=0.012");
         ini.replace("PricePerPage=x", "PricePerPage=0.02");
-        if (!WriteFile(file, ini) || !Open())
+        if (!WriteAll(file, ini) || !Open())
             return false;
         Model()->SetResortDelay(resortDelay);
         Compare()->AskCatalogueFileName = [file](QWidget*) { return file; };
-        Click("CompareCatalogueButton", true);
+        Click("CompareCatalogueButton", Compare());
         ClickHeader(TCompareModel::ChangeColumn);
         return FormatOrder() == QList<qint32>{0, 1, 3, 2};
-    }
-
-    // No change at 100 pages; at 300 pages format 0 makes 0.8 * 200 * 0.008 = $1.28 less there
-    // and format 1 as much more.
-    void theOrderByTheChangeFollowsOnceTypingPauses()
-    {
-        QTemporaryDir folder;
-        QVERIFY(CompareSwappedByTheChange(folder, 0));
-        Control("SpinEdit1")->setText(QStringLiteral("300"));
-        QCOMPARE(Cell(RowOf(0), TCompareModel::ChangeColumn), QStringLiteral("-$01.28"));
-        // Polled by hand: Qt 6.8's QTRY_COMPARE narrows its timeout, which -Wconversion refuses.
-        const QList<qint32> resorted{0, 3, 2, 1};
-        if (!QTest::qWaitFor([&] { return FormatOrder() == resorted; }))
-            QCOMPARE(FormatOrder(), resorted);
-        QVERIFY(closer_->seen.isEmpty());
     }
 
     void theIndicatorFollowsTheSortedColumnWithoutSorting_data()
@@ -1422,7 +1102,7 @@ private Q_SLOTS:
         const int before = header->sortIndicatorSection();
         const QSignalSpy moved(header, &QHeaderView::sortIndicatorChanged);
         if (work == u"stop")
-            Click("StopComparingButton", true);
+            Click("StopComparingButton", Compare());
         else
             AddCatalogue(folder.filePath(QStringLiteral("swapped.ini")));
         QCOMPARE(moved.count(), 0);
@@ -1507,14 +1187,14 @@ private Q_SLOTS:
         const QString file = folder.filePath(QStringLiteral("other.ini"));
         const bool missing = contents.isNull();
         if (!missing)
-            QVERIFY(WriteFile(file, contents));
+            QVERIFY(WriteAll(file, contents));
         QVERIFY(Open());
         const QList<qint32> before = FormatOrder();
         Compare()->AskCatalogueFileName = [&](QWidget*) { return file; };
         // The main window active, as it may be when the file dialog has closed: the box is over
         // the Compare window all the same.
         QVERIFY(ActivateWindow(MainForm));
-        Click("CompareCatalogueButton", true);
+        Click("CompareCatalogueButton", Compare());
         QCOMPARE(closer_->seen.size(), 1);
         QCOMPARE(closer_->seen.front().text,
                  message.contains(QStringLiteral("%1")) ? message.arg(file) : message);
@@ -1526,41 +1206,6 @@ private Q_SLOTS:
                  missing ? QStringList() : QStringList{"other.ini"});
     }
 
-    // A store that pays 60 % of the list price less printing, 50 % below 9.99, and a format of
-    // 1 + 280 * 0.012 = 4.36: at 8.71 the author loses 0.5 * 8.71 - 4.36 = -0.005, so 8.72; for
-    // $3.00, 0.6 * 12.26 - 4.36 = 2.996 is short of it, so 12.27. The export says so exactly.
-    void aStoresPricesAreThoseWorkedOutByHand()
-    {
-        QTemporaryDir folder;
-        const QString store = folder.filePath(QStringLiteral("store.ini"));
-        QVERIFY(WriteFile(
-            store, "[General]\nBookCount=1\nService=Store\nDistributionRate=0.4\n"
-                   "LowPriceBelow=9.99\nLowPriceDistributionRate=0.5\nAuthorShare=1\n"
-                   "PagesInBasePrice=0\n[Book0]\nQuality=Paperback\nBasePrice=1\nPricePerPage=0.012\n"));
-        QVERIFY(Open());
-        AddCatalogue(store);
-        Control("SpinEdit1")->setText(QStringLiteral("280"));
-        auto* target = CompareControl<QLineEdit>("TargetEdit");
-        target->setFocus();
-        target->selectAll();
-        QTest::keyClicks(target, QStringLiteral("3"));
-        QTest::keyClick(target, Qt::Key_Return);
-        QVERIFY(closer_->seen.isEmpty());
-        const int row = RowOfService(QStringLiteral("Store"));
-        QVERIFY(row >= 0);
-        QCOMPARE(Cell(row, Model()->SectionOf(TCompareModel::BaseColumn)), QStringLiteral("$04.36"));
-        QCOMPARE(Cell(row, Model()->SectionOf(TCompareModel::BreakEvenColumn)), QStringLiteral("$08.72"));
-        QCOMPARE(Cell(row, Model()->SectionOf(TCompareModel::TargetColumn)), QStringLiteral("$12.27"));
-        // At $05.99, in the band: 0.5 * 5.99 - 4.36 = -1.365, exactly half a cent, which the
-        // window may show either way.
-        const QStringList lines = QString::fromUtf8(ExportedCsv()).split(QStringLiteral("\r\n"));
-        const auto stores = lines.filter(QRegularExpression(QStringLiteral("^Store,")));
-        QCOMPARE(stores,
-                 QStringList{QStringLiteral("Store,0,Paperback,,,,,,$04.36,4.36,$03.00,2.995,$00.00,0,"
-                                            "-$01.37,-1.365,$08.72,8.72,$12.27,12.27,,280,5.99,3,0,"
-                                            "any cent,store.ini")});
-    }
-
     // Two more services beside the main catalogue, at 100 pages and $5.99. Store: distribution
     // 40 %, the author all the rest; Short Runs prints 24 to 90 pages only.
     void servicesAreRankedSideBySide()
@@ -1568,12 +1213,12 @@ private Q_SLOTS:
         QTemporaryDir folder;
         const QString store = folder.filePath(QStringLiteral("store.ini"));
         const QString shortRuns = folder.filePath(QStringLiteral("short.ini"));
-        QVERIFY(WriteFile(store,
-                          "[General]\nBookCount=2\nService=Store\nDistributionRate=0.4\nAuthorShare=1\n"
-                          "[Book0]\nQuality=Standard\nStyle=Paperback\nBasePrice=4.5\nPricePerPage=0.012\n"
-                          "[Book1]\nQuality=Pocket\nBasePrice=1\nPricePerPage=0\n"));
-        QVERIFY(WriteFile(shortRuns, "[General]\nBookCount=1\nService=Short Runs\nMinPages=24\nMaxPages=90\n"
-                                     "[Book0]\nQuality=Short\nBasePrice=2\nPricePerPage=0\n"));
+        QVERIFY(WriteAll(store,
+                         "[General]\nBookCount=2\nService=Store\nDistributionRate=0.4\nAuthorShare=1\n"
+                         "[Book0]\nQuality=Standard\nStyle=Paperback\nBasePrice=4.5\nPricePerPage=0.012\n"
+                         "[Book1]\nQuality=Pocket\nBasePrice=1\nPricePerPage=0\n"));
+        QVERIFY(WriteAll(shortRuns, "[General]\nBookCount=1\nService=Short Runs\nMinPages=24\nMaxPages=90\n"
+                                    "[Book0]\nQuality=Short\nBasePrice=2\nPricePerPage=0\n"));
         QVERIFY(Open());
         AddCatalogue(store);
         AddCatalogue(shortRuns);
@@ -1725,9 +1370,9 @@ private Q_SLOTS:
                      "(tst_compareform.ini), Printer: Expanded (tst_compareform.ini)"));
         QTemporaryDir folder;
         const QString shop = folder.filePath(QStringLiteral("shop.ini"));
-        QVERIFY(WriteFile(shop,
-                          "[General]\nBookCount=1\nService=Shop\nDistributionRate=0.5\nAuthorShare=1\n"
-                          "PagesInBasePrice=0\n[Book0]\nQuality=Pocket\nBasePrice=2\nPricePerPage=0.01\n"));
+        QVERIFY(WriteAll(shop,
+                         "[General]\nBookCount=1\nService=Shop\nDistributionRate=0.5\nAuthorShare=1\n"
+                         "PagesInBasePrice=0\n[Book0]\nQuality=Pocket\nBasePrice=2\nPricePerPage=0.01\n"));
         AddCatalogue(shop);
         QVERIFY(closer_->seen.isEmpty());
         ClickHeader(Model()->SectionOf(TCompareModel::YouColumn));
@@ -1774,14 +1419,14 @@ private Q_SLOTS:
         // first. Through the expanded distribution at $15.00 the paperback makes 3.80; under the
         // new prices (50 %) 15 - 7.50 - 2.20 = 5.30, 1.50 more.
         const QString newer = folder.filePath(QStringLiteral("new.ini"));
-        QVERIFY(WriteFile(
+        QVERIFY(WriteAll(
             newer, "[General]\nBookCount=1\nService=Printer\nDistributionRate=0.5\nAuthorShare=1\n"
                    "PagesInBasePrice=0\n[Book0]\nQuality=Paperback\nBasePrice=1\nPricePerPage=0.012\n"));
         TypePrice(QStringLiteral("15"));
         MainForm->ChooseSalesChannel(1);
         MainForm->ShowFormat(0);
         Compare()->AskCatalogueFileName = [&](QWidget*) { return newer; };
-        Click("CompareCatalogueButton", true);
+        Click("CompareCatalogueButton", Compare());
         QCOMPARE(closer_->seen.size(), 1);
         QCOMPARE(closer_->seen.front().text,
                  QStringLiteral(
@@ -1808,36 +1453,6 @@ private Q_SLOTS:
         QCOMPARE(closer_->seen.size(), 1);
     }
 
-    // A service's name that a spreadsheet would take for a formula is guarded as the catalogue's
-    // other texts are.
-    void aServiceNameIsGuardedAsAFormula()
-    {
-        QTemporaryDir folder;
-        const QString file = folder.filePath(QStringLiteral("formula.ini"));
-        QVERIFY(WriteFile(file, "[General]\nBookCount=1\nService=@SUM(1)\n[Book0]\nQuality=Q\n"));
-        QVERIFY(Open());
-        AddCatalogue(file);
-        QVERIFY(closer_->seen.isEmpty());
-        const QString csv = QString::fromUtf8(ExportedCsv());
-        QVERIFY2(csv.contains(QStringLiteral("\r\n'@SUM(1),0,Q,")), qPrintable(csv));
-        QVERIFY2(CompareTsv(*Model(), {RowOfService(QStringLiteral("@SUM(1)"))})
-                     .contains(QStringLiteral("\n'@SUM(1)\t0\tQ\t")),
-                 qPrintable(CompareTsv(*Model(), {0})));
-
-        // Shown alone, the service titles its share column: the export's and Copy's header
-        // guard that title too.
-        MainForm->AskCatalogueFileName = [&](QWidget*) { return file; };
-        MainForm->OpenCatalogueClick(nullptr);
-        QVERIFY(closer_->seen.isEmpty());
-        QCOMPARE(Model()->CatalogueCount(), 1);
-        const QString alone = QString::fromUtf8(ExportedCsv());
-        QVERIFY2(alone.contains(QStringLiteral(",'@SUM(1) Share,'@SUM(1) Share (value),")),
-                 qPrintable(alone));
-        const QString copied = CompareTsv(*Model(), {0});
-        QVERIFY2(copied.section(u'\n', 0, 0).contains(QStringLiteral("\t'@SUM(1) Share\t")),
-                 qPrintable(copied));
-    }
-
     void aRefusedCatalogueChangesNothing_data()
     {
         QTest::addColumn<QByteArray>("contents");
@@ -1860,7 +1475,7 @@ private Q_SLOTS:
         if (contents.isNull())
             file = MainForm->CatalogueFile();
         else
-            QVERIFY(WriteFile(file, contents));
+            QVERIFY(WriteAll(file, contents));
         QVERIFY(Open());
         const QList<qint32> before = FormatOrder();
         AddCatalogue(file);
@@ -1879,11 +1494,11 @@ private Q_SLOTS:
         QTemporaryDir folder;
         const QString added = folder.filePath(QStringLiteral("store.ini"));
         const QString prices = folder.filePath(QStringLiteral("new prices.ini"));
-        QVERIFY(WriteFile(added, "[General]\nBookCount=1\nService=Store\n[Book0]\nQuality=S\n"));
-        QVERIFY(WriteFile(prices, "[General]\nBookCount=1\n[Book0]\nQuality=Standard\nBasePrice=4\n"));
+        QVERIFY(WriteAll(added, "[General]\nBookCount=1\nService=Store\n[Book0]\nQuality=S\n"));
+        QVERIFY(WriteAll(prices, "[General]\nBookCount=1\n[Book0]\nQuality=Standard\nBasePrice=4\n"));
         QVERIFY(Open());
         Compare()->AskCatalogueFileName = [&](QWidget*) { return prices; };
-        Click("CompareCatalogueButton", true);
+        Click("CompareCatalogueButton", Compare());
         QVERIFY(Model()->HasOther());
         AddCatalogue(added);
         QCOMPARE(closer_->seen.size(), 1);
@@ -1896,7 +1511,7 @@ private Q_SLOTS:
         QVERIFY(!CompareControl<QPushButton>("StopComparingButton")->isEnabled());
         QVERIFY(!CompareControl<QLabel>("InputsLabel")->text().contains(QStringLiteral("compared with")));
 
-        Click("CompareCatalogueButton", true);
+        Click("CompareCatalogueButton", Compare());
         QCOMPARE(closer_->seen.size(), 2);
         QCOMPARE(closer_->seen.back().text,
                  QStringLiteral("The catalogues added are no longer shown (Store): the table compares the "
@@ -1915,10 +1530,10 @@ private Q_SLOTS:
         const QString dollars = folder.filePath(QStringLiteral("dollars.ini"));
         const QString euros = folder.filePath(QStringLiteral("euros.ini"));
         const QString euroMain = folder.filePath(QStringLiteral("euro main.ini"));
-        QVERIFY(WriteFile(dollars, "[General]\nBookCount=1\nService=Dollars\n[Book0]\nQuality=D\n"));
-        QVERIFY(WriteFile(
+        QVERIFY(WriteAll(dollars, "[General]\nBookCount=1\nService=Dollars\n[Book0]\nQuality=D\n"));
+        QVERIFY(WriteAll(
             euros, "[General]\nBookCount=1\nService=Euros\nCurrency=\xe2\x82\xac\n[Book0]\nQuality=E\n"));
-        QVERIFY(WriteFile(
+        QVERIFY(WriteAll(
             euroMain, "[General]\nBookCount=1\nService=Main\nCurrency=\xe2\x82\xac\n[Book0]\nQuality=M\n"));
         QVERIFY(Open());
         AddCatalogue(dollars);
@@ -1981,77 +1596,6 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  QStringLiteral("Base Price\t$04.50\nDistribution Fees\t$03.00\nVopra Share\t-$00.30\n"
                                 "Your Make\t-$01.20\nBook Price\t$05.99\n"));
-    }
-
-    void exportWritesTheTableAsSorted_data()
-    {
-        QTest::addColumn<QChar>("separator");
-        QTest::addColumn<QByteArray>("csv");
-        const QByteArray header =
-            "Index,Quality,Style,Color,Paper Color,Paper Weight,Paper Size,"
-            "Base Price,Base Price (value),Distribution Fees,Distribution Fees (value),"
-            "Vopra Share,Vopra Share (value),Your Make,Your Make (value),"
-            "Break-even Price,Break-even Price (value),"
-            "Price for Target,Price for Target (value),Copies to Recover,"
-            "Page Count,Book Price,Target,Costs to Recover,Price Ending,Catalogue File\r\n";
-        // Breaking even at twice the print cost, the target $01.00 at twice its sum with 1 / 0.8.
-        QTest::newRow("full stop")
-            << QChar(u'.')
-            << header
-                   + "1,Premium,\"Coil, \"\"Wire-O\"\"\",Full Color,Cream,70#,8.5 x 11,"
-                     "$08.25,8.25,$03.00,2.995,-$01.05,-1.051,-$04.20,-4.204,$16.50,16.5,$19.00,19,,"
-                     "100,5.99,1,0,any cent,tst_compareform.ini\r\n"
-                     "3,Standard,Hardcover,Black & White,White,60#,5.5 x 8.5,"
-                     "$06.00,6,$03.00,2.995,-$00.60,-0.601,-$02.40,-2.404,$12.00,12,$14.50,14.5,,"
-                     "100,5.99,1,0,any cent,tst_compareform.ini\r\n"
-                     "0,Standard,Paperback,Black & White,White,50#,6 x 9,"
-                     "$04.50,4.5,$03.00,2.995,-$00.30,-0.301,-$01.20,-1.204,$09.00,9,$11.50,11.5,,"
-                     "100,5.99,1,0,any cent,tst_compareform.ini\r\n"
-                     ",3 formats without a section,,,,,,"
-                     "$00.00,0,$03.00,2.995,$00.60,0.599,$02.40,2.396,$00.00,0,$02.50,2.5,,"
-                     "100,5.99,1,0,any cent,tst_compareform.ini\r\n";
-        // Where the decimal separator is a comma, semicolons between the fields and the values
-        // with the comma, as a spreadsheet there reads them.
-        QByteArray semicolons = header;
-        semicolons.replace(',', ';');
-        QTest::newRow("comma")
-            << QChar(u',')
-            << semicolons
-                   + "1;Premium;\"Coil, \"\"Wire-O\"\"\";Full Color;Cream;70#;8.5 x 11;"
-                     "$08,25;8,25;$03,00;2,995;-$01,05;-1,051;-$04,20;-4,204;$16,50;16,5;$19,00;19;;"
-                     "100;5,99;1;0;any cent;tst_compareform.ini\r\n"
-                     "3;Standard;Hardcover;Black & White;White;60#;5.5 x 8.5;"
-                     "$06,00;6;$03,00;2,995;-$00,60;-0,601;-$02,40;-2,404;$12,00;12;$14,50;14,5;;"
-                     "100;5,99;1;0;any cent;tst_compareform.ini\r\n"
-                     "0;Standard;Paperback;Black & White;White;50#;6 x 9;"
-                     "$04,50;4,5;$03,00;2,995;-$00,30;-0,301;-$01,20;-1,204;$09,00;9;$11,50;11,5;;"
-                     "100;5,99;1;0;any cent;tst_compareform.ini\r\n"
-                     ";3 formats without a section;;;;;;"
-                     "$00,00;0;$03,00;2,995;$00,60;0,599;$02,40;2,396;$00,00;0;$02,50;2,5;;"
-                     "100;5,99;1;0;any cent;tst_compareform.ini\r\n";
-    }
-    void exportWritesTheTableAsSorted()
-    {
-        QFETCH(QChar, separator);
-        QFETCH(QByteArray, csv);
-        FormatSettings.DecimalSeparator = separator;
-        MainForm->RefreshBook();
-        QVERIFY(Open());
-        ClickHeader(TCompareModel::BaseColumn);
-        ClickHeader(TCompareModel::BaseColumn);
-        QTemporaryDir folder;
-        const QString file = folder.filePath(QStringLiteral("formats.csv"));
-        Compare()->AskExportFileName = [&](QWidget*) { return file; };
-        QTest::mouseClick(CompareControl("ExportButton"), Qt::LeftButton);
-        QVERIFY(closer_->seen.isEmpty());
-        QFile written(file);
-        QVERIFY(written.open(QIODevice::ReadOnly));
-        const QByteArray bytes = written.readAll();
-        if (bytes != csv) {
-            qWarning().noquote() << bytes;
-            QCOMPARE(bytes, csv);
-        }
-        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"formats.csv"});
     }
 
     void aCancelledExportIsNoError()
@@ -2205,8 +1749,6 @@ private Q_SLOTS:
 
 private:
     QTemporaryDir configHome_;
-    std::unique_ptr<TApplication> application_;
-    std::unique_ptr<ModalBoxCloser> closer_;
 };
 
 VOPRA_WINDOW_TEST_MAIN(TestCompareForm)

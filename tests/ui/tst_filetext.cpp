@@ -4,6 +4,7 @@
 // test writes the catalogues it reads.
 
 #include "common/DecimalSettings.h"
+#include "common/MainWindowFixture.h"
 #include "common/ProgramWindows.h"
 #include "common/ProgressWatcher.h"
 #include "common/ScratchDir.h"
@@ -143,38 +144,23 @@ QString IsolatedText(const QString& text)
 
 } // namespace
 
-class TestFileText : public QObject {
+class TestFileText : public MainWindowFixture {
     Q_OBJECT
 
     TScratchDir dir_;
-    std::unique_ptr<TApplication> application_;
-    std::unique_ptr<ModalBoxCloser> closer_;
     // What the walks found shown otherwise than written, and the marked words they found shown.
     QStringList faults_;
     QSet<QString> seenInTips_;
     QSet<QString> seenInCaptions_;
 
-    template <class T = QLineEdit>
-    T* Control(QWidget* window, const char* name)
+    TCompareForm* Compare() { return Window<TCompareForm>(); }
+    TAuthorCopiesForm* Copies() { return Window<TAuthorCopiesForm>(); }
+    // Opens the window from the main window, made active first.
+    template <class TWindow>
+    bool Open(Qt::Key key)
     {
-        auto* control = window->findChild<T*>(QString::fromLatin1(name));
-        Q_ASSERT(control);
-        return control;
+        return ActivateWindow(MainForm) && OpenWindow<TWindow>(key);
     }
-    TCompareForm* Compare() { return MainForm->findChild<TCompareForm*>(); }
-    TAuthorCopiesForm* Copies() { return MainForm->findChild<TAuthorCopiesForm*>(); }
-    bool Start(const QString& file) { return StartProgram(application_, closer_, file); }
-    bool Open(Qt::Key key, QWidget* (TestFileText::*window)())
-    {
-        if (!ActivateWindow(MainForm))
-            return false;
-        QTest::keyClick(QApplication::focusWidget(), key);
-        QWidget* opened = (this->*window)();
-        return opened && QTest::qWaitForWindowExposed(opened)
-               && (WindowSystemActivates() || ActivateWindow(opened));
-    }
-    QWidget* CompareWindow() { return Compare(); }
-    QWidget* CopiesWindow() { return Copies(); }
 
     // Checks one text as `where` shows it.
     void Check(const QString& where, const QString& text, Qt::TextFormat format, bool mnemonic, bool tip)
@@ -263,7 +249,7 @@ class TestFileText : public QObject {
     // The menu of the table's row `row`, each entry's text as written.
     QStringList RowMenu(int row)
     {
-        QTableView* table = Control<QTableView>(Compare(), "FormatTable");
+        QTableView* table = Control<QTableView>("FormatTable", Compare());
         QStringList items;
         if (!UseContextMenu(table->viewport(), table->visualRect(table->model()->index(row, 0)).center(),
                             [&items](QMenu* menu) {
@@ -278,9 +264,7 @@ class TestFileText : public QObject {
 private Q_SLOTS:
     void init()
     {
-        Catalogue = TCatalogue{};
-        CurrentTotal = InitialTotal;
-        FormatSettings = Settings(u'.');
+        ResetProgram(Settings(u'.'));
         faults_.clear();
         seenInTips_.clear();
         seenInCaptions_.clear();
@@ -288,8 +272,7 @@ private Q_SLOTS:
     void cleanup()
     {
         TProgressDialog::MinimumDuration = 500;
-        closer_.reset();
-        application_.reset();
+        Stop();
     }
 
     void markupFromAFileIsShownAsWritten()
@@ -306,25 +289,25 @@ private Q_SLOTS:
         Walk(MainForm);
         Walk(AboutForm);
 
-        QVERIFY(Open(Qt::Key_F4, &TestFileText::CopiesWindow));
+        QVERIFY(Open<TAuthorCopiesForm>(Qt::Key_F4));
         Walk(Copies());
 
-        QVERIFY(Open(Qt::Key_F3, &TestFileText::CompareWindow));
+        QVERIFY(Open<TCompareForm>(Qt::Key_F3));
         // The progress of reading names the file.
         TProgressDialog::MinimumDuration = 0;
         ProgressWatcher progress;
         progress.onShown = [this](QProgressDialog* dialog) { Walk(dialog); };
         Compare()->AskCatalogueFileName = [compared](QWidget*) { return compared; };
-        Control<QAbstractButton>(Compare(), "CompareCatalogueButton")->click();
-        QVERIFY(Control<QLabel>(Compare(), "InputsLabel")->text().contains(QStringLiteral("Zpic.png")));
+        Control<QAbstractButton>("CompareCatalogueButton", Compare())->click();
+        QVERIFY(Control<QLabel>("InputsLabel", Compare())->text().contains(QStringLiteral("Zpic.png")));
         Walk(Compare());
         WalkPlotTip();
 
         // Several catalogues of one service: each named with its file, in the rows, the tooltips
         // and the menu that removes one.
         Compare()->AskAddedCatalogueFileName = [added](QWidget*) { return added; };
-        Control<QAbstractButton>(Compare(), "AddCatalogueButton")->click();
-        auto* table = Control<QTableView>(Compare(), "FormatTable");
+        Control<QAbstractButton>("AddCatalogueButton", Compare())->click();
+        auto* table = Control<QTableView>("FormatTable", Compare());
         QCOMPARE(qobject_cast<TCompareModel*>(table->model())->CatalogueCount(), 2);
         QCOMPARE(progress.labels,
                  (QStringList{QStringLiteral("Reading %1\u2026").arg(QFileInfo(compared).fileName()),
@@ -368,38 +351,38 @@ private Q_SLOTS:
 
         // A name alone stays as it is; beside other words it is isolated, and they keep their
         // order: "Share" stays right of the name, as the language of the window reads.
-        QCOMPARE(Control(MainForm, "Edit1")->text(), pocket);
-        auto* share = Control<QLabel>(MainForm, "Label13");
+        QCOMPARE(Control("Edit1")->text(), pocket);
+        auto* share = Control<QLabel>("Label13");
         QCOMPARE(share->text(), IsolatedText(service) + QStringLiteral(" Share"));
         QVERIFY(StandsLeftOf(share->text(), service, QStringLiteral("Share"), share->font()));
         QVERIFY(!StandsLeftOf(service + QStringLiteral(" Share"), service, QStringLiteral("Share"),
                               share->font()));
         QCOMPARE(share->toolTip(), IsolatedText(service) + QStringLiteral(" Share"));
         // Its name for screen readers, and Copy Split, read the service's own text.
-        QCOMPARE(Control(MainForm, "Edit12")->accessibleName(), service + QStringLiteral(" Share"));
+        QCOMPARE(Control("Edit12")->accessibleName(), service + QStringLiteral(" Share"));
 
-        QVERIFY(Open(Qt::Key_F4, &TestFileText::CopiesWindow));
-        QCOMPARE(Control<QLabel>(Copies(), "InputsLabel")->text(),
+        QVERIFY(Open<TAuthorCopiesForm>(Qt::Key_F4));
+        QCOMPARE(Control<QLabel>("InputsLabel", Copies())->text(),
                  IsolatedText(pocket)
                      + QStringLiteral(", Paperback at 100 pages and a Book Price of $05.99"));
 
-        QVERIFY(Open(Qt::Key_F3, &TestFileText::CompareWindow));
+        QVERIFY(Open<TCompareForm>(Qt::Key_F3));
         Compare()->AskAddedCatalogueFileName = [added](QWidget*) { return added; };
-        Control<QAbstractButton>(Compare(), "AddCatalogueButton")->click();
+        Control<QAbstractButton>("AddCatalogueButton", Compare())->click();
         QVERIFY(closer_->seen.isEmpty());
-        const QString inputs = Control<QLabel>(Compare(), "InputsLabel")->text();
+        const QString inputs = Control<QLabel>("InputsLabel", Compare())->text();
         QCOMPARE(inputs,
                  QStringLiteral("At 100 pages and a Book Price of $05.99; catalogues: %1 (%2), %1 (%3)")
                      .arg(IsolatedText(service), IsolatedText(mainName), IsolatedText(addedName)));
         // Without the isolates the second name and its brackets would change places.
-        const QFont font = Control<QLabel>(Compare(), "InputsLabel")->font();
+        const QFont font = Control<QLabel>("InputsLabel", Compare())->font();
         QVERIFY(StandsLeftOf(inputs, QStringLiteral("catalogues"), service, font));
         QVERIFY(StandsLeftOf(inputs, mainName, addedName, font));
         QVERIFY(StandsLeftOf(inputs, addedName, QStringLiteral(")"), font));
         QVERIFY(!StandsLeftOf(QString(inputs).remove(FirstStrongIsolate).remove(PopDirectionalIsolate),
                               mainName, addedName, font));
 
-        auto* table = Control<QTableView>(Compare(), "FormatTable");
+        auto* table = Control<QTableView>("FormatTable", Compare());
         table->selectAll();
         auto* plot = Compare()->findChild<TComparePlot*>();
         QVERIFY(plot && plot->Shown());
@@ -484,28 +467,28 @@ private Q_SLOTS:
             return QString();
         };
         // 9876543210987 + 0 pages over 100, its share 0.2 × (2.995 − 9876543210987) and the rest.
-        QVERIFY(Control(MainForm, "Edit7")->text().startsWith(QStringLiteral("9876543210987")));
-        QVERIFY(Control(MainForm, "Edit13")->text().startsWith(u'-'));
+        QVERIFY(Control("Edit7")->text().startsWith(QStringLiteral("9876543210987")));
+        QVERIFY(Control("Edit13")->text().startsWith(u'-'));
         for (const char* name : {"Edit7", "Edit9", "Edit12", "Edit13"}) {
             const QString ownTip = QString::fromLatin1(name).startsWith(QStringLiteral("Edit1"))
-                                       ? Control(MainForm, name)->toolTip().section(u'\n', 1)
+                                       ? Control(name)->toolTip().section(u'\n', 1)
                                        : QString();
             QVERIFY2(ownTip.isEmpty() || ownTip.startsWith(QStringLiteral("Break-even price at 100 pages: ")),
                      qPrintable(ownTip));
-            const QString fault = showsItsBeginning(Control(MainForm, name), ownTip);
+            const QString fault = showsItsBeginning(Control(name), ownTip);
             QVERIFY2(fault.isEmpty(), qPrintable(fault));
         }
         // Even 5.99 and the symbol are too long for the price: its tax tip follows.
-        QLineEdit* price = Control(MainForm, "Edit14");
+        QLineEdit* price = Control("Edit14");
         const QString taxTip = price->toolTip().section(u'\n', 1);
         QVERIFY2(taxTip.startsWith(QStringLiteral("Includes a sales tax of 7 %: ")), qPrintable(taxTip));
         QCOMPARE(showsItsBeginning(price, taxTip), QString());
 
         // The windows beside keep their own tips after the whole text.
-        QTest::mouseClick(Control<QAbstractButton>(MainForm, "Button2"), Qt::LeftButton);
-        QVERIFY(Open(Qt::Key_F4, &TestFileText::CopiesWindow));
+        QTest::mouseClick(Control<QAbstractButton>("Button2"), Qt::LeftButton);
+        QVERIFY(Open<TAuthorCopiesForm>(Qt::Key_F4));
         // Its amounts are bounded and fit their fields; the copies to cover the order may not.
-        QLineEdit* copies = Control(Copies(), "CopiesToCoverEdit");
+        QLineEdit* copies = Control("CopiesToCoverEdit", Copies());
         QVERIFY2(copies->text().endsWith(QStringLiteral("(more than the 50 ordered)")),
                  qPrintable(copies->text()));
         QCOMPARE(showsItsBeginning(
@@ -515,12 +498,12 @@ private Q_SLOTS:
         // from their start.
         for (const char* name : {"ShippingEdit", "HandSaleEdit", "FeePerSaleEdit", "PrintCostEdit",
                                  "ProfitOnOrderEdit", "ThroughStoresEdit"}) {
-            QLineEdit* amount = Control(Copies(), name);
+            QLineEdit* amount = Control(name, Copies());
             QVERIFY2(amount->text().endsWith(QStringLiteral(" ABCDEFGH")), qPrintable(amount->text()));
             QCOMPARE(fitsAsAnyText(amount, !amount->isReadOnly()), QString());
         }
-        QVERIFY(Open(Qt::Key_F3, &TestFileText::CompareWindow));
-        QLineEdit* target = Control(Compare(), "TargetEdit");
+        QVERIFY(Open<TCompareForm>(Qt::Key_F3));
+        QLineEdit* target = Control("TargetEdit", Compare());
         const QString targetTip = QStringLiteral(
             "The Your Make each format's Price for Target reaches; type an amount and press Enter");
         QCOMPARE(target->text(), QStringLiteral("01.00 ABCDEFGH"));
@@ -546,9 +529,9 @@ private Q_SLOTS:
                                          "PricePerPage=0.012\n");
         MainForm->AskCatalogueFileName = [plain](QWidget*) { return plain; };
         MainForm->findChild<QAction*>(QStringLiteral("OpenCatalogueAction"))->trigger();
-        QCOMPARE(Control(MainForm, "Edit7")->text(), QStringLiteral("$4.50"));
+        QCOMPARE(Control("Edit7")->text(), QStringLiteral("$4.50"));
         for (const char* name : {"Edit7", "Edit8", "Edit9", "Edit11", "Edit12", "Edit13", "Edit14"}) {
-            QLineEdit* field = Control(MainForm, name);
+            QLineEdit* field = Control(name);
             QVERIFY(!tooLong(field));
             const bool breakEven = QByteArray(name) == "Edit12" || QByteArray(name) == "Edit13";
             QVERIFY2(breakEven

@@ -1,7 +1,7 @@
 // The main window's behaviour, driven through its real controls and events. The window reads
 // tst_mainform.ini beside this executable: three formats, format 0 priced 4.5 + 0.012 a page.
 
-#include "common/ProgramWindows.h"
+#include "common/MainWindowFixture.h"
 #include "common/WindowSystem.h"
 #include "common/WindowTestMain.h"
 #include "platform/FormatSettings.h"
@@ -22,17 +22,9 @@
 
 using namespace vopra;
 
-class TestMainForm : public QObject {
+class TestMainForm : public MainWindowFixture {
     Q_OBJECT
 
-    template <class T = QLineEdit>
-    T* Control(const char* name)
-    {
-        auto* control = MainForm->findChild<T*>(QString::fromLatin1(name));
-        Q_ASSERT(control);
-        return control;
-    }
-    QString Text(const char* name) { return Control(name)->text(); }
     QStringList SplitTexts()
     {
         return {Text("Edit9"), Text("Edit11"), Text("Edit12"), Text("Edit13"), Text("Edit14")};
@@ -42,16 +34,8 @@ class TestMainForm : public QObject {
         return {Text("Edit10"), Text("Edit1"), Text("Edit2"), Text("Edit3"), Text("Edit4"),
                 Text("Edit5"),  Text("Edit6"), Text("Edit7"), Text("Edit8")};
     }
-    void Click(const char* name) { QTest::mouseClick(Control<QWidget>(name), Qt::LeftButton); }
     TSpinEdit* Pages() { return Control<TSpinEdit>("SpinEdit1"); }
     TSpinButton* PriceArrows() { return Control<TSpinButton>("SpinButton1"); }
-    void TypePrice(const QString& text)
-    {
-        QLineEdit* price = Control("Edit14");
-        price->setFocus();
-        price->selectAll();
-        QTest::keyClicks(price, text);
-    }
     void FocusPagesByTab()
     {
         Control("Edit10")->setFocus();
@@ -62,16 +46,10 @@ class TestMainForm : public QObject {
 private Q_SLOTS:
     void init()
     {
-        Catalogue = TCatalogue{};
-        CurrentTotal = InitialTotal;
-        FormatSettings = TFormatSettings{};
-        QVERIFY(StartProgram(application_, closer_));
+        ResetProgram();
+        QVERIFY(Start());
     }
-    void cleanup()
-    {
-        closer_.reset();
-        application_.reset();
-    }
+    void cleanup() { Stop(); }
 
     void startupShowsTheFirstFormatAndItsSplit()
     {
@@ -103,7 +81,7 @@ private Q_SLOTS:
         QStringList seen;
         for (QChar press : presses) {
             // A typed price that Calculate has not taken is discarded by every refresh.
-            TypePrice(QStringLiteral("7"));
+            TypeOverPrice(QStringLiteral("7"));
             Click(press == u'N' ? "Button2" : "Button1");
             seen << Text("Edit10");
             QCOMPARE(Text("Edit14"), QStringLiteral("$05.99"));
@@ -148,7 +126,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(double, total);
         QFETCH(QStringList, split);
-        TypePrice(typed);
+        TypeOverPrice(typed);
         Click("Button5");
         QCOMPARE(CurrentTotal, total);
         QCOMPARE(SplitTexts(), split);
@@ -171,7 +149,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, message);
         const QStringList before = SplitTexts();
-        TypePrice(typed);
+        TypeOverPrice(typed);
         Click("Button5");
         QCOMPARE(closer_->seen.size(), 1);
         QCOMPARE(closer_->seen.front().text, message);
@@ -186,7 +164,7 @@ private Q_SLOTS:
 
     void enterDoesNotCalculateAndEscapeDoesNotClose()
     {
-        TypePrice(QStringLiteral("7"));
+        TypeOverPrice(QStringLiteral("7"));
         QTest::keyClick(Control("Edit14"), Qt::Key_Return);
         QTest::keyClick(Control("Edit14"), Qt::Key_Escape);
         QCOMPARE(CurrentTotal, 5.99);
@@ -198,19 +176,19 @@ private Q_SLOTS:
     {
         TTimerSpeedButton* down = PriceArrows()->DownButton();
         TTimerSpeedButton* up = PriceArrows()->UpButton();
-        TypePrice(QStringLiteral("0"));
+        TypeOverPrice(QStringLiteral("0"));
         Click("Button5");
         QTest::mouseClick(down, Qt::LeftButton);
         QCOMPARE(CurrentTotal, 0.0);
         QVERIFY(!std::signbit(CurrentTotal));
         QCOMPARE(SplitTexts(), (QStringList{"$04.50", "$00.00", "-$00.90", "-$03.60", "$00.00"}));
 
-        TypePrice(QStringLiteral("0.005"));
+        TypeOverPrice(QStringLiteral("0.005"));
         Click("Button5");
         QTest::mouseClick(down, Qt::LeftButton);
         QCOMPARE(CurrentTotal, 0.0);
 
-        TypePrice(QStringLiteral("-3"));
+        TypeOverPrice(QStringLiteral("-3"));
         Click("Button5");
         QTest::mouseClick(up, Qt::LeftButton);
         QCOMPARE(Text("Edit14"), QStringLiteral("-$02.99"));
@@ -219,7 +197,7 @@ private Q_SLOTS:
 
     void aPriceArrowLeavesTheFocusWhereItWas()
     {
-        TypePrice(QStringLiteral("7"));
+        TypeOverPrice(QStringLiteral("7"));
         QTest::mouseClick(PriceArrows()->UpButton(), Qt::LeftButton);
         QCOMPARE(QApplication::focusWidget(), Control<QWidget>("Edit14"));
         QCOMPARE(Text("Edit14"), QStringLiteral("$06.00"));
@@ -279,7 +257,7 @@ private Q_SLOTS:
         QCOMPARE(SplitTexts(), (QStringList{"$04.50", "$03.00", "-$00.30", "-$01.20", "$06.01"}));
         QCOMPARE(QApplication::focusWidget(), price);
 
-        TypePrice(QStringLiteral("0.01"));
+        TypeOverPrice(QStringLiteral("0.01"));
         Click("Button5");
         price->setFocus();
         QTest::keyClick(price, Qt::Key_Down);
@@ -383,7 +361,7 @@ private Q_SLOTS:
         QFETCH(bool, up);
         Pages()->setText(start);
         // A recomputation would rewrite the typed price.
-        TypePrice(QStringLiteral("7"));
+        TypeOverPrice(QStringLiteral("7"));
         TSpinButton* arrows = Pages()->Button();
         QTest::mouseClick(up ? arrows->UpButton() : arrows->DownButton(), Qt::LeftButton);
         QCOMPARE(Text("SpinEdit1"), start);
@@ -418,10 +396,6 @@ private Q_SLOTS:
         QVERIFY(!MainForm->isVisible());
         QVERIFY(closer_->seen.isEmpty());
     }
-
-private:
-    std::unique_ptr<TApplication> application_;
-    std::unique_ptr<ModalBoxCloser> closer_;
 };
 
 VOPRA_WINDOW_TEST_MAIN(TestMainForm)

@@ -5,7 +5,7 @@
 
 #include "common/Announcements.h"
 #include "common/DecimalSettings.h"
-#include "common/ProgramWindows.h"
+#include "common/MainWindowFixture.h"
 #include "common/ScratchDir.h"
 #include "common/WindowSystem.h"
 #include "common/WindowTestMain.h"
@@ -59,23 +59,14 @@ TCatalogue StoreFormats()
 
 } // namespace
 
-class TestMainFormBands : public QObject {
+class TestMainFormBands : public MainWindowFixture {
     Q_OBJECT
 
-    template <class T = QLineEdit>
-    T* Control(const char* name)
-    {
-        auto* control = MainForm->findChild<T*>(QString::fromLatin1(name));
-        Q_ASSERT(control);
-        return control;
-    }
-    QString Text(const char* name) { return Control(name)->text(); }
     QString Caption(const char* name) { return Control<QLabel>(name)->text(); }
     // The sentence beside the format's fields, empty while none is shown.
     QLabel* PageRange() { return MainForm->findChild<QLabel*>(QStringLiteral("PageRangeLabel")); }
     QString RangeShown() { return PageRange() && PageRange()->isVisible() ? PageRange()->text() : QString(); }
     TSpinEdit* Pages() { return Control<TSpinEdit>("SpinEdit1"); }
-    void Click(const char* name) { QTest::mouseClick(Control<QPushButton>(name), Qt::LeftButton); }
     // Types the page count over the one shown, key by key, and leaves the field.
     void TypePages(const QString& pages)
     {
@@ -88,26 +79,16 @@ class TestMainFormBands : public QObject {
     QStringList Charges() { return {Text("Edit7"), Text("Edit8"), Caption("Label9"), Text("Edit9")}; }
 
     TScratchDir dir_;
-    std::unique_ptr<TApplication> application_;
-    std::unique_ptr<ModalBoxCloser> closer_;
 
 private Q_SLOTS:
     void init()
     {
-        Catalogue = TCatalogue{};
-        CurrentTotal = InitialTotal;
-        FormatSettings = Settings(u'.');
-        QVERIFY(
-            StartProgram(application_, closer_,
-                         dir_.Place(QStringLiteral("plain.ini"),
-                                    "[General]\nBookCount=1\n[Book0]\nBasePrice=4.5\nPricePerPage=0.012\n")));
+        ResetProgram(Settings(u'.'));
+        QVERIFY(Start(dir_.Place(QStringLiteral("plain.ini"),
+                                 "[General]\nBookCount=1\n[Book0]\nBasePrice=4.5\nPricePerPage=0.012\n")));
         MainForm->ReplaceFormats(StoreFormats());
     }
-    void cleanup()
-    {
-        closer_.reset();
-        application_.reset();
-    }
+    void cleanup() { Stop(); }
 
     // The fields follow the band the page count is in, the caption its pages in the base price;
     // the tooltip lists every band of a format that has them.

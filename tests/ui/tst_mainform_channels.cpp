@@ -5,6 +5,7 @@
 // program starts on is written by the test.
 
 #include "common/DecimalSettings.h"
+#include "common/MainWindowFixture.h"
 #include "common/ProgramWindows.h"
 #include "common/ScratchDir.h"
 #include "common/WindowSystem.h"
@@ -57,30 +58,14 @@ TCatalogue Channels(const QList<std::pair<QString, const char16_t*>>& channels)
 
 } // namespace
 
-class TestMainFormChannels : public QObject {
+class TestMainFormChannels : public MainWindowFixture {
     Q_OBJECT
 
-    template <class T = QLineEdit>
-    T* Control(const char* name, QWidget* window = nullptr)
-    {
-        auto* control = (window ? window : MainForm)->findChild<T*>(QString::fromLatin1(name));
-        Q_ASSERT(control);
-        return control;
-    }
-    QString Text(const char* name) { return Control(name)->text(); }
     QStringList SplitTexts()
     {
         return {Text("Edit9"), Text("Edit11"), Text("Edit12"), Text("Edit13"), Text("Edit14")};
     }
     QString PricingCaption() { return Control<QLabel>("Label20")->text(); }
-    void TypePrice(const QString& text)
-    {
-        QLineEdit* price = Control("Edit14");
-        price->setFocus();
-        price->selectAll();
-        QTest::keyClicks(price, text);
-        QTest::mouseClick(Control<QPushButton>("Button5"), Qt::LeftButton);
-    }
     // The entries of the window's menu as it opens on a button, each with its shortcut.
     QStringList MenuItems()
     {
@@ -124,22 +109,14 @@ class TestMainFormChannels : public QObject {
     }
 
     TScratchDir dir_;
-    std::unique_ptr<TApplication> application_;
-    std::unique_ptr<ModalBoxCloser> closer_;
 
 private Q_SLOTS:
     void init()
     {
-        Catalogue = TCatalogue{};
-        CurrentTotal = InitialTotal;
-        FormatSettings = Settings(u'.');
-        QVERIFY(StartProgram(application_, closer_, dir_.Place(QStringLiteral("plain.ini"), PlainCatalogue)));
+        ResetProgram(Settings(u'.'));
+        QVERIFY(Start(dir_.Place(QStringLiteral("plain.ini"), PlainCatalogue)));
     }
-    void cleanup()
-    {
-        closer_.reset();
-        application_.reset();
-    }
+    void cleanup() { Stop(); }
 
     // At $15.00 and 100 pages the standard format prints for $4.50. On the first channel
     // distribution takes 7.50 and the 3.00 left goes 0.60 and 2.40; through the expanded

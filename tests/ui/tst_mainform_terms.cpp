@@ -3,7 +3,7 @@
 // with Ctrl+O or named at start-up. Each test writes the catalogues it reads.
 
 #include "common/DecimalSettings.h"
-#include "common/ProgramWindows.h"
+#include "common/MainWindowFixture.h"
 #include "common/ScratchDir.h"
 #include "common/UnreadableFiles.h"
 #include "common/WindowSystem.h"
@@ -45,40 +45,18 @@ const QByteArray PlainCatalogue = "[General]\nBookCount=2\n"
 
 } // namespace
 
-class TestMainFormTerms : public QObject {
+class TestMainFormTerms : public MainWindowFixture {
     Q_OBJECT
 
-    template <class T = QLineEdit>
-    T* Control(const char* name)
-    {
-        auto* control = MainForm->findChild<T*>(QString::fromLatin1(name));
-        Q_ASSERT(control);
-        return control;
-    }
-    QString Text(const char* name) { return Control(name)->text(); }
     QStringList SplitTexts()
     {
         return {Text("Edit9"), Text("Edit11"), Text("Edit12"), Text("Edit13"), Text("Edit14")};
-    }
-    void TypePrice(const QString& text)
-    {
-        QLineEdit* price = Control("Edit14");
-        price->setFocus();
-        price->selectAll();
-        for (const QChar c : text) {
-            // Typed as a keyboard types it: a key with the character's text.
-            if (c.unicode() < 0x80)
-                QTest::keyClick(price, c.toLatin1());
-            else
-                QTest::sendKeyEvent(QTest::Click, price, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        }
-        QTest::mouseClick(Control<QPushButton>("Button5"), Qt::LeftButton);
     }
     // Starts the program's windows on the catalogue `file`; false when the start-up halted.
     bool Start(const QString& file)
     {
         try {
-            return StartProgram(application_, closer_, file);
+            return MainWindowFixture::Start(file);
         } catch (const EHalt& halt) {
             exitCode_ = halt.ExitCode;
             return false;
@@ -91,23 +69,15 @@ class TestMainFormTerms : public QObject {
     }
 
     TScratchDir dir_;
-    std::unique_ptr<TApplication> application_;
-    std::unique_ptr<ModalBoxCloser> closer_;
     int exitCode_ = -1;
 
 private Q_SLOTS:
     void init()
     {
-        Catalogue = TCatalogue{};
-        CurrentTotal = InitialTotal;
-        FormatSettings = Settings(u'.');
+        ResetProgram(Settings(u'.'));
         exitCode_ = -1;
     }
-    void cleanup()
-    {
-        closer_.reset();
-        application_.reset();
-    }
+    void cleanup() { Stop(); }
 
     void theWindowFollowsTheTerms()
     {

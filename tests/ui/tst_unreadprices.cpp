@@ -3,8 +3,8 @@
 // for the catalogue beside the program (tst_unreadprices.ini, which holds such a price) or one
 // whose prices all read.
 
+#include "common/MainWindowFixture.h"
 #include "common/ModalBoxCloser.h"
-#include "common/ProgramWindows.h"
 #include "common/ScratchDir.h"
 #include "common/WindowTestMain.h"
 #include "platform/widgets/Application.h"
@@ -40,12 +40,10 @@ QString UnreadWarning(const QString& file)
 
 } // namespace
 
-class TestUnreadPrices : public QObject {
+class TestUnreadPrices : public MainWindowFixture {
     Q_OBJECT
 
     TScratchDir dir_;
-    std::unique_ptr<TApplication> application_;
-    std::unique_ptr<ModalBoxCloser> closer_;
 
     // Makes the main window on `file` as the start-up does; the boxes its making shows are kept.
     void MakeMainWindow(const QString& file)
@@ -58,12 +56,8 @@ class TestUnreadPrices : public QObject {
     TCompareForm* OpenCompare()
     {
         MainForm->findChild<QAction*>(QStringLiteral("CompareFormatsAction"))->trigger();
-        auto* compare = MainForm->findChild<TCompareForm*>();
+        auto* compare = Window<TCompareForm>();
         return compare && QTest::qWaitForWindowExposed(compare) ? compare : nullptr;
-    }
-    void Click(TCompareForm* compare, const char* button)
-    {
-        QTest::mouseClick(compare->findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
     }
     void ExpectWarning(int box, const QString& text)
     {
@@ -76,16 +70,8 @@ class TestUnreadPrices : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        Catalogue = TCatalogue{};
-        CurrentTotal = InitialTotal;
-    }
-    void cleanup()
-    {
-        closer_.reset();
-        application_.reset();
-    }
+    void init() { ResetProgram(); }
+    void cleanup() { Stop(); }
 
     void theCatalogueBesideTheProgramIsSilent()
     {
@@ -110,7 +96,7 @@ private Q_SLOTS:
 
     void openCatalogueReportsOnceAndGoesOn()
     {
-        QVERIFY(StartProgram(application_, closer_));
+        QVERIFY(Start());
         const QString file = dir_.Place(QStringLiteral("open.ini"), Unread);
         MainForm->AskCatalogueFileName = [file](QWidget*) { return file; };
         MainForm->findChild<QAction*>(QStringLiteral("OpenCatalogueAction"))->trigger();
@@ -128,31 +114,31 @@ private Q_SLOTS:
 
     void addCatalogueReportsOnce()
     {
-        QVERIFY(StartProgram(application_, closer_));
+        QVERIFY(Start());
         TCompareForm* compare = OpenCompare();
         QVERIFY(compare);
         const QString file = dir_.Place(QStringLiteral("added.ini"), Unread);
         compare->AskAddedCatalogueFileName = [file](QWidget*) { return file; };
-        Click(compare, "AddCatalogueButton");
+        Click("AddCatalogueButton", compare);
         QCOMPARE(closer_->seen.size(), 1);
         ExpectWarning(0, UnreadWarning(file));
         QCOMPARE(compare->Model()->CatalogueCount(), 2);
 
         compare->AskAddedCatalogueFileName = [](QWidget*) { return Example; };
-        Click(compare, "AddCatalogueButton");
+        Click("AddCatalogueButton", compare);
         QCOMPARE(compare->Model()->CatalogueCount(), 3);
         QCOMPARE(closer_->seen.size(), 1);
     }
 
     void compareWithCatalogueReportsOnceWhenItIsTaken()
     {
-        QVERIFY(StartProgram(application_, closer_));
+        QVERIFY(Start());
         TCompareForm* compare = OpenCompare();
         QVERIFY(compare);
         const QString file =
             dir_.Place(QStringLiteral("compared.ini"), "[General]\nBookCount=1\n[Book0]\nBasePrice=x\n");
         compare->AskCatalogueFileName = [file](QWidget*) { return file; };
-        Click(compare, "CompareCatalogueButton");
+        Click("CompareCatalogueButton", compare);
         QCOMPARE(closer_->seen.size(), 1);
         ExpectWarning(
             0, QStringLiteral("The catalogue file ") + file
@@ -162,7 +148,7 @@ private Q_SLOTS:
         const QString euros =
             dir_.Place(QStringLiteral("euros.ini"), "[General]\nBookCount=2\nCurrency=€\n" + UnreadFormats);
         compare->AskCatalogueFileName = [euros](QWidget*) { return euros; };
-        Click(compare, "CompareCatalogueButton");
+        Click("CompareCatalogueButton", compare);
         QCOMPARE(closer_->seen.size(), 2);
         QCOMPARE(closer_->seen[1].icon, QMessageBox::Critical);
         QVERIFY2(closer_->seen[1].text.contains(QStringLiteral("amounts are not converted")),
