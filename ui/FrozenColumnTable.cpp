@@ -1,5 +1,6 @@
 #include "ui/FrozenColumnTable.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -22,7 +23,8 @@ public:
         QSize size = QHeaderView::sizeHint();
         // As QTableView makes its header's height.
         const QHeaderView* header = table_->horizontalHeader();
-        size.setHeight(std::max(header->minimumSizeHint().height(), header->sizeHint().height()));
+        size.setHeight(std::min(std::max(header->minimumHeight(), header->sizeHint().height()),
+                                header->maximumHeight()));
         return size;
     }
 
@@ -92,8 +94,11 @@ TFrozenColumnTable::TFrozenColumnTable(QWidget* parent) : QTableView(parent), ov
             verticalScrollBar()->setValue(value);
     });
     QHeaderView* titles = overlay_->horizontalHeader();
+    // The user's resizing of the column on the overlay's header; the header resizes its sections
+    // of its own too, showing one, and those the table's width undoes.
+    titles->viewport()->installEventFilter(this);
     connect(titles, &QHeaderView::sectionResized, this, [this](int section, int /*old*/, int size) {
-        if (section == frozen_ && columnWidth(section) != size)
+        if (resizing_ && section == frozen_ && columnWidth(section) != size)
             setColumnWidth(section, size);
     });
     // A click on the overlay's title sorts as one on the table's: through the table's header.
@@ -200,10 +205,10 @@ void TFrozenColumnTable::ShowFrozenColumnOnly()
     overlay_->setVerticalScrollMode(verticalScrollMode());
     overlay_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     overlay_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
-    for (int section = 0; section < columns; ++section)
-        overlay_->setColumnHidden(section, section != frozen_);
     if (frozen_ >= 0)
         overlay_->setColumnWidth(frozen_, columnWidth(frozen_));
+    for (int section = 0; section < columns; ++section)
+        overlay_->setColumnHidden(section, section != frozen_);
     PlaceOverlay();
 }
 
@@ -270,6 +275,19 @@ void TFrozenColumnTable::scrollTo(const QModelIndex& index, ScrollHint hint)
     // Another cell out from under the overlay.
     if (const int left = columnViewportPosition(index.column()); left < Covered())
         horizontalScrollBar()->setValue(horizontalScrollBar()->value() - (Covered() - left));
+}
+
+bool TFrozenColumnTable::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == overlay_->horizontalHeader()->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: resizing_ = true; break;
+        case QEvent::MouseButtonRelease: resizing_ = false; break;
+        default: break;
+        }
+    }
+    return QTableView::eventFilter(watched, event);
 }
 
 void TFrozenColumnTable::focusInEvent(QFocusEvent* event)

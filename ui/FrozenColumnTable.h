@@ -42,6 +42,7 @@ public:
 
 protected:
     void updateGeometries() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
@@ -58,6 +59,8 @@ private:
     QPointer<QHeaderView> followed_;
     // While the overlay's scroll bar is set from the table's, so that it does not set the table's.
     bool following_ = false;
+    // While a mouse button is down on the overlay's header, where the user resizes the column.
+    bool resizing_ = false;
 };
 
 } // namespace vopra

@@ -158,10 +158,15 @@ class TestCompareForm : public MainWindowFixture {
         ShowFormat(0);
     }
     bool Open() { return OpenWindow<TCompareForm>(Qt::Key_F3); }
-    void ClickHeader(int column)
+    // A click on the title of the column `section`, shown first where it is hidden (the names
+    // are, at first) and scrolled into sight.
+    void ClickHeader(int section)
     {
+        if (Table()->isColumnHidden(section))
+            Compare()->ShowColumn(Model()->ColumnAt(section), true);
+        Table()->scrollTo(Model()->index(0, section));
         QHeaderView* header = Table()->horizontalHeader();
-        const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+        const int x = header->sectionViewportPosition(section) + header->sectionSize(section) / 2;
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
     }
     TComparePlot* Plot() { return CompareControl<TComparePlot>("Chart"); }
@@ -176,7 +181,7 @@ class TestCompareForm : public MainWindowFixture {
     {
         QHeaderView* header = Table()->horizontalHeader();
         for (int section = 0; section < header->count(); ++section) {
-            if (header->sectionSize(section) < header->sectionSizeHint(section)) {
+            if (!header->isSectionHidden(section) && header->sectionSize(section) < header->sectionSizeHint(section)) {
                 qWarning() << Model()->headerData(section, Qt::Horizontal).toString()
                            << header->sectionSize(section) << "<" << header->sectionSizeHint(section);
                 return false;
@@ -610,7 +615,7 @@ private Q_SLOTS:
         QFETCH(QString, quality);
         QVERIFY(Open());
         const int row = format == 2 ? Model()->rowCount() - 1 : RowOf(format);
-        const QModelIndex index = Model()->index(row, TCompareModel::QualityColumn);
+        const QModelIndex index = Model()->index(row, TCompareModel::BaseColumn);
         if (byEnter) {
             Table()->setFocus();
             Table()->setCurrentIndex(index);
@@ -980,11 +985,11 @@ private Q_SLOTS:
                          "[Book2]\nQuality=Standard\nStyle=Paperback\nColor=Black & White\nPaperColor=White\n"
                          "PaperWeight=50#\nPaperSize=6 x 9\nBasePrice=5.5\nPricePerPage=0.012\n"));
         QVERIFY(Open());
-        QCOMPARE(Model()->columnCount(), int(TCompareModel::OtherYouColumn));
+        QCOMPARE(Model()->columnCount(), int(TCompareModel::OtherYouColumn) + 1); // and the format in words
         Compare()->AskCatalogueFileName = [&](QWidget*) { return file; };
         Click("CompareCatalogueButton", Compare());
         QVERIFY(closer_->seen.isEmpty());
-        QCOMPARE(Model()->columnCount(), int(TCompareModel::ChangeColumn) + 1);
+        QCOMPARE(Model()->columnCount(), int(TCompareModel::ChangeColumn) + 2);
         QVERIFY(CompareControl<QPushButton>("StopComparingButton")->isEnabled());
         // The three new columns are in sight, their titles whole.
         QVERIFY(HeadersReadable());
@@ -1053,7 +1058,7 @@ private Q_SLOTS:
 
         // Stop Comparing: the one-catalogue table, sorted as before the new columns.
         Click("StopComparingButton", Compare());
-        QCOMPARE(Model()->columnCount(), int(TCompareModel::OtherYouColumn));
+        QCOMPARE(Model()->columnCount(), int(TCompareModel::OtherYouColumn) + 1); // and the format in words
         QCOMPARE(Model()->rowCount(), 4);
         QVERIFY(!CompareControl<QPushButton>("StopComparingButton")->isEnabled());
         QVERIFY(closer_->seen.isEmpty());
@@ -1199,7 +1204,7 @@ private Q_SLOTS:
         QCOMPARE(closer_->seen.front().text,
                  message.contains(QStringLiteral("%1")) ? message.arg(file) : message);
         QCOMPARE(closer_->seen.front().owner.data(), static_cast<QWidget*>(Compare()));
-        QCOMPARE(Model()->columnCount(), int(TCompareModel::OtherYouColumn));
+        QCOMPARE(Model()->columnCount(), int(TCompareModel::OtherYouColumn) + 1); // and the format in words
         QCOMPARE(FormatOrder(), before);
         QVERIFY(!CompareControl<QPushButton>("StopComparingButton")->isEnabled());
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files),
@@ -1310,22 +1315,22 @@ private Q_SLOTS:
         // Remove <Service> on a row of an added catalogue; none on the main catalogue's rows.
         const int mainRow = RowOfService(QStringLiteral("Vopra"));
         QVERIFY(
-            !ContextMenu(Table()->viewport(), Table()->visualRect(Model()->index(mainRow, 1)).center(), false)
+            !ContextMenu(Table()->viewport(), Table()->visualRect(CellIndex(mainRow, TCompareModel::YouColumn)).center(), false)
                  .join(u'|')
                  .contains(QStringLiteral("Remove")));
         const QStringList items = ContextMenu(
             Table()->viewport(),
-            Table()->visualRect(Model()->index(RowOfService(QStringLiteral("Store")), 1)).center(), true,
+            Table()->visualRect(CellIndex(RowOfService(QStringLiteral("Store")), TCompareModel::YouColumn)).center(), true,
             QStringLiteral("&Remove Store"));
         QCOMPARE(items,
                  (QStringList{QStringLiteral("&Copy\tCtrl+C"), QStringLiteral("&Add Catalogue\u2026\t"),
-                              QStringLiteral("&Remove Store\t")}));
+                              QStringLiteral("&Remove Store\t"), QStringLiteral("Co&lumns\t")}));
         QCOMPARE(Model()->rowCount(), 4 + 1);
         QCOMPARE(Column(TCompareModel::ServiceColumn).count(QStringLiteral("Store")), 0);
         // With the main catalogue alone, the table is as it always was.
         ContextMenu(
             Table()->viewport(),
-            Table()->visualRect(Model()->index(RowOfService(QStringLiteral("Short Runs")), 1)).center(), true,
+            Table()->visualRect(CellIndex(RowOfService(QStringLiteral("Short Runs")), TCompareModel::YouColumn)).center(), true,
             QStringLiteral("&Remove Short Runs"));
         QCOMPARE(Model()->SectionOf(TCompareModel::ServiceColumn), -1);
         QCOMPARE(Titles().front(), QStringLiteral("Index"));

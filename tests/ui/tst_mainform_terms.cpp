@@ -172,7 +172,7 @@ private Q_SLOTS:
         MainForm->CompareFormatsClick(nullptr);
         auto* compare = MainForm->findChild<TCompareForm*>();
         QVERIFY(compare);
-        QCOMPARE(compare->Model()->columnCount(), int(TCompareModel::CopiesColumn) + 1);
+        QCOMPARE(compare->Model()->columnCount(), int(TCompareModel::CopiesColumn) + 2); // and the format in words
 
         OpenWithCtrlO(dir_.Place(QStringLiteral("euro.ini"), EuroCatalogue));
         QVERIFY(closer_->seen.isEmpty());
@@ -183,7 +183,7 @@ private Q_SLOTS:
 
         // The Compare window follows: Sales Tax after the Distribution Fees, the service's name.
         TCompareModel* model = compare->Model();
-        QCOMPARE(model->columnCount(), int(TCompareModel::CopiesColumn) + 2);
+        QCOMPARE(model->columnCount(), int(TCompareModel::CopiesColumn) + 3);
         QCOMPARE(model->ColumnAt(TCompareModel::DistColumn + 1), int(TCompareModel::TaxColumn));
         QCOMPARE(model->headerData(TCompareModel::DistColumn + 1, Qt::Horizontal).toString(),
                  QStringLiteral("Sales Tax"));
@@ -202,7 +202,7 @@ private Q_SLOTS:
         QVERIFY(Control<QLabel>("Label13")->toolTip().isEmpty());
         QCOMPARE(Control<QLabel>("Label9")->text(), QStringLiteral("Price Per Page (> 100)"));
         QCOMPARE(Text("Edit14"), QStringLiteral("$12.99"));
-        QCOMPARE(model->columnCount(), int(TCompareModel::CopiesColumn) + 1);
+        QCOMPARE(model->columnCount(), int(TCompareModel::CopiesColumn) + 2); // and the format in words
         QCOMPARE(model->headerData(model->SectionOf(TCompareModel::VopraColumn), Qt::Horizontal).toString(),
                  QStringLiteral("Vopra Share"));
     }
