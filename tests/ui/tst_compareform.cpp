@@ -25,6 +25,7 @@
 #include "ui/CompareModel.h"
 #include "ui/ComparePlot.h"
 #include "ui/CompareUnit.h"
+#include "ui/FrozenColumnTable.h"
 #include "ui/MainUnit.h"
 
 #include <QAccessible>
@@ -241,11 +242,15 @@ class TestCompareForm : public MainWindowFixture {
         for (int row = 0; row < Model()->rowCount(); ++row)
             state << QStringLiteral("%1 %2").arg(Model()->CatalogueAt(row)).arg(Model()->RowName(row));
         const QHeaderView* header = Table()->horizontalHeader();
-        state << QStringLiteral("sorted by %1, %2; indicator on %3, %4")
+        // The words' header, over the frozen column, shows the indicator too.
+        const QHeaderView* words = Control<TFrozenColumnTable>("FormatTable", Compare())->FrozenView()->horizontalHeader();
+        state << QStringLiteral("sorted by %1, %2; indicator on %3, %4 and on %5, %6")
                      .arg(Model()->SortColumn())
                      .arg(Model()->SortOrder())
                      .arg(header->sortIndicatorSection())
-                     .arg(header->sortIndicatorOrder());
+                     .arg(header->sortIndicatorOrder())
+                     .arg(words->sortIndicatorSection())
+                     .arg(words->sortIndicatorOrder());
         QStringList selected;
         for (const QModelIndex& index : Table()->selectionModel()->selectedRows())
             selected << QStringLiteral("selected ") + Model()->RowName(index.row());
@@ -256,7 +261,7 @@ class TestCompareForm : public MainWindowFixture {
         return state;
     }
     // Starts one of the long pieces of work on `file`: Add Catalogue…, Compare with Catalogue…,
-    // Open Catalogue… or Export, or a sort by Quality.
+    // Open Catalogue… or Export, or a sort by Quality, or by Your Make from the table's menu.
     void StartLongWork(const QString& work, const QString& file)
     {
         if (work == u"add") {
@@ -270,6 +275,12 @@ class TestCompareForm : public MainWindowFixture {
         } else if (work == u"export") {
             Compare()->AskExportFileName = [file](QWidget*) { return file; };
             Click("ExportButton", Compare());
+        } else if (work == u"sort from the menu") {
+            // The keyboard's place on Your Make, its row kept; the menu by the keyboard there:
+            // Columns (L), Sort Ascending (A).
+            const QModelIndex you = CellIndex(Table()->currentIndex().row(), TCompareModel::YouColumn);
+            Table()->selectionModel()->setCurrentIndex(you, QItemSelectionModel::NoUpdate);
+            QVERIFY(TypeInContextMenus(Table(), Table()->visualRect(you).center(), QStringLiteral("la")));
         } else {
             ClickHeader(Model()->SectionOf(TCompareModel::QualityColumn));
         }
@@ -456,15 +467,15 @@ private Q_SLOTS:
 
         QVERIFY(QTest::qWaitForWindowActive(Compare()));
         QCOMPARE(QApplication::focusWidget(), Table());
-        CompareControl("TargetEdit")->setFocus();
+        CompareControl("PagesEdit")->setFocus();
         QStringList order;
-        for (int i = 0; i < 9; ++i) {
+        for (int i = 0; i < 11; ++i) {
             order << QApplication::focusWidget()->objectName();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
         // Stop Comparing is off while no other catalogue is compared. The plot is reached, to be
         // read in words.
-        QCOMPARE(order, (QStringList{"TargetEdit", "CostsEdit", "EndingBox", "FormatTable", "Chart",
+        QCOMPARE(order, (QStringList{"PagesEdit", "PriceEdit", "TargetEdit", "CostsEdit", "EndingBox", "FormatTable", "Chart",
                                      "AddCatalogueButton", "CompareCatalogueButton", "ExportButton",
                                      "CloseButton"}));
         QTest::keyClick(Table(), Qt::Key_Escape);
@@ -1663,6 +1674,8 @@ private Q_SLOTS:
                               << "Sorting by Quality\u2026";
         QTest::newRow("sort several catalogues") << "sort several"
                                                  << "Sorting by Quality\u2026";
+        QTest::newRow("sort from the menu") << "sort from the menu"
+                                            << "Sorting by Your Make\u2026";
     }
     // Shown from the first step on here (in use, after half a second): the bar goes to its end,
     // the dialog goes, and the work is done.
@@ -1690,6 +1703,8 @@ private Q_SLOTS:
             QCOMPARE(MainForm->CatalogueFile(), file);
         else if (work == u"export")
             QCOMPARE(ReadAll(file).count('\n'), 201);
+        else if (work == u"sort from the menu")
+            QCOMPARE(Model()->SortColumn(), int(TCompareModel::YouColumn));
         else
             QCOMPARE(Model()->SortColumn(), int(TCompareModel::QualityColumn));
     }
@@ -1709,6 +1724,7 @@ private Q_SLOTS:
         QTest::newRow("sort, in the new order") << "sort" << 0.75;
         QTest::newRow("sort several catalogues") << "sort several" << 0.0;
         QTest::newRow("sort several catalogues, in the new order") << "sort several" << 0.75;
+        QTest::newRow("sort from the menu") << "sort from the menu" << 0.0;
     }
     // Cancel: the table, its order, indicator and selection, the main window's catalogue and
     // the folder as they were; no file written, no message.
