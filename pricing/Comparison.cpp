@@ -164,9 +164,10 @@ std::array<TColumnDescription, ColumnCount> MakeColumnDescriptions()
                      u"The break-even price under the other catalogue", u"$00000.00"),
         AmountColumn(ChangeColumn, u"Change in Your Make", WithOther, Both, O::Change,
                      u"Other Your Make less Your Make, each as shown", u"-$0000.00"),
-        TColumnDescription{FormatColumn, u"Format", false, K::Identity, InView, Names, O::Catalogue,
-                           u"The format in words: its service where several are shown, its index and its names",
-                           u"000: Standard Coil-Bound, Black & White, Cream, 80#, 5.5 x 8.5"},
+        TColumnDescription{
+            FormatColumn, u"Format", false, K::Identity, InView, Names, O::Catalogue,
+            u"The format in words: its service where several are shown, its index and its names",
+            u"000: Standard Coil-Bound, Black & White, Cream, 80#, 5.5 x 8.5"},
     };
     return descriptions;
 }

@@ -464,8 +464,8 @@ QString TCompareModel::FormatInWords(int service, int entry, bool beside) const
     }
     if (!Several())
         return words;
-    return (beside ? services_.ServiceNameBeside(service) : services_.ServiceName(service)) + QStringLiteral(", ")
-           + words;
+    return (beside ? services_.ServiceNameBeside(service) : services_.ServiceName(service))
+           + QStringLiteral(", ") + words;
 }
 
 TCompareModel::TCell TCompareModel::CellAt(const QModelIndex& index) const

@@ -36,7 +36,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QSignalBlocker>
 #include <QTimer>
 
 #include <algorithm>
@@ -403,8 +402,8 @@ void TCompareForm::Refresh()
             if (was.isValid() && was.row() == row)
                 ReadCurrentCellAgain(table);
             else
-                table->selectionModel()->setCurrentIndex(model_->index(row, was.isValid() ? was.column() : words),
-                                                         QItemSelectionModel::NoUpdate);
+                table->selectionModel()->setCurrentIndex(
+                    model_->index(row, was.isValid() ? was.column() : words), QItemSelectionModel::NoUpdate);
             table->scrollTo(model_->index(row, words));
         }
     }
@@ -679,9 +678,9 @@ void TCompareForm::AddColumnActions(QMenu* menu, int section)
         const QString title = MnemonicFree(model_->Title(column));
         for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
             const bool ascending = order == Qt::AscendingOrder;
-            QAction* sort = menu->addAction(
-                (ascending ? QStringLiteral("Sort &Ascending by %1") : QStringLiteral("Sort &Descending by %1"))
-                    .arg(title));
+            QAction* sort = menu->addAction((ascending ? QStringLiteral("Sort &Ascending by %1")
+                                                       : QStringLiteral("Sort &Descending by %1"))
+                                                .arg(title));
             sort->setObjectName(ascending ? QStringLiteral("SortAscendingAction")
                                           : QStringLiteral("SortDescendingAction"));
             connect(sort, &QAction::triggered, this, [this, sort, section, order] {
@@ -782,8 +781,9 @@ void TCompareForm::ArrangeColumns()
     SizeColumns();
     // The answer first: the format in words, what an author came for, the other amounts in the
     // model's order, then the names the words are made of.
-    std::vector<int> order = {TCompareModel::FormatColumn, TCompareModel::YouColumn, TCompareModel::BreakEvenColumn,
-                              TCompareModel::TargetColumn, TCompareModel::CopiesColumn};
+    std::vector<int> order = {TCompareModel::FormatColumn, TCompareModel::YouColumn,
+                              TCompareModel::BreakEvenColumn, TCompareModel::TargetColumn,
+                              TCompareModel::CopiesColumn};
     for (const bool names : {false, true}) {
         for (const TColumnDescription& description : ColumnDescriptions()) {
             const bool name = description.Source == TColumnSource::Names;

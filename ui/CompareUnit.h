@@ -149,7 +149,7 @@ private:
     bool costsEdited_ = false;
     qint32 shownIndex_ = -1;
     int shownChannel_ = 0;
-    QString hint_; // the hint under the table, as designed
+    QString hint_;   // the hint under the table, as designed
     QString inputs_; // the whole inputs line
     // The columns hidden, by TCompareColumn: the names, which the format in words repeats,
     // until shown again.

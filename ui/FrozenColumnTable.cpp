@@ -16,7 +16,9 @@ namespace {
 // than the one title here.
 class TOverlayHeader : public QHeaderView {
 public:
-    TOverlayHeader(const QTableView* table, QWidget* parent) : QHeaderView(Qt::Horizontal, parent), table_(table)
+    TOverlayHeader(const QTableView* table, QWidget* parent)
+        : QHeaderView(Qt::Horizontal, parent),
+          table_(table)
     {}
     QSize sizeHint() const override
     {
@@ -77,7 +79,8 @@ TFrozenColumnTable::TFrozenColumnTable(QWidget* parent) : QTableView(parent), ov
     connect(overlay_, &QAbstractItemView::activated, this, &QAbstractItemView::activated);
     connect(overlay_, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
         if (contextMenuPolicy() == Qt::CustomContextMenu)
-            Q_EMIT customContextMenuRequested(viewport()->mapFrom(this, overlay_->viewport()->mapTo(this, position)));
+            Q_EMIT customContextMenuRequested(
+                viewport()->mapFrom(this, overlay_->viewport()->mapTo(this, position)));
     });
     connect(verticalScrollBar(), &QAbstractSlider::valueChanged, this, [this](int value) {
         const QScopedValueRollback<bool> following(following_, true);

@@ -182,7 +182,8 @@ class TestCompareForm : public MainWindowFixture {
     {
         QHeaderView* header = Table()->horizontalHeader();
         for (int section = 0; section < header->count(); ++section) {
-            if (!header->isSectionHidden(section) && header->sectionSize(section) < header->sectionSizeHint(section)) {
+            if (!header->isSectionHidden(section)
+                && header->sectionSize(section) < header->sectionSizeHint(section)) {
                 qWarning() << Model()->headerData(section, Qt::Horizontal).toString()
                            << header->sectionSize(section) << "<" << header->sectionSizeHint(section);
                 return false;
@@ -243,7 +244,8 @@ class TestCompareForm : public MainWindowFixture {
             state << QStringLiteral("%1 %2").arg(Model()->CatalogueAt(row)).arg(Model()->RowName(row));
         const QHeaderView* header = Table()->horizontalHeader();
         // The words' header, over the frozen column, shows the indicator too.
-        const QHeaderView* words = Control<TFrozenColumnTable>("FormatTable", Compare())->FrozenView()->horizontalHeader();
+        const QHeaderView* words =
+            Control<TFrozenColumnTable>("FormatTable", Compare())->FrozenView()->horizontalHeader();
         state << QStringLiteral("sorted by %1, %2; indicator on %3, %4 and on %5, %6")
                      .arg(Model()->SortColumn())
                      .arg(Model()->SortOrder())
@@ -475,9 +477,9 @@ private Q_SLOTS:
         }
         // Stop Comparing is off while no other catalogue is compared. The plot is reached, to be
         // read in words.
-        QCOMPARE(order, (QStringList{"PagesEdit", "PriceEdit", "TargetEdit", "CostsEdit", "EndingBox", "FormatTable", "Chart",
-                                     "AddCatalogueButton", "CompareCatalogueButton", "ExportButton",
-                                     "CloseButton"}));
+        QCOMPARE(order, (QStringList{"PagesEdit", "PriceEdit", "TargetEdit", "CostsEdit", "EndingBox",
+                                     "FormatTable", "Chart", "AddCatalogueButton", "CompareCatalogueButton",
+                                     "ExportButton", "CloseButton"}));
         QTest::keyClick(Table(), Qt::Key_Escape);
         QVERIFY(!Compare()->isVisible());
         QVERIFY(MainForm->isVisible());
@@ -1325,14 +1327,17 @@ private Q_SLOTS:
 
         // Remove <Service> on a row of an added catalogue; none on the main catalogue's rows.
         const int mainRow = RowOfService(QStringLiteral("Vopra"));
-        QVERIFY(
-            !ContextMenu(Table()->viewport(), Table()->visualRect(CellIndex(mainRow, TCompareModel::YouColumn)).center(), false)
-                 .join(u'|')
-                 .contains(QStringLiteral("Remove")));
+        QVERIFY(!ContextMenu(Table()->viewport(),
+                             Table()->visualRect(CellIndex(mainRow, TCompareModel::YouColumn)).center(),
+                             false)
+                     .join(u'|')
+                     .contains(QStringLiteral("Remove")));
         const QStringList items = ContextMenu(
             Table()->viewport(),
-            Table()->visualRect(CellIndex(RowOfService(QStringLiteral("Store")), TCompareModel::YouColumn)).center(), true,
-            QStringLiteral("&Remove Store"));
+            Table()
+                ->visualRect(CellIndex(RowOfService(QStringLiteral("Store")), TCompareModel::YouColumn))
+                .center(),
+            true, QStringLiteral("&Remove Store"));
         QCOMPARE(items,
                  (QStringList{QStringLiteral("&Copy\tCtrl+C"), QStringLiteral("&Add Catalogue\u2026\t"),
                               QStringLiteral("&Remove Store\t"), QStringLiteral("Co&lumns\t")}));
@@ -1341,8 +1346,10 @@ private Q_SLOTS:
         // With the main catalogue alone, the table is as it always was.
         ContextMenu(
             Table()->viewport(),
-            Table()->visualRect(CellIndex(RowOfService(QStringLiteral("Short Runs")), TCompareModel::YouColumn)).center(), true,
-            QStringLiteral("&Remove Short Runs"));
+            Table()
+                ->visualRect(CellIndex(RowOfService(QStringLiteral("Short Runs")), TCompareModel::YouColumn))
+                .center(),
+            true, QStringLiteral("&Remove Short Runs"));
         QCOMPARE(Model()->SectionOf(TCompareModel::ServiceColumn), -1);
         QCOMPARE(Titles().front(), QStringLiteral("Index"));
         QVERIFY(Titles().contains(QStringLiteral("Vopra Share")));

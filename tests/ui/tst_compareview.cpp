@@ -63,13 +63,13 @@ const QByteArray ExportRows =
     "-$04.20,-4.204,$16.50,16.5,$19.00,19,,100,5.99,1,0,any cent,tst_compareview.ini\r\n"
     ",2 formats without a section,,,,,,$00.00,0,$03.00,2.995,$00.60,0.599,$02.40,2.396,$00.00,0,"
     "$02.50,2.5,,100,5.99,1,0,any cent,tst_compareview.ini\r\n";
-const QString CopiedRow0 = QStringLiteral(
-    "Index\tQuality\tStyle\tColor\tPaper Color\tPaper Weight\tPaper Size\tBase Price\t"
-    "Distribution Fees\tVopra Share\tYour Make\tBreak-even Price\tPrice for Target\t"
-    "Copies to Recover\tPage Count\tBook Price\tTarget\tCosts to Recover\tPrice Ending\t"
-    "Catalogue File\n"
-    "0\tStandard\tPaperback\tBlack & White\tWhite\t50#\t6 x 9\t$04.50\t$03.00\t-$00.30\t"
-    "-$01.20\t$09.00\t$11.50\t\t100\t5.99\t1\t0\tany cent\ttst_compareview.ini\n");
+const QString CopiedRow0 =
+    QStringLiteral("Index\tQuality\tStyle\tColor\tPaper Color\tPaper Weight\tPaper Size\tBase Price\t"
+                   "Distribution Fees\tVopra Share\tYour Make\tBreak-even Price\tPrice for Target\t"
+                   "Copies to Recover\tPage Count\tBook Price\tTarget\tCosts to Recover\tPrice Ending\t"
+                   "Catalogue File\n"
+                   "0\tStandard\tPaperback\tBlack & White\tWhite\t50#\t6 x 9\t$04.50\t$03.00\t-$00.30\t"
+                   "-$01.20\t$09.00\t$11.50\t\t100\t5.99\t1\t0\tany cent\ttst_compareview.ini\n");
 
 } // namespace
 
@@ -137,7 +137,7 @@ class TestCompareView : public MainWindowFixture {
             QAction* chosen = nullptr;
             for (QAction* action : menu->actions()) {
                 if (action->isCheckable())
-                    entries.insert(action->text(), !action->isEnabled() ? QStringLiteral("always")
+                    entries.insert(action->text(), !action->isEnabled()  ? QStringLiteral("always")
                                                    : action->isChecked() ? QStringLiteral("shown")
                                                                          : QStringLiteral("hidden"));
                 if (action->text() == text && action->isEnabled())
@@ -185,11 +185,12 @@ private Q_SLOTS:
         QCOMPARE(Words(0), QStringLiteral("0: Standard Paperback, Black & White, White, 50#, 6 x 9"));
         QCOMPARE(Words(2), QStringLiteral("2 formats without a section"));
         // The answer next; the names, which the words hold, hidden.
-        QCOMPARE(ShownTitles().mid(0, 5), (QStringList{"Format", "Your Make", "Break-even Price", "Price for Target",
-                                                       "Copies to Recover"}));
-        for (const int column : {TCompareModel::IndexColumn, TCompareModel::QualityColumn, TCompareModel::StyleColumn,
-                                 TCompareModel::ColorColumn, TCompareModel::PaperColorColumn,
-                                 TCompareModel::PaperWeightColumn, TCompareModel::PaperSizeColumn})
+        QCOMPARE(ShownTitles().mid(0, 5), (QStringList{"Format", "Your Make", "Break-even Price",
+                                                       "Price for Target", "Copies to Recover"}));
+        for (const int column :
+             {TCompareModel::IndexColumn, TCompareModel::QualityColumn, TCompareModel::StyleColumn,
+              TCompareModel::ColorColumn, TCompareModel::PaperColorColumn, TCompareModel::PaperWeightColumn,
+              TCompareModel::PaperSizeColumn})
             QVERIFY(Table()->isColumnHidden(Section(column)));
         // The window opens on the current format's words, which a screen reader reads first.
         QCOMPARE(Table()->currentIndex(), CellIndex(0, TCompareModel::FormatColumn));
@@ -208,8 +209,9 @@ private Q_SLOTS:
         QStringList words;
         for (int row = 0; row < Model()->rowCount(); ++row)
             words << Words(row);
-        QVERIFY2(words.contains(QStringLiteral("Vopra, 0: Standard Paperback, Black & White, White, 50#, 6 x 9")),
-                 qPrintable(words.join(u'|')));
+        QVERIFY2(
+            words.contains(QStringLiteral("Vopra, 0: Standard Paperback, Black & White, White, 50#, 6 x 9")),
+            qPrintable(words.join(u'|')));
         QVERIFY2(words.contains(QStringLiteral("Store, 0: Pocket Paperback")), qPrintable(words.join(u'|')));
         // The service's column too is left to the words.
         QVERIFY(Table()->isColumnHidden(Section(TCompareModel::ServiceColumn)));
@@ -267,8 +269,8 @@ private Q_SLOTS:
 
         // A wheel over the words scrolls the table up, the rows still level.
         const int down = table->verticalScrollBar()->value();
-        QWheelEvent wheel(QPointF(10, 10), overlay->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(QPointF(10, 10), overlay->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(),
+                          QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(overlay->viewport(), &wheel);
         QVERIFY(table->verticalScrollBar()->value() < down);
         QVERIFY(RowsLevel());
@@ -309,6 +311,10 @@ private Q_SLOTS:
         QCOMPARE(entries.value(QStringLiteral("Your Make")), QStringLiteral("hidden"));
         QVERIFY(!header->isSectionHidden(Section(TCompareModel::IndexColumn)));
         QVERIFY(Overlay()->isVisible());
+        // And sorted from the menu, which lasts too.
+        ChooseInHeaderMenu(header, Section(TCompareModel::BreakEvenColumn),
+                           QStringLiteral("Sort &Descending by Break-even Price"));
+        QCOMPARE(Model()->SortColumn(), int(TCompareModel::BreakEvenColumn));
 
         // The choice lasts: closed and opened again, and with another catalogue.
         QTest::keyClick(Table(), Qt::Key_Escape);
@@ -321,6 +327,9 @@ private Q_SLOTS:
         QVERIFY(!Table()->isColumnHidden(Section(TCompareModel::QualityColumn)));
         QVERIFY(Table()->isColumnHidden(Section(TCompareModel::YouColumn)));
         QCOMPARE(ShownTitles().constFirst(), QStringLiteral("Format"));
+        QCOMPARE(FormatOrder(), (QList<qint32>{2, 1, 0}));
+        QCOMPARE(Model()->SortOrder(), Qt::DescendingOrder);
+        QCOMPARE(header->sortIndicatorSection(), Section(TCompareModel::BreakEvenColumn));
         QVERIFY(closer_->seen.isEmpty());
     }
 
@@ -347,7 +356,8 @@ private Q_SLOTS:
         // The words' header's menu, opened by the keyboard: Sort Descending (D) by the words, in
         // catalogue order turned round.
         QHeaderView* words = Overlay()->horizontalHeader();
-        QVERIFY(TypeInContextMenus(words, QPoint(words->width() / 2, words->height() / 2), QStringLiteral("d")));
+        QVERIFY(
+            TypeInContextMenus(words, QPoint(words->width() / 2, words->height() / 2), QStringLiteral("d")));
         QCOMPARE(Model()->SortColumn(), int(TCompareModel::FormatColumn));
         QList<qint32> turned;
         for (qint32 format = 19; format >= 0; --format)
@@ -355,7 +365,8 @@ private Q_SLOTS:
         QCOMPARE(FormatOrder(), turned);
         QCOMPARE(table->horizontalHeader()->sortIndicatorSection(), Section(TCompareModel::FormatColumn));
         // A click on the words' title sorts as one on the table's: ascending now.
-        QTest::mouseClick(words->viewport(), Qt::LeftButton, {}, QPoint(words->width() / 2, words->height() / 2));
+        QTest::mouseClick(words->viewport(), Qt::LeftButton, {},
+                          QPoint(words->width() / 2, words->height() / 2));
         QCOMPARE(Model()->SortOrder(), Qt::AscendingOrder);
         QCOMPARE(FormatOrder().constFirst(), 0);
         QCOMPARE(table->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
@@ -368,7 +379,8 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("hidden");
         QTest::newRow("as the window opens") << QList<int>() << QList<int>();
         QTest::newRow("the names shown, amounts hidden")
-            << QList<int>{TCompareModel::IndexColumn, TCompareModel::QualityColumn, TCompareModel::PaperSizeColumn}
+            << QList<int>{TCompareModel::IndexColumn, TCompareModel::QualityColumn,
+                          TCompareModel::PaperSizeColumn}
             << QList<int>{TCompareModel::YouColumn, TCompareModel::BaseColumn, TCompareModel::CopiesColumn};
     }
     void theExportKeepsEveryColumnWhateverIsShown()
@@ -451,7 +463,8 @@ private Q_SLOTS:
         QVERIFY(Open());
         QCOMPARE(Control<QLabel>("PagesLabel", Compare())->buddy(), Control<QWidget>("PagesEdit", Compare()));
         QCOMPARE(Control<QLabel>("PriceLabel", Compare())->buddy(), Control<QWidget>("PriceEdit", Compare()));
-        QCOMPARE(Control<QWidget>("PagesEdit", Compare())->accessibleName(), QStringLiteral("Number of Pages"));
+        QCOMPARE(Control<QWidget>("PagesEdit", Compare())->accessibleName(),
+                 QStringLiteral("Number of Pages"));
         QCOMPARE(Control<QWidget>("PriceEdit", Compare())->accessibleName(), QStringLiteral("Book Price"));
         // Each caption and button a key of its own.
         QStringList keys;
@@ -464,8 +477,8 @@ private Q_SLOTS:
                 keys << QKeySequence::mnemonic(button->text()).toString();
         }
         keys.sort();
-        QCOMPARE(keys, (QStringList{"Alt+A", "Alt+B", "Alt+C", "Alt+E", "Alt+L", "Alt+M", "Alt+N", "Alt+P", "Alt+R",
-                                    "Alt+S"}));
+        QCOMPARE(keys, (QStringList{"Alt+A", "Alt+B", "Alt+C", "Alt+E", "Alt+L", "Alt+M", "Alt+N", "Alt+P",
+                                    "Alt+R", "Alt+S"}));
         // Alt+P reaches the page count.
         QTest::keyClick(Compare(), Qt::Key_P, Qt::AltModifier);
         QCOMPARE(QApplication::focusWidget(), Control<QWidget>("PagesEdit", Compare()));
@@ -496,8 +509,8 @@ private Q_SLOTS:
             Compare()->layout()->activate();
             QVERIFY2(label->height() < 3 * line, qPrintable(QString::number(label->height())));
             // Cut short, the whole line is its tooltip and a screen reader's description.
-            const QString whole = label->accessibleDescription().isEmpty() ? label->text()
-                                                                           : label->accessibleDescription();
+            const QString whole =
+                label->accessibleDescription().isEmpty() ? label->text() : label->accessibleDescription();
             for (const QString& name : names)
                 QVERIFY2(whole.contains(name), qPrintable(whole));
             if (width == 600) {

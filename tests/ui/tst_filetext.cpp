@@ -253,12 +253,11 @@ class TestFileText : public MainWindowFixture {
         QStringList items;
         const auto* model = qobject_cast<const TCompareModel*>(table->model());
         const QModelIndex words = model->index(row, model->SectionOf(TCompareModel::FormatColumn));
-        if (!UseContextMenu(table->viewport(), table->visualRect(words).center(),
-                            [&items](QMenu* menu) {
-                                for (const QAction* action : menu->actions())
-                                    items << action->text();
-                                menu->close();
-                            }))
+        if (!UseContextMenu(table->viewport(), table->visualRect(words).center(), [&items](QMenu* menu) {
+                for (const QAction* action : menu->actions())
+                    items << action->text();
+                menu->close();
+            }))
             items << QStringLiteral("no menu");
         return items;
     }
@@ -401,7 +400,8 @@ private Q_SLOTS:
         QVERIFY(model->rowCount() >= 2);
         const int addedRow = model->CatalogueAt(0) == 1 ? 0 : 1;
         const QStringList menu = RowMenu(addedRow);
-        QVERIFY2(menu.contains(QStringLiteral("&Remove %1 (%2)").arg(IsolatedText(service), IsolatedText(addedName))),
+        QVERIFY2(menu.contains(
+                     QStringLiteral("&Remove %1 (%2)").arg(IsolatedText(service), IsolatedText(addedName))),
                  qPrintable(menu.join(u'|')));
         // The cells, Copy and the CSV export hold the names as written.
         QStringList cells;

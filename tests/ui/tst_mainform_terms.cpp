@@ -172,7 +172,8 @@ private Q_SLOTS:
         MainForm->CompareFormatsClick(nullptr);
         auto* compare = MainForm->findChild<TCompareForm*>();
         QVERIFY(compare);
-        QCOMPARE(compare->Model()->columnCount(), int(TCompareModel::CopiesColumn) + 2); // and the format in words
+        QCOMPARE(compare->Model()->columnCount(),
+                 int(TCompareModel::CopiesColumn) + 2); // and the format in words
 
         OpenWithCtrlO(dir_.Place(QStringLiteral("euro.ini"), EuroCatalogue));
         QVERIFY(closer_->seen.isEmpty());
