@@ -237,7 +237,8 @@ private Q_SLOTS:
             QTest::mouseClick(Compare()->findChild<QPushButton*>(QStringLiteral("CompareCatalogueButton")),
                               Qt::LeftButton);
         });
-        QCOMPARE(Compare()->Model()->columnCount(), static_cast<int>(ShownColumns(false, true).size()));
+        // And the format in words, which the window shows.
+        QCOMPARE(Compare()->Model()->columnCount(), static_cast<int>(ShownColumns(false, true).size()) + 1);
         QCOMPARE(Compare()->Model()->rowCount(), FormatCount + 50);
         qInfo("reading, matching and showing a second catalogue of 100,000: %s", qPrintable(open.Text()));
         TFigures keys;

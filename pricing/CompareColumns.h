@@ -38,6 +38,8 @@ enum TCompareColumn : int {
     TaxColumn,
     // Shown first while the formats of several catalogues are shown: each row's service.
     ServiceColumn,
+    // The format in words, for a view that keeps it in sight while the names are hidden.
+    FormatColumn,
     ColumnCount
 };
 
@@ -47,6 +49,9 @@ enum class TColumnKind {
     Text,   // a text from the catalogue
     Amount, // a money amount, with a double behind it
     Count,  // a number of copies, or words where there is none
+    // The format in words: its service where there are several, its index and its names. It
+    // repeats the other texts, so no export or copy writes it.
+    Identity,
 };
 
 // Which rows a column is shown with.
@@ -55,6 +60,7 @@ enum class TColumnShown {
     WithTax,      // while the catalogue of the rows states a sales tax
     WithOther,    // while another catalogue is compared
     WithServices, // while the formats of several catalogues are shown
+    InView,       // only where the table's view asks for it, last (ShownColumns leaves it out)
 };
 
 // What a column's cells are computed from, beyond the page count.
@@ -277,6 +283,10 @@ constexpr std::array<TColumnDescription, ColumnCount> Make()
          .Amount = A::Change,
          .AscendingFollows = EveryCompareInput,
          .DescendingFollows = EveryCompareInput},
+        TColumnDescription{
+            FormatColumn, u"Format", false, K::Identity, InView, Names, O::Catalogue,
+            u"The format in words: its service where several are shown, its index and its names",
+            u"000: Standard Coil-Bound, Black & White, Cream, 80#, 5.5 x 8.5"},
     };
     int cells = 0;
     for (TColumnDescription& description : descriptions)
@@ -349,6 +359,12 @@ inline bool IsAmountColumn(int column)
 inline bool IsTextColumn(int column)
 {
     return column >= 0 && column < ColumnCount && ColumnDescription(column).Kind == TColumnKind::Text;
+}
+
+// A column that an export and a copy write: all but the format in words.
+inline bool IsExportedColumn(int column)
+{
+    return column >= 0 && column < ColumnCount && ColumnDescription(column).Kind != TColumnKind::Identity;
 }
 
 // A column of an amount of the split alone under the rows' own terms, which a row lacks only where

@@ -104,6 +104,8 @@ QByteArray CompareCsv(const TCompareModel& model, const TFormatSettings& setting
     QStringList header;
     const int columns = model.columnCount();
     for (int section = 0; section < columns; ++section) {
+        if (!IsExportedColumn(model.ColumnAt(section)))
+            continue;
         // A title may hold a service's name, a file's text like the cells'.
         const QString title = SpreadsheetText(model.headerData(section, Qt::Horizontal).toString());
         header << title;
@@ -117,9 +119,11 @@ QByteArray CompareCsv(const TCompareModel& model, const TFormatSettings& setting
         QStringList fields;
         const std::array<QString, ComputedCount> values = model.ExactValuesAt(row);
         for (int section = 0; section < columns; ++section) {
+            const int column = model.ColumnAt(section);
+            if (!IsExportedColumn(column))
+                continue;
             const QModelIndex index = model.index(row, section);
             const QString cell = model.data(index).toString();
-            const int column = model.ColumnAt(section);
             fields << (IsTextColumn(column) ? SpreadsheetText(cell) : cell);
             if (IsAmountColumn(column))
                 fields << QString(values[CellOf(column)]).replace(u'.', decimal);
@@ -137,16 +141,21 @@ QString CompareTsv(const TCompareModel& model, const QList<int>& rows, const TFo
     const int columns = model.columnCount();
     QStringList lines;
     QStringList header;
-    for (int section = 0; section < columns; ++section)
-        header << ControlsAsSpaces(SpreadsheetText(model.headerData(section, Qt::Horizontal).toString()));
+    for (int section = 0; section < columns; ++section) {
+        if (IsExportedColumn(model.ColumnAt(section)))
+            header << ControlsAsSpaces(SpreadsheetText(model.headerData(section, Qt::Horizontal).toString()));
+    }
     header << InputTitleFields(model);
     lines << header.join(u'\t');
     const std::array<QString, 5> inputs = InputTexts(model.Inputs(), ValueDecimal(settings));
     for (const int row : rows) {
         QStringList fields;
         for (int section = 0; section < columns; ++section) {
+            const int column = model.ColumnAt(section);
+            if (!IsExportedColumn(column))
+                continue;
             const QString text = model.data(model.index(row, section)).toString();
-            fields << ControlsAsSpaces(IsTextColumn(model.ColumnAt(section)) ? SpreadsheetText(text) : text);
+            fields << ControlsAsSpaces(IsTextColumn(column) ? SpreadsheetText(text) : text);
         }
         for (const QString& input : InputFields(model, row, inputs))
             fields << ControlsAsSpaces(input);

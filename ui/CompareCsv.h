@@ -1,6 +1,7 @@
 #pragma once
 // Export of the Compare Formats table as CSV: UTF-8, CRLF line ends, one header row, then the
-// rows in the order the table shows them. Each amount column gives its money text as shown and,
+// rows in the order the table shows them, every column of the model in its order, whichever the
+// view shows, but the format in words, which repeats the names (IsExportedColumn). Each amount column gives its money text as shown and,
 // in the column after it, the exact amount behind it in decimal (TComparison::ExactValueTexts:
 // "4.634", "-11.606", a value that is no finite decimal rounded to 6 places, never "-0"; empty
 // where the cell has no amount). After the table's columns every row says what it was made at:

@@ -33,8 +33,20 @@ void TCompareModel::ShowColumns()
     for (int catalogue = 0; catalogue < sources_.Count(); ++catalogue)
         tax = tax || sources_.At(catalogue).Terms.HasTax();
     columns_ = ShownColumns(tax, Main().HasOther(), Several());
+    if (formatColumn_)
+        columns_.push_back(FormatColumn);
     if (SectionOf(sortColumn_) < 0)
         sortColumn_ = -1;
+}
+
+void TCompareModel::ShowFormatColumn(bool shown)
+{
+    if (shown == formatColumn_)
+        return;
+    beginResetModel();
+    formatColumn_ = shown;
+    ShowColumns();
+    endResetModel();
 }
 
 int TCompareModel::ColumnAt(int section) const
@@ -364,8 +376,14 @@ QVariant TCompareModel::data(const QModelIndex& index, int role) const
         // Called while the view paints: the row holds an error rather than throwing it.
         if (column == ServiceColumn)
             return services_.ServiceName(service);
+        if (description.Kind == TColumnKind::Identity)
+            return FormatInWords(service, entry, false);
         return computed ? part.Row(entry).Text(column) : part.Text(entry, column);
     case ShownTextRole: {
+        if (description.Kind == TColumnKind::Identity) {
+            const QString beside = FormatInWords(service, entry, true);
+            return beside == FormatInWords(service, entry, false) ? QVariant() : QVariant(beside);
+        }
         if (column != ServiceColumn)
             return {};
         const QString beside = services_.ServiceNameBeside(service);
@@ -391,16 +409,22 @@ QVariant TCompareModel::data(const QModelIndex& index, int role) const
         }
         return QBrush(colors_[column]);
     case Qt::TextAlignmentRole:
-        return description.Kind == TColumnKind::Text ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
-                                                     : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        return description.Kind == TColumnKind::Text || description.Kind == TColumnKind::Identity
+                   ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
+                   : QVariant(Qt::AlignRight | Qt::AlignVCenter);
     case Qt::DecorationRole:
-        if (description.Kind != TColumnKind::Index || !current)
+        if ((description.Kind != TColumnKind::Index && description.Kind != TColumnKind::Identity) || !current)
             return {};
         if (currentMark_.isNull())
             currentMark_ = QApplication::style()->standardIcon(QStyle::SP_ArrowRight);
         return currentMark_;
     case Qt::ToolTipRole: {
-        const QVariant tip = ToolTip(index, cell);
+        QVariant tip = ToolTip(index, cell);
+        // The words may be cut short in the cell: the whole of them first.
+        if (description.Kind == TColumnKind::Identity) {
+            const QString words = FormatInWords(service, entry, true);
+            tip = tip.isValid() ? words + u'\n' + tip.toString() : words;
+        }
         return tip.isValid() ? QVariant(PlainToolTip(tip.toString())) : tip;
     }
     case Qt::AccessibleDescriptionRole: {
@@ -413,6 +437,35 @@ QVariant TCompareModel::data(const QModelIndex& index, int role) const
     }
     default: return {};
     }
+}
+
+QString TCompareModel::FormatInWords(int service, int entry, bool beside) const
+{
+    const TComparison& part = services_.Part(service);
+    const auto shown = [beside](const QString& text) { return beside ? Isolated(text) : text; };
+    QString words;
+    if (part.IsMissing(entry)) {
+        words = part.Text(entry, QualityColumn);
+    } else {
+        // The quality and the style make one name ("Standard Paperback"), the others follow it.
+        QStringList kind;
+        QStringList names;
+        for (const int column : {QualityColumn, StyleColumn})
+            kind << shown(part.Text(entry, column));
+        kind.removeAll(QString());
+        names << kind.join(u' ');
+        for (const int column : {ColorColumn, PaperColorColumn, PaperWeightColumn, PaperSizeColumn})
+            names << shown(part.Text(entry, column));
+        names.removeAll(QString());
+        words = part.IsOtherOnly(entry) ? QStringLiteral("other %1").arg(part.OtherFormatOf(entry))
+                                        : part.Text(entry, IndexColumn);
+        if (!names.isEmpty())
+            words += QStringLiteral(": ") + names.join(QStringLiteral(", "));
+    }
+    if (!Several())
+        return words;
+    return (beside ? services_.ServiceNameBeside(service) : services_.ServiceName(service))
+           + QStringLiteral(", ") + words;
 }
 
 TCompareModel::TCell TCompareModel::CellAt(const QModelIndex& index) const

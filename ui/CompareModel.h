@@ -12,7 +12,7 @@
 //               formats once for each, each priced under its own terms (TServiceComparison), with
 //               a Service column first; not while another catalogue is compared
 //   columns     ShownColumns: the table's columns by their TCompareColumn; Sales Tax only while
-//               the catalogue states a tax
+//               the catalogue states a tax; for a view that asks, the format in words last
 //   cells       each amount's text and, under ValueRole, the double behind it, computed only for
 //               the rows the view asks for, and for the export the exact amounts of a row;
 //               colours per amount column, as the main window's
@@ -141,6 +141,10 @@ public:
     // or "Service Share" while several catalogues are shown.
     QString Title(int column) const;
 
+    // Adds the format in words (FormatColumn) as the last column, or takes it away: for a view
+    // that keeps it in sight while it hides the names. No export or copy writes it.
+    void ShowFormatColumn(bool shown);
+
     // Colours of the amount columns, indexed by column; an invalid colour leaves the default.
     void SetColumnColors(const std::array<QColor, ColumnCount>& colors);
 
@@ -187,6 +191,10 @@ private:
     TCell CellAt(const QModelIndex& index) const;
     // The text of a cell's tooltip, as it stands: data() makes it a tooltip shown as plain text.
     QVariant ToolTip(const QModelIndex& index, const TCell& cell) const;
+    // The format of a service's entry in words, "Vopra, 3: Standard Paperback, Black & White,
+    // White, 50#, 6 x 9": its service where there are several, its index and its names; each
+    // text from a file isolated where `beside`, as the view draws it.
+    QString FormatInWords(int service, int entry, bool beside) const;
     // Whether the rows are of several services, and of several catalogues.
     bool Several() const { return services_.Count() > 1; }
     bool SeveralCatalogues() const { return sources_.Count() > 1; }
@@ -232,6 +240,7 @@ private:
     TCompareInputs sortedInputs_; // the inputs the order was made at
 
     std::vector<int> columns_;
+    bool formatColumn_ = false;
     std::array<QColor, ColumnCount> colors_;
     QFont currentFont_;
     mutable QIcon currentMark_;

@@ -30,9 +30,11 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
 
@@ -111,7 +113,15 @@ TCompareForm::TCompareForm(TMainForm* mainForm)
          {TPriceEnding::AnyCent, TPriceEnding::NinetyNine, TPriceEnding::FortyNineOrNinetyNine})
         ui->EndingBox->addItem(PriceEndingText(ending));
 
-    QTableView* table = ui->FormatTable;
+    // The format in words, which the view keeps in sight at the left while it hides the names;
+    // the names, and the index the words hold, hidden until shown again.
+    model_->ShowFormatColumn(true);
+    hidden_.assign(ColumnCount, false);
+    for (const TColumnDescription& description : ColumnDescriptions())
+        hidden_[static_cast<std::size_t>(description.Column)] =
+            description.Source == TColumnSource::Names && description.Kind != TColumnKind::Identity;
+
+    TFrozenColumnTable* table = ui->FormatTable;
     auto* titles = new TTableHeader(Qt::Horizontal, table);
     titles->setSectionsClickable(true); // as the header a table makes for itself
     table->setHorizontalHeader(titles);
@@ -130,13 +140,22 @@ TCompareForm::TCompareForm(TMainForm* mainForm)
     // The header sorts the table itself, with progress (the table's own sorting could not
     // show it, nor put the indicator back after Cancel).
     Bind(this, header, &QHeaderView::sortIndicatorChanged, &TCompareForm::FormatTableSortChanged);
+    // Each header's menu sorts by its column, and shows and hides columns: the frozen column's
+    // header is the overlay's.
+    for (QHeaderView* shown : {header, table->FrozenView()->horizontalHeader()}) {
+        shown->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(shown, &QWidget::customContextMenuRequested, this,
+                [this, shown](const QPoint& position) { ShowHeaderMenu(shown, position); });
+    }
     std::array<QColor, TCompareModel::ColumnCount> colours;
     for (int column = 0; column < TCompareModel::ColumnCount; ++column) {
         if (const std::optional<TMainForm::TAmount> amount = ColourOf(column))
             colours[column] = mainForm->AmountColour(*amount);
     }
     model_->SetColumnColors(colours);
-    SizeColumns();
+    // A reset of the model makes its columns anew; the header keeps what it knew of each section.
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { ArrangeColumns(); });
+    ArrangeColumns();
 
     // The plot below the table.
     plot_ = new TComparePlot(ui->Splitter);
@@ -146,6 +165,25 @@ TCompareForm::TCompareForm(TMainForm* mainForm)
 
     Bind(this, mainForm, &TMainForm::Refreshed, &TCompareForm::MainFormRefreshed);
     Bind(this, mainForm, &TMainForm::FormatsReplaced, &TCompareForm::MainFormFormatsReplaced);
+    // The main window's page count and price, typed into from here too.
+    ui->PagesEdit->MinValue = Terms().MinPages();
+    ui->PagesEdit->MaxValue = Terms().MaxPages();
+    ui->PagesEdit->OnChange = [this](QObject* Sender) { PagesEditChange(Sender); };
+    ui->PriceEdit->Arrows = ui->PriceArrows;
+    ui->PriceEdit->ReadValue = [mainForm] { return mainForm->Price(); };
+    ui->PriceArrows->OnUpClick = [this](QObject* Sender) {
+        mainForm_->SpinButton1UpClick(Sender);
+        ui->PriceEdit->NotifyValueChanged();
+    };
+    ui->PriceArrows->OnDownClick = [this](QObject* Sender) {
+        mainForm_->SpinButton1DownClick(Sender);
+        ui->PriceEdit->NotifyValueChanged();
+    };
+    Bind(this, ui->PriceEdit, &QLineEdit::textEdited, &TCompareForm::PriceEditEdited);
+    Bind(this, ui->PriceEdit, &QLineEdit::returnPressed, &TCompareForm::PriceEditEnter);
+    Bind(this, mainForm, &TMainForm::PriceTyped, &TCompareForm::MainFormPriceTyped);
+    ShowMainInputs();
+    ui->InputsLabel->installEventFilter(this);
     Bind(this, ui->TargetEdit, &QLineEdit::returnPressed, &TCompareForm::TargetEditEnter);
     Bind(this, ui->CostsEdit, &QLineEdit::returnPressed, &TCompareForm::CostsEditEnter);
     Bind(this, ui->EndingBox, &QComboBox::currentIndexChanged, &TCompareForm::EndingBoxChange);
@@ -192,15 +230,14 @@ void TCompareForm::Open()
         placement_->PlaceBeside(mainForm_, size());
         show();
         if (const int row = model_->CurrentRow(); row >= 0) {
-            const QModelIndex current = model_->index(row, 0);
+            // On the current format in words, which a screen reader reads first.
+            const QModelIndex current = model_->index(row, model_->SectionOf(TCompareModel::FormatColumn));
             // The current format is not selected, so that the plot keeps following it.
             ui->FormatTable->selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
             ui->FormatTable->scrollTo(current, QAbstractItemView::PositionAtCenter);
-            // Where the window is narrower than the table (a small screen, a large scale), its
-            // Your Make in sight rather than the names alone.
-            ui->FormatTable->scrollTo(model_->index(row, model_->SectionOf(TCompareModel::YouColumn)),
-                                      QAbstractItemView::EnsureVisible);
         }
+        // The answer first: the columns from the left, which hold it.
+        ui->FormatTable->horizontalScrollBar()->setValue(0);
         ui->FormatTable->setFocus();
     }
     raise();
@@ -220,6 +257,8 @@ void TCompareForm::MainFormFormatsReplaced(QObject* /*Sender*/)
     const QStringList dropped = model_->CatalogueReplaced(mainForm_->CatalogueFile());
     ShowFieldText(ui->TargetEdit, MoneyText(SplitPicture, target_, Terms(), FormatSettings));
     ShowFieldText(ui->CostsEdit, MoneyText(SplitPicture, costs_, Terms(), FormatSettings));
+    ui->PagesEdit->MinValue = Terms().MinPages();
+    ui->PagesEdit->MaxValue = Terms().MaxPages();
     ShowColumns();
     if (!dropped.isEmpty())
         MessageDlg(dropped.join(u'\n'), TMsgDlgType::mtInformation);
@@ -285,7 +324,9 @@ void TCompareForm::Refresh()
         }
         inputs += QStringLiteral("; catalogues: %1").arg(services.join(QStringLiteral(", ")));
     }
-    ui->InputsLabel->setText(inputs);
+    inputs_ = inputs;
+    ShowInputs();
+    ShowMainInputs();
     if (mainForm_->CurrentFormat() != shownIndex_ || mainForm_->SalesChannel() != shownChannel_) {
         shownIndex_ = mainForm_->CurrentFormat();
         shownChannel_ = mainForm_->SalesChannel();
@@ -294,13 +335,14 @@ void TCompareForm::Refresh()
             // takes the focus, is read there. Made current where the keyboard is (Enter), the
             // row is read again, now as the current format.
             QTableView* table = ui->FormatTable;
+            const int words = model_->SectionOf(TCompareModel::FormatColumn);
             const QModelIndex was = table->currentIndex();
             if (was.isValid() && was.row() == row)
                 ReadCurrentCellAgain(table);
             else
-                table->selectionModel()->setCurrentIndex(model_->index(row, was.isValid() ? was.column() : 0),
-                                                         QItemSelectionModel::NoUpdate);
-            table->scrollTo(model_->index(row, 0));
+                table->selectionModel()->setCurrentIndex(
+                    model_->index(row, was.isValid() ? was.column() : words), QItemSelectionModel::NoUpdate);
+            table->scrollTo(model_->index(row, words));
         }
     }
     Replot();
@@ -371,11 +413,7 @@ void TCompareForm::FormatTableSortChanged(QObject* /*Sender*/, int section, Qt::
         model_->Sort(section, order, progress.Part());
     } catch (const EAbort&) {
         // Cancelled, the order is as it was: so is the indicator.
-        const QSignalBlocker quiet(ui->FormatTable->horizontalHeader());
-        ui->FormatTable->horizontalHeader()->setSortIndicator(model_->SectionOf(model_->SortColumn()),
-                                                              model_->SortColumn() < 0 ? Qt::AscendingOrder
-                                                                                       : model_->SortOrder());
-        ui->FormatTable->horizontalHeader()->viewport()->update();
+        ShowSortIndicator();
         throw;
     }
 }
@@ -397,6 +435,72 @@ int TCompareForm::MainChannelAt(int row) const
 {
     const TSource source = model_->SourceAt(row);
     return source.Catalogue == 0 ? source.Channel : -1;
+}
+
+void TCompareForm::ShowInputs()
+{
+    QLabel* label = ui->InputsLabel;
+    const int width = label->contentsRect().width();
+    const QFontMetrics metrics = label->fontMetrics();
+    constexpr int Lines = 2;
+    const auto height = [&](const QString& text) {
+        return metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text).height();
+    };
+    const int room = height(QStringList(Lines, QStringLiteral("X")).join(u'\n'));
+    QString shown = inputs_;
+    // Not yet laid out, the label takes the whole line and is fitted when it has its width.
+    if (width > 0 && height(inputs_) > room) {
+        // The longest start of the line that fits with an ellipsis, not splitting a character.
+        qsizetype fits = 0;
+        qsizetype beyond = inputs_.size();
+        while (beyond - fits > 1) {
+            const qsizetype middle = (fits + beyond) / 2;
+            if (height(inputs_.left(middle) + u'\u2026') <= room)
+                fits = middle;
+            else
+                beyond = middle;
+        }
+        if (fits > 0 && inputs_.at(fits - 1).isHighSurrogate())
+            --fits;
+        shown = inputs_.left(fits).trimmed() + u'\u2026';
+    }
+    if (label->text() != shown)
+        label->setText(shown);
+    const bool cut = shown != inputs_;
+    label->setToolTip(cut ? PlainToolTip(inputs_) : QString());
+    label->setAccessibleDescription(cut ? inputs_ : QString());
+}
+
+void TCompareForm::ShowMainInputs()
+{
+    // Only a change: a field being typed in keeps its cursor.
+    if (const QString pages = mainForm_->PageCountText(); ui->PagesEdit->text() != pages)
+        ui->PagesEdit->setText(pages);
+    if (const QString price = mainForm_->PriceText(); ui->PriceEdit->text() != price)
+        ShowFieldText(ui->PriceEdit, price);
+}
+
+void TCompareForm::PagesEditChange(QObject* /*Sender*/)
+{
+    if (ui->PagesEdit->text() != mainForm_->PageCountText())
+        mainForm_->TypePageCount(ui->PagesEdit->text());
+}
+
+void TCompareForm::PriceEditEdited(QObject* /*Sender*/)
+{
+    mainForm_->TypePrice(ui->PriceEdit->text());
+}
+
+void TCompareForm::MainFormPriceTyped(QObject* /*Sender*/)
+{
+    if (const QString price = mainForm_->PriceText(); ui->PriceEdit->text() != price)
+        ui->PriceEdit->setText(price);
+}
+
+void TCompareForm::PriceEditEnter(QObject* Sender)
+{
+    mainForm_->TypePrice(ui->PriceEdit->text());
+    mainForm_->Button5Click(Sender);
 }
 
 void TCompareForm::TakeTarget()
@@ -434,6 +538,8 @@ void TCompareForm::EndingBoxChange(QObject* /*Sender*/, int /*index*/)
 
 bool TCompareForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == ui->InputsLabel && event->type() == QEvent::Resize)
+        ShowInputs();
     // Leaving a field after typing in it takes its amount, as Enter does.
     if (event->type() == QEvent::FocusOut) {
         if (watched == ui->TargetEdit && targetEdited_)
@@ -488,7 +594,83 @@ void TCompareForm::ShowTableMenu(const QPoint& position)
             Application->Dispatch(remove, [this, catalogue] { RemoveCatalogue(catalogue); });
         });
     }
+    // The header's menu, for the column of the cell, so that the keyboard sorts too.
+    menu.addSeparator();
+    QMenu* columns = menu.addMenu(QStringLiteral("Co&lumns"));
+    columns->setObjectName(QStringLiteral("ColumnsMenu"));
+    AddColumnActions(columns, at.isValid() ? at.column() : -1);
     menu.exec(table->viewport()->mapToGlobal(position));
+}
+
+void TCompareForm::ShowHeaderMenu(QHeaderView* header, const QPoint& position)
+{
+    QMenu menu(header);
+    AddColumnActions(&menu, header->logicalIndexAt(position));
+    menu.exec(header->viewport()->mapToGlobal(position));
+}
+
+void TCompareForm::AddColumnActions(QMenu* menu, int section)
+{
+    const int column = model_->ColumnAt(section);
+    if (column >= 0) {
+        const QString title = MnemonicFree(model_->Title(column));
+        for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            const bool ascending = order == Qt::AscendingOrder;
+            QAction* sort = menu->addAction((ascending ? QStringLiteral("Sort &Ascending by %1")
+                                                       : QStringLiteral("Sort &Descending by %1"))
+                                                .arg(title));
+            sort->setObjectName(ascending ? QStringLiteral("SortAscendingAction")
+                                          : QStringLiteral("SortDescendingAction"));
+            connect(sort, &QAction::triggered, this, [this, sort, section, order] {
+                Application->Dispatch(sort, [this, section, order] { SortBy(section, order); });
+            });
+        }
+        menu->addSeparator();
+    }
+    // The columns in the order shown; the format in words is always in sight.
+    const QHeaderView* header = ui->FormatTable->horizontalHeader();
+    for (int place = 0; place < header->count(); ++place) {
+        const int shown = model_->ColumnAt(header->logicalIndex(place));
+        QAction* entry = menu->addAction(MnemonicFree(model_->Title(shown)));
+        entry->setObjectName(QStringLiteral("ShowColumnAction"));
+        entry->setData(shown);
+        entry->setCheckable(true);
+        entry->setChecked(IsColumnShown(shown));
+        entry->setEnabled(shown != TCompareModel::FormatColumn);
+        connect(entry, &QAction::toggled, this, [this, entry, shown](bool checked) {
+            Application->Dispatch(entry, [this, shown, checked] { ShowColumn(shown, checked); });
+        });
+    }
+}
+
+bool TCompareForm::IsColumnShown(int column) const
+{
+    return column >= 0 && column < ColumnCount && !hidden_[static_cast<std::size_t>(column)];
+}
+
+void TCompareForm::SortBy(int section, Qt::SortOrder order)
+{
+    // The header's own way, as a click on the title: its signal sorts (FormatTableSortChanged).
+    ui->FormatTable->horizontalHeader()->setSortIndicator(section, order);
+}
+
+void TCompareForm::ShowColumn(int column, bool shown)
+{
+    if (column < 0 || column >= ColumnCount || column == TCompareModel::FormatColumn)
+        return;
+    hidden_[static_cast<std::size_t>(column)] = !shown;
+    const int section = model_->SectionOf(column);
+    if (section < 0)
+        return;
+    TFrozenColumnTable* table = ui->FormatTable;
+    table->setColumnHidden(section, !shown);
+    // The keyboard's place leaves a column hidden for the row's words.
+    if (const QModelIndex current = table->currentIndex(); !shown && current.column() == section)
+        table->selectionModel()->setCurrentIndex(
+            model_->index(current.row(), model_->SectionOf(TCompareModel::FormatColumn)),
+            QItemSelectionModel::NoUpdate);
+    if (shown)
+        table->scrollTo(model_->index(std::max(0, table->currentIndex().row()), section));
 }
 
 void TCompareForm::CompareCatalogueButtonClick(QObject* /*Sender*/)
@@ -522,18 +704,46 @@ void TCompareForm::StopComparingButtonClick(QObject* /*Sender*/)
     ShowColumns();
 }
 
+void TCompareForm::ShowSortIndicator()
+{
+    // Only moved here, it sorts nothing (only the user's click or choice does, through the
+    // progress dialog).
+    ui->FormatTable->ShowSortIndicator(model_->SectionOf(model_->SortColumn()),
+                                       model_->SortColumn() < 0 ? Qt::AscendingOrder : model_->SortOrder());
+}
+
+void TCompareForm::ArrangeColumns()
+{
+    TFrozenColumnTable* table = ui->FormatTable;
+    QHeaderView* header = table->horizontalHeader();
+    SizeColumns();
+    // The answer first: the format in words, what an author came for, the other amounts in the
+    // model's order, then the names the words are made of.
+    std::vector<int> order = {TCompareModel::FormatColumn, TCompareModel::YouColumn,
+                              TCompareModel::BreakEvenColumn, TCompareModel::TargetColumn,
+                              TCompareModel::CopiesColumn};
+    for (const bool names : {false, true}) {
+        for (const TColumnDescription& description : ColumnDescriptions()) {
+            const bool name = description.Source == TColumnSource::Names;
+            if (name == names && std::find(order.cbegin(), order.cend(), description.Column) == order.cend())
+                order.push_back(description.Column);
+        }
+    }
+    int place = 0;
+    for (const int column : order) {
+        const int section = model_->SectionOf(column);
+        if (section < 0)
+            continue;
+        header->moveSection(header->visualIndex(section), place++);
+        header->setSectionHidden(section, !IsColumnShown(column));
+    }
+    table->SetFrozenColumn(model_->SectionOf(TCompareModel::FormatColumn));
+    // The indicator stays on the column sorted by, wherever the columns shown put it now.
+    ShowSortIndicator();
+}
+
 void TCompareForm::ShowColumns()
 {
-    QHeaderView* header = ui->FormatTable->horizontalHeader();
-    // The indicator stays on the column sorted by, wherever the columns shown put it now; only
-    // moved here, it sorts nothing (only the user's click does, through the progress dialog).
-    if (header->sortIndicatorSection() != model_->SectionOf(model_->SortColumn())) {
-        const QSignalBlocker quiet(header);
-        header->setSortIndicator(model_->SectionOf(model_->SortColumn()),
-                                 model_->SortColumn() < 0 ? Qt::AscendingOrder : model_->SortOrder());
-        header->viewport()->update();
-    }
-    SizeColumns();
     ui->StopComparingButton->setEnabled(model_->HasOther());
     // The rows were made anew, and the table's keyboard place went with them: back to the
     // current format's row, where the table is read when it next takes the focus.

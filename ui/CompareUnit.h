@@ -8,7 +8,16 @@
 //               ending; the sources (the catalogues added beside the main window's, or the other
 //               catalogue while one is compared) are the model's; everything else, the main
 //               window's channel too, is read from the main window
-//   table       TCompareModel (what is computed and when), sorted by the header
+//   inputs      the main window's Number of Pages and Book Price in fields of their own, which
+//               type into the main window's (this window may cover them on a small screen);
+//               the line under them says what the table is at, in at most two lines
+//   table       TCompareModel (what is computed and when) in a TFrozenColumnTable: the format in
+//               words stays in sight at the left, the amounts follow, Your Make, Break-even Price,
+//               Price for Target and Copies to Recover first, the names hidden; the columns'
+//               order and which are shown are the view's, so the model's columns stay as exported
+//   sorting     by a click on a column's title, or from the header's menu (and the Columns entry
+//               of the table's menu), which also shows and hides columns; what is chosen lasts
+//               as long as the window, which the main window keeps while the program runs
 //   plot        TComparePlot, for the selected formats or the current one, each with its line
 //               under the other catalogue dashed
 //   copy        Ctrl+C and the table's menu copy the selected rows as tab-separated text
@@ -25,6 +34,10 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
+
+class QHeaderView;
+class QMenu;
 
 namespace Ui {
 class TCompareForm;
@@ -65,6 +78,17 @@ public:
     void FormatTableSelectionChanged(QObject* Sender);
     // A click on a column's title sorts by it, the next one the other way round.
     void FormatTableSortChanged(QObject* Sender, int section, Qt::SortOrder order);
+    // Typing in the window's Number of Pages or Book Price types in the main window's; Enter in
+    // the Book Price calculates, as the main window's Calculate does.
+    void PagesEditChange(QObject* Sender);
+    void PriceEditEdited(QObject* Sender);
+    void PriceEditEnter(QObject* Sender);
+    void MainFormPriceTyped(QObject* Sender);
+    // Sorts by the table's column `section` through its header, as a click on its title does.
+    void SortBy(int section, Qt::SortOrder order);
+    // Shows or hides the table's column of the TCompareColumn `column`, wherever it is.
+    void ShowColumn(int column, bool shown);
+    bool IsColumnShown(int column) const;
 
     // Makes the format of a table row the main window's current format, and for a row of the main
     // catalogue its channel the main window's.
@@ -88,6 +112,18 @@ protected:
 private:
     void Refresh();
     void ShowTableMenu(const QPoint& position);
+    void ShowHeaderMenu(QHeaderView* header, const QPoint& position);
+    // Sort Ascending, Sort Descending for the column `section` (none for -1), and an entry for
+    // each column that shows it or hides it.
+    void AddColumnActions(QMenu* menu, int section);
+    // The columns in the view's order, shown or hidden as chosen, the format in words frozen and
+    // the sort indicator on the column sorted by: again each time the model's columns are made.
+    void ArrangeColumns();
+    void ShowSortIndicator();
+    // The inputs line within two lines, the whole of it in its tooltip where it is cut short.
+    void ShowInputs();
+    // The main window's page count and price texts in the window's own fields.
+    void ShowMainInputs();
     void Replot();
     void TakeTarget();
     void TakeCostsText();
@@ -108,7 +144,11 @@ private:
     bool costsEdited_ = false;
     qint32 shownIndex_ = -1;
     int shownChannel_ = 0;
-    QString hint_; // the hint under the table, as designed
+    QString hint_;   // the hint under the table, as designed
+    QString inputs_; // the whole inputs line
+    // The columns hidden, by TCompareColumn: the names, which the format in words repeats,
+    // until shown again.
+    std::vector<bool> hidden_;
     TWindowPlacement* placement_;
 };
 

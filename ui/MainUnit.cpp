@@ -86,6 +86,8 @@ TMainForm::TMainForm(const QString& catalogueFile, QWidget* parent)
     // Up and Down in the price step it as its arrows do, through the arrows themselves.
     ui->Edit14->Arrows = ui->SpinButton1;
     ui->Edit14->ReadValue = [] { return CurrentTotal; };
+    // Shown by the Compare window too, which types there as the user types here.
+    connect(ui->Edit14, &QLineEdit::textEdited, this, &TMainForm::PriceTyped);
     OnCreate = [this](QObject* Sender) { FormCreate(Sender); };
 
     // The edit fields keep their own context menus; the background, the panels, the captions
@@ -399,6 +401,26 @@ qint32 TMainForm::PageCount() const
 double TMainForm::Price() const
 {
     return CurrentTotal;
+}
+
+QString TMainForm::PageCountText() const
+{
+    return ui->SpinEdit1->text();
+}
+
+void TMainForm::TypePageCount(const QString& text)
+{
+    ui->SpinEdit1->setText(text);
+}
+
+QString TMainForm::PriceText() const
+{
+    return ui->Edit14->text();
+}
+
+void TMainForm::TypePrice(const QString& text)
+{
+    ui->Edit14->setText(text);
 }
 
 const TCatalogue& TMainForm::Formats() const

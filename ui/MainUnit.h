@@ -78,6 +78,13 @@ public:
     qint32 PageCount() const;
     // The sale price being worked on.
     double Price() const;
+    // The texts of the Number of Pages and the Book Price fields, as typed, and typing `text`
+    // into either in place of its text, as the user would: the page count follows its text at
+    // once, the price only Calculate (Button5Click) or the price's arrows.
+    QString PageCountText() const;
+    void TypePageCount(const QString& text);
+    QString PriceText() const;
+    void TypePrice(const QString& text);
     // The catalogue shown, and the format shown from it.
     const TCatalogue& Formats() const;
     // The file the catalogue shown was read from.
@@ -120,6 +127,8 @@ Q_SIGNALS:
     void Refreshed();
     // When the catalogue has been replaced, before the window shows it.
     void FormatsReplaced();
+    // When the user has typed in the Book Price field: its text has changed, the price not.
+    void PriceTyped();
 
 private:
     void ShowBreakEvenTips();

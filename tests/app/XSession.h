@@ -147,11 +147,11 @@ inline bool CloseWindowAndWait(const XWindow& window, QProcess& process, int tim
     return process.waitForFinished(timeoutMs);
 }
 
-// The window's client area on the screen, as xwininfo reads it (xdotool's position of a
-// decorated window is off by its decorations).
-inline QRect ClientRect(const XWindow& window)
+// An area on the screen as xwininfo reads it, with `which` naming the window (xdotool's position
+// of a decorated window is off by its decorations).
+inline QRect InfoRect(const QStringList& which)
 {
-    const QString info = RunTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window.id});
+    const QString info = RunTool(QStringLiteral("xwininfo"), which);
     int values[4] = {0, 0, 0, 0};
     const char* keys[4] = {"Absolute upper-left X:", "Absolute upper-left Y:", "Width:", "Height:"};
     for (const QString& line : info.split(u'\n')) {
@@ -162,6 +162,18 @@ inline QRect ClientRect(const XWindow& window)
         }
     }
     return {values[0], values[1], values[2], values[3]};
+}
+
+// The window's client area on the screen.
+inline QRect ClientRect(const XWindow& window)
+{
+    return InfoRect({QStringLiteral("-id"), window.id});
+}
+
+// The screen, in its pixels.
+inline QRect RootRect()
+{
+    return InfoRect({QStringLiteral("-root")});
 }
 
 // The whole frame: the client area and the decorations the window manager states around it.

@@ -1,12 +1,31 @@
-// The Compare Formats window of the real executable on a 1600 by 1000 screen under a window
-// manager (openbox on the virtual X server), at scales 1 and 2: its whole frame, title bar
-// included, lies on the screen, and it keeps its size when it is closed and opened again.
+// The Compare Formats window under a window manager (openbox on the virtual X server), on the
+// screen the test is given: 1600 by 1000 at scales 1 and 2, 1366 by 768, and 1920 by 1080 at the
+// scale QT_SCALE_FACTOR sets. The real executable's window: its whole frame, title bar included,
+// lies on the screen, and it keeps its size when it is closed and opened again. The same window
+// made here, in this process at its scale: it opens with the format in words, Your Make,
+// Break-even Price and Price for Target in sight, scrolled to the left, its frame within the
+// screen's available area and its inputs line in two lines at most.
 
 #include "XSession.h"
+#include "common/ModalBoxCloser.h"
+#include "common/ProgramWindows.h"
+#include "platform/widgets/Application.h"
+#include "ui/CompareModel.h"
+#include "ui/CompareUnit.h"
+#include "ui/FrozenColumnTable.h"
+#include "ui/MainUnit.h"
 
+#include <QLabel>
 #include <QProcess>
 #include <QRect>
+#include <QScreen>
+#include <QScrollBar>
 #include <QtTest>
+
+#include <algorithm>
+#include <memory>
+
+using namespace vopra;
 
 class TestCompareGeometry : public QObject {
     Q_OBJECT
@@ -23,9 +42,13 @@ private Q_SLOTS:
 
     void theFrameFitsTheScreenAndKeepsItsSize_data()
     {
+        // At the scale the test is given, else at 1 and at 2.
         QTest::addColumn<QString>("scale");
-        QTest::newRow("scale 1") << "1";
-        QTest::newRow("scale 2") << "2";
+        const QString given = qEnvironmentVariable("QT_SCALE_FACTOR");
+        for (const char* scale : {"1", "2"}) {
+            if (given.isEmpty() || given == scale)
+                QTest::addRow("scale %s", scale) << QString::fromLatin1(scale);
+        }
     }
     void theFrameFitsTheScreenAndKeepsItsSize()
     {
@@ -46,7 +69,8 @@ private Q_SLOTS:
         const XWindow compare = ShownWindow(program, QStringLiteral("Compare Formats"));
         QVERIFY(!compare.id.isEmpty());
         const QRect frame = SettledFrame(compare);
-        const QRect screen(0, 0, 1600, 1000);
+        const QRect screen = RootRect();
+        QVERIFY(screen.width() >= 1366 && screen.height() >= 768);
         QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("frame %1,%2 %3x%4")
                                                         .arg(frame.x())
                                                         .arg(frame.y())
@@ -71,6 +95,63 @@ private Q_SLOTS:
 
         QVERIFY(CloseWindowAndWait(main, program));
         QCOMPARE(program.exitCode(), 0);
+    }
+
+    void theAnswerIsInSightOnTheScreen()
+    {
+        std::unique_ptr<TApplication> application;
+        std::unique_ptr<ModalBoxCloser> closer;
+        QVERIFY(StartProgram(application, closer, QStringLiteral(VOPRA_BUILD_DIR "/ZozivEduvodiriz.ini")));
+        QTest::keyClick(MainForm, Qt::Key_F3);
+        auto* compare = MainForm->findChild<TCompareForm*>();
+        QVERIFY(compare && QTest::qWaitForWindowExposed(compare));
+        // Placed again once the window manager has decorated it: until its frame stays put.
+        QRect frame;
+        int same = 0;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const QRect now = compare->frameGeometry();
+                same = now == frame && now != compare->geometry() ? same + 1 : 0;
+                frame = now;
+                return same >= 5;
+            },
+            10000));
+        const QRect area = compare->screen()->availableGeometry();
+        QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("frame %1,%2 %3x%4 in %5x%6")
+                                                      .arg(frame.x())
+                                                      .arg(frame.y())
+                                                      .arg(frame.width())
+                                                      .arg(frame.height())
+                                                      .arg(area.width())
+                                                      .arg(area.height())));
+
+        auto* table = compare->findChild<TFrozenColumnTable*>(QStringLiteral("FormatTable"));
+        QVERIFY(table);
+        const TCompareModel* model = compare->Model();
+        QCOMPARE(table->horizontalScrollBar()->value(), 0);
+        const int row = model->CurrentRow();
+        QVERIFY(row >= 0);
+        // The words on the overlay, whole in sight; the three amounts in the table's viewport, none
+        // under the overlay.
+        const QTableView* overlay = table->FrozenView();
+        const QModelIndex words = model->index(row, model->SectionOf(TCompareModel::FormatColumn));
+        QVERIFY(overlay->isVisible());
+        QVERIFY(overlay->viewport()->rect().contains(overlay->visualRect(words)));
+        for (const int column :
+             {TCompareModel::YouColumn, TCompareModel::BreakEvenColumn, TCompareModel::TargetColumn}) {
+            const QRect cell = table->visualRect(model->index(row, model->SectionOf(column)));
+            QVERIFY2(table->viewport()->rect().contains(cell) && cell.left() >= overlay->width(),
+                     qPrintable(model->Title(column)
+                                + QStringLiteral(" at %1 to %2 of %3")
+                                      .arg(cell.left())
+                                      .arg(cell.right())
+                                      .arg(table->viewport()->width())));
+        }
+        auto* inputs = compare->findChild<QLabel*>(QStringLiteral("InputsLabel"));
+        QVERIFY(inputs->height() < 3 * inputs->fontMetrics().lineSpacing());
+        QVERIFY(closer->seen.isEmpty());
+        closer.reset();
+        application.reset();
     }
 };
 

@@ -206,7 +206,9 @@ private Q_SLOTS:
     {
         // Format 1, Cream paper in 5.5 x 8.5.
         Expect({QStringLiteral("Down")}, {QStringLiteral("Cream")});
-        Expect({QStringLiteral("Return")}, {QStringLiteral("=1."), QStringLiteral("current format")});
+        // The keyboard's place is on the row's words, read again.
+        Expect({QStringLiteral("Return")}, {QStringLiteral("1: Standard Paperback, Black & White, Cream"),
+                                            QStringLiteral("current format")});
         // At 250 pages the print cost is 4.50 + 150 x 0.012 = 6.30: even at $12.60, where Your
         // Make is 0.8 x (6.30 - 6.30) = 0, while $12.59 still loses 0.004; -$02.64 at $6.00 (above).
         Expect({QStringLiteral("Tab")},

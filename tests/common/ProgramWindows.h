@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QTimer>
 #include <QtTest>
 
@@ -59,4 +60,27 @@ inline bool UseContextMenu(QWidget* widget, QPoint position, const std::function
     QContextMenuEvent event(QContextMenuEvent::Mouse, position, widget->mapToGlobal(position));
     QApplication::sendEvent(widget, &event);
     return QTest::qWaitFor([&] { return handled; }, 2000);
+}
+
+// Opens the context menu of `widget` as the keyboard does (the Menu key, Shift+F10), at
+// `position`, where the keyboard's place in the widget is, and types `keys` into the menus one at
+// a time, each into the menu showing by then (a submenu that the key before opened); true once
+// every key was typed and the menus are gone.
+inline bool TypeInContextMenus(QWidget* widget, QPoint position, const QString& keys)
+{
+    qsizetype typed = 0;
+    QPointer<QMenu> last;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || menu == last || typed >= keys.size())
+            return;
+        last = menu;
+        QTest::keyClick(menu, keys.at(typed++).toLatin1());
+    });
+    poll.start();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, position, widget->mapToGlobal(position));
+    QApplication::sendEvent(widget, &event);
+    return QTest::qWaitFor([&] { return typed == keys.size() && !QApplication::activePopupWidget(); }, 2000);
 }

@@ -27,6 +27,7 @@
 #include "ui/CompareModel.h"
 #include "ui/ComparePlot.h"
 #include "ui/CompareUnit.h"
+#include "ui/FrozenColumnTable.h"
 #include "ui/MainUnit.h"
 
 #include <QAccessible>
@@ -149,10 +150,15 @@ class TestCompareForm : public MainWindowFixture {
         ShowFormat(0);
     }
     bool Open() { return OpenWindow<TCompareForm>(Qt::Key_F3); }
-    void ClickHeader(int column)
+    // A click on the title of the column `section`, shown first where it is hidden (the names
+    // are, at first) and scrolled into sight.
+    void ClickHeader(int section)
     {
+        if (Table()->isColumnHidden(section))
+            Compare()->ShowColumn(Model()->ColumnAt(section), true);
+        Table()->scrollTo(Model()->index(0, section));
         QHeaderView* header = Table()->horizontalHeader();
-        const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+        const int x = header->sectionViewportPosition(section) + header->sectionSize(section) / 2;
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
     }
     TComparePlot* Plot() { return CompareControl<TComparePlot>("Chart"); }
@@ -167,7 +173,8 @@ class TestCompareForm : public MainWindowFixture {
     {
         QHeaderView* header = Table()->horizontalHeader();
         for (int section = 0; section < header->count(); ++section) {
-            if (header->sectionSize(section) < header->sectionSizeHint(section)) {
+            if (!header->isSectionHidden(section)
+                && header->sectionSize(section) < header->sectionSizeHint(section)) {
                 qWarning() << Model()->headerData(section, Qt::Horizontal).toString()
                            << header->sectionSize(section) << "<" << header->sectionSizeHint(section);
                 return false;
@@ -228,11 +235,16 @@ class TestCompareForm : public MainWindowFixture {
         for (int row = 0; row < Model()->rowCount(); ++row)
             state << QStringLiteral("%1 %2").arg(Model()->CatalogueAt(row)).arg(Model()->RowName(row));
         const QHeaderView* header = Table()->horizontalHeader();
-        state << QStringLiteral("sorted by %1, %2; indicator on %3, %4")
+        // The words' header, over the frozen column, shows the indicator too.
+        const QHeaderView* words =
+            Control<TFrozenColumnTable>("FormatTable", Compare())->FrozenView()->horizontalHeader();
+        state << QStringLiteral("sorted by %1, %2; indicator on %3, %4 and on %5, %6")
                      .arg(Model()->SortColumn())
                      .arg(Model()->SortOrder())
                      .arg(header->sortIndicatorSection())
-                     .arg(header->sortIndicatorOrder());
+                     .arg(header->sortIndicatorOrder())
+                     .arg(words->sortIndicatorSection())
+                     .arg(words->sortIndicatorOrder());
         QStringList selected;
         for (const QModelIndex& index : Table()->selectionModel()->selectedRows())
             selected << QStringLiteral("selected ") + Model()->RowName(index.row());
@@ -243,7 +255,7 @@ class TestCompareForm : public MainWindowFixture {
         return state;
     }
     // Starts one of the long pieces of work on `file`: Add Catalogue…, Compare with Catalogue…,
-    // Open Catalogue… or Export, or a sort by Quality.
+    // Open Catalogue… or Export, or a sort by Quality, or by Your Make from the table's menu.
     void StartLongWork(const QString& work, const QString& file)
     {
         if (work == u"add") {
@@ -257,6 +269,12 @@ class TestCompareForm : public MainWindowFixture {
         } else if (work == u"export") {
             Compare()->AskExportFileName = [file](QWidget*) { return file; };
             Click("ExportButton", Compare());
+        } else if (work == u"sort from the menu") {
+            // The keyboard's place on Your Make, its row kept; the menu by the keyboard there:
+            // Columns (L), Sort Ascending (A).
+            const QModelIndex you = CellIndex(Table()->currentIndex().row(), TCompareModel::YouColumn);
+            Table()->selectionModel()->setCurrentIndex(you, QItemSelectionModel::NoUpdate);
+            QVERIFY(TypeInContextMenus(Table(), Table()->visualRect(you).center(), QStringLiteral("la")));
         } else {
             ClickHeader(Model()->SectionOf(TCompareModel::QualityColumn));
         }
@@ -400,17 +418,17 @@ private Q_SLOTS:
 
         QVERIFY(QTest::qWaitForWindowActive(Compare()));
         QCOMPARE(QApplication::focusWidget(), Table());
-        CompareControl("TargetEdit")->setFocus();
+        CompareControl("PagesEdit")->setFocus();
         QStringList order;
-        for (int i = 0; i < 9; ++i) {
+        for (int i = 0; i < 11; ++i) {
             order << QApplication::focusWidget()->objectName();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
         // Stop Comparing is off while no other catalogue is compared. The plot is reached, to be
         // read in words.
-        QCOMPARE(order, (QStringList{"TargetEdit", "CostsEdit", "EndingBox", "FormatTable", "Chart",
-                                     "AddCatalogueButton", "CompareCatalogueButton", "ExportButton",
-                                     "CloseButton"}));
+        QCOMPARE(order, (QStringList{"PagesEdit", "PriceEdit", "TargetEdit", "CostsEdit", "EndingBox",
+                                     "FormatTable", "Chart", "AddCatalogueButton", "CompareCatalogueButton",
+                                     "ExportButton", "CloseButton"}));
         QTest::keyClick(Table(), Qt::Key_Escape);
         QVERIFY(!Compare()->isVisible());
         QVERIFY(MainForm->isVisible());
@@ -559,7 +577,7 @@ private Q_SLOTS:
         QFETCH(QString, quality);
         QVERIFY(Open());
         const int row = format == 2 ? Model()->rowCount() - 1 : RowOf(format);
-        const QModelIndex index = Model()->index(row, TCompareModel::QualityColumn);
+        const QModelIndex index = Model()->index(row, TCompareModel::BaseColumn);
         if (byEnter) {
             Table()->setFocus();
             Table()->setCurrentIndex(index);
@@ -927,11 +945,11 @@ private Q_SLOTS:
                          "[Book2]\nQuality=Standard\nStyle=Paperback\nColor=Black & White\nPaperColor=White\n"
                          "PaperWeight=50#\nPaperSize=6 x 9\nBasePrice=5.5\nPricePerPage=0.012\n"));
         QVERIFY(Open());
-        QCOMPARE(Model()->columnCount(), int(TCompareModel::OtherYouColumn));
+        QCOMPARE(Model()->columnCount(), int(TCompareModel::OtherYouColumn) + 1); // and the format in words
         Compare()->AskCatalogueFileName = [&](QWidget*) { return file; };
         Click("CompareCatalogueButton", Compare());
         QVERIFY(closer_->seen.isEmpty());
-        QCOMPARE(Model()->columnCount(), int(TCompareModel::ChangeColumn) + 1);
+        QCOMPARE(Model()->columnCount(), int(TCompareModel::ChangeColumn) + 2);
         QVERIFY(CompareControl<QPushButton>("StopComparingButton")->isEnabled());
         // The three new columns are in sight, their titles whole.
         QVERIFY(HeadersReadable());
@@ -1000,7 +1018,7 @@ private Q_SLOTS:
 
         // Stop Comparing: the one-catalogue table, sorted as before the new columns.
         Click("StopComparingButton", Compare());
-        QCOMPARE(Model()->columnCount(), int(TCompareModel::OtherYouColumn));
+        QCOMPARE(Model()->columnCount(), int(TCompareModel::OtherYouColumn) + 1); // and the format in words
         QCOMPARE(Model()->rowCount(), 4);
         QVERIFY(!CompareControl<QPushButton>("StopComparingButton")->isEnabled());
         QVERIFY(closer_->seen.isEmpty());
@@ -1146,7 +1164,7 @@ private Q_SLOTS:
         QCOMPARE(closer_->seen.front().text,
                  message.contains(QStringLiteral("%1")) ? message.arg(file) : message);
         QCOMPARE(closer_->seen.front().owner.data(), static_cast<QWidget*>(Compare()));
-        QCOMPARE(Model()->columnCount(), int(TCompareModel::OtherYouColumn));
+        QCOMPARE(Model()->columnCount(), int(TCompareModel::OtherYouColumn) + 1); // and the format in words
         QCOMPARE(FormatOrder(), before);
         QVERIFY(!CompareControl<QPushButton>("StopComparingButton")->isEnabled());
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files),
@@ -1256,24 +1274,29 @@ private Q_SLOTS:
 
         // Remove <Service> on a row of an added catalogue; none on the main catalogue's rows.
         const int mainRow = RowOfService(QStringLiteral("Vopra"));
-        QVERIFY(
-            !ContextMenu(Table()->viewport(), Table()->visualRect(Model()->index(mainRow, 1)).center(), false)
-                 .join(u'|')
-                 .contains(QStringLiteral("Remove")));
+        QVERIFY(!ContextMenu(Table()->viewport(),
+                             Table()->visualRect(CellIndex(mainRow, TCompareModel::YouColumn)).center(),
+                             false)
+                     .join(u'|')
+                     .contains(QStringLiteral("Remove")));
         const QStringList items = ContextMenu(
             Table()->viewport(),
-            Table()->visualRect(Model()->index(RowOfService(QStringLiteral("Store")), 1)).center(), true,
-            QStringLiteral("&Remove Store"));
+            Table()
+                ->visualRect(CellIndex(RowOfService(QStringLiteral("Store")), TCompareModel::YouColumn))
+                .center(),
+            true, QStringLiteral("&Remove Store"));
         QCOMPARE(items,
                  (QStringList{QStringLiteral("&Copy\tCtrl+C"), QStringLiteral("&Add Catalogue\u2026\t"),
-                              QStringLiteral("&Remove Store\t")}));
+                              QStringLiteral("&Remove Store\t"), QStringLiteral("Co&lumns\t")}));
         QCOMPARE(Model()->rowCount(), 4 + 1);
         QCOMPARE(Column(TCompareModel::ServiceColumn).count(QStringLiteral("Store")), 0);
         // With the main catalogue alone, the table is as it always was.
         ContextMenu(
             Table()->viewport(),
-            Table()->visualRect(Model()->index(RowOfService(QStringLiteral("Short Runs")), 1)).center(), true,
-            QStringLiteral("&Remove Short Runs"));
+            Table()
+                ->visualRect(CellIndex(RowOfService(QStringLiteral("Short Runs")), TCompareModel::YouColumn))
+                .center(),
+            true, QStringLiteral("&Remove Short Runs"));
         QCOMPARE(Model()->SectionOf(TCompareModel::ServiceColumn), -1);
         QCOMPARE(Titles().front(), QStringLiteral("Index"));
         QVERIFY(Titles().contains(QStringLiteral("Vopra Share")));
@@ -1603,6 +1626,8 @@ private Q_SLOTS:
                               << "Sorting by Quality\u2026";
         QTest::newRow("sort several catalogues") << "sort several"
                                                  << "Sorting by Quality\u2026";
+        QTest::newRow("sort from the menu") << "sort from the menu"
+                                            << "Sorting by Your Make\u2026";
     }
     // Shown from the first step on here (in use, after half a second): the bar goes to its end,
     // the dialog goes, and the work is done.
@@ -1630,6 +1655,8 @@ private Q_SLOTS:
             QCOMPARE(MainForm->CatalogueFile(), file);
         else if (work == u"export")
             QCOMPARE(ReadAll(file).count('\n'), 201);
+        else if (work == u"sort from the menu")
+            QCOMPARE(Model()->SortColumn(), int(TCompareModel::YouColumn));
         else
             QCOMPARE(Model()->SortColumn(), int(TCompareModel::QualityColumn));
     }
@@ -1649,6 +1676,7 @@ private Q_SLOTS:
         QTest::newRow("sort, in the new order") << "sort" << 0.75;
         QTest::newRow("sort several catalogues") << "sort several" << 0.0;
         QTest::newRow("sort several catalogues, in the new order") << "sort several" << 0.75;
+        QTest::newRow("sort from the menu") << "sort from the menu" << 0.0;
     }
     // Cancel: the table, its order, indicator and selection, the main window's catalogue and
     // the folder as they were; no file written, no message.

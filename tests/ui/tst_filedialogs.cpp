@@ -15,6 +15,7 @@
 
 #include <QDirIterator>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -49,6 +50,8 @@ class TestFileDialogs : public MainWindowFixture {
     TScratchDir dir_;
     // Boxes other than the file dialogs, which the test does not expect.
     QStringList otherBoxes_;
+    // The dialogs an answer left open, closed by the test so that it goes on.
+    QStringList unclosed_;
 
     TCompareForm* Compare() { return Window<TCompareForm>(); }
     static QString Examples()
@@ -72,10 +75,10 @@ class TestFileDialogs : public MainWindowFixture {
         poll.setInterval(5);
         connect(&poll, &QTimer::timeout, this, [&] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible() || answered)
+            if (!modal || !modal->isVisible())
                 return;
             auto* dialog = qobject_cast<QFileDialog*>(modal);
-            if (!dialog) {
+            if (!dialog || answered) {
                 otherBoxes_ << modal->windowTitle();
                 modal->close();
                 return;
@@ -84,6 +87,10 @@ class TestFileDialogs : public MainWindowFixture {
             seen = {dialog->windowTitle(), dialog->directory().absolutePath(),
                     dialog->selectedFiles().value(0), dialog->parentWidget()};
             answer(dialog);
+            if (dialog->isVisible()) {
+                unclosed_ << dialog->windowTitle();
+                dialog->reject();
+            }
         });
         poll.start();
         open();
@@ -91,7 +98,11 @@ class TestFileDialogs : public MainWindowFixture {
     }
     static void Choose(QFileDialog* dialog, const QString& file)
     {
-        dialog->selectFile(file);
+        // Typed into the file name field, as a user does: selectFile leaves a field that has the
+        // focus as it is, and the dialog may have the focus by now or not.
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(file);
         // As the dialog's Open button does.
         QMetaObject::invokeMethod(dialog, "accept");
     }
@@ -110,12 +121,17 @@ private Q_SLOTS:
     {
         ResetProgram();
         otherBoxes_.clear();
+        unclosed_.clear();
         QVERIFY(Start(dir_.Place(QStringLiteral("main.ini"), MainCatalogue)));
         // The test answers the dialogs itself.
         closer_.reset();
         QVERIFY(OpenWindow<TCompareForm>(Qt::Key_F3));
     }
-    void cleanup() { Stop(); }
+    void cleanup()
+    {
+        Stop();
+        QCOMPARE(unclosed_, QStringList());
+    }
 
     // Each dialog starts where the last chosen file lies, whichever dialog chose it; Cancel
     // chooses nothing, wherever the dialog was left.

@@ -249,12 +249,13 @@ class TestFileText : public MainWindowFixture {
     {
         QTableView* table = Control<QTableView>("FormatTable", Compare());
         QStringList items;
-        if (!UseContextMenu(table->viewport(), table->visualRect(table->model()->index(row, 0)).center(),
-                            [&items](QMenu* menu) {
-                                for (const QAction* action : menu->actions())
-                                    items << action->text();
-                                menu->close();
-                            }))
+        const auto* model = qobject_cast<const TCompareModel*>(table->model());
+        const QModelIndex words = model->index(row, model->SectionOf(TCompareModel::FormatColumn));
+        if (!UseContextMenu(table->viewport(), table->visualRect(words).center(), [&items](QMenu* menu) {
+                for (const QAction* action : menu->actions())
+                    items << action->text();
+                menu->close();
+            }))
             items << QStringLiteral("no menu");
         return items;
     }
@@ -396,8 +397,10 @@ private Q_SLOTS:
         const auto* model = qobject_cast<TCompareModel*>(table->model());
         QVERIFY(model->rowCount() >= 2);
         const int addedRow = model->CatalogueAt(0) == 1 ? 0 : 1;
-        QCOMPARE(RowMenu(addedRow).constLast(),
-                 QStringLiteral("&Remove %1 (%2)").arg(IsolatedText(service), IsolatedText(addedName)));
+        const QStringList menu = RowMenu(addedRow);
+        QVERIFY2(menu.contains(
+                     QStringLiteral("&Remove %1 (%2)").arg(IsolatedText(service), IsolatedText(addedName))),
+                 qPrintable(menu.join(u'|')));
         // The cells, Copy and the CSV export hold the names as written.
         QStringList cells;
         QList<int> rows;

@@ -161,7 +161,8 @@ private Q_SLOTS:
                 ++row;
             QVERIFY(row < model->rowCount());
             auto* table = static_cast<QTableView*>(focused);
-            table->setCurrentIndex(model->index(row, 0));
+            // Where the keyboard is: on a column shown.
+            table->setCurrentIndex(model->index(row, model->SectionOf(TCompareModel::YouColumn)));
         }
         focused->setFocus();
         QCOMPARE(QApplication::focusWidget(), focused);
