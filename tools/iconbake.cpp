@@ -1,8 +1,12 @@
 // Build tool: renders a vector picture to square PNG images of the given sizes and writes them
 // together as one icon file of uncompressed 32-bit images with alpha.
 //
-//   iconbake <picture.svg> <out-dir> <file.ico> <size>...
-//   iconbake <picture.svg> <out-dir> - <size>...        (the PNG images only)
+//   iconbake [--raw] <picture.svg> <out-dir> <file.ico> <size>...
+//   iconbake [--raw] <picture.svg> <out-dir> - <size>...        (the PNG images only)
+//
+// --raw writes each image also as <size>.argb32: a header of width and height (two
+// little-endian 32-bit words), then the pixels as the PNG image reads back, straight ARGB32
+// (QImage::Format_ARGB32), for the program to read in place without an image decoder.
 
 #include <QDir>
 #include <QFile>
@@ -74,15 +78,29 @@ QByteArray DibEntry(const QImage& image)
     return out;
 }
 
+bool WriteRaw(const QImage& image, const QString& path)
+{
+    QByteArray out;
+    Put<quint32>(out, static_cast<quint32>(image.width()));
+    Put<quint32>(out, static_cast<quint32>(image.height()));
+    for (int y = 0; y < image.height(); ++y)
+        out.append(reinterpret_cast<const char*>(image.constScanLine(y)), qsizetype{image.width()} * 4);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(out) == out.size();
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments();
+    QStringList args = QCoreApplication::arguments();
+    const bool raw = args.size() > 1 && args[1] == u"--raw";
+    if (raw)
+        args.removeAt(1);
     if (args.size() < 5) {
-        std::fputs("usage: iconbake <picture.svg> <out-dir> <file.ico|-> <size>...\n", stderr);
+        std::fputs("usage: iconbake [--raw] <picture.svg> <out-dir> <file.ico|-> <size>...\n", stderr);
         return 2;
     }
     QSvgRenderer renderer(args[1]);
@@ -98,6 +116,9 @@ int main(int argc, char* argv[])
         const int size = args[i].toInt();
         images.push_back(Render(renderer, size));
         if (!images.back().save(outDir.filePath(QString::number(size) + QStringLiteral(".png"))))
+            return 1;
+        if (raw
+            && !WriteRaw(images.back(), outDir.filePath(QString::number(size) + QStringLiteral(".argb32"))))
             return 1;
     }
 

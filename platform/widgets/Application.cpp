@@ -13,10 +13,11 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QImage>
-#include <QImageReader>
 #include <QPixmap>
 #include <QResizeEvent>
+#include <QResource>
 #include <QSettings>
+#include <QtEndian>
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,28 @@
 namespace vopra {
 
 TApplication* Application = nullptr;
+
+namespace {
+
+// An image of the icon group as the build writes it (tools/iconbake.cpp): width and height, then
+// the pixels as its PNG image reads back, straight ARGB32, read in place from the uncompressed
+// resource, so that start-up needs no image decoder. A null image for anything else.
+QImage IconGroupImage(const QString& path)
+{
+    const QResource resource(path);
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression
+        || resource.size() < 8)
+        return {};
+    const uchar* data = resource.data();
+    const auto width = qFromLittleEndian<quint32>(data);
+    const auto height = qFromLittleEndian<quint32>(data + 4);
+    if (width == 0 || height == 0 || width > 1024 || height > 1024
+        || quint64(resource.size()) != 8 + quint64(width) * height * 4)
+        return {};
+    return QImage(data + 8, int(width), int(height), int(width) * 4, QImage::Format_ARGB32);
+}
+
+} // namespace
 
 TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window)
 {
@@ -90,12 +113,7 @@ TApplication::TApplication() : Title(ApplicationTitle(ExeName()))
     QIcon icon;
     const QDir group(QStringLiteral(":/MAINICON"));
     for (const QFileInfo& file : group.entryInfoList(QDir::Files)) {
-        // Read by Qt's own PNG reader, named: QIcon::addFile, or a reader left to detect the
-        // format, loads every image-format plugin there is to ask each one.
-        QImageReader reader(file.filePath(), "png");
-        reader.setAutoDetectImageFormat(false);
-        const QImage image = reader.read();
-        if (!image.isNull())
+        if (const QImage image = IconGroupImage(file.filePath()); !image.isNull())
             icon.addPixmap(QPixmap::fromImage(image));
     }
     if (!icon.isNull())

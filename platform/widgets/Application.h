@@ -48,7 +48,8 @@ private:
 class TApplication {
 public:
     // Needs a QApplication. Derives Title from the executable's path and takes the icon group
-    // ":/MAINICON" when the executable carries one.
+    // ":/MAINICON" when the executable carries one: images "<size>.argb32" as tools/iconbake
+    // writes them, uncompressed.
     TApplication();
     ~TApplication();
     TApplication(const TApplication&) = delete;

@@ -7,12 +7,36 @@
 #include <QWindow>
 #include <qpa/qplatformnativeinterface.h>
 
+#include <dlfcn.h>
 #include <wayland-client.h>
 #include <xdg-shell-client-protocol.h>
 
 namespace vopra {
 
 namespace {
+
+// The two calls of the compositor's client library that the guard makes, looked up in the copy
+// that Qt's Wayland platform has loaded: the program does not link the library, so that it is
+// not loaded on X11, where nothing here runs.
+struct TWaylandCalls {
+    decltype(&wl_proxy_marshal_flags) MarshalFlags = nullptr;
+    decltype(&wl_proxy_get_version) GetVersion = nullptr;
+};
+
+const TWaylandCalls& WaylandCalls()
+{
+    static const TWaylandCalls calls = [] {
+        TWaylandCalls found;
+        if (void* library = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_NOLOAD)) {
+            found.MarshalFlags =
+                reinterpret_cast<decltype(&wl_proxy_marshal_flags)>(dlsym(library, "wl_proxy_marshal_flags"));
+            found.GetVersion =
+                reinterpret_cast<decltype(&wl_proxy_get_version)>(dlsym(library, "wl_proxy_get_version"));
+        }
+        return found;
+    }();
+    return calls;
+}
 
 // Qt's own title bar has a maximise box on every window, and a click on it asks the compositor to
 // maximise the window right away (xdg_toplevel.set_maximized), also for a window whose minimum and
@@ -35,7 +59,10 @@ void WithdrawMaximise(QWindow* window)
                          : nullptr;
     if (!toplevel)
         return;
-    xdg_toplevel_unset_maximized(toplevel);
+    // xdg_toplevel_unset_maximized, as the protocol's generated header writes it.
+    auto* proxy = reinterpret_cast<wl_proxy*>(toplevel);
+    const TWaylandCalls& wayland = WaylandCalls();
+    wayland.MarshalFlags(proxy, XDG_TOPLEVEL_UNSET_MAXIMIZED, nullptr, wayland.GetVersion(proxy), 0);
     window->setWindowStates(window->windowStates() & ~Qt::WindowMaximized);
 }
 
@@ -64,7 +91,8 @@ protected:
 
 void InstallMaximiseGuard()
 {
-    if (QGuiApplication::platformName() != QStringLiteral("wayland"))
+    if (QGuiApplication::platformName() != QStringLiteral("wayland") || !WaylandCalls().MarshalFlags
+        || !WaylandCalls().GetVersion)
         return;
     QCoreApplication* application = QCoreApplication::instance();
     application->installEventFilter(new TMaximiseGuard(application));

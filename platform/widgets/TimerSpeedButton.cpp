@@ -3,10 +3,12 @@
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QSvgRenderer>
 #include <QTimer>
+
+#include <span>
 
 namespace vopra {
 
@@ -33,7 +35,41 @@ private:
 constexpr int GlyphWidth = 7;
 constexpr int GlyphHeight = 4;
 
+// The artwork's outlines point by point, as the SVG renderer reads their path data:
+// "M4 1h1v1h1v1h1v1h1v1H1V4h1V3h1V2h1z" and "M1 1h7v1H7v1H6v1H5v1H4V4H3V3H2V2H1z".
+constexpr QPointF UpOutline[] = {{4, 1}, {5, 1}, {5, 2}, {6, 2}, {6, 3}, {7, 3}, {7, 4}, {8, 4},
+                                 {8, 5}, {1, 5}, {1, 4}, {2, 4}, {2, 3}, {3, 3}, {3, 2}, {4, 2}};
+constexpr QPointF DownOutline[] = {{1, 1}, {8, 1}, {8, 2}, {7, 2}, {7, 3}, {6, 3}, {6, 4}, {5, 4},
+                                   {5, 5}, {4, 5}, {4, 4}, {3, 4}, {3, 3}, {2, 3}, {2, 2}, {1, 2}};
+
+// Filled by the non-zero rule, the SVG default.
+QPainterPath Outline(std::span<const QPointF> points)
+{
+    QPainterPath outline;
+    outline.setFillRule(Qt::WindingFill);
+    outline.moveTo(points.front());
+    for (const QPointF& point : points.subspan(1))
+        outline.lineTo(point);
+    outline.closeSubpath();
+    return outline;
+}
+
 } // namespace
+
+void PaintArrowGlyph(QPainter* painter, TArrowGlyph glyph, QPointF topLeft)
+{
+    static const QPainterPath up = Outline(UpOutline);
+    static const QPainterPath down = Outline(DownOutline);
+    painter->save();
+    // As the SVG renderer draws a filled path without a stroke: antialiased, whatever the
+    // painter had, which leaves whole-pixel edges at the design size as they are.
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->translate(topLeft);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(Qt::black);
+    painter->drawPath(glyph == TArrowGlyph::Up ? up : down);
+    painter->restore();
+}
 
 TTimerSpeedButton::TTimerSpeedButton(TArrowGlyph glyph, QWidget* parent) : QWidget(parent), glyph_(glyph)
 {
@@ -61,19 +97,13 @@ void TTimerSpeedButton::paintEvent(QPaintEvent* /*event*/)
     option.state |= down_ ? QStyle::State_Sunken : QStyle::State_Raised;
     style()->drawPrimitive(QStyle::PE_PanelButtonBevel, &option, &painter, this);
 
-    // The glyph's 9 x 6 box holds the triangle one pixel in from each edge. Its artwork is
-    // drawn in whole-pixel steps and rendered without antialiasing, so it keeps its exact
-    // pixels at the design size and scales as vector artwork at higher resolutions.
-    static QSvgRenderer upGlyph(QStringLiteral(":/icons/arrow-up.svg"));
-    static QSvgRenderer downGlyph(QStringLiteral(":/icons/arrow-down.svg"));
+    // The glyph's 9 x 6 box holds the triangle one pixel in from each edge.
     const int shift = down_ ? 1 : 0;
     const int left = (width() - GlyphWidth) / 2 + shift - 1;
     const int top = (height() - GlyphHeight) / 2 + shift - 1;
-    painter.setRenderHint(QPainter::Antialiasing, false);
     if (!isEnabled())
         painter.setOpacity(0.4);
-    (glyph_ == TArrowGlyph::Up ? upGlyph : downGlyph)
-        .render(&painter, QRectF(left, top, GlyphWidth + 2, GlyphHeight + 2));
+    PaintArrowGlyph(&painter, glyph_, QPointF(left, top));
 }
 
 void TTimerSpeedButton::mousePressEvent(QMouseEvent* event)

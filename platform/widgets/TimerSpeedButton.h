@@ -7,10 +7,13 @@
 
 #include "platform/widgets/Application.h"
 
+#include <QPointF>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+
+class QPainter;
 
 namespace vopra {
 
@@ -29,6 +32,14 @@ public:
 };
 
 enum class TArrowGlyph { Up, Down };
+
+// Draws the glyph in its 9 x 6 box at `topLeft`: a black triangle 7 wide and 4 high, one pixel in
+// from each edge, in whole-pixel steps, so that it keeps its exact pixels at the design size and
+// scales as vector artwork at higher resolutions. The pixels are those that Qt's SVG renderer
+// draws of its artwork, data/icons/arrow-up.svg and arrow-down.svg, with the painter as it is
+// (its opacity too), at every scale; the outline is drawn here so that start-up needs no SVG
+// library.
+void PaintArrowGlyph(QPainter* painter, TArrowGlyph glyph, QPointF topLeft);
 
 class TTimerSpeedButton : public QWidget {
     Q_OBJECT

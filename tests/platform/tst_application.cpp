@@ -122,6 +122,26 @@ private Q_SLOTS:
         QCOMPARE(after, 1);
     }
 
+    // The window icon, read from the icon group this executable carries as the program does, is
+    // the group's PNG images as Qt's reader decodes them, to the last bit, at every size.
+    void windowIconIsTheIconGroupsPngImages()
+    {
+        TApplication app;
+        const QIcon icon = QApplication::windowIcon();
+        const QFileInfoList pngs = QDir(QStringLiteral(VOPRA_BUILD_DIR "/MAINICON"))
+                                       .entryInfoList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+        QVERIFY(pngs.size() >= 5);
+        QList<QSize> sizes;
+        for (const QFileInfo& png : pngs) {
+            const QImage decoded(png.filePath(), "png");
+            QVERIFY2(!decoded.isNull(), qPrintable(png.filePath()));
+            sizes << decoded.size();
+            const QImage shown = icon.pixmap(decoded.size(), 1.0).toImage();
+            QCOMPARE(shown, QPixmap::fromImage(decoded).toImage());
+        }
+        QCOMPARE(icon.availableSizes(), sizes);
+    }
+
     void referenceIsSetBeforeConstruction()
     {
         TApplication app;

@@ -9,6 +9,8 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <QtTest>
 
 #include <memory>
@@ -249,6 +251,57 @@ private Q_SLOTS:
                 const bool inside = row >= 0 && row < 4 && qAbs(x - (left + 3)) <= fromTip;
                 const bool black = image.pixelColor(x, y) == QColor(Qt::black);
                 QVERIFY2(black == inside, qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
+            }
+        }
+    }
+
+    // The glyph is its artwork as Qt's SVG renderer drew it in the button, to the last bit: at
+    // the design size and at the scales a screen may have, enabled and disabled, on the formats
+    // of a window's backing store, wherever its box falls on the pixel grid.
+    void glyphIsItsArtworkAtEveryScale_data()
+    {
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<qreal>("opacity");
+        for (const bool up : {true, false})
+            for (const qreal scale : {1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0})
+                for (const qreal opacity : {1.0, 0.4})
+                    QTest::addRow("%s at %g, opacity %g", up ? "up" : "down", scale, opacity)
+                        << up << scale << opacity;
+    }
+    void glyphIsItsArtworkAtEveryScale()
+    {
+        QFETCH(bool, up);
+        QFETCH(qreal, scale);
+        QFETCH(qreal, opacity);
+        QSvgRenderer art(QStringLiteral(VOPRA_SOURCE_DIR "/data/icons/")
+                         + (up ? QStringLiteral("arrow-up.svg") : QStringLiteral("arrow-down.svg")));
+        QVERIFY(art.isValid());
+        for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+            for (int left = 0; left < 4; ++left) {
+                for (int top = 0; top < 4; ++top) {
+                    const auto canvas = [&] {
+                        QImage image(QSize(16, 12) * scale, format);
+                        image.setDevicePixelRatio(scale);
+                        image.fill(QColor(0xd4, 0xd0, 0xc8));
+                        return image;
+                    };
+                    QImage drawn = canvas();
+                    QImage expected = canvas();
+                    for (QImage* image : {&drawn, &expected}) {
+                        QPainter painter(image);
+                        painter.setRenderHint(QPainter::Antialiasing, false);
+                        painter.setOpacity(opacity);
+                        if (image == &drawn)
+                            PaintArrowGlyph(&painter, up ? TArrowGlyph::Up : TArrowGlyph::Down,
+                                            QPointF(left, top));
+                        else
+                            art.render(&painter, QRectF(left, top, 9, 6));
+                    }
+                    QVERIFY2(
+                        drawn == expected,
+                        qPrintable(QStringLiteral("box at %1,%2, format %3").arg(left).arg(top).arg(format)));
+                }
             }
         }
     }
