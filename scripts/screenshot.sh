@@ -2,7 +2,11 @@
 # Takes the README's screenshots of the main window, the Compare Formats window (alone and with
 # services side by side), the Author Copies window and the About window on a virtual X server.
 # Each picture is taken once its window is drawn and settled (scripts/lib/x-windows.sh); controls
-# are found where their layout files put them.
+# are clicked where their layout files put them, and a control that a layout sizes (no position
+# of its own in the file) is reached with the keyboard. Keys are typed as a keyboard types them,
+# into the window that has the keyboard focus, once it has it: a key sent to a window instead
+# (xdotool's --window) is a synthetic event, and a Return sent so to the second Add Catalogue
+# dialog while its file name's completion list showed never reached the dialog.
 #   scripts/screenshot.sh [build-folder]      (default: build/dev; build it first)
 set -eu
 cd "$(dirname "$0")/.."
@@ -26,6 +30,15 @@ trap 'kill $PID 2>/dev/null || true' EXIT
 MAIN=$(wait_window "$PID" "Vopra Calculator")
 wait_drawn "$MAIN" >/dev/null
 import -window "$MAIN" "$ROOT/docs/main-window.png"
+
+# Without a window manager only the program gives its windows the keyboard: to a window it opens
+# and activates, and to a window clicked. Nothing gives it back to the window under a window that
+# closes, such as a file dialog: it goes to the root window, where keys reach whatever window the
+# pointer is over. There the script gives it, as a window manager would.
+give_keyboard() {
+    xdotool windowfocus --sync "$1"
+    wait_focused "$1"
+}
 
 # Opens the main window's menu from the "Your Make" caption, where the layout file puts it, and
 # chooses an entry with the keys given (Down Return: its first entry).
@@ -51,14 +64,15 @@ capture_area() {
 menu_choose Down Return
 COMPARE=$(wait_window "$PID" "Compare Formats")
 shown=$(wait_drawn "$COMPARE")
+# The window takes the keyboard as it opens, its table the focus.
+wait_focused "$COMPARE"
 for key in ctrl+space ctrl+Down ctrl+Down ctrl+Down ctrl+Down ctrl+Down ctrl+space \
     ctrl+Down ctrl+Down ctrl+Down ctrl+Down ctrl+Down ctrl+space; do
-    xdotool key --window "$COMPARE" "$key"
+    xdotool key "$key"
     shown=$(wait_drawn "$COMPARE" "$shown")
 done
 capture_area "$COMPARE" "$ROOT/docs/compare-window.png"
-# Escape closes the window before the key's release reaches it, which xdotool reports.
-xdotool key --window "$COMPARE" Escape 2>/dev/null || true
+xdotool key Escape
 wait_gone "$PID" "Compare Formats"
 # shellcheck disable=SC2046
 xdotool mousemove --window "$MAIN" $(ui_centre "$ROOT/ui/MainUnit.ui" Button3) click 1
@@ -76,6 +90,7 @@ MAIN=$(wait_window "$PID" "Vopra Calculator")
 shown=$(wait_drawn "$MAIN")
 # shellcheck disable=SC2046
 xdotool mousemove --window "$MAIN" $(ui_centre "$ROOT/ui/MainUnit.ui" Edit14) click 1
+wait_focused "$MAIN"
 xdotool key ctrl+a
 xdotool type "12.99"
 # shellcheck disable=SC2046
@@ -95,10 +110,12 @@ wait_drawn "$MAIN" >/dev/null
 menu_choose Down Down Return
 COPIES=$(wait_window "$PID" "Author Copies")
 shown=$(wait_drawn "$COPIES")
+# The window takes the keyboard as it opens, the Copies field the focus.
+wait_focused "$COPIES"
 for field in 50:Tab 12:Tab 15:Tab 2.9:Tab 0.30:Return; do
-    xdotool key --window "$COPIES" ctrl+a
-    xdotool type --window "$COPIES" "${field%:*}"
-    xdotool key --window "$COPIES" "${field#*:}"
+    xdotool key ctrl+a
+    xdotool type "${field%:*}"
+    xdotool key "${field#*:}"
     shown=$(wait_drawn "$COPIES" "$shown")
 done
 capture_area "$COPIES" "$ROOT/docs/author-copies-window.png"
@@ -107,8 +124,9 @@ wait $PID 2>/dev/null || true
 
 # Services side by side: the Compare window with the store and the wholesale example catalogues
 # added through Add Catalogue… (Tab from the table passes the plot to the button), each file typed
-# into the dialog's name field; then a format of each service selected for the plot: the first
-# row, the last, and the store's last.
+# into the dialog's name field and taken with one Return, whether the field's completion list
+# shows or not (platform/widgets/FileDialog.cpp); then one format of the wholesaler's under each of
+# its two channels selected for the plot.
 ./ZozivEduvodiriz &
 PID=$!
 MAIN=$(wait_window "$PID" "Vopra Calculator")
@@ -116,29 +134,34 @@ wait_drawn "$MAIN" >/dev/null
 menu_choose Down Return
 COMPARE=$(wait_window "$PID" "Compare Formats")
 shown=$(wait_drawn "$COMPARE")
-xdotool key --window "$COMPARE" Tab Tab
+wait_focused "$COMPARE"
+xdotool key Tab Tab
+shown=$(wait_drawn "$COMPARE" "$shown")
 for file in store-with-price-band.ini wholesale.ini; do
-    xdotool key --window "$COMPARE" space
+    xdotool key space
     DIALOG=$(wait_window "$PID" "Add Catalogue")
-    wait_drawn "$DIALOG" >/dev/null
-    xdotool type --window "$DIALOG" "$BUILD/catalogues/$file"
-    wait_drawn "$DIALOG" >/dev/null
-    # The name field's completer may take the first Return, for the name typed; the next opens
-    # it. A Return that opens it closes the dialog before the key's release reaches it.
-    xdotool key --window "$DIALOG" Return 2>/dev/null || true
-    sleep 0.5
-    if shown_names "$PID" | grep -qxF "Add Catalogue"; then
-        xdotool key --window "$DIALOG" Return 2>/dev/null || true
-    fi
+    typed=$(wait_drawn "$DIALOG")
+    wait_focused "$DIALOG"
+    xdotool type "$BUILD/catalogues/$file"
+    wait_drawn "$DIALOG" "$typed" >/dev/null
+    xdotool key Return
     wait_gone "$PID" "Add Catalogue"
+    give_keyboard "$COMPARE"
     shown=$(wait_drawn "$COMPARE" "$shown")
 done
-# Without a window manager the window takes the keyboard back when clicked: the click selects
-# the first row, a format of the main catalogue.
-xdotool mousemove --window "$COMPARE" 300 60 click 1
+# Back from the button to the table (Shift+Tab passes the plot). The rows: the sample catalogue's
+# 16 formats, then the store's 5 under each of its two channels, then the wholesaler's 4 under
+# each of its two. Ctrl+End goes to the last row and Home to its first column, selecting that row
+# alone, which Ctrl+Space takes out again; then the store's format 1 under its second channel and
+# under its first are selected, and the sample's last row is made current, so that the table shows
+# a part of each catalogue.
+xdotool key shift+Tab shift+Tab
 shown=$(wait_drawn "$COMPARE" "$shown")
-for key in ctrl+Page_Down ctrl+Page_Down ctrl+space ctrl+Up ctrl+Up ctrl+Up ctrl+Up ctrl+space; do
-    xdotool key --window "$COMPARE" "$key"
+set -- ctrl+End Home ctrl+space
+for _ in $(seq 1 11); do set -- "$@" ctrl+Up; done
+set -- "$@" ctrl+space ctrl+Up ctrl+Up ctrl+Up ctrl+Up ctrl+Up ctrl+space ctrl+Up ctrl+Up
+for key in "$@"; do
+    xdotool key "$key"
     shown=$(wait_drawn "$COMPARE" "$shown")
 done
 capture_area "$COMPARE" "$ROOT/docs/compare-services.png"

@@ -47,6 +47,17 @@ wait_another_window() {
     return 1
 }
 
+# wait_focused ID: returns once the window ID has the keyboard focus, so that keys typed (xdotool
+# key and type without --window, as a keyboard's) reach it
+wait_focused() {
+    for _ in $(seq 1 100); do
+        [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    echo "the window $1 did not take the keyboard focus within 10 s" >&2
+    return 1
+}
+
 # wait_gone PID NAME: returns once the program shows no window NAME
 wait_gone() {
     for _ in $(seq 1 100); do
