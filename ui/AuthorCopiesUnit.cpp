@@ -69,6 +69,7 @@ TAuthorCopiesForm::TAuthorCopiesForm(TMainForm* mainForm)
     Bind(this, ui->CloseButton, &QPushButton::clicked, &TAuthorCopiesForm::CloseButtonClick);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, [this] { close(); });
+    addActions(mainForm->WindowActions());
 }
 
 TAuthorCopiesForm::~TAuthorCopiesForm() = default;

@@ -219,6 +219,7 @@ TCompareForm::TCompareForm(TMainForm* mainForm)
          &TCompareForm::FormatTableSelectionChanged);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, [this] { close(); });
+    addActions(mainForm->WindowActions());
 }
 
 TCompareForm::~TCompareForm() = default;

@@ -95,15 +95,15 @@ TMainForm::TMainForm(const QString& catalogueFile, QWidget* parent)
     auto* compareFormats = new QAction(QStringLiteral("Compare Formats\u2026"), this);
     compareFormats->setObjectName(QStringLiteral("CompareFormatsAction"));
     compareFormats->setShortcut(QKeySequence(Qt::Key_F3));
-    // Its key, F4's and Ctrl+O's work in every window of the program, not in this one alone.
-    compareFormats->setShortcutContext(Qt::ApplicationShortcut);
+    // Its key, F4's and Ctrl+O's work in every window of the program, which each add them
+    // (WindowActions): a window's shortcut, unlike one of the application, waits while a menu
+    // is open.
     addAction(compareFormats);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     Bind(this, compareFormats, &QAction::triggered, &TMainForm::CompareFormatsClick);
     auto* authorCopies = new QAction(QStringLiteral("Author Copies\u2026"), this);
     authorCopies->setObjectName(QStringLiteral("AuthorCopiesAction"));
     authorCopies->setShortcut(QKeySequence(Qt::Key_F4));
-    authorCopies->setShortcutContext(Qt::ApplicationShortcut);
     addAction(authorCopies);
     Bind(this, authorCopies, &QAction::triggered, &TMainForm::AuthorCopiesClick);
     auto* copySplit = new QAction(QStringLiteral("Copy Split"), this);
@@ -113,10 +113,10 @@ TMainForm::TMainForm(const QString& catalogueFile, QWidget* parent)
     auto* openCatalogue = new QAction(QStringLiteral("Open Catalogue\u2026"), this);
     openCatalogue->setObjectName(QStringLiteral("OpenCatalogueAction"));
     openCatalogue->setShortcut(QKeySequence::Open);
-    openCatalogue->setShortcutContext(Qt::ApplicationShortcut);
     addAction(openCatalogue);
     Bind(this, openCatalogue, &QAction::triggered, &TMainForm::OpenCatalogueClick);
     openCatalogue_ = openCatalogue;
+    windowActions_ = {compareFormats, authorCopies, openCatalogue};
     // Shown before Open Catalogue… while the catalogue has several channels.
     channelMenu_ = new QMenu(QStringLiteral("Sales Channel"), this);
     channelMenu_->setObjectName(QStringLiteral("SalesChannelMenu"));

@@ -116,6 +116,9 @@ public:
     void CopySplitClick(QObject* Sender);
     // Asks for another catalogue file and shows it from its first format on, the price kept.
     void OpenCatalogueClick(QObject* Sender);
+    // Compare Formats…, Author Copies… and Open Catalogue…, whose keys each window of the
+    // program adds to its own (QWidget::addActions) so that they work there too.
+    QList<QAction*> WindowActions() const { return windowActions_; }
 
     // The catalogue file to open, or an empty text when the user cancels. Tests replace it; the
     // program asks with a file dialog (AskCatalogueFileByDialog) that starts in the example
@@ -161,6 +164,7 @@ private:
     QMenu* channelMenu_ = nullptr;
     QActionGroup* channelEntries_ = nullptr;
     QAction* openCatalogue_ = nullptr;
+    QList<QAction*> windowActions_;
     // PageRangeLabel, once a format has not printed the page count.
     QLabel* pageRange_ = nullptr;
     // What the fields show: the charges in Edit7 and Edit8, none without a format, and the

@@ -14,6 +14,8 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QtTest>
 
@@ -26,6 +28,21 @@ const QByteArray MainCatalogue = CatalogueText()
                                      .Format("Quality=Premium\nBasePrice=8.25\nPricePerPage=0.02");
 const QByteArray ShopCatalogue =
     CatalogueText().General("Service=Shop").Format("Quality=Shop Standard\nBasePrice=5\nPricePerPage=0.01");
+
+// Counts the menus that pop up while it lives.
+class TMenusShown : public QObject {
+public:
+    TMenusShown() { QApplication::instance()->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QMenu*>(watched))
+            ++count;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -46,30 +63,51 @@ class TestKeyboard : public MainWindowFixture {
             return OpenWindow<TAuthorCopiesForm>(Qt::Key_F4) ? Copies() : nullptr;
         return MainForm;
     }
-    // The entries of the context menu that `open` pops up, which is closed again; "no menu"
-    // where none does.
-    static QStringList MenuOpenedBy(const std::function<void()>& open)
+    // The main window's action that `key` is the shortcut of.
+    static QAction* ActionOf(const QString& key)
+    {
+        const char* name = key == u"F3"   ? "CompareFormatsAction"
+                           : key == u"F4" ? "AuthorCopiesAction"
+                                          : "OpenCatalogueAction";
+        return MainForm->findChild<QAction*>(QString::fromLatin1(name));
+    }
+    // Presses `key` in `widget` as the keyboard does.
+    static void Press(QWidget* widget, const QString& key)
+    {
+        const QKeyCombination combination = QKeySequence(key)[0];
+        QTest::keyClick(widget, combination.key(), combination.keyboardModifiers());
+    }
+    // The entries of the context menu that `open` pops up, which is closed again, and how many
+    // menus it popped up in all (each closed as it shows); "no menu" where none does.
+    static QStringList MenuOpenedBy(const std::function<void()>& open, int* menus)
     {
         QStringList items;
         bool seen = false;
+        TMenusShown shown;
         // A window's menu runs its own loop, a field's pops up without one: looked for from the
         // event loop either way.
         QTimer poll;
         poll.setInterval(5);
         QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu || seen)
+            if (!menu)
                 return;
-            seen = true;
-            for (const QAction* action : menu->actions()) {
-                if (!action->isSeparator())
-                    items << action->text();
+            if (!seen) {
+                seen = true;
+                for (const QAction* action : menu->actions()) {
+                    if (!action->isSeparator())
+                        items << action->text();
+                }
             }
             menu->close();
         });
         poll.start();
         open();
-        if (!QTest::qWaitFor([&] { return seen; }, 2000))
+        const bool opened = QTest::qWaitFor([&] { return seen; }, 2000);
+        // A second menu would pop up as the first closes.
+        const bool closed = QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 2000);
+        *menus = closed ? shown.count : -1;
+        if (!opened)
             return {QStringLiteral("no menu")};
         return items;
     }
@@ -99,22 +137,76 @@ private Q_SLOTS:
         QWidget* pressedIn = Shown(window);
         QVERIFY(pressedIn);
         closer_->seen.clear();
-        const QKeyCombination combination = QKeySequence(key)[0];
-        QTest::keyClick(QApplication::focusWidget(), combination.key(), combination.keyboardModifiers());
-        if (combination.key() == Qt::Key_O) {
+        QAction* action = ActionOf(key);
+        QVERIFY(action);
+        // In the window that the key opens, already open and active, only the count of the
+        // action's triggers tells that the key reached it.
+        QSignalSpy triggered(action, &QAction::triggered);
+        Press(QApplication::focusWidget(), key);
+        QCOMPARE(triggered.count(), 1);
+        if (key == u"Ctrl+O") {
             // The catalogue's dialog, over the window the key was pressed in.
             QVERIFY(QTest::qWaitFor([&] { return !closer_->seen.isEmpty(); }, 2000));
             QCOMPARE(closer_->seen.front().title, QStringLiteral("Open Catalogue"));
             QCOMPARE(closer_->seen.front().owner, pressedIn);
             return;
         }
-        QWidget* opened = combination.key() == Qt::Key_F3 ? static_cast<QWidget*>(Compare())
-                                                          : static_cast<QWidget*>(Copies());
+        QWidget* opened = key == u"F3" ? static_cast<QWidget*>(Compare()) : static_cast<QWidget*>(Copies());
         QVERIFY(opened);
         QVERIFY(QTest::qWaitForWindowExposed(opened));
         if (WindowSystemActivates())
             QVERIFY(QTest::qWaitForWindowActive(opened));
         QVERIFY(closer_->seen.isEmpty());
+    }
+
+    // Over a menu popped up or a modal box, the keys go to it: the window's own keys do nothing
+    // until it closes.
+    void theKeysDoNothingOverAMenuOrAModalBox_data()
+    {
+        QTest::addColumn<bool>("menu"); // a context menu, else a modal message box
+        QTest::addColumn<QString>("key");
+        for (const bool menu : {true, false}) {
+            for (const char* key : {"F3", "F4", "Ctrl+O"})
+                QTest::addRow("%s over a %s", key, menu ? "context menu" : "modal box") << menu << key;
+        }
+    }
+    void theKeysDoNothingOverAMenuOrAModalBox()
+    {
+        QFETCH(bool, menu);
+        QFETCH(QString, key);
+        QWidget* compare = Shown(QStringLiteral("Compare"));
+        QVERIFY(compare);
+        // The box stays open for the keys; nothing modal is expected to open.
+        closer_.reset();
+        bool asked = false;
+        MainForm->AskCatalogueFileName = [&asked](QWidget*) {
+            asked = true;
+            return QString();
+        };
+        QAction* action = ActionOf(key);
+        QVERIFY(action);
+        QSignalSpy triggered(action, &QAction::triggered);
+        QWidget* over = nullptr;
+        QMenu popup(compare);
+        popup.addAction(QStringLiteral("Entry"));
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Box"), QStringLiteral("Text"),
+                        QMessageBox::Ok, compare);
+        if (menu) {
+            popup.popup(compare->mapToGlobal(QPoint(20, 20)));
+            QVERIFY(QTest::qWaitForWindowExposed(&popup));
+            QCOMPARE(QApplication::activePopupWidget(), &popup);
+            over = &popup;
+        } else {
+            box.setWindowModality(Qt::ApplicationModal);
+            box.show();
+            QVERIFY(ActivateWindow(&box));
+            over = &box;
+        }
+        Press(over, key);
+        QCOMPARE(triggered.count(), 0);
+        QVERIFY(!asked);
+        QVERIFY(!Copies());
+        QVERIFY(over->isVisible());
     }
 
     void shiftF10AndTheMenuKeyOpenTheContextMenu_data()
@@ -166,16 +258,20 @@ private Q_SLOTS:
         }
         focused->setFocus();
         QCOMPARE(QApplication::focusWidget(), focused);
-        const QStringList items = MenuOpenedBy([&] {
-            if (menuKey) {
-                // As the platform reports the Menu key: to the window, which hands it on to the
-                // focused control.
-                QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(), QPoint());
-                QApplication::sendEvent(shown->windowHandle(), &event);
-            } else {
-                QTest::keyClick(focused, Qt::Key_F10, Qt::ShiftModifier);
-            }
-        });
+        int menus = 0;
+        const QStringList items = MenuOpenedBy(
+            [&] {
+                if (menuKey) {
+                    // As the platform reports the Menu key: to the window, which hands it on to the
+                    // focused control.
+                    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+                    QApplication::sendEvent(shown->windowHandle(), &event);
+                } else {
+                    QTest::keyClick(focused, Qt::Key_F10, Qt::ShiftModifier);
+                }
+            },
+            &menus);
+        QCOMPARE(menus, 1);
         for (const QString& entry : entries)
             QVERIFY2(std::any_of(items.begin(), items.end(),
                                  [&](const QString& item) { return item.startsWith(entry); }),
