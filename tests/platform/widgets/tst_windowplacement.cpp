@@ -1,5 +1,5 @@
 // Where a window opens beside another: on its right, else on its left, else as far right as the
-// screen allows, its whole frame on the screen. Under a real window manager the frames are
+// screen allows, its whole frame on the screen; and that it stays on the screen as it grows. Under a real window manager the frames are
 // checked by tests/app/tst_comparegeometry and tst_authorcopiesgeometry.
 
 #include "platform/widgets/WindowPlacement.h"
@@ -60,6 +60,68 @@ private Q_SLOTS:
         QFETCH(QMargins, decorations);
         QFETCH(QRect, placed);
         QCOMPARE(BesideGeometry(beside, size, area, decorations), placed);
+    }
+
+    void insideTheAreaMovedAsLittleAsItTakes_data()
+    {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QRect>("inside");
+        QTest::newRow("inside already")
+            << QRect(100, 50, 400, 300) << QRect(0, 30, 1366, 738) << QRect(100, 50, 400, 300);
+        // The Author Copies window grown by a longer caption at the right edge of 1366 by 768.
+        QTest::newRow("grown past the right edge")
+            << QRect(725, 0, 657, 410) << QRect(0, 0, 1366, 768) << QRect(709, 0, 657, 410);
+        QTest::newRow("past the left and the bottom edges")
+            << QRect(-20, 500, 400, 300) << QRect(0, 30, 1366, 738) << QRect(0, 468, 400, 300);
+        QTest::newRow("above the panel")
+            << QRect(10, 0, 400, 300) << QRect(0, 32, 1600, 968) << QRect(10, 32, 400, 300);
+        QTest::newRow("larger than the area")
+            << QRect(300, 10, 1000, 600) << QRect(1, 1, 958, 538) << QRect(1, 1, 958, 538);
+    }
+    void insideTheAreaMovedAsLittleAsItTakes()
+    {
+        QFETCH(QRect, frame);
+        QFETCH(QRect, area);
+        QFETCH(QRect, inside);
+        QCOMPARE(InsideGeometry(frame, area), inside);
+    }
+
+    // Placed at the screen's right or bottom edge, then grown by its layout while it shows, as a
+    // longer caption widens it: moved back onto the screen, its new size kept.
+    void aWindowGrownWhileItShowsStaysOnTheScreen_data()
+    {
+        QTest::addColumn<QSize>("growth");
+        QTest::newRow("wider") << QSize(15, 0);
+        QTest::newRow("taller") << QSize(0, 27);
+    }
+    void aWindowGrownWhileItShowsStaysOnTheScreen()
+    {
+        QFETCH(QSize, growth);
+        QWidget other;
+        const QRect area = other.screen()->availableGeometry();
+        // No room beside on either side: the window opens at the screen's right edge, and as low
+        // as the other window's top allows.
+        other.setGeometry(area.left() + 100, area.bottom() - 200, area.width() - 200, 150);
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        QWidget window;
+        auto* placement = new TWindowPlacement(&window);
+        const QSize size(area.width() / 2, area.height() / 2);
+        placement->PlaceBeside(&other, size);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitFor([&] { return window.property(TWindowPlacement::PlacedProperty).toBool(); }));
+        const QRect placed = window.frameGeometry();
+        QVERIFY(area.contains(placed));
+        QVERIFY(placed.right() == area.right() || placed.bottom() == area.bottom());
+        window.setMinimumSize(size + growth);
+        QCOMPARE(window.size(), size + growth);
+        QVERIFY2(area.contains(window.frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                       .arg(window.frameGeometry().x())
+                                                                       .arg(window.frameGeometry().y())
+                                                                       .arg(window.width())
+                                                                       .arg(window.height())));
     }
 
     // On a screen of its own, before the window shows: the other window's frame and the
