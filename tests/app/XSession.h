@@ -189,19 +189,19 @@ inline QRect FrameRect(const XWindow& window)
                                        parts[1].trimmed().toInt(), parts[3].trimmed().toInt());
 }
 
-// The frame once it has stayed where it is for a moment: the window manager places and
-// decorates a new window a little after it shows.
-inline QRect SettledFrame(const XWindow& window)
+// The window's frame once `wanted` holds for it, read again until then: the window manager
+// places and decorates a new window a little after it shows, and the program fits it to the
+// screen once it is decorated. The last frame read where time runs out, for the test to report.
+inline QRect FrameWhen(const XWindow& window, const std::function<bool(const QRect&)>& wanted,
+                       int timeoutMs = 10000)
 {
-    QRect last;
-    int same = 0;
-    const bool settled = QTest::qWaitFor(
+    QRect frame;
+    const bool held = QTest::qWaitFor(
         [&] {
-            const QRect now = FrameRect(window);
-            same = now == last && now.isValid() ? same + 1 : 0;
-            last = now;
-            return same >= 3;
+            frame = FrameRect(window);
+            return frame.isValid() && wanted(frame);
         },
-        10000);
-    return settled ? last : QRect();
+        timeoutMs);
+    Q_UNUSED(held); // the caller asserts `wanted` of the frame returned
+    return frame;
 }

@@ -1,7 +1,7 @@
 // The Author Copies window of the real executable on a 1920 by 1080 screen under a window
 // manager (openbox on the virtual X server): at scale 1 its whole frame opens beside the main
 // window's, at scale 2 (a screen of 960 by 540) it lies on the screen, title bar and borders
-// included.
+// included; and it stays there as a catalogue with a sales channel, opened from it, widens it.
 
 #include "XSession.h"
 
@@ -62,15 +62,39 @@ private Q_SLOTS:
         const XWindow copies = ShownWindow(program, QStringLiteral("Author Copies"));
         QVERIFY(!copies.id.isEmpty());
 
-        const QRect frame = SettledFrame(copies);
-        QVERIFY2(QRect(0, 0, 1920, 1080).contains(frame), qPrintable(Described(frame)));
+        const QRect screen(0, 0, 1920, 1080);
+        const QRect mainFrame = FrameRect(main);
+        QVERIFY(mainFrame.isValid());
+        const QRect frame = FrameWhen(copies, [&](const QRect& shown) {
+            return screen.contains(shown) && shown.height() > ClientRect(copies).height()
+                   && (!beside || !shown.intersects(mainFrame));
+        });
+        QVERIFY2(screen.contains(frame), qPrintable(Described(frame)));
         QVERIFY(frame.height() > ClientRect(copies).height()); // the title bar counted
         if (beside) {
-            const QRect mainFrame = SettledFrame(main);
             QVERIFY2(!frame.intersects(mainFrame),
                      qPrintable(Described(frame) + QStringLiteral(" over the main window's ")
                                 + Described(mainFrame)));
         }
+
+        // Open Catalogue… from this window, on a catalogue whose sales channel the caption of
+        // Through Stores names: the window widens where it is, and its frame moves to stay on the
+        // screen.
+        RunTool(QStringLiteral("xdotool"),
+                {QStringLiteral("windowactivate"), QStringLiteral("--sync"), copies.id});
+        RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+o")});
+        const XWindow dialog = ShownWindow(program, QStringLiteral("Open Catalogue"));
+        QVERIFY(!dialog.id.isEmpty());
+        RunTool(QStringLiteral("xdotool"),
+                {QStringLiteral("windowactivate"), QStringLiteral("--sync"), dialog.id});
+        RunTool(QStringLiteral("xdotool"),
+                {QStringLiteral("type"), QStringLiteral(VOPRA_BUILD_DIR "/catalogues/wholesale.ini")});
+        RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+        const QRect grown = FrameWhen(copies, [&](const QRect& shown) {
+            return shown.width() > frame.width() && screen.contains(shown);
+        });
+        QVERIFY2(grown.width() > frame.width(), qPrintable(Described(grown)));
+        QVERIFY2(screen.contains(grown), qPrintable(Described(grown)));
 
         QVERIFY(CloseWindowAndWait(main, program));
         QCOMPARE(program.exitCode(), 0);

@@ -10,6 +10,7 @@
 #include "common/ModalBoxCloser.h"
 #include "common/ProgramWindows.h"
 #include "platform/widgets/Application.h"
+#include "platform/widgets/WindowPlacement.h"
 #include "ui/CompareModel.h"
 #include "ui/CompareUnit.h"
 #include "ui/FrozenColumnTable.h"
@@ -68,9 +69,12 @@ private Q_SLOTS:
         RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("F3")});
         const XWindow compare = ShownWindow(program, QStringLiteral("Compare Formats"));
         QVERIFY(!compare.id.isEmpty());
-        const QRect frame = SettledFrame(compare);
         const QRect screen = RootRect();
         QVERIFY(screen.width() >= 1366 && screen.height() >= 768);
+        const auto fits = [&](const QRect& frame) {
+            return screen.contains(frame) && frame.height() > ClientRect(compare).height();
+        };
+        const QRect frame = FrameWhen(compare, fits);
         QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("frame %1,%2 %3x%4")
                                                         .arg(frame.x())
                                                         .arg(frame.y())
@@ -91,7 +95,8 @@ private Q_SLOTS:
         RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("F3")});
         const XWindow again = ShownWindow(program, QStringLiteral("Compare Formats"));
         QVERIFY(!again.id.isEmpty());
-        QCOMPARE(SettledFrame(again).size(), frame.size());
+        QCOMPARE(FrameWhen(again, [&](const QRect& shown) { return shown.size() == frame.size(); }).size(),
+                 frame.size());
 
         QVERIFY(CloseWindowAndWait(main, program));
         QCOMPARE(program.exitCode(), 0);
@@ -105,17 +110,11 @@ private Q_SLOTS:
         QTest::keyClick(MainForm, Qt::Key_F3);
         auto* compare = MainForm->findChild<TCompareForm*>();
         QVERIFY(compare && QTest::qWaitForWindowExposed(compare));
-        // Placed again once the window manager has decorated it: until its frame stays put.
-        QRect frame;
-        int same = 0;
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                const QRect now = compare->frameGeometry();
-                same = now == frame && now != compare->geometry() ? same + 1 : 0;
-                frame = now;
-                return same >= 5;
-            },
-            10000));
+        // Placed again once the window manager has decorated it.
+        QVERIFY(QTest::qWaitFor([&] { return compare->property(TWindowPlacement::PlacedProperty).toBool(); },
+                                10000));
+        const QRect frame = compare->frameGeometry();
+        QVERIFY(frame.height() > compare->height()); // the title bar counted
         const QRect area = compare->screen()->availableGeometry();
         QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("frame %1,%2 %3x%4 in %5x%6")
                                                       .arg(frame.x())
