@@ -412,12 +412,15 @@ QVariant TCompareModel::data(const QModelIndex& index, int role) const
         return description.Kind == TColumnKind::Text || description.Kind == TColumnKind::Identity
                    ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
                    : QVariant(Qt::AlignRight | Qt::AlignVCenter);
-    case Qt::DecorationRole:
-        if ((description.Kind != TColumnKind::Index && description.Kind != TColumnKind::Identity) || !current)
+    case Qt::DecorationRole: {
+        // Once in a row: in the format in words for a view that asks for them, in the index else.
+        const TColumnKind marked = formatColumn_ ? TColumnKind::Identity : TColumnKind::Index;
+        if (description.Kind != marked || !current)
             return {};
         if (currentMark_.isNull())
             currentMark_ = QApplication::style()->standardIcon(QStyle::SP_ArrowRight);
         return currentMark_;
+    }
     case Qt::ToolTipRole: {
         QVariant tip = ToolTip(index, cell);
         // The words may be cut short in the cell: the whole of them first.

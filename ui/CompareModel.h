@@ -142,7 +142,8 @@ public:
     QString Title(int column) const;
 
     // Adds the format in words (FormatColumn) as the last column, or takes it away: for a view
-    // that keeps it in sight while it hides the names. No export or copy writes it.
+    // that keeps it in sight while it hides the names; the current format's mark moves from the
+    // index to it. No export or copy writes it.
     void ShowFormatColumn(bool shown);
 
     // Colours of the amount columns, indexed by column; an invalid colour leaves the default.

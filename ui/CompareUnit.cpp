@@ -88,6 +88,13 @@ private:
     mutable QSize hint_;
 };
 
+// The table made anew: the answer first, as the window opens (Compare with Catalogue… shows its
+// new columns at the right instead).
+void ScrollToTheLeft(QAbstractScrollArea* table)
+{
+    table->horizontalScrollBar()->setValue(0);
+}
+
 } // namespace
 
 TCompareForm::TCompareForm(TMainForm* mainForm)
@@ -261,6 +268,7 @@ void TCompareForm::MainFormFormatsReplaced(QObject* /*Sender*/)
     ui->PagesEdit->MinValue = Terms().MinPages();
     ui->PagesEdit->MaxValue = Terms().MaxPages();
     ShowColumns();
+    ScrollToTheLeft(ui->FormatTable);
     if (!dropped.isEmpty())
         MessageDlg(dropped.join(u'\n'), TMsgDlgType::mtInformation);
 }
@@ -343,7 +351,9 @@ void TCompareForm::Refresh()
             else
                 table->selectionModel()->setCurrentIndex(
                     model_->index(row, was.isValid() ? was.column() : words), QItemSelectionModel::NoUpdate);
-            table->scrollTo(model_->index(row, words));
+            // Into sight where the keyboard is, which scrolls the table sideways only to a cell
+            // out of sight, or to its left edge on the words.
+            table->scrollTo(table->currentIndex());
         }
     }
     Replot();
@@ -565,6 +575,7 @@ void TCompareForm::AddCatalogueButtonClick(QObject* /*Sender*/)
     }
     ShowUnreadPrices(fileName, model_->Sources().At(model_->CatalogueCount() - 1));
     ShowColumns();
+    ScrollToTheLeft(ui->FormatTable);
     for (const QString& message : messages)
         MessageDlg(message, TMsgDlgType::mtInformation);
 }
@@ -573,6 +584,7 @@ void TCompareForm::RemoveCatalogue(int catalogue)
 {
     model_->RemoveCatalogue(catalogue);
     ShowColumns();
+    ScrollToTheLeft(ui->FormatTable);
 }
 
 void TCompareForm::ShowTableMenu(const QPoint& position)
@@ -703,6 +715,7 @@ void TCompareForm::StopComparingButtonClick(QObject* /*Sender*/)
 {
     model_->StopComparing();
     ShowColumns();
+    ScrollToTheLeft(ui->FormatTable);
 }
 
 void TCompareForm::ShowSortIndicator()

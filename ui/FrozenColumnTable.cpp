@@ -1,5 +1,6 @@
 #include "ui/FrozenColumnTable.h"
 
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QHeaderView>
 #include <QScopedValueRollback>
@@ -34,11 +35,47 @@ private:
     const QTableView* table_;
 };
 
-// The overlay's cells are the table's: screen readers hear of their focus and selection from the
-// table, and the overlay's own reports (QTableView's) would make them read a second table.
-class TOverlay : public QTableView {
+// Draws the overlay's cells in the table's delegate, the table's current cell as focused while the
+// table has the focus, as the table draws its own.
+class TOverlayDelegate : public QAbstractItemDelegate {
 public:
-    using QTableView::QTableView;
+    TOverlayDelegate(const QAbstractItemView* table, QObject* parent)
+        : QAbstractItemDelegate(parent),
+          table_(table)
+    {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem focused = option;
+        if (index == table_->currentIndex() && table_->hasFocus())
+            focused.state |= QStyle::State_HasFocus;
+        Drawn()->paint(painter, focused, index);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return Drawn()->sizeHint(option, index);
+    }
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override
+    {
+        return Drawn()->helpEvent(event, view, option, index);
+    }
+    QList<int> paintingRoles() const override { return Drawn()->paintingRoles(); }
+
+private:
+    QAbstractItemDelegate* Drawn() const { return table_->itemDelegate(); }
+
+    const QAbstractItemView* table_;
+};
+
+} // namespace
+
+// The table's cells of the frozen column, seen over the table: it takes no focus and is no table
+// to screen readers, who read the table's own cells of that column.
+class TFrozenOverlay : public QTableView {
+    Q_OBJECT
+public:
+    explicit TFrozenOverlay(QTableView* table) : QTableView(table), table_(table) {}
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
@@ -49,12 +86,57 @@ protected:
     {
         QAbstractItemView::selectionChanged(selected, deselected);
     }
+    // Active while the table has the focus, as the table's cells are.
+    void initViewItemOption(QStyleOptionViewItem* option) const override
+    {
+        QTableView::initViewItemOption(option);
+        if (table_->hasFocus()) {
+            QStyleOption table;
+            table.initFrom(table_);
+            option->state |= table.state & QStyle::State_Active;
+        }
+    }
+
+private:
+    const QTableView* table_;
 };
+
+namespace {
+
+// A screen reader's view of the overlay: nothing, neither a table nor cells; its events say
+// nothing of a table either.
+class TOverlayAccessible : public QAccessibleWidget {
+public:
+    explicit TOverlayAccessible(QWidget* overlay) : QAccessibleWidget(overlay, QAccessible::Client) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.invisible = true;
+        return state;
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
+    QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
+};
+
+QAccessibleInterface* OverlayAccessible(const QString& className, QObject* object)
+{
+    if (object && object->isWidgetType()
+        && className == QLatin1String(TFrozenOverlay::staticMetaObject.className()))
+        return new TOverlayAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
 
 } // namespace
 
-TFrozenColumnTable::TFrozenColumnTable(QWidget* parent) : QTableView(parent), overlay_(new TOverlay(this))
+TFrozenColumnTable::TFrozenColumnTable(QWidget* parent)
+    : QTableView(parent),
+      overlay_(new TFrozenOverlay(this))
 {
+    static const bool accessible = (QAccessible::installFactory(OverlayAccessible), true);
+    (void)accessible;
     overlay_->setObjectName(QStringLiteral("FrozenColumn"));
     overlay_->setHorizontalHeader(new TOverlayHeader(this, overlay_));
     overlay_->verticalHeader()->hide();
@@ -62,10 +144,9 @@ TFrozenColumnTable::TFrozenColumnTable(QWidget* parent) : QTableView(parent), ov
     overlay_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     overlay_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // A click on the overlay focuses the table, the first widget up from it that takes a click's
-    // focus; as the table's focus proxy the overlay has the focus while the table has it, so it
-    // draws its current cell as the table would.
+    // focus; the overlay draws the table's current cell as focused while the table has the focus.
     overlay_->setFocusPolicy(Qt::NoFocus);
-    overlay_->setFocusProxy(this);
+    overlay_->setItemDelegate(new TOverlayDelegate(this, overlay_));
     // The table scrolls to its current cell; the overlay only follows it up and down.
     overlay_->setAutoScroll(false);
     overlay_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -171,6 +252,7 @@ void TFrozenColumnTable::FollowHeader()
         const QSignalBlocker quiet(titles);
         titles->setSortIndicator(header->sortIndicatorSection(), header->sortIndicatorOrder());
     }
+    FollowRows();
     if (followed_ == header)
         return;
     if (followed_)
@@ -189,13 +271,30 @@ void TFrozenColumnTable::FollowHeader()
     });
 }
 
+void TFrozenColumnTable::FollowRows()
+{
+    QHeaderView* rows = verticalHeader();
+    if (followedRows_ == rows)
+        return;
+    if (followedRows_)
+        disconnect(followedRows_, nullptr, this, nullptr);
+    followedRows_ = rows;
+    // A row resized, or all of them to a new default size, which tells of each row it resizes.
+    connect(rows, &QHeaderView::sectionResized, this, [this](int row, int /*old*/, int size) {
+        QHeaderView* own = overlay_->verticalHeader();
+        if (own->defaultSectionSize() != followedRows_->defaultSectionSize())
+            own->setDefaultSectionSize(followedRows_->defaultSectionSize());
+        if (own->sectionSize(row) != size)
+            own->resizeSection(row, size);
+    });
+}
+
 void TFrozenColumnTable::ShowFrozenColumnOnly()
 {
     const int columns = model() ? model()->columnCount(rootIndex()) : 0;
     if (frozen_ >= columns)
         frozen_ = -1;
-    // As the table draws its cells, in its delegate, rows and scrolling.
-    overlay_->setItemDelegate(itemDelegate());
+    // As the table draws its cells (the overlay's delegate draws in the table's), rows and scrolling.
     overlay_->setAlternatingRowColors(alternatingRowColors());
     overlay_->setSelectionMode(selectionMode());
     overlay_->setSelectionBehavior(selectionBehavior());
@@ -266,13 +365,12 @@ QModelIndex TFrozenColumnTable::indexAt(const QPoint& point) const
 
 void TFrozenColumnTable::scrollTo(const QModelIndex& index, ScrollHint hint)
 {
-    const int was = horizontalScrollBar()->value();
     QTableView::scrollTo(index, hint);
     if (frozen_ < 0 || !index.isValid())
         return;
-    // The frozen column is in sight wherever the table is scrolled: up and down only.
+    // The frozen column is the first: the row's start, with the columns that follow it in sight.
     if (index.column() == frozen_) {
-        horizontalScrollBar()->setValue(was);
+        horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
         return;
     }
     // Another cell out from under the overlay.
@@ -306,3 +404,5 @@ void TFrozenColumnTable::focusOutEvent(QFocusEvent* event)
 }
 
 } // namespace vopra
+
+#include "FrozenColumnTable.moc"

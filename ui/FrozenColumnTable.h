@@ -4,11 +4,13 @@
 // that column alone, with the table's model, selection, delegate, row heights and header height,
 // and scrolls up and down with it.
 //
-//   keyboard    the table keeps it: the overlay takes no focus of its own (the table is its focus
-//               proxy, so a click there focuses the table, and the overlay shows the table's
-//               current cell as focused); a cell scrolled to is brought out from under the overlay
-//   readers     the overlay tells screen readers nothing of its current cell or selection: they
-//               read the table's own cell of the column, whose place is the overlay's (visualRect)
+//   keyboard    the table keeps it: the overlay takes no focus of its own (a click there focuses
+//               the table, and the overlay draws the table's current cell as focused while the
+//               table has the focus); a cell scrolled to is brought out from under the overlay,
+//               and one of the frozen column scrolls the table to its left edge
+//   readers     the overlay is no table to screen readers (an invisible object without children)
+//               and tells them nothing of its current cell or selection: they read the table's
+//               own cell of the column, whose place is the overlay's (visualRect)
 //   mouse       a click selects through the shared selection; an activation, a double click or a
 //               context menu on the overlay is the table's, at the table's index there (indexAt)
 //   header      the overlay's header sorts as the table's does (their indicators kept alike) and
@@ -52,11 +54,14 @@ private:
     void PlaceOverlay();
     void ShowFrozenColumnOnly();
     void FollowHeader();
+    void FollowRows();
 
     QTableView* overlay_;
     int frozen_ = -1;
     // The header whose sort indicator and sizes the overlay follows.
     QPointer<QHeaderView> followed_;
+    // The header whose row heights the overlay's rows follow.
+    QPointer<QHeaderView> followedRows_;
     // While the overlay's scroll bar is set from the table's, so that it does not set the table's.
     bool following_ = false;
     // While a mouse button is down on the overlay's header, where the user resizes the column.

@@ -540,9 +540,10 @@ private Q_SLOTS:
         const int row = Model()->CurrentRow();
         QCOMPARE(Model()->FormatAt(row), 1);
         QVERIFY(Model()->index(row, 0).data(Qt::FontRole).value<QFont>().bold());
-        QVERIFY(!Model()->index(row, 0).data(Qt::DecorationRole).isNull());
+        const int inWords = Model()->SectionOf(TCompareModel::FormatColumn);
+        QVERIFY(!Model()->index(row, inWords).data(Qt::DecorationRole).isNull());
         QVERIFY(Model()->index(RowOf(0), 0).data(Qt::FontRole).isNull());
-        QVERIFY(Model()->index(RowOf(0), 0).data(Qt::DecorationRole).isNull());
+        QVERIFY(Model()->index(RowOf(0), inWords).data(Qt::DecorationRole).isNull());
         QCOMPARE(PlottedNames(), QStringList{QStringLiteral(
                                      "1: Premium, Coil, \"Wire-O\", Full Color, Cream, 70#, 8.5 x 11")});
         // The plot in words says the same as the main window, and the table's keyboard place

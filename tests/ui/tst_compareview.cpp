@@ -17,12 +17,14 @@
 #include "ui/MainUnit.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QWheelEvent>
 #include <QtTest>
@@ -70,6 +72,22 @@ const QString CopiedRow0 =
                    "Catalogue File\n"
                    "0\tStandard\tPaperback\tBlack & White\tWhite\t50#\t6 x 9\t$04.50\t$03.00\t-$00.30\t"
                    "-$01.20\t$09.00\t$11.50\t\t100\t5.99\t1\t0\tany cent\ttst_compareview.ini\n");
+
+// Notes the state each cell of `watched` is drawn in, in the order drawn.
+class TDrawnStates : public QStyledItemDelegate {
+public:
+    TDrawnStates(const QWidget* watched, QObject* parent) : QStyledItemDelegate(parent), watched_(watched) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (option.widget == watched_)
+            states[index] = option.state;
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+    mutable QMap<QModelIndex, QStyle::State> states;
+
+private:
+    const QWidget* watched_;
+};
 
 } // namespace
 
@@ -256,16 +274,22 @@ private Q_SLOTS:
         // Where a screen reader asks, the row's words are where they are seen.
         QCOMPARE(table->visualRect(Model()->index(last, words)).left(), 0);
 
-        // Home: the words, and the table stays where it is; Right: Your Make, brought out from
-        // under them.
-        const int right = table->horizontalScrollBar()->value();
+        // Home: the words, and the row from its start, Your Make beside them; Right: Your Make,
+        // already in sight. Ctrl+Home the same on the first row.
         QTest::keyClick(table, Qt::Key_Home);
         QCOMPARE(table->currentIndex(), Model()->index(last, words));
-        QCOMPARE(table->horizontalScrollBar()->value(), right);
+        QCOMPARE(table->horizontalScrollBar()->value(), 0);
         QTest::keyClick(table, Qt::Key_Right);
         QCOMPARE(table->currentIndex(), CellIndex(last, TCompareModel::YouColumn));
-        QVERIFY(table->horizontalScrollBar()->value() < right);
-        QVERIFY(table->visualRect(table->currentIndex()).left() >= overlay->width());
+        QCOMPARE(table->horizontalScrollBar()->value(), 0);
+        QCOMPARE(table->visualRect(table->currentIndex()).left(), overlay->width());
+        QTest::keyClick(table, Qt::Key_End, Qt::ControlModifier);
+        QVERIFY(table->horizontalScrollBar()->value() > 0);
+        QTest::keyClick(table, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(table->currentIndex(), Model()->index(0, words));
+        QCOMPARE(table->horizontalScrollBar()->value(), 0);
+        QCOMPARE(table->verticalScrollBar()->value(), 0);
+        QTest::keyClick(table, Qt::Key_End, Qt::ControlModifier);
 
         // A wheel over the words scrolls the table up, the rows still level.
         const int down = table->verticalScrollBar()->value();
@@ -286,6 +310,127 @@ private Q_SLOTS:
         QTest::mouseDClick(overlay->viewport(), Qt::LeftButton, {}, at);
         QCOMPARE(MainForm->CurrentFormat(), Model()->FormatAt(row));
         QVERIFY(closer_->seen.isEmpty());
+    }
+
+    void theWordsAreNoSecondTableToScreenReaders()
+    {
+        QVERIFY(Open());
+        TFrozenColumnTable* table = Table();
+        QTableView* overlay = Overlay();
+        const QModelIndex cell = CellIndex(1, TCompareModel::FormatColumn);
+        auto* drawn = new TDrawnStates(overlay, table);
+        table->setItemDelegate(drawn);
+        table->SetFrozenColumn(table->FrozenColumn());
+        // A click on the words, the keyboard elsewhere: the table takes it, on the cell clicked.
+        QWidget* pages = Control<QWidget>("PagesEdit", Compare());
+        pages->setFocus();
+        QCOMPARE(QApplication::focusWidget(), pages);
+        QTest::mouseClick(overlay->viewport(), Qt::LeftButton, {}, overlay->visualRect(cell).center());
+        QCOMPARE(QApplication::focusWidget(), table);
+        QCOMPARE(table->currentIndex(), cell);
+
+        // One table, focused; the overlay nothing a screen reader reads.
+        QAccessibleInterface* own = QAccessible::queryAccessibleInterface(overlay);
+        QVERIFY(own);
+        QVERIFY(own->role() != QAccessible::Table);
+        QVERIFY(!own->tableInterface());
+        QVERIFY(own->state().invisible);
+        QVERIFY(!own->state().focused);
+        QCOMPARE(own->childCount(), 0);
+        const QPoint inside = overlay->viewport()->mapToGlobal(overlay->visualRect(cell).center());
+        QVERIFY(!own->childAt(inside.x(), inside.y()));
+        QAccessibleInterface* real = QAccessible::queryAccessibleInterface(table);
+        QCOMPARE(real->role(), QAccessible::Table);
+        QVERIFY(real->state().focused);
+
+        // The words of the table's current cell drawn with the keyboard's mark while the table has
+        // the keyboard, the others and then that one without.
+        drawn->states.clear();
+        overlay->grab();
+        QVERIFY(drawn->states.value(cell).testFlag(QStyle::State_HasFocus));
+        const QModelIndex other = CellIndex(0, TCompareModel::FormatColumn);
+        QVERIFY(drawn->states.contains(other));
+        QVERIFY(!drawn->states.value(other).testFlag(QStyle::State_HasFocus));
+        pages->setFocus();
+        drawn->states.clear();
+        overlay->grab();
+        QVERIFY(drawn->states.contains(cell));
+        QVERIFY(!drawn->states.value(cell).testFlag(QStyle::State_HasFocus));
+    }
+
+    void theWordsRowsAreTheTablesHeight()
+    {
+        QVERIFY(Open());
+        Compare()->resize(640, 600);
+        MainForm->ReplaceFormats(Ladder(40));
+        QHeaderView* rows = Table()->verticalHeader();
+        rows->setDefaultSectionSize(50);
+        QCOMPARE(Overlay()->rowHeight(0), 50);
+        QVERIFY(RowsLevel());
+        rows->resizeSection(2, 70);
+        QCOMPARE(Overlay()->rowHeight(2), 70);
+        QVERIFY(RowsLevel());
+        Table()->verticalScrollBar()->setValue(Table()->verticalScrollBar()->maximum());
+        QVERIFY(RowsLevel());
+    }
+
+    // Compare with Catalogue… shows its new columns at the right; whatever makes the table anew
+    // then brings it back to the left, where the answer is.
+    void aTableMadeAnewIsSeenFromTheLeft()
+    {
+        QVERIFY(Open());
+        Compare()->resize(640, 600);
+        for (const int column : {TCompareModel::IndexColumn, TCompareModel::QualityColumn,
+                                 TCompareModel::StyleColumn, TCompareModel::PaperSizeColumn})
+            Compare()->ShowColumn(column, true);
+        QScrollBar* sideways = Table()->horizontalScrollBar();
+        sideways->setValue(0);
+        QTemporaryDir folder;
+        const QString other = folder.filePath(QStringLiteral("other.ini"));
+        QFile file(other);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[General]\nBookCount=1\n[Book0]\nQuality=Standard\nStyle=Paperback\nColor=Black & White\n"
+                   "PaperColor=White\nPaperWeight=50#\nPaperSize=6 x 9\nBasePrice=5\nPricePerPage=0.01\n");
+        file.close();
+        const QString store = folder.filePath(QStringLiteral("store.ini"));
+        QVERIFY(QFile::copy(other, store));
+        Compare()->AskCatalogueFileName = [other](QWidget*) { return other; };
+        Compare()->AskAddedCatalogueFileName = [store](QWidget*) { return store; };
+
+        Click("CompareCatalogueButton", Compare());
+        QVERIFY(sideways->value() > 0);
+        Click("StopComparingButton", Compare());
+        QCOMPARE(sideways->value(), 0);
+
+        const auto right = [&] {
+            sideways->setValue(sideways->maximum());
+            return sideways->value() > 0;
+        };
+        QVERIFY(right());
+        Click("AddCatalogueButton", Compare());
+        QCOMPARE(Model()->CatalogueCount(), 2);
+        QCOMPARE(sideways->value(), 0);
+        QVERIFY(right());
+        Compare()->RemoveCatalogue(1);
+        QCOMPARE(Model()->CatalogueCount(), 1);
+        QCOMPARE(sideways->value(), 0);
+        QVERIFY(right());
+        MainForm->ReplaceFormats(Ladder(3));
+        QCOMPARE(sideways->value(), 0);
+        QVERIFY(closer_->seen.isEmpty());
+    }
+
+    void theCurrentFormatIsMarkedOnce()
+    {
+        QVERIFY(Open());
+        Compare()->ShowColumn(TCompareModel::IndexColumn, true);
+        const int current = Model()->CurrentRow();
+        QVERIFY(current >= 0);
+        QList<int> marked;
+        for (int section = 0; section < Model()->columnCount(); ++section)
+            if (!Model()->index(current, section).data(Qt::DecorationRole).isNull())
+                marked << section;
+        QCOMPARE(marked, QList<int>{Section(TCompareModel::FormatColumn)});
     }
 
     void columnsAreHiddenAndShownFromTheHeadersMenu()
