@@ -396,11 +396,21 @@ constexpr const TColumnDescription& ColumnDescription(int column)
                                                                                              : IndexColumn]];
 }
 
-// Where a row holds a computed column's cells (TColumnDescription::Cell).
-constexpr std::size_t CellOf(int column)
+// Where a row holds a computed column's cells (TColumnDescription::Cell); -1 for any other column,
+// and one out of range.
+constexpr int CellOf(int column)
 {
-    Q_ASSERT(ColumnDescription(column).Cell >= 0);
-    return static_cast<std::size_t>(ColumnDescription(column).Cell);
+    return column >= 0 && column < ColumnCount ? ColumnDescription(column).Cell : -1;
+}
+
+// The cell of `column` in `cells`, a row's cells or their exact texts; an empty one for a column a
+// row holds no cells of.
+template <typename T>
+const T& CellIn(const std::array<T, ComputedCount>& cells, int column)
+{
+    static const T none{};
+    const int cell = CellOf(column);
+    return cell < 0 ? none : cells[static_cast<std::size_t>(cell)];
 }
 
 // A column of money amounts: their texts as the main window shows money, and a double behind
