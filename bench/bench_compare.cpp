@@ -290,7 +290,7 @@ private Q_SLOTS:
     void exportWholeTable()
     {
         const double cpu = ThreadMs();
-        const QByteArray csv = CompareCsv(*Compare()->Model());
+        const QByteArray csv = CompareCsv(*Compare()->Model(), FormatSettings);
         qInfo("CSV of %d rows (%lld bytes), every row computed: processor %.1f ms", FormatCount,
               static_cast<long long>(csv.size()), ThreadMs() - cpu);
         QCOMPARE(csv.count('\n'), Compare()->Model()->rowCount() + 1);

@@ -113,7 +113,7 @@ QStringList TCompareModel::CatalogueReplaced(const QString& file)
 
 QStringList TCompareModel::AddCatalogue(const QString& fileName, const TProgress& progress)
 {
-    const QStringList messages = sources_.Add(fileName, progress);
+    const QStringList messages = sources_.Add(fileName, FormatSettings, progress);
     Reset();
     return messages;
 }
@@ -128,7 +128,7 @@ void TCompareModel::RemoveCatalogue(int catalogue)
 
 QStringList TCompareModel::CompareWith(const QString& fileName, const TProgress& progress)
 {
-    const QStringList messages = sources_.CompareWith(fileName, progress);
+    const QStringList messages = sources_.CompareWith(fileName, FormatSettings, progress);
     Reset();
     return messages;
 }

@@ -767,7 +767,7 @@ void TCompareForm::CopyClick(QObject* /*Sender*/)
             return;
         rows << row;
     }
-    QGuiApplication::clipboard()->setText(CompareTsv(*model_, rows));
+    QGuiApplication::clipboard()->setText(CompareTsv(*model_, rows, FormatSettings));
 }
 
 void TCompareForm::ExportButtonClick(QObject* /*Sender*/)

@@ -1250,9 +1250,9 @@ private Q_SLOTS:
                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         const bool noClipboard = ClipboardNeedsASeat();
         Table()->findChild<QAction*>(QStringLiteral("CopyAction"))->trigger();
-        const QStringList copied =
-            (noClipboard ? CompareTsv(*Model(), {storeRow}) : QGuiApplication::clipboard()->text())
-                .split(u'\n');
+        const QStringList copied = (noClipboard ? CompareTsv(*Model(), {storeRow}, FormatSettings)
+                                                : QGuiApplication::clipboard()->text())
+                                       .split(u'\n');
         QVERIFY2(copied[0].startsWith(QStringLiteral("Service\tIndex\tQuality\t")), qPrintable(copied[0]));
         QVERIFY2(copied[1].startsWith(QStringLiteral("Store\t1\tPocket\t")), qPrintable(copied[1]));
         const QString csv = QString::fromUtf8(ExportedCsv());

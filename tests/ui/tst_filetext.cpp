@@ -422,8 +422,8 @@ private Q_SLOTS:
         delegate->initStyleOption(&option, indexCell);
         QCOMPARE(option.text, indexCell.data().toString());
         QVERIFY(cells.contains(pocket));
-        for (const QString& text :
-             {cells.join(u'\n'), CompareTsv(*model, rows), QString::fromUtf8(CompareCsv(*model))}) {
+        for (const QString& text : {cells.join(u'\n'), CompareTsv(*model, rows, FormatSettings),
+                                    QString::fromUtf8(CompareCsv(*model, FormatSettings))}) {
             QVERIFY(text.contains(service));
             QVERIFY(!text.contains(FirstStrongIsolate) && !text.contains(PopDirectionalIsolate));
         }
