@@ -64,7 +64,7 @@ private Q_SLOTS:
         QBENCHMARK {
             catalogue = TCatalogue();
             TIniFile IniFile(path);
-            ReadCatalogue(IniFile, catalogue);
+            ReadCatalogue(IniFile, catalogue, TFormatSettings());
         }
         QCOMPARE(catalogue.Books.size(), count);
         QCOMPARE(catalogue.Books.back().PaperSize, QStringLiteral("6 x 9 (%1)").arg(count - 1));
@@ -78,7 +78,7 @@ private Q_SLOTS:
             timer.start();
             TCatalogue catalogue;
             TIniFile IniFile(dir_.filePath(FileFor(count)));
-            ReadCatalogue(IniFile, catalogue);
+            ReadCatalogue(IniFile, catalogue, TFormatSettings());
             const qint64 ns = timer.nsecsElapsed();
             QCOMPARE(catalogue.BookCount, count);
             qInfo("%6d formats: %8.2f ms, %6.0f ns per format", count, double(ns) / 1e6, double(ns) / count);
@@ -87,7 +87,7 @@ private Q_SLOTS:
         for (const int count : {1000, 10000, 100000}) {
             QElapsedTimer timer;
             timer.start();
-            const TCatalogue catalogue = ReadCatalogueFile(dir_.filePath(FileFor(count)));
+            const TCatalogue catalogue = ReadCatalogueFile(dir_.filePath(FileFor(count)), TFormatSettings());
             const qint64 ns = timer.nsecsElapsed();
             QCOMPARE(catalogue.BookCount, count);
             qInfo("%6d formats, named: %8.2f ms, %6.0f ns per format", count, double(ns) / 1e6,
@@ -110,7 +110,7 @@ private Q_SLOTS:
         timer.start();
         TCatalogue catalogue;
         TIniFile IniFile(path);
-        ReadCatalogue(IniFile, catalogue);
+        ReadCatalogue(IniFile, catalogue, TFormatSettings());
         const qint64 ns = timer.nsecsElapsed();
         rusage after{};
         getrusage(RUSAGE_SELF, &after);

@@ -115,8 +115,9 @@ private Q_SLOTS:
                   [&] { Press("AddCatalogueButton"); });
             QCOMPARE(Compare()->Model()->rowCount(), (number + 1) * FormatCount);
         }
-        Timed(QStringLiteral("of which the reading of a catalogue of 200,000 formats alone"),
-              [&] { QCOMPARE(ReadNamedCatalogueFile(File(0)).Books.size(), FormatCount); });
+        Timed(QStringLiteral("of which the reading of a catalogue of 200,000 formats alone"), [&] {
+            QCOMPARE(ReadNamedCatalogueFile(File(0), TFormatSettings()).Books.size(), FormatCount);
+        });
     }
 
     void sort_data()

@@ -263,11 +263,12 @@ private Q_SLOTS:
     {
         QFETCH(int, column);
         QVERIFY(Compare() && Compare()->isVisible());
+        const int section = Compare()->Model()->SectionOf(column);
         TFigures sort;
         // Catalogue order changes nothing and so paints nothing.
         mustPaint_ = false;
         for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder})
-            Frame(sort, [&] { Table()->sortByColumn(column, order); });
+            Frame(sort, [&] { Table()->sortByColumn(section, order); });
         mustPaint_ = true;
         qInfo("sorting: %s", qPrintable(sort.Text()));
         TFigures keys;
@@ -281,7 +282,7 @@ private Q_SLOTS:
             // The order is made again once the inputs rest, not at each keystroke.
             TFigures again;
             for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder})
-                Frame(again, [&] { Table()->sortByColumn(column, order); });
+                Frame(again, [&] { Table()->sortByColumn(section, order); });
             qInfo("the order made again once typing pauses: %s", qPrintable(again.Text()));
         }
     }
@@ -289,7 +290,7 @@ private Q_SLOTS:
     void exportWholeTable()
     {
         const double cpu = ThreadMs();
-        const QByteArray csv = CompareCsv(*Compare()->Model());
+        const QByteArray csv = CompareCsv(*Compare()->Model(), FormatSettings);
         qInfo("CSV of %d rows (%lld bytes), every row computed: processor %.1f ms", FormatCount,
               static_cast<long long>(csv.size()), ThreadMs() - cpu);
         QCOMPARE(csv.count('\n'), Compare()->Model()->rowCount() + 1);

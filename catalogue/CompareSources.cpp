@@ -181,11 +181,12 @@ void TCompareSources::CheckCurrency(const QString& fileName, const TCatalogue& c
                 .arg(FileName(fileName), catalogue.Terms.Currency(), main_.Terms.Currency()));
 }
 
-QStringList TCompareSources::Add(const QString& fileName, const TProgress& progress)
+QStringList TCompareSources::Add(const QString& fileName, const TFormatSettings& settings,
+                                 const TProgress& progress)
 {
     // Refused before the reading where it can be.
     CheckAddable(fileName);
-    return Add(fileName, ReadNamedCatalogueFile(fileName, progress));
+    return Add(fileName, ReadNamedCatalogueFile(fileName, settings, progress));
 }
 
 QStringList TCompareSources::Add(const QString& fileName, TCatalogue catalogue)
@@ -213,9 +214,10 @@ void TCompareSources::Remove(int catalogue)
     MakeServices();
 }
 
-QStringList TCompareSources::CompareWith(const QString& fileName, const TProgress& progress)
+QStringList TCompareSources::CompareWith(const QString& fileName, const TFormatSettings& settings,
+                                         const TProgress& progress)
 {
-    return CompareWith(fileName, ReadNamedCatalogueFile(fileName, progress));
+    return CompareWith(fileName, ReadNamedCatalogueFile(fileName, settings, progress));
 }
 
 QStringList TCompareSources::CompareWith(const QString& fileName, TCatalogue other)

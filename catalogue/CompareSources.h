@@ -16,6 +16,7 @@
 //               own, or none
 
 #include "catalogue/Catalogue.h"
+#include "platform/FormatSettings.h"
 #include "platform/Progress.h"
 
 #include <QString>
@@ -78,8 +79,8 @@ public:
     // naming the file) for a file already shown, when MaxCatalogues are shown, and for a file in
     // another currency (naming both); the reading's errors pass on, each naming the file. Nothing
     // changes then, nor when the reading reported to `progress` is stopped (EAbort). A comparison
-    // ends: the message says so.
-    QStringList Add(const QString& fileName, const TProgress& progress = {});
+    // ends: the message says so. Its prices are read with `settings` (ReadCatalogue).
+    QStringList Add(const QString& fileName, const TFormatSettings& settings, const TProgress& progress = {});
     // The same for a catalogue already read from the file.
     QStringList Add(const QString& fileName, TCatalogue catalogue);
     // Takes an added catalogue out again, with its channels; the main window's stays.
@@ -89,7 +90,8 @@ public:
     // for a file in another currency; the reading's errors pass on. Nothing changes then, nor
     // when the reading is stopped (EAbort). The added catalogues are no longer shown: the
     // message says which.
-    QStringList CompareWith(const QString& fileName, const TProgress& progress = {});
+    QStringList CompareWith(const QString& fileName, const TFormatSettings& settings,
+                            const TProgress& progress = {});
     QStringList CompareWith(const QString& fileName, TCatalogue other);
     void StopComparing();
 

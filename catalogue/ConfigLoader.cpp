@@ -55,29 +55,29 @@ QList<qint32> SectionsBelow(TIniFile& IniFile, qint32 count, const TProgress& pr
 
 // A catalogue price by the decimal-number rule, as ReadCataloguePrice reads one; nullopt for a
 // text no separator reads. A value beyond a double raises EOverflow.
-std::optional<double> ParseCataloguePrice(const QString& text)
+std::optional<double> ParseCataloguePrice(const QString& text, const TFormatSettings& settings)
 {
-    TFormatSettings settings = FormatSettings;
+    TFormatSettings tried = settings;
     long double value = 0;
-    for (const QChar separator : {FormatSettings.DecimalSeparator, QChar(u'.'), QChar(u',')}) {
-        settings.DecimalSeparator = separator;
-        if (TryStrToFloat(text, value, settings))
+    for (const QChar separator : {settings.DecimalSeparator, QChar(u'.'), QChar(u',')}) {
+        tried.DecimalSeparator = separator;
+        if (TryStrToFloat(text, value, tried))
             return StoreDouble(value);
     }
     return std::nullopt;
 }
 
-// A format's price by the decimal-number rule with the locale's separator, or else with the
+// A format's price by the decimal-number rule with the separator of `settings`, or else with the
 // full stop or the comma, so that a catalogue reads alike whichever separator it was written
 // with. An empty text gives `fallback`; so does a text that does not read, which is recorded in
 // `unread`. A value beyond a double raises EOverflow.
 double ReadCataloguePrice(TIniFile& IniFile, const QString& section, const QString& key, double fallback,
-                          QList<TUnreadPrice>& unread)
+                          QList<TUnreadPrice>& unread, const TFormatSettings& settings)
 {
     const QString text = IniFile.ReadString(section, key, QString());
     if (text.isEmpty())
         return fallback;
-    if (const std::optional<double> price = ParseCataloguePrice(text))
+    if (const std::optional<double> price = ParseCataloguePrice(text, settings))
         return *price;
     unread.append({section, key, text});
     return fallback;
@@ -144,7 +144,11 @@ constexpr const TCatalogueKey& ChannelBandRateKey = CatalogueKey(Channel, u"LowP
 // the section, the key and what the key allows.
 class TSectionReader {
 public:
-    TSectionReader(TIniFile& IniFile, QString section) : IniFile_(IniFile), section_(std::move(section)) {}
+    TSectionReader(TIniFile& IniFile, QString section, const TFormatSettings& settings)
+        : IniFile_(IniFile),
+          section_(std::move(section)),
+          settings_(settings)
+    {}
 
     // The key's text; empty for an absent key and for an empty value alike.
     QString Text(const QString& key) { return IniFile_.ReadString(section_, key, QString()); }
@@ -218,7 +222,7 @@ public:
             return std::nullopt;
         std::optional<double> value;
         try {
-            value = ParseCataloguePrice(text);
+            value = ParseCataloguePrice(text, settings_);
         } catch (const EOverflow&) {
             value.reset();
         }
@@ -242,6 +246,7 @@ public:
 private:
     TIniFile& IniFile_;
     QString section_;
+    const TFormatSettings& settings_;
 };
 
 const TDecimal& Zero()
@@ -303,10 +308,10 @@ QList<qint64> ChannelSections(TIniFile& IniFile)
 
 // The catalogue's channels: the first, of the [General] terms and named by ChannelName, then one
 // for each section [Channel1] to [Channel7], each with its own distribution on `terms`.
-QList<TChannel> ReadChannels(TIniFile& IniFile, const TTerms& terms)
+QList<TChannel> ReadChannels(TIniFile& IniFile, const TTerms& terms, const TFormatSettings& settings)
 {
     QList<TChannel> channels;
-    TSectionReader general(IniFile, SectionName(General));
+    TSectionReader general(IniFile, SectionName(General), settings);
     channels.append({general.Name(KeyName(ChannelNameKey), ChannelNameKey).value_or(QString()), terms});
 
     const QList<qint64> numbers = ChannelSections(IniFile);
@@ -327,7 +332,7 @@ QList<TChannel> ReadChannels(TIniFile& IniFile, const TTerms& terms)
     const QString nameKey = KeyName(ChannelKey);
     const QString rateKey = KeyName(ChannelRateKey);
     for (const qint64 number : numbers) {
-        TSectionReader reader(IniFile, SectionName(Channel, number));
+        TSectionReader reader(IniFile, SectionName(Channel, number), settings);
         const std::optional<QString> name = reader.Name(nameKey, ChannelKey);
         if (!name)
             reader.RefuseMissing(nameKey, AllowedText(ChannelKey));
@@ -467,7 +472,8 @@ void ReadBands(TSectionReader& reader, const TFormatKeys& keys, TBook& book)
 }
 
 // Fills a format for each of BookNumbers, in order.
-void ReadSections(TIniFile& IniFile, TCatalogue& catalogue, const TProgress& progress)
+void ReadSections(TIniFile& IniFile, TCatalogue& catalogue, const TFormatSettings& settings,
+                  const TProgress& progress)
 {
     const TFormatKeys keys;
     for (const qint32 n : catalogue.BookNumbers) {
@@ -481,12 +487,12 @@ void ReadSections(TIniFile& IniFile, TCatalogue& catalogue, const TProgress& pro
         book.PaperColor = IniFile.ReadString(BookNumber, keys.PaperColor, QString());
         book.PaperWeight = IniFile.ReadString(BookNumber, keys.PaperWeight, QString());
         book.PaperSize = IniFile.ReadString(BookNumber, keys.PaperSize, QString());
-        book.BasePrice =
-            ReadCataloguePrice(IniFile, BookNumber, keys.BasePrice, book.BasePrice, catalogue.UnreadPrices);
+        book.BasePrice = ReadCataloguePrice(IniFile, BookNumber, keys.BasePrice, book.BasePrice,
+                                            catalogue.UnreadPrices, settings);
         book.PricePerPage = ReadCataloguePrice(IniFile, BookNumber, keys.PricePerPage, book.PricePerPage,
-                                               catalogue.UnreadPrices);
+                                               catalogue.UnreadPrices, settings);
         if (HasFurtherKeys(IniFile, BookNumber, keys)) {
-            TSectionReader reader(IniFile, BookNumber);
+            TSectionReader reader(IniFile, BookNumber, settings);
             ReadFormatRange(reader, keys, catalogue.Terms, book);
             ReadBands(reader, keys, book);
         }
@@ -496,9 +502,9 @@ void ReadSections(TIniFile& IniFile, TCatalogue& catalogue, const TProgress& pro
 
 } // namespace
 
-TTerms ReadTerms(TIniFile& IniFile)
+TTerms ReadTerms(TIniFile& IniFile, const TFormatSettings& settings)
 {
-    TSectionReader reader(IniFile, SectionName(General));
+    TSectionReader reader(IniFile, SectionName(General), settings);
     TTerms terms;
 
     const QString serviceKey = KeyName(ServiceKey);
@@ -552,11 +558,12 @@ void CheckIsCatalogue(TIniFile& IniFile)
                 .arg(IniFile.FileName()));
 }
 
-void ReadCatalogue(TIniFile& IniFile, TCatalogue& catalogue, const TProgress& progress)
+void ReadCatalogue(TIniFile& IniFile, TCatalogue& catalogue, const TFormatSettings& settings,
+                   const TProgress& progress)
 {
     // The terms and the channels are read whole before anything is kept.
-    TTerms terms = ReadTerms(IniFile);
-    QList<TChannel> channels = ReadChannels(IniFile, terms);
+    TTerms terms = ReadTerms(IniFile, settings);
+    QList<TChannel> channels = ReadChannels(IniFile, terms, settings);
     catalogue.Terms = std::move(terms);
     catalogue.ChannelName = channels.takeFirst().Name;
     catalogue.Channels = std::move(channels);
@@ -584,7 +591,7 @@ void ReadCatalogue(TIniFile& IniFile, TCatalogue& catalogue, const TProgress& pr
     catalogue.FormatCount = catalogue.BookCount;
 
     try {
-        ReadSections(IniFile, catalogue, ProgressSpan(progress, 1, 3, 3));
+        ReadSections(IniFile, catalogue, settings, ProgressSpan(progress, 1, 3, 3));
     } catch (const ECatalogueError&) {
         // A format the program cannot price by: the catalogue is refused, none of its formats shown.
         catalogue.Books = QList<TBook>();
@@ -619,7 +626,7 @@ QString UnreadPricesText(const QString& fileName, const TCatalogue& catalogue)
 }
 
 void ReadNamedCatalogue(const QString& fileName, TNamedIn namedIn, TCatalogue& catalogue,
-                        const TProgress& progress)
+                        const TFormatSettings& settings, const TProgress& progress)
 {
     // One bar for the whole reading, its stretches by the time each takes: reading the bytes
     // (from the system's cache), decoding and indexing them, then the catalogue's sections and
@@ -661,23 +668,25 @@ void ReadNamedCatalogue(const QString& fileName, TNamedIn namedIn, TCatalogue& c
     TIniFile IniFile(fileName, std::move(file.Bytes));
     IniFile.Load(ProgressSpan(progress, Read, Indexed, Whole));
     CheckIsCatalogue(IniFile);
-    ReadCatalogue(IniFile, catalogue, ProgressSpan(progress, Indexed, Whole, Whole));
+    ReadCatalogue(IniFile, catalogue, settings, ProgressSpan(progress, Indexed, Whole, Whole));
 }
 
-TCatalogue ReadCatalogueFile(const QString& fileName, const TProgress& progress)
+TCatalogue ReadCatalogueFile(const QString& fileName, const TFormatSettings& settings,
+                             const TProgress& progress)
 {
     TCatalogue catalogue;
-    ReadNamedCatalogue(fileName, TNamedIn::Dialog, catalogue, progress);
+    ReadNamedCatalogue(fileName, TNamedIn::Dialog, catalogue, settings, progress);
     return catalogue;
 }
 
-TCatalogue ReadNamedCatalogueFile(const QString& fileName, const TProgress& progress)
+TCatalogue ReadNamedCatalogueFile(const QString& fileName, const TFormatSettings& settings,
+                                  const TProgress& progress)
 {
     const auto named = [&fileName](const Exception& e) {
         return fileName + QStringLiteral(": ") + e.Message;
     };
     try {
-        return ReadCatalogueFile(fileName, progress);
+        return ReadCatalogueFile(fileName, settings, progress);
     } catch (const ERangeError& e) {
         throw ERangeError(named(e));
     } catch (const EOverflow& e) {

@@ -5,6 +5,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "platform/Exceptions.h"
+#include "platform/FormatSettings.h"
 #include "platform/IniFile.h"
 #include "platform/Progress.h"
 
@@ -22,9 +23,9 @@ public:
 // then the sections "Channel1" to "Channel7"), then BookCount and PriceDate from section
 // "General", then format N from section "Book<N>" for each such section below the count: only
 // those are kept, so time and memory follow the file, not the count. Every key is read as the
-// table of CatalogueKeys.h says. Prices may use the locale's decimal separator, the full stop or
-// the comma; a format's BasePrice or PricePerPage that does not read counts as 0 and is kept in
-// UnreadPrices. BookIndex is not touched.
+// table of CatalogueKeys.h says. Prices may use the decimal separator of `settings` (the user's
+// locale's, in the windows), the full stop or the comma; a format's BasePrice or PricePerPage that
+// does not read counts as 0 and is kept in UnreadPrices. BookIndex is not touched.
 //
 // Terms out of their range, and a channel that cannot be used, raise ECatalogueError before
 // anything else is read. So does a format whose own page range, pages in the base price or page
@@ -36,13 +37,14 @@ public:
 // format to show. An EOverflow from a price passes on, leaving that price and every format
 // after it at their defaults. The look through the sections, then each format read, are
 // reported to `progress`, which may stop the reading (EAbort).
-void ReadCatalogue(TIniFile& IniFile, TCatalogue& catalogue, const TProgress& progress = {});
+void ReadCatalogue(TIniFile& IniFile, TCatalogue& catalogue, const TFormatSettings& settings,
+                   const TProgress& progress = {});
 
 // The terms of the file's [General] section. Each key is optional; one that is present with an
 // empty value counts as absent. A value that cannot be read or lies outside its range, a price
 // band with one of its two keys only, or MinPages not below MaxPages raises ECatalogueError
-// naming the file, the key and what the key allows.
-TTerms ReadTerms(TIniFile& IniFile);
+// naming the file, the key and what the key allows. Amounts read as ReadCatalogue's prices.
+TTerms ReadTerms(TIniFile& IniFile, const TFormatSettings& settings);
 
 // Raises ECatalogueError unless the file has a [General] section whose BookCount reads as a whole
 // number: random bytes, an empty file or plain text are no catalogue, whatever their name.
@@ -67,14 +69,16 @@ enum class TNamedIn { CommandLine, Dialog };
 // `progress` as stretches of one bar, so that a stop (EAbort) can be asked for at any of them;
 // one before ReadCatalogue leaves the catalogue as it was.
 void ReadNamedCatalogue(const QString& fileName, TNamedIn namedIn, TCatalogue& catalogue,
-                        const TProgress& progress = {});
+                        const TFormatSettings& settings, const TProgress& progress = {});
 
 // A catalogue file the user chose in a file dialog, read whole into a new catalogue by
 // ReadNamedCatalogue; its errors pass on, and nothing read is kept.
-TCatalogue ReadCatalogueFile(const QString& fileName, const TProgress& progress = {});
+TCatalogue ReadCatalogueFile(const QString& fileName, const TFormatSettings& settings,
+                             const TProgress& progress = {});
 // The same, with the reading's errors that do not say which file it was naming it before them,
 // as the refusals of a file do: "FILE: Range check error."
-TCatalogue ReadNamedCatalogueFile(const QString& fileName, const TProgress& progress = {});
+TCatalogue ReadNamedCatalogueFile(const QString& fileName, const TFormatSettings& settings,
+                                  const TProgress& progress = {});
 
 // The message that the formats' prices of `catalogue`, read from `fileName`, did not read and
 // count as 0: each one's section, key and text, the first ten of them and how many more; empty

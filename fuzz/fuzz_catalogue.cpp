@@ -298,13 +298,14 @@ void CheckUnreadPrices(TIniFile& ini, const TCatalogue& catalogue)
 // Loads the file and checks what must hold; the terms the load took, none when they were refused.
 std::optional<TTerms> Load(TIniFile& ini, QChar separator, qint32 index)
 {
-    FormatSettings.DecimalSeparator = separator;
+    TFormatSettings settings;
+    settings.DecimalSeparator = separator;
     TCatalogue catalogue;
     catalogue.BookIndex = index;
     QString failure;
     bool refused = false;
     try {
-        ReadCatalogue(ini, catalogue);
+        ReadCatalogue(ini, catalogue, settings);
     } catch (const ECatalogueError& e) {
         refused = true;
         failure = e.Message;
@@ -343,7 +344,7 @@ std::optional<TTerms> Load(TIniFile& ini, QChar separator, qint32 index)
     std::optional<TTerms> terms;
     QString termsFailure;
     try {
-        terms = ReadTerms(ini);
+        terms = ReadTerms(ini, settings);
     } catch (const ECatalogueError& e) {
         termsFailure = e.Message;
     }
@@ -424,6 +425,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     // A position the program never starts at still shows nothing outside the catalogue.
     TIniFile ini(file.Path());
     Load(ini, u'.', size > 0 ? qint32(data[0]) - 128 : 0);
-    FormatSettings = TFormatSettings();
     return 0;
 }

@@ -316,13 +316,14 @@ qint32 TIniFile::ReadInteger(const QString& section, const QString& key, qint32 
     return StrToIntDef(ReadString(section, key, QString()), fallback);
 }
 
-double TIniFile::ReadFloat(const QString& section, const QString& key, double fallback)
+double TIniFile::ReadFloat(const QString& section, const QString& key, double fallback,
+                           const TFormatSettings& settings)
 {
     const QString text = ReadString(section, key, QString());
     if (text.isEmpty())
         return fallback;
     long double value = 0;
-    if (!TryStrToFloat(text, value, FormatSettings))
+    if (!TryStrToFloat(text, value, settings))
         return fallback;
     return StoreDouble(value);
 }

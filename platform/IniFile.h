@@ -2,6 +2,7 @@
 // A read-only INI file. Creating it touches no file; the first read loads and indexes the
 // whole file once. The rules it follows are written down in IniFile.cpp.
 
+#include "platform/FormatSettings.h"
 #include "platform/Progress.h"
 
 #include <QByteArray>
@@ -35,11 +36,12 @@ public:
     QString ReadString(const QString& section, const QString& key, const QString& fallback);
     // The value by the integer syntax; `fallback` for anything that does not convert.
     qint32 ReadInteger(const QString& section, const QString& key, qint32 fallback);
-    // The value by the decimal-number rule stored as a double; `fallback` for an empty or
-    // invalid text. A value beyond the range of a double but within the extended range raises
-    // EOverflow "Floating point overflow"; one beyond the extended range (about 1.19e4932)
-    // makes the text invalid and so gives `fallback`.
-    double ReadFloat(const QString& section, const QString& key, double fallback);
+    // The value by the decimal-number rule with the decimal separator of `settings`, stored as a
+    // double; `fallback` for an empty or invalid text. A value beyond the range of a double but
+    // within the extended range raises EOverflow "Floating point overflow"; one beyond the
+    // extended range (about 1.19e4932) makes the text invalid and so gives `fallback`.
+    double ReadFloat(const QString& section, const QString& key, double fallback,
+                     const TFormatSettings& settings);
 
     // Whether the file has a section of that name. Lets a reader skip the keys of a section
     // that is not there, since each of them would give its default anyway.

@@ -91,6 +91,14 @@ enum class TColumnAmount {
     Change, // the change in Your Make from one catalogue to the other
 };
 
+// Whether and how a column's name is part of the format in words ("Standard Paperback, Black &
+// White, White, 50#, 6 x 9").
+enum class TColumnInWords {
+    None,
+    Listed, // after the names before it and ", "
+    Joined, // to the name before it by a space, as one name ("Standard Paperback")
+};
+
 // The inputs an order may follow: where one changes, the order may change with it.
 enum class TCompareInput : unsigned {
     PageCount = 0x01,
@@ -131,6 +139,12 @@ struct TColumnDescription {
     TCompareInputSet DescendingFollows = {};
     // Whether a double-click or Enter on a cell makes its price the main window's Book Price.
     bool TakesPrice = false;
+    // Its place among the columns the table's view leads with, the answer first; -1 for a column
+    // the view shows after those, the computed ones in the table's order, then the names.
+    int Lead = -1;
+    // Whether the view hides it until it is shown again (its cells are in the format in words).
+    bool HiddenAtFirst = false;
+    TColumnInWords InWords = TColumnInWords::None;
     // Where a row (TCompareRow) holds the column's cells, counting the computed columns in the
     // table's order; -1 for a column that is not computed. Given as the table is made.
     int Cell = -1;
@@ -144,11 +158,19 @@ using enum TCompareInput;
 using K = TColumnKind;
 using O = TColumnOrder;
 using A = TColumnAmount;
+using W = TColumnInWords;
 
+// A name of the format, hidden at first in the view, whose format in words holds it.
 constexpr TColumnDescription NameColumn(TCompareColumn column, QStringView title, QStringView sample,
-                                        QString TBook::*name)
+                                        QString TBook::*name, TColumnInWords inWords = W::Listed)
 {
-    return {column, title, false, K::Text, Always, Names, O::Text, {}, sample, name};
+    return {.Column = column,
+            .Title = title,
+            .Order = O::Text,
+            .WidthSample = sample,
+            .Name = name,
+            .HiddenAtFirst = true,
+            .InWords = inWords};
 }
 
 // An order by the print cost under the column's terms changes with the page count.
@@ -158,13 +180,20 @@ inline constexpr TCompareInputSet ByPrintCost = PageCount | Terms;
 constexpr std::array<TColumnDescription, ColumnCount> Make()
 {
     std::array<TColumnDescription, ColumnCount> descriptions = {
-        TColumnDescription{ServiceColumn, u"Service", false, K::Text, WithServices, Names, O::Text,
-                           u"The service whose catalogue holds the format, priced under its terms",
-                           u"Vopra (catalogue.ini)"},
-        TColumnDescription{
-            IndexColumn, u"Index", false, K::Index, Always, Names, O::Catalogue, {}, u"0000000"},
+        TColumnDescription{.Column = ServiceColumn,
+                           .Title = u"Service",
+                           .Shown = WithServices,
+                           .ToolTip = u"The service whose catalogue holds the format, priced under its terms",
+                           .WidthSample = u"Vopra (catalogue.ini)",
+                           .HiddenAtFirst = true},
+        {.Column = IndexColumn,
+         .Title = u"Index",
+         .Kind = K::Index,
+         .Order = O::Catalogue,
+         .WidthSample = u"0000000",
+         .HiddenAtFirst = true},
         NameColumn(QualityColumn, u"Quality", u"Standard", &TBook::Quality),
-        NameColumn(StyleColumn, u"Style", u"Coil-Bound", &TBook::Style),
+        NameColumn(StyleColumn, u"Style", u"Coil-Bound", &TBook::Style, W::Joined),
         NameColumn(ColorColumn, u"Color", u"Black & White", &TBook::Color),
         NameColumn(PaperColorColumn, u"Paper Color", u"Cream", &TBook::PaperColor),
         NameColumn(PaperWeightColumn, u"Paper Weight", u"80#", &TBook::PaperWeight),
@@ -217,7 +246,8 @@ constexpr std::array<TColumnDescription, ColumnCount> Make()
          .WidthSample = u"-$0000.00",
          .Amount = A::Split,
          .AscendingFollows = ByPrintCost,
-         .DescendingFollows = ByPrintCost},
+         .DescendingFollows = ByPrintCost,
+         .Lead = 1},
         {.Column = BreakEvenColumn,
          .Title = u"Break-even Price",
          .Kind = K::Amount,
@@ -228,7 +258,8 @@ constexpr std::array<TColumnDescription, ColumnCount> Make()
          .Amount = A::Search,
          .AscendingFollows = ByPrintCost,
          .DescendingFollows = ByPrintCost | Ending,
-         .TakesPrice = true},
+         .TakesPrice = true,
+         .Lead = 2},
         {.Column = TargetColumn,
          .Title = u"Price for Target",
          .Kind = K::Amount,
@@ -239,7 +270,8 @@ constexpr std::array<TColumnDescription, ColumnCount> Make()
          .Amount = A::Search,
          .AscendingFollows = ByPrintCost,
          .DescendingFollows = ByPrintCost | Target | Ending,
-         .TakesPrice = true},
+         .TakesPrice = true,
+         .Lead = 3},
         {.Column = CopiesColumn,
          .Title = u"Copies to Recover",
          .Kind = K::Count,
@@ -249,7 +281,8 @@ constexpr std::array<TColumnDescription, ColumnCount> Make()
          .WidthSample = u"0000000",
          .Amount = A::Copies,
          .AscendingFollows = ByPrintCost | Costs,
-         .DescendingFollows = ByPrintCost | Costs | Price},
+         .DescendingFollows = ByPrintCost | Costs | Price,
+         .Lead = 4},
         {.Column = OtherYouColumn,
          .Title = u"Other Your Make",
          .Kind = K::Amount,
@@ -283,10 +316,14 @@ constexpr std::array<TColumnDescription, ColumnCount> Make()
          .Amount = A::Change,
          .AscendingFollows = EveryCompareInput,
          .DescendingFollows = EveryCompareInput},
-        TColumnDescription{
-            FormatColumn, u"Format", false, K::Identity, InView, Names, O::Catalogue,
-            u"The format in words: its service where several are shown, its index and its names",
-            u"000: Standard Coil-Bound, Black & White, Cream, 80#, 5.5 x 8.5"},
+        {.Column = FormatColumn,
+         .Title = u"Format",
+         .Kind = K::Identity,
+         .Shown = InView,
+         .Order = O::Catalogue,
+         .ToolTip = u"The format in words: its service where several are shown, its index and its names",
+         .WidthSample = u"000: Standard Coil-Bound, Black & White, Cream, 80#, 5.5 x 8.5",
+         .Lead = 0},
     };
     int cells = 0;
     for (TColumnDescription& description : descriptions)
@@ -304,16 +341,34 @@ inline constexpr std::array<int, ColumnCount> Places = [] {
     return places;
 }();
 
-// Whether every column is in the table once, and a column is computed exactly where it has an
-// amount.
+// Whether every column is in the table once; a column is computed exactly where it has an amount;
+// the places the view leads with are 0, 1, 2 and on, each once; and only a format's name is in the
+// format in words, the first of them not joined to a name before it.
 constexpr bool Consistent()
 {
     std::array<bool, ColumnCount> seen{};
+    std::array<bool, ColumnCount> led{};
+    int leads = 0;
+    bool words = false;
     for (const TColumnDescription& description : Descriptions) {
         if (seen[description.Column] || (description.Source == Names) != (description.Amount == A::None))
             return false;
         seen[description.Column] = true;
+        if (description.Lead >= ColumnCount || (description.Lead >= 0 && led[description.Lead]))
+            return false;
+        if (description.Lead >= 0) {
+            led[description.Lead] = true;
+            ++leads;
+        }
+        if (description.InWords != W::None) {
+            if (description.Name == nullptr || (!words && description.InWords == W::Joined))
+                return false;
+            words = true;
+        }
     }
+    for (int lead = 0; lead < leads; ++lead)
+        if (!led[lead])
+            return false;
     return true;
 }
 static_assert(Consistent());
@@ -341,11 +396,21 @@ constexpr const TColumnDescription& ColumnDescription(int column)
                                                                                              : IndexColumn]];
 }
 
-// Where a row holds a computed column's cells (TColumnDescription::Cell).
-constexpr std::size_t CellOf(int column)
+// Where a row holds a computed column's cells (TColumnDescription::Cell); -1 for any other column,
+// and one out of range.
+constexpr int CellOf(int column)
 {
-    Q_ASSERT(ColumnDescription(column).Cell >= 0);
-    return static_cast<std::size_t>(ColumnDescription(column).Cell);
+    return column >= 0 && column < ColumnCount ? ColumnDescription(column).Cell : -1;
+}
+
+// The cell of `column` in `cells`, a row's cells or their exact texts; an empty one for a column a
+// row holds no cells of.
+template <typename T>
+const T& CellIn(const std::array<T, ComputedCount>& cells, int column)
+{
+    static const T none{};
+    const int cell = CellOf(column);
+    return cell < 0 ? none : cells[static_cast<std::size_t>(cell)];
 }
 
 // A column of money amounts: their texts as the main window shows money, and a double behind

@@ -81,7 +81,10 @@ TCompareRow CompareRow(const TCompareInputs& inputs, const TBook* book, const TT
 {
     TCompareRow row;
     const auto set = [&row](int column, QString text, double value, bool valid) {
-        const std::size_t cell = CellOf(column);
+        const auto cell = static_cast<std::size_t>(CellOf(column));
+        Q_ASSERT(cell < ComputedCount);
+        if (cell >= ComputedCount)
+            return;
         row.Texts[cell] = std::move(text);
         row.Values[cell] = value;
         row.Valid[cell] = valid;
@@ -141,6 +144,12 @@ std::array<QString, ComputedCount> ExactRowTexts(const TCompareRow& row, const T
                                                  const TTerms& otherTerms, const TExactTerms& exactOtherTerms)
 {
     std::array<QString, ComputedCount> texts;
+    const auto put = [&texts](int column, QString text) {
+        const auto cell = static_cast<std::size_t>(CellOf(column));
+        Q_ASSERT(cell < ComputedCount);
+        if (cell < ComputedCount)
+            texts[cell] = std::move(text);
+    };
     const auto value = [&](int column) { return row.Value(column); };
     const auto valid = [&](int column) { return row.HasValue(column); };
     // Whole cents up to the highest price searched, each the double nearest to its decimal, which
@@ -148,15 +157,15 @@ std::array<QString, ComputedCount> ExactRowTexts(const TCompareRow& row, const T
     for (const TColumnDescription& description : ColumnDescriptions()) {
         if (description.Amount == TColumnAmount::Search && valid(description.Column)) {
             const std::optional<qint64> cents = ShownCents(value(description.Column));
-            texts[CellOf(description.Column)] =
-                cents ? CentsValueText(*cents) : ShortestValueText(value(description.Column));
+            put(description.Column,
+                cents ? CentsValueText(*cents) : ShortestValueText(value(description.Column)));
         }
     }
     // The change was made from the two amounts as shown.
     if (valid(ChangeColumn)) {
         if (const std::optional<qint64> change =
                 ChangeCents(ShownCents(value(YouColumn)), ShownCents(value(OtherYouColumn))))
-            texts[CellOf(ChangeColumn)] = CentsValueText(*change);
+            put(ChangeColumn, CentsValueText(*change));
     }
     const std::optional<qint64> price = ShownCents(inputs.Price);
     const auto split = [&](const TBook* format, const TTerms& formatTerms, const TExactTerms& exact) {
@@ -166,20 +175,20 @@ std::array<QString, ComputedCount> ExactRowTexts(const TCompareRow& row, const T
         // A sale price too large for whole cents in 64 bits: the doubles the split gave.
         for (const TColumnDescription& description : ColumnDescriptions()) {
             if (description.Amount == TColumnAmount::Split && valid(description.Column))
-                texts[CellOf(description.Column)] = ShortestValueText(value(description.Column));
+                put(description.Column, ShortestValueText(value(description.Column)));
         }
     } else {
         if (valid(YouColumn)) {
             const TExactSplit own = split(book, terms, exactTerms);
-            texts[CellOf(BaseColumn)] = DecimalText(own.PrintCost);
-            texts[CellOf(DistColumn)] = DecimalText(own.Distribution);
-            texts[CellOf(VopraColumn)] = DecimalText(own.ServiceShare);
-            texts[CellOf(YouColumn)] = DecimalText(own.YourMake);
+            put(BaseColumn, DecimalText(own.PrintCost));
+            put(DistColumn, DecimalText(own.Distribution));
+            put(VopraColumn, DecimalText(own.ServiceShare));
+            put(YouColumn, DecimalText(own.YourMake));
             if (valid(TaxColumn))
-                texts[CellOf(TaxColumn)] = DecimalText(own.SalesTax);
+                put(TaxColumn, DecimalText(own.SalesTax));
         }
         if (valid(OtherYouColumn))
-            texts[CellOf(OtherYouColumn)] = DecimalText(split(other, otherTerms, exactOtherTerms).YourMake);
+            put(OtherYouColumn, DecimalText(split(other, otherTerms, exactOtherTerms).YourMake));
     }
     return texts;
 }

@@ -62,10 +62,10 @@ struct TCompareRow {
     std::array<double, ComputedCount> Values{};
     std::array<bool, ComputedCount> Valid{}; // false where a cell has no value
 
-    // The cells of a computed column.
-    const QString& Text(int column) const { return Texts[CellOf(column)]; }
-    double Value(int column) const { return Values[CellOf(column)]; }
-    bool HasValue(int column) const { return Valid[CellOf(column)]; }
+    // The cells of a column: no text and no value in a column that is not computed.
+    const QString& Text(int column) const { return CellIn(Texts, column); }
+    double Value(int column) const { return CellIn(Values, column); }
+    bool HasValue(int column) const { return CellIn(Valid, column); }
 };
 
 // The cells of `book` (none for nullptr) under `terms` and of its match `other` in another

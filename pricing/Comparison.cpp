@@ -191,9 +191,10 @@ const TCompareRow& TComparison::Row(int entry) const
 
 std::optional<double> TComparison::Value(int entry, int column) const
 {
-    const std::size_t cell = CellOf(column);
-    const auto rowValue = [&cell](const TCompareRow& row) {
-        return row.Valid[cell] ? std::optional<double>(row.Values[cell]) : std::nullopt;
+    if (CellOf(column) < 0)
+        return std::nullopt;
+    const auto rowValue = [column](const TCompareRow& row) {
+        return row.HasValue(column) ? std::optional<double>(row.Value(column)) : std::nullopt;
     };
     const bool split = IsSplitColumn(column);
     if (const auto found = rows_.find(entry); found != rows_.end() || !split)

@@ -126,7 +126,7 @@ QByteArray CompareCsv(const TCompareModel& model, const TFormatSettings& setting
             const QString cell = model.data(index).toString();
             fields << (IsTextColumn(column) ? SpreadsheetText(cell) : cell);
             if (IsAmountColumn(column))
-                fields << QString(values[CellOf(column)]).replace(u'.', decimal);
+                fields << QString(CellIn(values, column)).replace(u'.', decimal);
         }
         fields << InputFields(model, row, inputs);
         text += line(fields);

@@ -38,10 +38,10 @@ QString CsvField(const QString& text, QChar separator = u',');
 
 // The separator of a CSV file's fields under `settings`: a semicolon where the decimal separator
 // is a comma.
-QChar CsvSeparator(const TFormatSettings& settings = FormatSettings);
+QChar CsvSeparator(const TFormatSettings& settings);
 
 // Each row reported to `progress`, which may stop the export (EAbort).
-QByteArray CompareCsv(const TCompareModel& model, const TFormatSettings& settings = FormatSettings,
+QByteArray CompareCsv(const TCompareModel& model, const TFormatSettings& settings,
                       const TProgress& progress = {});
 
 // `rows` of the table as the clipboard takes them for a spreadsheet: the header row, then each
@@ -49,8 +49,7 @@ QByteArray CompareCsv(const TCompareModel& model, const TFormatSettings& setting
 // control character (a tab or a line break among them) in a title, a cell or a file name is a
 // space, so that every line has as many cells, and the titles, catalogue texts and file names
 // are guarded as in the CSV file.
-QString CompareTsv(const TCompareModel& model, const QList<int>& rows,
-                   const TFormatSettings& settings = FormatSettings);
+QString CompareTsv(const TCompareModel& model, const QList<int>& rows, const TFormatSettings& settings);
 
 // Raises EFOpenError, naming the file, where `fileName` holds a control character: a name pasted
 // with a line break would otherwise become a file whose name holds one.

@@ -113,7 +113,7 @@ QStringList TCompareModel::CatalogueReplaced(const QString& file)
 
 QStringList TCompareModel::AddCatalogue(const QString& fileName, const TProgress& progress)
 {
-    const QStringList messages = sources_.Add(fileName, progress);
+    const QStringList messages = sources_.Add(fileName, FormatSettings, progress);
     Reset();
     return messages;
 }
@@ -128,7 +128,7 @@ void TCompareModel::RemoveCatalogue(int catalogue)
 
 QStringList TCompareModel::CompareWith(const QString& fileName, const TProgress& progress)
 {
-    const QStringList messages = sources_.CompareWith(fileName, progress);
+    const QStringList messages = sources_.CompareWith(fileName, FormatSettings, progress);
     Reset();
     return messages;
 }
@@ -445,21 +445,27 @@ QVariant TCompareModel::data(const QModelIndex& index, int role) const
 QString TCompareModel::FormatInWords(int service, int entry, bool beside) const
 {
     const TComparison& part = services_.Part(service);
-    const auto shown = [beside](const QString& text) { return beside ? Isolated(text) : text; };
+    // The names in words, each joined to the one before it or listed after it ("Standard
+    // Paperback, Black & White"); the row of the formats without a section says so in them.
+    QStringList names;
+    for (const TColumnDescription& description : ColumnDescriptions()) {
+        if (description.InWords == TColumnInWords::None)
+            continue;
+        if (description.InWords == TColumnInWords::Listed || names.isEmpty())
+            names << QString();
+        const QString text = part.Text(entry, description.Column);
+        if (text.isEmpty())
+            continue;
+        QString& name = names.back();
+        if (!name.isEmpty())
+            name += u' ';
+        name += beside ? Isolated(text) : text;
+    }
+    names.removeAll(QString());
     QString words;
     if (part.IsMissing(entry)) {
-        words = part.Text(entry, QualityColumn);
+        words = names.join(QStringLiteral(", "));
     } else {
-        // The quality and the style make one name ("Standard Paperback"), the others follow it.
-        QStringList kind;
-        QStringList names;
-        for (const int column : {QualityColumn, StyleColumn})
-            kind << shown(part.Text(entry, column));
-        kind.removeAll(QString());
-        names << kind.join(u' ');
-        for (const int column : {ColorColumn, PaperColorColumn, PaperWeightColumn, PaperSizeColumn})
-            names << shown(part.Text(entry, column));
-        names.removeAll(QString());
         words = part.IsOtherOnly(entry) ? QStringLiteral("other %1").arg(part.OtherFormatOf(entry))
                                         : part.Text(entry, IndexColumn);
         if (!names.isEmpty())

@@ -125,8 +125,7 @@ TCompareForm::TCompareForm(TMainForm* mainForm)
     model_->ShowFormatColumn(true);
     hidden_.assign(ColumnCount, false);
     for (const TColumnDescription& description : ColumnDescriptions())
-        hidden_[static_cast<std::size_t>(description.Column)] =
-            description.Source == TColumnSource::Names && description.Kind != TColumnKind::Identity;
+        hidden_[static_cast<std::size_t>(description.Column)] = description.HiddenAtFirst;
 
     TFrozenColumnTable* table = ui->FormatTable;
     auto* titles = new TTableHeader(Qt::Horizontal, table);
@@ -731,15 +730,19 @@ void TCompareForm::ArrangeColumns()
     TFrozenColumnTable* table = ui->FormatTable;
     QHeaderView* header = table->horizontalHeader();
     SizeColumns();
-    // The answer first: the format in words, what an author came for, the other amounts in the
-    // model's order, then the names the words are made of.
-    std::vector<int> order = {TCompareModel::FormatColumn, TCompareModel::YouColumn,
-                              TCompareModel::BreakEvenColumn, TCompareModel::TargetColumn,
-                              TCompareModel::CopiesColumn};
+    // The answer first: the columns the descriptions lead with in their places, the other amounts
+    // in the model's order, then the names the words are made of.
+    std::vector<int> order;
+    for (const TColumnDescription& description : ColumnDescriptions()) {
+        if (description.Lead >= 0) {
+            if (order.size() <= static_cast<std::size_t>(description.Lead))
+                order.resize(static_cast<std::size_t>(description.Lead) + 1, -1);
+            order[static_cast<std::size_t>(description.Lead)] = description.Column;
+        }
+    }
     for (const bool names : {false, true}) {
         for (const TColumnDescription& description : ColumnDescriptions()) {
-            const bool name = description.Source == TColumnSource::Names;
-            if (name == names && std::find(order.cbegin(), order.cend(), description.Column) == order.cend())
+            if (description.Lead < 0 && (description.Source == TColumnSource::Names) == names)
                 order.push_back(description.Column);
         }
     }
@@ -778,7 +781,7 @@ void TCompareForm::CopyClick(QObject* /*Sender*/)
             return;
         rows << row;
     }
-    QGuiApplication::clipboard()->setText(CompareTsv(*model_, rows));
+    QGuiApplication::clipboard()->setText(CompareTsv(*model_, rows, FormatSettings));
 }
 
 void TCompareForm::ExportButtonClick(QObject* /*Sender*/)

@@ -146,11 +146,11 @@ void TMainForm::LoadConfig()
         // A file the user named must be a readable catalogue; the one beside the program is read
         // as it is.
         if (chosen) {
-            ReadNamedCatalogue(IniFileName, TNamedIn::CommandLine, Catalogue);
+            ReadNamedCatalogue(IniFileName, TNamedIn::CommandLine, Catalogue, FormatSettings);
             ShowUnreadPrices(IniFileName, Catalogue);
         } else {
             TIniFile IniFile(IniFileName);
-            ReadCatalogue(IniFile, Catalogue);
+            ReadCatalogue(IniFile, Catalogue, FormatSettings);
         }
     } catch (const ECatalogueError& e) {
         // Terms the program cannot price by, or no catalogue at all: nothing to show.
@@ -511,7 +511,7 @@ void TMainForm::OpenCatalogueClick(QObject* /*Sender*/)
     TCatalogue formats;
     {
         TProgressDialog progress(owner, ReadingCatalogueText(fileName));
-        formats = ReadCatalogueFile(fileName, progress.Part());
+        formats = ReadCatalogueFile(fileName, FormatSettings, progress.Part());
     }
     ShowUnreadPrices(fileName, formats);
     formats.BookIndex = 0;

@@ -54,6 +54,7 @@ class TestCatalogue : public QObject {
 
     QTemporaryDir dir_;
     int fileCount_ = 0;
+    TFormatSettings settings_;
 
     // Loads `contents` as a configuration file into `catalogue`; exceptions pass on.
     void Load(const QByteArray& contents, TCatalogue& catalogue)
@@ -64,12 +65,12 @@ class TestCatalogue : public QObject {
             qFatal("cannot write %s", qPrintable(path));
         file.close();
         TIniFile IniFile(path);
-        ReadCatalogue(IniFile, catalogue);
+        ReadCatalogue(IniFile, catalogue, settings_);
     }
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY(dir_.isValid()); }
-    void cleanup() { FormatSettings = TFormatSettings(); }
+    void cleanup() { settings_ = TFormatSettings(); }
 
     void positionsStayInsideTheFormatsHeld_data();
     void positionsStayInsideTheFormatsHeld();
@@ -287,7 +288,7 @@ void TestCatalogue::pricesReadWithEitherSeparator()
     QFETCH(double, expectedBase);
     QFETCH(double, expectedPerPage);
 
-    FormatSettings.DecimalSeparator = separator;
+    settings_.DecimalSeparator = separator;
     TCatalogue catalogue;
     Load("[General]\nBookCount=2\n[Book0]\nQuality=Standard\nPaperSize=5.5 x 8.5\nBasePrice=" + basePrice
              + "\nPricePerPage=" + pricePerPage
@@ -528,7 +529,7 @@ void TestCatalogue::sampleCatalogueHoldsEverySection()
 
     TCatalogue catalogue;
     TIniFile IniFile(path);
-    ReadCatalogue(IniFile, catalogue);
+    ReadCatalogue(IniFile, catalogue, TFormatSettings());
 
     QCOMPARE(catalogue.BookCount, numbers.size());
     QCOMPARE(catalogue.Books.size(), numbers.size());
@@ -1156,7 +1157,7 @@ void TestCatalogue::aNamedFileThatCannotBeReadIsRefusedWithItsReason()
 
     // Chosen in a file dialog.
     try {
-        ReadNamedCatalogueFile(file.Path);
+        ReadNamedCatalogueFile(file.Path, TFormatSettings());
         QFAIL("read as a catalogue");
     } catch (const Exception& e) {
         QCOMPARE(e.Message, file.Message.arg(file.Path));
@@ -1165,7 +1166,7 @@ void TestCatalogue::aNamedFileThatCannotBeReadIsRefusedWithItsReason()
     TCatalogue catalogue;
     catalogue.BookCount = 7;
     try {
-        ReadNamedCatalogue(file.Path, TNamedIn::CommandLine, catalogue);
+        ReadNamedCatalogue(file.Path, TNamedIn::CommandLine, catalogue, TFormatSettings());
         QFAIL("read as a catalogue");
     } catch (const Exception& e) {
         QCOMPARE(e.Message,
@@ -1201,7 +1202,7 @@ void TestCatalogue::aFileTheUserMayNotReadIsRefusedWithTheSystemsReason()
             ::_exit(3);
         QByteArray message = "read as a catalogue";
         try {
-            ReadNamedCatalogueFile(locked);
+            ReadNamedCatalogueFile(locked, TFormatSettings());
         } catch (const Exception& e) {
             message = e.Message.toUtf8();
         }
@@ -1258,7 +1259,7 @@ void TestCatalogue::aNamedFileReportsEveryStretchOfItsReading()
 
     // Read through: one bar, from its start to its end.
     QList<std::pair<qint64, qint64>> reports;
-    const TCatalogue whole = ReadNamedCatalogueFile(path, [&](qint64 done, qint64 total) {
+    const TCatalogue whole = ReadNamedCatalogueFile(path, TFormatSettings(), [&](qint64 done, qint64 total) {
         reports.append({done, total});
         return true;
     });
@@ -1274,12 +1275,13 @@ void TestCatalogue::aNamedFileReportsEveryStretchOfItsReading()
     catalogue.BookCount = 7;
     double stoppedAt = -1;
     try {
-        ReadNamedCatalogue(path, TNamedIn::Dialog, catalogue, [&](qint64 done, qint64 total) {
-            if (double(done) / double(total) <= from)
-                return true;
-            stoppedAt = double(done) / double(total);
-            return false;
-        });
+        ReadNamedCatalogue(path, TNamedIn::Dialog, catalogue, TFormatSettings(),
+                           [&](qint64 done, qint64 total) {
+                               if (double(done) / double(total) <= from)
+                                   return true;
+                               stoppedAt = double(done) / double(total);
+                               return false;
+                           });
         QFAIL("not stopped");
     } catch (const EAbort&) {
     }
@@ -1352,7 +1354,8 @@ void TestCatalogue::aNamedFileDecodesAlikeInSteps()
 
     TIniFile atOnce(path);
     QCOMPARE(atOnce.ReadString(QStringLiteral("Book0"), QStringLiteral("Quality"), QString()), quality);
-    const TCatalogue inSteps = ReadNamedCatalogueFile(path, [](qint64, qint64) { return true; });
+    const TCatalogue inSteps =
+        ReadNamedCatalogueFile(path, TFormatSettings(), [](qint64, qint64) { return true; });
     QCOMPARE(inSteps.Books.size(), 1);
     QCOMPARE(inSteps.Books.front().Quality, quality);
 }

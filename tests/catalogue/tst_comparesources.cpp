@@ -24,7 +24,7 @@ QByteArray OneFormatText(const char* terms)
 // The main window's catalogue as it reads the file.
 TCatalogue Read(const QString& file)
 {
-    return ReadCatalogueFile(file);
+    return ReadCatalogueFile(file, TFormatSettings());
 }
 
 // The terms of `service`, pricing in `currency`, as a file states them.
@@ -56,7 +56,7 @@ class TestCompareSources : public QObject {
     static QString AddMessage(TCompareSources& set, const QString& file)
     {
         try {
-            set.Add(file);
+            set.Add(file, TFormatSettings());
             return {};
         } catch (const Exception& e) {
             return e.Message;
@@ -72,8 +72,9 @@ private Q_SLOTS:
         QCOMPARE(set.Count(), 1);
         QCOMPARE(set.CatalogueName(0), QStringLiteral("Vopra"));
 
-        set.Add(dir_.Place(QStringLiteral("acme.ini"), OneFormatText("Service=Acme\nAuthorShare=0.6")));
-        set.Add(dir_.Place(QStringLiteral("classic.ini"), OneFormatText("")));
+        set.Add(dir_.Place(QStringLiteral("acme.ini"), OneFormatText("Service=Acme\nAuthorShare=0.6")),
+                TFormatSettings());
+        set.Add(dir_.Place(QStringLiteral("classic.ini"), OneFormatText("")), TFormatSettings());
         QCOMPARE(set.Count(), 3);
         QCOMPARE(set.At(1).Terms.Service(), QStringLiteral("Acme"));
         QCOMPARE(set.At(1).Terms.AuthorShare().Text(), QStringLiteral("0.6"));
@@ -156,8 +157,9 @@ private Q_SLOTS:
         const QString dollarsFile = dir_.Place(QStringLiteral("dollars.ini"), OneFormatText(""));
         TCatalogue main = Read(dollarsFile);
         TCompareSources set(main, dollarsFile);
-        set.Add(dir_.Place(QStringLiteral("more-dollars.ini"), OneFormatText("Service=Acme")));
-        set.Add(dir_.Place(QStringLiteral("cheap.ini"), OneFormatText("Service=Cheap")));
+        set.Add(dir_.Place(QStringLiteral("more-dollars.ini"), OneFormatText("Service=Acme")),
+                TFormatSettings());
+        set.Add(dir_.Place(QStringLiteral("cheap.ini"), OneFormatText("Service=Cheap")), TFormatSettings());
         QCOMPARE(set.Count(), 3);
 
         const QString eurosFile = dir_.Place(QStringLiteral("euros.ini"), OneFormatText("Currency=€"));
@@ -172,7 +174,8 @@ private Q_SLOTS:
         QCOMPARE(set.Count(), 1);
         QCOMPARE(set.FileOf(0), eurosFile);
 
-        set.Add(dir_.Place(QStringLiteral("more-euros.ini"), OneFormatText("Currency=€\nService=Euro")));
+        set.Add(dir_.Place(QStringLiteral("more-euros.ini"), OneFormatText("Currency=€\nService=Euro")),
+                TFormatSettings());
         main = Read(dir_.filePath(QStringLiteral("more-euros.ini")));
         QVERIFY(set.MainReplaced(dir_.filePath(QStringLiteral("more-euros.ini"))).isEmpty());
         QCOMPARE(set.Count(), 1);

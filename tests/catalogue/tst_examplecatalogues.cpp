@@ -37,7 +37,7 @@ TCatalogue Load(const QString& name)
 {
     TIniFile IniFile(QDir(Examples).filePath(name));
     TCatalogue catalogue;
-    ReadCatalogue(IniFile, catalogue);
+    ReadCatalogue(IniFile, catalogue, TFormatSettings());
     return catalogue;
 }
 

@@ -58,7 +58,7 @@ private Q_SLOTS:
     void readIntegerFallsBackOnBadText();
     void readFloatFallsBackOnBadText_data();
     void readFloatFallsBackOnBadText();
-    void readFloatUsesTheCurrentDecimalSeparator();
+    void readFloatUsesTheGivenDecimalSeparator();
     void aFileGrownPastTheLimitWhileReadIsRefusedWithItsSize();
     void readFloatPassesOverflowOn();
     void sectionExistsIgnoresCaseAndBlanks();
@@ -196,7 +196,7 @@ void TestIniFile::unreadableFilesReadAsEmpty()
     TIniFile missing(dir_.filePath(QStringLiteral("missing.ini")));
     QCOMPARE(missing.ReadString(S, K, fallback), fallback);
     QCOMPARE(missing.ReadInteger(S, K, 7), 7);
-    QCOMPARE(missing.ReadFloat(S, K, 2.5), 2.5);
+    QCOMPARE(missing.ReadFloat(S, K, 2.5, TFormatSettings()), 2.5);
 
     TIniFile missingFolder(dir_.filePath(QStringLiteral("no/such/folder.ini")));
     QCOMPARE(missingFolder.ReadString(S, K, fallback), fallback);
@@ -327,32 +327,34 @@ void TestIniFile::readFloatFallsBackOnBadText()
     QFETCH(double, expected);
 
     TIniFile ini(WriteFile("[S]\n" + line + "\n"));
-    QCOMPARE(ini.ReadFloat(QStringLiteral("S"), QStringLiteral("K"), -1.25), expected);
+    QCOMPARE(ini.ReadFloat(QStringLiteral("S"), QStringLiteral("K"), -1.25, TFormatSettings()), expected);
 }
 
-void TestIniFile::readFloatUsesTheCurrentDecimalSeparator()
+void TestIniFile::readFloatUsesTheGivenDecimalSeparator()
 {
     TIniFile ini(WriteFile("[S]\nComma=4,5\nStop=4.5\n"));
-    FormatSettings.DecimalSeparator = u',';
-    QCOMPARE(ini.ReadFloat(QStringLiteral("S"), QStringLiteral("Comma"), -1.0), 4.5);
-    QCOMPARE(ini.ReadFloat(QStringLiteral("S"), QStringLiteral("Stop"), -1.0), -1.0);
-    FormatSettings.DecimalSeparator = u'.';
-    QCOMPARE(ini.ReadFloat(QStringLiteral("S"), QStringLiteral("Comma"), -1.0), -1.0);
-    QCOMPARE(ini.ReadFloat(QStringLiteral("S"), QStringLiteral("Stop"), -1.0), 4.5);
+    TFormatSettings settings;
+    settings.DecimalSeparator = u',';
+    QCOMPARE(ini.ReadFloat(QStringLiteral("S"), QStringLiteral("Comma"), -1.0, settings), 4.5);
+    QCOMPARE(ini.ReadFloat(QStringLiteral("S"), QStringLiteral("Stop"), -1.0, settings), -1.0);
+    settings.DecimalSeparator = u'.';
+    QCOMPARE(ini.ReadFloat(QStringLiteral("S"), QStringLiteral("Comma"), -1.0, settings), -1.0);
+    QCOMPARE(ini.ReadFloat(QStringLiteral("S"), QStringLiteral("Stop"), -1.0, settings), 4.5);
 }
 
 void TestIniFile::readFloatPassesOverflowOn()
 {
     TIniFile ini(WriteFile("[S]\nBig=1e309\nSmall=-1e309\nTiny=1e-400\n"));
     try {
-        ini.ReadFloat(QStringLiteral("S"), QStringLiteral("Big"), 0.0);
+        ini.ReadFloat(QStringLiteral("S"), QStringLiteral("Big"), 0.0, TFormatSettings());
         QFAIL("no EOverflow for 1e309");
     } catch (const EOverflow& e) {
         QCOMPARE(e.Message, QStringLiteral("Floating point overflow"));
     }
-    QVERIFY_THROWS_EXCEPTION(EOverflow, ini.ReadFloat(QStringLiteral("S"), QStringLiteral("Small"), 0.0));
+    QVERIFY_THROWS_EXCEPTION(
+        EOverflow, ini.ReadFloat(QStringLiteral("S"), QStringLiteral("Small"), 0.0, TFormatSettings()));
     // Too small for a double is no error: it becomes zero.
-    const double tiny = ini.ReadFloat(QStringLiteral("S"), QStringLiteral("Tiny"), -1.0);
+    const double tiny = ini.ReadFloat(QStringLiteral("S"), QStringLiteral("Tiny"), -1.0, TFormatSettings());
     QCOMPARE(tiny, 0.0);
     QVERIFY(!std::signbit(tiny));
 }

@@ -14,6 +14,7 @@
 #include <cfloat>
 #include <numeric>
 #include <random>
+#include <vector>
 
 using namespace vopra;
 
@@ -166,6 +167,16 @@ void TestComparison::aRowHoldsOneSplitAndBothPrices()
         QVERIFY2(std::fabs(row.Value(columns[i]) - values[qsizetype(i)]) < 1e-12,
                  qPrintable(QString::number(i)));
         QVERIFY(row.HasValue(columns[i]));
+    }
+    // A column the row holds no cells of, a name or one out of range, has no text and no value.
+    std::vector<int> uncomputed = {-1, ColumnCount};
+    for (const TColumnDescription& description : ColumnDescriptions()) {
+        if (description.Source == TColumnSource::Names)
+            uncomputed.push_back(description.Column);
+    }
+    for (const int column : uncomputed) {
+        QVERIFY2(row.Text(column).isNull() && !row.HasValue(column) && row.Value(column) == 0.0,
+                 qPrintable(QString::number(column)));
     }
 
     // A print cost beyond a double: the split's message and no amount.

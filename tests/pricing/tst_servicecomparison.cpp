@@ -67,17 +67,19 @@ private Q_SLOTS:
     {
         std::mt19937 random(17);
         const QString mainFile = dir_.Place(QStringLiteral("main.ini"), RandomCatalogue(random, 40, ""));
-        const TCatalogue main = ReadCatalogueFile(mainFile);
+        const TCatalogue main = ReadCatalogueFile(mainFile, TFormatSettings());
         TCompareSources set(main, mainFile);
         set.Add(dir_.Place(QStringLiteral("store.ini"),
                            RandomCatalogue(random, 50,
                                            "Service=Store\nDistributionRate=0.4\nLowPriceBelow=9.99\n"
-                                           "LowPriceDistributionRate=0.6\nAuthorShare=0.6")));
+                                           "LowPriceDistributionRate=0.6\nAuthorShare=0.6")),
+                TFormatSettings());
         set.Add(
             dir_.Place(QStringLiteral("taxed.ini"),
                        RandomCatalogue(random, 30,
                                        "Service=Taxed\nSalesTax=0.07\nAuthorShare=1\nPagesInBasePrice=24\n"
-                                       "MinPages=24\nMaxPages=300")));
+                                       "MinPages=24\nMaxPages=300")),
+            TFormatSettings());
         TServiceComparison services(set);
         QCOMPARE(services.EntryCount(), 120);
         // Each order at every price in turn, so that an order kept from the last price is checked too.
@@ -143,10 +145,12 @@ private Q_SLOTS:
         std::mt19937 random(29);
         const QString mainFile =
             dir_.Place(QStringLiteral("zeta.ini"), RandomCatalogue(random, 25, "Service=Zeta"));
-        const TCatalogue main = ReadCatalogueFile(mainFile);
+        const TCatalogue main = ReadCatalogueFile(mainFile, TFormatSettings());
         TCompareSources set(main, mainFile);
-        set.Add(dir_.Place(QStringLiteral("alpha.ini"), RandomCatalogue(random, 15, "Service=alpha")));
-        set.Add(dir_.Place(QStringLiteral("mid.ini"), RandomCatalogue(random, 20, "Service=Mid")));
+        set.Add(dir_.Place(QStringLiteral("alpha.ini"), RandomCatalogue(random, 15, "Service=alpha")),
+                TFormatSettings());
+        set.Add(dir_.Place(QStringLiteral("mid.ini"), RandomCatalogue(random, 20, "Service=Mid")),
+                TFormatSettings());
         TServiceComparison services(set);
         services.SetInputs({120, 9.99, 1.0, 0.0}, FormatSettings);
         const auto text = [&](int entry) {
@@ -190,10 +194,11 @@ private Q_SLOTS:
     {
         std::mt19937 random(5);
         const QString mainFile = dir_.Place(QStringLiteral("main.ini"), RandomCatalogue(random, 10, ""));
-        const TCatalogue main = ReadCatalogueFile(mainFile);
+        const TCatalogue main = ReadCatalogueFile(mainFile, TFormatSettings());
         TCompareSources set(main, mainFile);
         set.Add(dir_.Place(QStringLiteral("short.ini"),
-                           RandomCatalogue(random, 10, "Service=Short %2 Runs\nMinPages=24\nMaxPages=300")));
+                           RandomCatalogue(random, 10, "Service=Short %2 Runs\nMinPages=24\nMaxPages=300")),
+                TFormatSettings());
         TServiceComparison services(set);
         services.SetInputs({317, 30.0, 1.0, 0.0}, FormatSettings);
         QVERIFY(services.PrintsPageCount(0));
@@ -218,13 +223,15 @@ private Q_SLOTS:
     {
         std::mt19937 random(29);
         const QString mainFile = dir_.Place(QStringLiteral("main.ini"), RandomCatalogue(random, 300, ""));
-        const TCatalogue main = ReadCatalogueFile(mainFile);
+        const TCatalogue main = ReadCatalogueFile(mainFile, TFormatSettings());
         TCompareSources set(main, mainFile);
         // More rows than one step makes.
         set.Add(dir_.Place(QStringLiteral("store.ini"),
-                           RandomCatalogue(random, 20000, "Service=Store\nDistributionRate=0.4")));
+                           RandomCatalogue(random, 20000, "Service=Store\nDistributionRate=0.4")),
+                TFormatSettings());
         set.Add(dir_.Place(QStringLiteral("taxed.ini"),
-                           RandomCatalogue(random, 700, "Service=Taxed\nSalesTax=0.07\nAuthorShare=1")));
+                           RandomCatalogue(random, 700, "Service=Taxed\nSalesTax=0.07\nAuthorShare=1")),
+                TFormatSettings());
         const TCompareInputs inputs{250, 14.99, 6.0, 500.0, TPriceEnding::NinetyNine};
         TServiceComparison ahead(set);
         ahead.SetInputs(inputs, FormatSettings);

@@ -119,7 +119,7 @@ private Q_SLOTS:
                   "PagesInBasePrice=100\nMinPages=100\nMaxPages=500\n");
         out.close();
         TIniFile IniFile(file);
-        const TTerms written = ReadTerms(IniFile);
+        const TTerms written = ReadTerms(IniFile, FormatSettings);
         QVERIFY(written.HasTax() && written.HasRate() && written.HasBand());
         for (const TTerms& terms : {TTerms(), written}) {
             const TPriceSplit split =

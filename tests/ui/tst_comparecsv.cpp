@@ -83,7 +83,7 @@ class TestCompareCsv : public QObject {
         mainFile_ = QFINDTESTDATA("tst_compareform.ini");
         if (mainFile_.isEmpty())
             return false;
-        main_ = ReadCatalogueFile(mainFile_);
+        main_ = ReadCatalogueFile(mainFile_, FormatSettings);
         return true;
     }
 
@@ -127,7 +127,7 @@ private Q_SLOTS:
                                   "Break-even Price,Break-even Price (value),"
                                   "Price for Target,Price for Target (value),Copies to Recover,"
                                   + InputsHeader + "\r\n";
-        const QByteArray csv = CompareCsv(model);
+        const QByteArray csv = CompareCsv(model, FormatSettings);
         QVERIFY(csv.startsWith(header));
         // The index, the negative amounts and their values stay as they are.
         QCOMPARE(csv.mid(header.size()), "0," + fields
@@ -135,7 +135,7 @@ private Q_SLOTS:
                                                "$09.00,9,$11.50,11.5,,"
                                              + InputsRow + "\r\n");
         // Copied, the same texts are guarded the same way.
-        QCOMPARE(CompareTsv(model, {0}).section(u'\n', 1),
+        QCOMPARE(CompareTsv(model, {0}, FormatSettings).section(u'\n', 1),
                  "0\t" + copied + "\t$04.50\t$03.00\t-$00.30\t-$01.20\t$09.00\t$11.50\t\t" + CopiedInputsRow
                      + "\n");
     }
@@ -177,7 +177,7 @@ private Q_SLOTS:
         const TCatalogue catalogue = OneFormat({"a;b, c", "=x", "", "", "", "5.5 x 8.5"});
         TCompareModel model(catalogue);
         model.SetInputs({100, 5.99, 1.0});
-        QCOMPARE(CompareCsv(model), csv);
+        QCOMPARE(CompareCsv(model, FormatSettings), csv);
     }
 
     // Each value is the amount an author works out by hand from the decimals written, at the price's
@@ -249,8 +249,8 @@ private Q_SLOTS:
 
         // No field of this catalogue is quoted: the values are the fields under the titles that
         // say so.
-        const QChar separator = CsvSeparator();
-        const QList<QByteArray> lines = CompareCsv(model).split('\n');
+        const QChar separator = CsvSeparator(FormatSettings);
+        const QList<QByteArray> lines = CompareCsv(model, FormatSettings).split('\n');
         QCOMPARE(lines.size(), 3);
         const QList<QByteArray> titles = lines[0].trimmed().split(separator.toLatin1());
         const QList<QByteArray> fields = lines[1].chopped(1).split(separator.toLatin1());
@@ -331,8 +331,8 @@ private Q_SLOTS:
         model.CompareWith("/home/a/new/+other, new.ini", other);
         model.SetInputs({280, 14.99, 0.1, 12.5, TPriceEnding::FortyNineOrNinetyNine});
 
-        QCOMPARE(CompareCsv(model), csv);
-        QCOMPARE(CompareTsv(model, {0}).section(u'\n', 1), copied);
+        QCOMPARE(CompareCsv(model, FormatSettings), csv);
+        QCOMPARE(CompareTsv(model, {0}, FormatSettings).section(u'\n', 1), copied);
     }
 
     // With several catalogues, each row names its own catalogue's file.
@@ -349,7 +349,7 @@ private Q_SLOTS:
         model.AddCatalogue(added);
         model.SetInputs({100, 5.99, 1.0});
 
-        const QList<QByteArray> lines = CompareCsv(model).split('\n');
+        const QList<QByteArray> lines = CompareCsv(model, FormatSettings).split('\n');
         QCOMPARE(lines.size(), 4);
         QVERIFY2(lines[0].endsWith(",Catalogue File\r"), lines[0].constData());
         QVERIFY2(lines[1].startsWith("Vopra,0,Standard,") && lines[1].endsWith(",any cent,main.ini\r"),
@@ -358,8 +358,8 @@ private Q_SLOTS:
                      && lines[2].endsWith(",any cent,\"added\tprices.ini\"\r"),
                  lines[2].constData());
         // Copied, the tab in the name is a space.
-        QVERIFY2(CompareTsv(model, {1}).endsWith("\tany cent\tadded prices.ini\n"),
-                 qPrintable(CompareTsv(model, {1})));
+        QVERIFY2(CompareTsv(model, {1}, FormatSettings).endsWith("\tany cent\tadded prices.ini\n"),
+                 qPrintable(CompareTsv(model, {1}, FormatSettings)));
     }
 
     // The share's title holds the service's name, a text of the file like the formats' names.
@@ -428,9 +428,9 @@ private Q_SLOTS:
                            "0,FIELDS,$04.50,4.5,$03.00,2.995,-$00.30,-0.301,-$01.20,-1.204,"
                            "$09.00,9,$11.50,11.5,,"
                          + InputsRow + "\r\n";
-        QCOMPARE(CompareCsv(model), csv.replace("SHARE", share).replace("FIELDS", fields));
+        QCOMPARE(CompareCsv(model, FormatSettings), csv.replace("SHARE", share).replace("FIELDS", fields));
 
-        const QString tsv = CompareTsv(model, {0});
+        const QString tsv = CompareTsv(model, {0}, FormatSettings);
         QCOMPARE(tsv, QStringLiteral("Index\tQuality\tStyle\tColor\tPaper Color\tPaper Weight\tPaper Size\t"
                                      "Base Price\tDistribution Fees\t%1\tYour Make\tBreak-even Price\t"
                                      "Price for Target\tCopies to Recover\t%3\n"
@@ -505,7 +505,7 @@ private Q_SLOTS:
         model.sort(model.SectionOf(TCompareModel::BaseColumn), Qt::DescendingOrder);
         QTemporaryDir folder;
         const QString file = folder.filePath(QStringLiteral("formats.csv"));
-        SaveWholeFile(file, CompareCsv(model));
+        SaveWholeFile(file, CompareCsv(model, FormatSettings));
         const QByteArray bytes = ReadAll(file);
         if (bytes != csv) {
             qWarning().noquote() << bytes;
@@ -539,7 +539,8 @@ private Q_SLOTS:
         QCOMPARE(cell(TCompareModel::TargetColumn), QStringLiteral("$12.27"));
         // At $05.99, in the band: 0.5 * 5.99 - 4.36 = -1.365, exactly half a cent, which the
         // window may show either way.
-        const QStringList lines = QString::fromUtf8(CompareCsv(model)).split(QStringLiteral("\r\n"));
+        const QStringList lines =
+            QString::fromUtf8(CompareCsv(model, FormatSettings)).split(QStringLiteral("\r\n"));
         const auto stores = lines.filter(QRegularExpression(QStringLiteral("^Store,")));
         QCOMPARE(stores,
                  QStringList{QStringLiteral("Store,0,Paperback,,,,,,$04.36,4.36,$03.00,2.995,$00.00,0,"
@@ -558,22 +559,22 @@ private Q_SLOTS:
         TCompareModel model(main_, mainFile_);
         QVERIFY(model.AddCatalogue(file).isEmpty());
         model.SetInputs({100, 5.99, 1.0});
-        const QString csv = QString::fromUtf8(CompareCsv(model));
+        const QString csv = QString::fromUtf8(CompareCsv(model, FormatSettings));
         QVERIFY2(csv.contains(QStringLiteral("\r\n'@SUM(1),0,Q,")), qPrintable(csv));
-        QVERIFY2(CompareTsv(model, {RowOfService(model, QStringLiteral("@SUM(1)"))})
+        QVERIFY2(CompareTsv(model, {RowOfService(model, QStringLiteral("@SUM(1)"))}, FormatSettings)
                      .contains(QStringLiteral("\n'@SUM(1)\t0\tQ\t")),
-                 qPrintable(CompareTsv(model, {0})));
+                 qPrintable(CompareTsv(model, {0}, FormatSettings)));
 
         // Shown alone, as Open Catalogue… shows it, the service titles its share column: the
         // export's and Copy's header guard that title too.
-        main_ = ReadCatalogueFile(file);
+        main_ = ReadCatalogueFile(file, FormatSettings);
         QVERIFY(model.CatalogueReplaced(file).isEmpty());
         model.SetInputs({100, 5.99, 1.0});
         QCOMPARE(model.CatalogueCount(), 1);
-        const QString alone = QString::fromUtf8(CompareCsv(model));
+        const QString alone = QString::fromUtf8(CompareCsv(model, FormatSettings));
         QVERIFY2(alone.contains(QStringLiteral(",'@SUM(1) Share,'@SUM(1) Share (value),")),
                  qPrintable(alone));
-        const QString copied = CompareTsv(model, {0});
+        const QString copied = CompareTsv(model, {0}, FormatSettings);
         QVERIFY2(copied.section(u'\n', 0, 0).contains(QStringLiteral("\t'@SUM(1) Share\t")),
                  qPrintable(copied));
     }

@@ -77,9 +77,9 @@ class TestCompareForm : public MainWindowFixture {
     TCompareForm* Compare() { return Window<TCompareForm>(); }
     TCompareModel* Model() { return Compare()->Model(); }
     QTableView* Table() { return CompareControl<QTableView>("FormatTable"); }
-    QString Cell(int row, int column) { return Model()->index(row, column).data().toString(); }
     // The cell of a TCompareColumn, wherever the columns shown put it.
     QModelIndex CellIndex(int row, int column) { return Model()->index(row, Model()->SectionOf(column)); }
+    QString Cell(int row, int column) { return CellIndex(row, column).data().toString(); }
     QStringList Column(int column)
     {
         QStringList cells;
@@ -109,7 +109,7 @@ class TestCompareForm : public MainWindowFixture {
         Compare()->AskAddedCatalogueFileName = [file](QWidget*) { return file; };
         Click("AddCatalogueButton", Compare());
     }
-    QVariant Value(int row, int column) { return Model()->index(row, column).data(TCompareModel::ValueRole); }
+    QVariant Value(int row, int column) { return CellIndex(row, column).data(TCompareModel::ValueRole); }
     int RowOf(qint32 format)
     {
         for (int row = 0; row < Model()->rowCount(); ++row) {
@@ -150,12 +150,13 @@ class TestCompareForm : public MainWindowFixture {
         ShowFormat(0);
     }
     bool Open() { return OpenWindow<TCompareForm>(Qt::Key_F3); }
-    // A click on the title of the column `section`, shown first where it is hidden (the names
-    // are, at first) and scrolled into sight.
-    void ClickHeader(int section)
+    // A click on the title of the TCompareColumn `column`, shown first where it is hidden (the
+    // names are, at first) and scrolled into sight.
+    void ClickHeader(int column)
     {
+        const int section = Model()->SectionOf(column);
         if (Table()->isColumnHidden(section))
-            Compare()->ShowColumn(Model()->ColumnAt(section), true);
+            Compare()->ShowColumn(column, true);
         Table()->scrollTo(Model()->index(0, section));
         QHeaderView* header = Table()->horizontalHeader();
         const int x = header->sectionViewportPosition(section) + header->sectionSize(section) / 2;
@@ -276,7 +277,7 @@ class TestCompareForm : public MainWindowFixture {
             Table()->selectionModel()->setCurrentIndex(you, QItemSelectionModel::NoUpdate);
             QVERIFY(TypeInContextMenus(Table(), Table()->visualRect(you).center(), QStringLiteral("la")));
         } else {
-            ClickHeader(Model()->SectionOf(TCompareModel::QualityColumn));
+            ClickHeader(TCompareModel::QualityColumn);
         }
     }
     // A table of 200 formats, with a second catalogue of 200 beside it for `work` "sort
@@ -472,9 +473,10 @@ private Q_SLOTS:
                 Cell(row, TCompareModel::VopraColumn), Cell(row, TCompareModel::YouColumn)};
             QCOMPARE(shown, (QStringList{Text("Edit9"), Text("Edit11"), Text("Edit12"), Text("Edit13")}));
             QStringList names;
-            for (int column = TCompareModel::QualityColumn; column <= TCompareModel::PaperSizeColumn;
-                 ++column)
-                names << Cell(row, column);
+            for (const TColumnDescription& description : ColumnDescriptions()) {
+                if (description.Name != nullptr)
+                    names << Cell(row, description.Column);
+            }
             if (format == 2 || format == 4) {
                 QCOMPARE(Cell(row, TCompareModel::IndexColumn), QString());
                 QCOMPARE(names.first(), QStringLiteral("3 formats without a section"));
@@ -539,11 +541,10 @@ private Q_SLOTS:
         Click("Button2");
         const int row = Model()->CurrentRow();
         QCOMPARE(Model()->FormatAt(row), 1);
-        QVERIFY(Model()->index(row, 0).data(Qt::FontRole).value<QFont>().bold());
-        const int inWords = Model()->SectionOf(TCompareModel::FormatColumn);
-        QVERIFY(!Model()->index(row, inWords).data(Qt::DecorationRole).isNull());
-        QVERIFY(Model()->index(RowOf(0), 0).data(Qt::FontRole).isNull());
-        QVERIFY(Model()->index(RowOf(0), inWords).data(Qt::DecorationRole).isNull());
+        QVERIFY(CellIndex(row, TCompareModel::IndexColumn).data(Qt::FontRole).value<QFont>().bold());
+        QVERIFY(!CellIndex(row, TCompareModel::FormatColumn).data(Qt::DecorationRole).isNull());
+        QVERIFY(CellIndex(RowOf(0), TCompareModel::IndexColumn).data(Qt::FontRole).isNull());
+        QVERIFY(CellIndex(RowOf(0), TCompareModel::FormatColumn).data(Qt::DecorationRole).isNull());
         QCOMPARE(PlottedNames(), QStringList{QStringLiteral(
                                      "1: Premium, Coil, \"Wire-O\", Full Color, Cream, 70#, 8.5 x 11")});
         // The plot in words says the same as the main window, and the table's keyboard place
@@ -578,7 +579,7 @@ private Q_SLOTS:
         QFETCH(QString, quality);
         QVERIFY(Open());
         const int row = format == 2 ? Model()->rowCount() - 1 : RowOf(format);
-        const QModelIndex index = Model()->index(row, TCompareModel::BaseColumn);
+        const QModelIndex index = CellIndex(row, TCompareModel::BaseColumn);
         if (byEnter) {
             Table()->setFocus();
             Table()->setCurrentIndex(index);
@@ -630,9 +631,9 @@ private Q_SLOTS:
         QCOMPARE(Text("Edit14"), price);
         QCOMPARE(Model()->Price(), CurrentTotal);
         // At the break-even price the table shows no loss for the format: -0.004 shows without a sign.
-        QCOMPARE(Cell(RowOf(1), Model()->SectionOf(TCompareModel::YouColumn)),
-                 column == TCompareModel::BreakEvenColumn ? QStringLiteral("$00.00")
-                                                          : QStringLiteral("$01.00"));
+        QCOMPARE(Cell(RowOf(1), TCompareModel::YouColumn), column == TCompareModel::BreakEvenColumn
+                                                               ? QStringLiteral("$00.00")
+                                                               : QStringLiteral("$01.00"));
         // Another cell of the row only makes its format current.
         ShowFormat(0);
         QTest::mouseClick(Control<QWidget>("Button5"), Qt::LeftButton);
@@ -946,18 +947,24 @@ private Q_SLOTS:
                          "[Book2]\nQuality=Standard\nStyle=Paperback\nColor=Black & White\nPaperColor=White\n"
                          "PaperWeight=50#\nPaperSize=6 x 9\nBasePrice=5.5\nPricePerPage=0.012\n"));
         QVERIFY(Open());
-        QCOMPARE(Model()->columnCount(), int(TCompareModel::OtherYouColumn) + 1); // and the format in words
+        for (const int column : {TCompareModel::OtherYouColumn, TCompareModel::OtherBreakEvenColumn,
+                                 TCompareModel::ChangeColumn})
+            QCOMPARE(Model()->SectionOf(column), -1);
+        const int columnsBefore = Model()->columnCount();
         Compare()->AskCatalogueFileName = [&](QWidget*) { return file; };
         Click("CompareCatalogueButton", Compare());
         QVERIFY(closer_->seen.isEmpty());
-        QCOMPARE(Model()->columnCount(), int(TCompareModel::ChangeColumn) + 2);
+        QCOMPARE(Model()->columnCount(), columnsBefore + 3);
+        for (const int column : {TCompareModel::OtherYouColumn, TCompareModel::OtherBreakEvenColumn,
+                                 TCompareModel::ChangeColumn})
+            QVERIFY(Model()->SectionOf(column) >= 0);
         QVERIFY(CompareControl<QPushButton>("StopComparingButton")->isEnabled());
         // The three new columns are in sight, their titles whole.
         QVERIFY(HeadersReadable());
         QHeaderView* header = Table()->horizontalHeader();
-        QVERIFY(header->sectionViewportPosition(TCompareModel::OtherYouColumn) >= 0);
-        QVERIFY(header->sectionViewportPosition(TCompareModel::ChangeColumn)
-                    + header->sectionSize(TCompareModel::ChangeColumn)
+        const int change = Model()->SectionOf(TCompareModel::ChangeColumn);
+        QVERIFY(header->sectionViewportPosition(Model()->SectionOf(TCompareModel::OtherYouColumn)) >= 0);
+        QVERIFY(header->sectionViewportPosition(change) + header->sectionSize(change)
                 <= header->viewport()->width());
         QVERIFY(CompareControl<QLabel>("InputsLabel")
                     ->text()
@@ -971,14 +978,11 @@ private Q_SLOTS:
         // from twice the print cost on.
         QCOMPARE(other(RowOf(0)), (QStringList{"-$02.00", "$11.00", "-$00.80"}));
         // A loss in the colour of Your Make, as in the main window.
-        QCOMPARE(Model()
-                     ->index(RowOf(0), TCompareModel::ChangeColumn)
-                     .data(Qt::ForegroundRole)
-                     .value<QBrush>()
-                     .color(),
-                 MainForm->AmountColour(TMainForm::TAmount::YourMake));
+        QCOMPARE(
+            CellIndex(RowOf(0), TCompareModel::ChangeColumn).data(Qt::ForegroundRole).value<QBrush>().color(),
+            MainForm->AmountColour(TMainForm::TAmount::YourMake));
         QCOMPARE(other(RowOf(1)), (QStringList{"", "", ""}));
-        QCOMPARE(Model()->index(RowOf(1), TCompareModel::ChangeColumn).data(Qt::ToolTipRole).toString(),
+        QCOMPARE(CellIndex(RowOf(1), TCompareModel::ChangeColumn).data(Qt::ToolTipRole).toString(),
                  QStringLiteral("Not in the other catalogue"));
         // 0.8 * (2.995 - 6) = -2.404 in both; nothing lost from $12.00 on.
         QCOMPARE(other(RowOf(3)), (QStringList{"-$02.40", "$12.00", "$00.00"}));
@@ -991,7 +995,7 @@ private Q_SLOTS:
         QCOMPARE(Cell(last, TCompareModel::YouColumn), QString());
         // 0.8 * (2.995 - 1) = 1.596; at $1.99, 0.8 * (0.995 - 1) = -0.004 shows $00.00 but loses.
         QCOMPARE(other(last), (QStringList{"$01.60", "$02.00", ""}));
-        QCOMPARE(Model()->index(last, TCompareModel::QualityColumn).data(Qt::ToolTipRole).toString(),
+        QCOMPARE(CellIndex(last, TCompareModel::QualityColumn).data(Qt::ToolTipRole).toString(),
                  QStringLiteral("Only in the other catalogue, as format 0"));
         QCOMPARE(Model()->FormatAt(last), -1);
 
@@ -1019,7 +1023,10 @@ private Q_SLOTS:
 
         // Stop Comparing: the one-catalogue table, sorted as before the new columns.
         Click("StopComparingButton", Compare());
-        QCOMPARE(Model()->columnCount(), int(TCompareModel::OtherYouColumn) + 1); // and the format in words
+        for (const int column : {TCompareModel::OtherYouColumn, TCompareModel::OtherBreakEvenColumn,
+                                 TCompareModel::ChangeColumn})
+            QCOMPARE(Model()->SectionOf(column), -1);
+        QCOMPARE(Model()->columnCount(), columnsBefore);
         QCOMPARE(Model()->rowCount(), 4);
         QVERIFY(!CompareControl<QPushButton>("StopComparingButton")->isEnabled());
         QVERIFY(closer_->seen.isEmpty());
@@ -1063,7 +1070,7 @@ private Q_SLOTS:
         QTemporaryDir folder;
         QVERIFY(CompareSwappedByTheChange(folder, 0));
         if (sortedBy != TCompareModel::ChangeColumn)
-            ClickHeader(Model()->SectionOf(sortedBy));
+            ClickHeader(sortedBy);
         QHeaderView* header = Table()->horizontalHeader();
         const int before = header->sortIndicatorSection();
         const QSignalSpy moved(header, &QHeaderView::sortIndicatorChanged);
@@ -1156,6 +1163,7 @@ private Q_SLOTS:
             QVERIFY(WriteAll(file, contents));
         QVERIFY(Open());
         const QList<qint32> before = FormatOrder();
+        const int columns = Model()->columnCount();
         Compare()->AskCatalogueFileName = [&](QWidget*) { return file; };
         // The main window active, as it may be when the file dialog has closed: the box is over
         // the Compare window all the same.
@@ -1165,7 +1173,10 @@ private Q_SLOTS:
         QCOMPARE(closer_->seen.front().text,
                  message.contains(QStringLiteral("%1")) ? message.arg(file) : message);
         QCOMPARE(closer_->seen.front().owner.data(), static_cast<QWidget*>(Compare()));
-        QCOMPARE(Model()->columnCount(), int(TCompareModel::OtherYouColumn) + 1); // and the format in words
+        for (const int column : {TCompareModel::OtherYouColumn, TCompareModel::OtherBreakEvenColumn,
+                                 TCompareModel::ChangeColumn})
+            QCOMPARE(Model()->SectionOf(column), -1);
+        QCOMPARE(Model()->columnCount(), columns);
         QCOMPARE(FormatOrder(), before);
         QVERIFY(!CompareControl<QPushButton>("StopComparingButton")->isEnabled());
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files),
@@ -1204,8 +1215,8 @@ private Q_SLOTS:
         // and, for the first format, - 4.50 = -0.906; here 0.8 * (2.995 - print cost): 2.396 for
         // the formats without a section, -1.204, -2.404 and -4.204. Short Runs' 0.8 * 0.995 = 0.796
         // goes last: it does not print 100 pages.
-        ClickHeader(Model()->SectionOf(TCompareModel::YouColumn));
-        ClickHeader(Model()->SectionOf(TCompareModel::YouColumn));
+        ClickHeader(TCompareModel::YouColumn);
+        ClickHeader(TCompareModel::YouColumn);
         QCOMPARE(Table()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
         QCOMPARE(Column(TCompareModel::ServiceColumn),
                  (QStringList{"Store", "Vopra", "Store", "Vopra", "Vopra", "Vopra", "Short Runs"}));
@@ -1239,9 +1250,9 @@ private Q_SLOTS:
                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         const bool noClipboard = ClipboardNeedsASeat();
         Table()->findChild<QAction*>(QStringLiteral("CopyAction"))->trigger();
-        const QStringList copied =
-            (noClipboard ? CompareTsv(*Model(), {storeRow}) : QGuiApplication::clipboard()->text())
-                .split(u'\n');
+        const QStringList copied = (noClipboard ? CompareTsv(*Model(), {storeRow}, FormatSettings)
+                                                : QGuiApplication::clipboard()->text())
+                                       .split(u'\n');
         QVERIFY2(copied[0].startsWith(QStringLiteral("Service\tIndex\tQuality\t")), qPrintable(copied[0]));
         QVERIFY2(copied[1].startsWith(QStringLiteral("Store\t1\tPocket\t")), qPrintable(copied[1]));
         const QString csv = QString::fromUtf8(ExportedCsv());
@@ -1344,8 +1355,8 @@ private Q_SLOTS:
                          "PagesInBasePrice=0\n[Book0]\nQuality=Pocket\nBasePrice=2\nPricePerPage=0.01\n"));
         AddCatalogue(shop);
         QVERIFY(closer_->seen.isEmpty());
-        ClickHeader(Model()->SectionOf(TCompareModel::YouColumn));
-        ClickHeader(Model()->SectionOf(TCompareModel::YouColumn));
+        ClickHeader(TCompareModel::YouColumn);
+        ClickHeader(TCompareModel::YouColumn);
         QStringList rows;
         for (int row = 0; row < Model()->rowCount(); ++row)
             rows << CellIndex(row, TCompareModel::ServiceColumn).data().toString() + u' '

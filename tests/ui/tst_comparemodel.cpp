@@ -99,7 +99,7 @@ class TestCompareModel : public QObject {
         file_ = QFINDTESTDATA("tst_compareform.ini");
         if (file_.isEmpty())
             return false;
-        catalogue_ = ReadCatalogueFile(file_);
+        catalogue_ = ReadCatalogueFile(file_, FormatSettings);
         return true;
     }
     // The model on the main catalogue at the window's first inputs, watched by Qt's tester.

@@ -414,13 +414,16 @@ private Q_SLOTS:
         const auto* delegate = dynamic_cast<const TCompareCellDelegate*>(table->itemDelegate());
         QVERIFY(delegate);
         QStyleOptionViewItem option;
-        delegate->initStyleOption(&option, model->index(addedRow, 0));
+        const QModelIndex serviceCell =
+            model->index(addedRow, model->SectionOf(TCompareModel::ServiceColumn));
+        delegate->initStyleOption(&option, serviceCell);
         QCOMPARE(option.text, QStringLiteral("%1 (%2)").arg(IsolatedText(service), IsolatedText(addedName)));
-        delegate->initStyleOption(&option, model->index(addedRow, 1));
-        QCOMPARE(option.text, model->index(addedRow, 1).data().toString());
+        const QModelIndex indexCell = model->index(addedRow, model->SectionOf(TCompareModel::IndexColumn));
+        delegate->initStyleOption(&option, indexCell);
+        QCOMPARE(option.text, indexCell.data().toString());
         QVERIFY(cells.contains(pocket));
-        for (const QString& text :
-             {cells.join(u'\n'), CompareTsv(*model, rows), QString::fromUtf8(CompareCsv(*model))}) {
+        for (const QString& text : {cells.join(u'\n'), CompareTsv(*model, rows, FormatSettings),
+                                    QString::fromUtf8(CompareCsv(*model, FormatSettings))}) {
             QVERIFY(text.contains(service));
             QVERIFY(!text.contains(FirstStrongIsolate) && !text.contains(PopDirectionalIsolate));
         }

@@ -230,7 +230,7 @@ private Q_SLOTS:
         QCOMPARE(model->rowCount(), 1);
         QCOMPARE(model->PageCount(), 300);
         // 2.00 + 200 × 0.01.
-        QCOMPARE(model->data(model->index(0, TCompareModel::BaseColumn)).toString(),
+        QCOMPARE(model->data(model->index(0, model->SectionOf(TCompareModel::BaseColumn))).toString(),
                  QStringLiteral("$04.00"));
         QCOMPARE(Text("Edit9"), QStringLiteral("$04.00"));
     }
