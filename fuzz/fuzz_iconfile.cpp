@@ -13,52 +13,35 @@
 #include <QtEndian>
 
 #include <cstdint>
-#include <vector>
 
 using namespace vopra;
 
 namespace {
 
-// Image `index` of the icon file in `bytes` as Qt's reader decodes it.
-QImage QtsImage(QByteArray bytes, int index)
-{
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "ico");
-    return reader.jumpToImage(index) ? reader.read() : QImage();
-}
-
-// Whether `image` is one of the file's images as Qt's reader decodes them. Where Qt's reader
-// leaves pixels of a broken image unwritten, what it gives depends on what the memory held
-// before, and it is no reference: read again into memory filled with other bytes, such an image
-// comes out otherwise, and it is passed over.
 bool IsOneOfQtsImages(const QImage& image, const std::uint8_t* data, size_t size, int count)
 {
     QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     qToLittleEndian<quint16>(0, bytes.data());
     qToLittleEndian<quint16>(1, bytes.data() + 2);
-    for (int i = 0; i < count; ++i) {
-        QImage qts = QtsImage(bytes, i);
-        if (qts.isNull())
-            continue;
-        if (qts == image)
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "ico");
+    for (int i = 0; i < count; ++i)
+        if (reader.jumpToImage(i) && reader.read() == image)
             return true;
-        const QImage kept = qts.copy();
-        const qsizetype room = qts.sizeInBytes();
-        qts = QImage();
-        // The freed pixels' memory, where the next reading's pixels are likely to be made.
-        for (const char fill : {'\x5a', '\xa5'}) {
-            std::vector<char> junk(static_cast<std::size_t>(room), fill);
-            junk.clear();
-            junk.shrink_to_fit();
-            if (QtsImage(bytes, i) != kept)
-                return true;
-        }
-    }
     return false;
 }
 
 } // namespace
+
+// Qt's icon reader leaves pixels of some broken images unwritten and then reads them (valgrind
+// shows it, in QImage::setAlphaChannel under the icon plugin): every allocation is filled with one
+// byte, however large, so that what the reader makes of such an image does not hang on what the
+// memory held before and its readings of one file agree.
+extern "C" const char* __asan_default_options()
+{
+    return "max_malloc_fill_size=2147483647";
+}
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
