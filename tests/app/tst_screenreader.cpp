@@ -38,7 +38,8 @@ class TestScreenReader : public QObject {
 
     // Presses the keys and waits until everything in `words` has been spoken since; returns the
     // words that were not, followed by what was heard.
-    QString Hear(const QStringList& keys, const QStringList& words, int timeoutMs = 5000)
+    // With `any`, one of `words` is enough.
+    QString Hear(const QStringList& keys, const QStringList& words, int timeoutMs = 5000, bool any = false)
     {
         const qsizetype from = desktop_.Spoken().size();
         Press(keys);
@@ -46,10 +47,13 @@ class TestScreenReader : public QObject {
         (void)QTest::qWaitFor(
             [&] {
                 const QStringList heard = desktop_.Spoken().mid(from);
+                const qsizetype before = missing.size();
                 missing.removeIf([&](const QString& w) {
                     return std::any_of(heard.begin(), heard.end(),
                                        [&](const QString& u) { return Said(u, w); });
                 });
+                if (any && missing.size() < before)
+                    missing.clear();
                 return missing.isEmpty();
             },
             timeoutMs);
@@ -278,7 +282,13 @@ private Q_SLOTS:
             },
             5000);
         QVERIFY2(listShows, "no completion list showed");
-        Expect({QStringLiteral("Return")}, {QStringLiteral("Compare Formats")});
+        // Orca names the window as it becomes the active one again, or (Debian 13's) speaks only
+        // the control that has its keyboard: the price ending, where the last step left it.
+        if (const QString missing =
+                Hear({QStringLiteral("Return")},
+                     {QStringLiteral("Compare Formats"), QStringLiteral("Prices end in")}, 5000, true);
+            !missing.isEmpty())
+            unheard_ << missing;
         QVERIFY2(unheard_.isEmpty(), qPrintable(unheard_.join(u'\n')));
     }
 };
