@@ -88,8 +88,8 @@ private:
     mutable QSize hint_;
 };
 
-// The table made anew: the answer first, as the window opens (Compare with Catalogue… shows its
-// new columns at the right instead).
+// The table made anew: the answer first, as the window opens (Compare with Catalogue… then shows
+// its new columns at the right).
 void ScrollToTheLeft(QAbstractScrollArea* table)
 {
     table->horizontalScrollBar()->setValue(0);
@@ -244,7 +244,7 @@ void TCompareForm::Open()
             ui->FormatTable->scrollTo(current, QAbstractItemView::PositionAtCenter);
         }
         // The answer first: the columns from the left, which hold it.
-        ui->FormatTable->horizontalScrollBar()->setValue(0);
+        ScrollToTheLeft(ui->FormatTable);
         ui->FormatTable->setFocus();
     }
     raise();
@@ -267,7 +267,6 @@ void TCompareForm::MainFormFormatsReplaced(QObject* /*Sender*/)
     ui->PagesEdit->MinValue = Terms().MinPages();
     ui->PagesEdit->MaxValue = Terms().MaxPages();
     ShowColumns();
-    ScrollToTheLeft(ui->FormatTable);
     if (!dropped.isEmpty())
         MessageDlg(dropped.join(u'\n'), TMsgDlgType::mtInformation);
 }
@@ -574,7 +573,6 @@ void TCompareForm::AddCatalogueButtonClick(QObject* /*Sender*/)
     }
     ShowUnreadPrices(fileName, model_->Sources().At(model_->CatalogueCount() - 1));
     ShowColumns();
-    ScrollToTheLeft(ui->FormatTable);
     for (const QString& message : messages)
         MessageDlg(message, TMsgDlgType::mtInformation);
 }
@@ -583,7 +581,6 @@ void TCompareForm::RemoveCatalogue(int catalogue)
 {
     model_->RemoveCatalogue(catalogue);
     ShowColumns();
-    ScrollToTheLeft(ui->FormatTable);
 }
 
 void TCompareForm::ShowTableMenu(const QPoint& position)
@@ -714,7 +711,6 @@ void TCompareForm::StopComparingButtonClick(QObject* /*Sender*/)
 {
     model_->StopComparing();
     ShowColumns();
-    ScrollToTheLeft(ui->FormatTable);
 }
 
 void TCompareForm::ShowSortIndicator()
@@ -766,6 +762,7 @@ void TCompareForm::ShowColumns()
     // current format's row, where the table is read when it next takes the focus.
     shownIndex_ = -1;
     Refresh();
+    ScrollToTheLeft(ui->FormatTable);
 }
 
 void TCompareForm::CopyClick(QObject* /*Sender*/)

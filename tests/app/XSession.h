@@ -189,6 +189,35 @@ inline QRect FrameRect(const XWindow& window)
                                        parts[1].trimmed().toInt(), parts[3].trimmed().toInt());
 }
 
+// A frame as a failure reports it: "frame 640,188 1282x785".
+inline QString FrameText(const QRect& frame)
+{
+    return QStringLiteral("frame %1,%2 %3x%4")
+        .arg(frame.x())
+        .arg(frame.y())
+        .arg(frame.width())
+        .arg(frame.height());
+}
+
+// Starts the built program in its build folder at the scale `scale` and waits for its main
+// window, which it activates, as a user's click would; an empty window where none showed.
+inline XWindow StartProgramAt(QProcess& program, const QString& scale)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(QStringLiteral(VOPRA_BUILD_DIR));
+    program.start(QStringLiteral(VOPRA_BUILD_DIR "/ZozivEduvodiriz"), {});
+    if (!program.waitForStarted())
+        return {};
+    const XWindow main = ShownWindow(program, QStringLiteral("Vopra Calculator"));
+    if (!main.id.isEmpty())
+        RunTool(QStringLiteral("xdotool"),
+                {QStringLiteral("windowactivate"), QStringLiteral("--sync"), main.id});
+    return main;
+}
+
 // The window's frame once `wanted` holds for it, read again until then: the window manager
 // places and decorates a new window a little after it shows, and the program fits it to the
 // screen once it is decorated. The last frame read where time runs out, for the test to report.

@@ -9,18 +9,7 @@
 #include <QRect>
 #include <QtTest>
 
-namespace {
-
-QString Described(const QRect& frame)
-{
-    return QStringLiteral("frame %1,%2 %3x%4")
-        .arg(frame.x())
-        .arg(frame.y())
-        .arg(frame.width())
-        .arg(frame.height());
-}
-
-} // namespace
+namespace {} // namespace
 
 class TestAuthorCopiesGeometry : public QObject {
     Q_OBJECT
@@ -47,17 +36,8 @@ private Q_SLOTS:
         QFETCH(QString, scale);
         QFETCH(bool, beside);
         QProcess program;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
-        program.setProcessEnvironment(environment);
-        program.setWorkingDirectory(QStringLiteral(VOPRA_BUILD_DIR));
-        program.start(QStringLiteral(VOPRA_BUILD_DIR "/ZozivEduvodiriz"), {});
-        QVERIFY(program.waitForStarted());
-        const XWindow main = ShownWindow(program, QStringLiteral("Vopra Calculator"));
+        const XWindow main = StartProgramAt(program, scale);
         QVERIFY(!main.id.isEmpty());
-        RunTool(QStringLiteral("xdotool"),
-                {QStringLiteral("windowactivate"), QStringLiteral("--sync"), main.id});
         RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("F4")});
         const XWindow copies = ShownWindow(program, QStringLiteral("Author Copies"));
         QVERIFY(!copies.id.isEmpty());
@@ -69,12 +49,12 @@ private Q_SLOTS:
             return screen.contains(shown) && shown.height() > ClientRect(copies).height()
                    && (!beside || !shown.intersects(mainFrame));
         });
-        QVERIFY2(screen.contains(frame), qPrintable(Described(frame)));
+        QVERIFY2(screen.contains(frame), qPrintable(FrameText(frame)));
         QVERIFY(frame.height() > ClientRect(copies).height()); // the title bar counted
         if (beside) {
             QVERIFY2(!frame.intersects(mainFrame),
-                     qPrintable(Described(frame) + QStringLiteral(" over the main window's ")
-                                + Described(mainFrame)));
+                     qPrintable(FrameText(frame) + QStringLiteral(" over the main window's ")
+                                + FrameText(mainFrame)));
         }
 
         // Open Catalogue… from this window, on a catalogue whose sales channel the caption of
@@ -93,8 +73,8 @@ private Q_SLOTS:
         const QRect grown = FrameWhen(copies, [&](const QRect& shown) {
             return shown.width() > frame.width() && screen.contains(shown);
         });
-        QVERIFY2(grown.width() > frame.width(), qPrintable(Described(grown)));
-        QVERIFY2(screen.contains(grown), qPrintable(Described(grown)));
+        QVERIFY2(grown.width() > frame.width(), qPrintable(FrameText(grown)));
+        QVERIFY2(screen.contains(grown), qPrintable(FrameText(grown)));
 
         QVERIFY(CloseWindowAndWait(main, program));
         QCOMPARE(program.exitCode(), 0);

@@ -55,17 +55,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, scale);
         QProcess program;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
-        program.setProcessEnvironment(environment);
-        program.setWorkingDirectory(QStringLiteral(VOPRA_BUILD_DIR));
-        program.start(QStringLiteral(VOPRA_BUILD_DIR "/ZozivEduvodiriz"), {});
-        QVERIFY(program.waitForStarted());
-        const XWindow main = ShownWindow(program, QStringLiteral("Vopra Calculator"));
+        const XWindow main = StartProgramAt(program, scale);
         QVERIFY(!main.id.isEmpty());
-        RunTool(QStringLiteral("xdotool"),
-                {QStringLiteral("windowactivate"), QStringLiteral("--sync"), main.id});
         RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("F3")});
         const XWindow compare = ShownWindow(program, QStringLiteral("Compare Formats"));
         QVERIFY(!compare.id.isEmpty());
@@ -75,11 +66,7 @@ private Q_SLOTS:
             return screen.contains(frame) && frame.height() > ClientRect(compare).height();
         };
         const QRect frame = FrameWhen(compare, fits);
-        QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("frame %1,%2 %3x%4")
-                                                        .arg(frame.x())
-                                                        .arg(frame.y())
-                                                        .arg(frame.width())
-                                                        .arg(frame.height())));
+        QVERIFY2(screen.contains(frame), qPrintable(FrameText(frame)));
         QVERIFY(frame.height() > ClientRect(compare).height()); // the title bar counted
 
         // Closed with Escape and opened again: the same size.
@@ -116,13 +103,9 @@ private Q_SLOTS:
         const QRect frame = compare->frameGeometry();
         QVERIFY(frame.height() > compare->height()); // the title bar counted
         const QRect area = compare->screen()->availableGeometry();
-        QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("frame %1,%2 %3x%4 in %5x%6")
-                                                      .arg(frame.x())
-                                                      .arg(frame.y())
-                                                      .arg(frame.width())
-                                                      .arg(frame.height())
-                                                      .arg(area.width())
-                                                      .arg(area.height())));
+        QVERIFY2(
+            area.contains(frame),
+            qPrintable(FrameText(frame) + QStringLiteral(" in %1x%2").arg(area.width()).arg(area.height())));
 
         auto* table = compare->findChild<TFrozenColumnTable*>(QStringLiteral("FormatTable"));
         QVERIFY(table);

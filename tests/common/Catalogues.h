@@ -131,3 +131,10 @@ private:
     QList<QByteArray> formats_;
     qint64 count_ = -1;
 };
+
+// A catalogue of one format under the program's own terms, and one of a service of its own, for
+// the window tests that open, add and compare catalogue files.
+inline const QByteArray StandardCatalogue =
+    CatalogueText().Format("Quality=Standard\nBasePrice=4.5\nPricePerPage=0.012");
+inline const QByteArray ShopCatalogue =
+    CatalogueText().General("Service=Shop").Format("Quality=Shop Standard\nBasePrice=5\nPricePerPage=0.01");

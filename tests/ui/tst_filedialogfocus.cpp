@@ -26,11 +26,6 @@ using namespace vopra;
 
 namespace {
 
-const QByteArray MainCatalogue =
-    CatalogueText().Format("Quality=Standard\nBasePrice=4.5\nPricePerPage=0.012");
-const QByteArray ShopCatalogue =
-    CatalogueText().General("Service=Shop").Format("Quality=Shop Standard\nBasePrice=5\nPricePerPage=0.01");
-
 // The widgets screen readers are told have the focus, each with whether its window was the
 // active one then: they read the focus only in the active window. Accessibility is on while it
 // lives, as a screen reader turns it on.
@@ -113,7 +108,7 @@ private Q_SLOTS:
     void init()
     {
         ResetProgram();
-        QVERIFY(Start(dir_.Place(QStringLiteral("main.ini"), MainCatalogue)));
+        QVERIFY(Start(dir_.Place(QStringLiteral("main.ini"), StandardCatalogue)));
         // The test answers the file dialog itself.
         closer_.reset();
     }

@@ -24,11 +24,6 @@ using namespace vopra;
 
 namespace {
 
-const QByteArray MainCatalogue =
-    CatalogueText().Format("Quality=Standard\nBasePrice=4.5\nPricePerPage=0.012");
-const QByteArray ShopCatalogue =
-    CatalogueText().General("Service=Shop").Format("Quality=Shop Standard\nBasePrice=5\nPricePerPage=0.01");
-
 // What a file dialog showed as it opened.
 struct TSeenDialog {
     QString title;
@@ -122,7 +117,7 @@ private Q_SLOTS:
         ResetProgram();
         otherBoxes_.clear();
         unclosed_.clear();
-        QVERIFY(Start(dir_.Place(QStringLiteral("main.ini"), MainCatalogue)));
+        QVERIFY(Start(dir_.Place(QStringLiteral("main.ini"), StandardCatalogue)));
         // The test answers the dialogs itself.
         closer_.reset();
         QVERIFY(OpenWindow<TCompareForm>(Qt::Key_F3));
@@ -140,7 +135,7 @@ private Q_SLOTS:
         const QString prices = Folder(QStringLiteral("prices"));
         const QString shop = dir_.Place(QStringLiteral("prices/shop.ini"), ShopCatalogue);
         const QString elsewhere = Folder(QStringLiteral("elsewhere"));
-        const QString other = dir_.Place(QStringLiteral("elsewhere/other.ini"), MainCatalogue);
+        const QString other = dir_.Place(QStringLiteral("elsewhere/other.ini"), StandardCatalogue);
 
         TSeenDialog seen = UseFileDialog([&] { Press("AddCatalogueButton"); },
                                          [&](QFileDialog* dialog) { Choose(dialog, shop); });

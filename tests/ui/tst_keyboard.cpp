@@ -26,8 +26,6 @@ namespace {
 const QByteArray MainCatalogue = CatalogueText()
                                      .Format("Quality=Standard\nBasePrice=4.5\nPricePerPage=0.012")
                                      .Format("Quality=Premium\nBasePrice=8.25\nPricePerPage=0.02");
-const QByteArray ShopCatalogue =
-    CatalogueText().General("Service=Shop").Format("Quality=Shop Standard\nBasePrice=5\nPricePerPage=0.01");
 
 // Counts the menus that pop up while it lives.
 class TMenusShown : public QObject {
