@@ -1,8 +1,11 @@
 #pragma once
 
+#include "catalogue/Lengths.h"
+
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace vopra {
@@ -16,6 +19,15 @@ struct TPageBand {
     std::optional<qint32> PagesInBasePrice;
 
     bool operator==(const TPageBand&) const = default;
+};
+
+// What a format states of its size: its TrimSize and its own PageThickness, SpineExtra and
+// Bleed.
+struct TFormatSize {
+    std::optional<TTrimSize> TrimSize;
+    TSizeKeys Sizes;
+
+    bool operator==(const TFormatSize&) const = default;
 };
 
 // One book format.
@@ -36,6 +48,10 @@ struct TBook {
     std::optional<qint32> MinPages;
     std::optional<qint32> MaxPages;
     std::optional<qint32> PagesInBasePrice;
+    // Where its section states any key of its size; null otherwise, so that a catalogue of many
+    // formats without them takes no more memory than before. Shared between copies, never
+    // changed once read.
+    std::shared_ptr<const TFormatSize> Size;
 };
 
 } // namespace vopra

@@ -42,6 +42,9 @@ struct TCatalogue {
     QString ChannelName;
     // The channels of the [Channel<N>] sections, in order, after the first.
     QList<TChannel> Channels;
+    // The keys of a book's size that [General] states for every format that does not state its
+    // own.
+    TSizeKeys Sizes;
     // The formats' prices that did not read, in the order read.
     QList<TUnreadPrice> UnreadPrices;
     // How many formats can be shown: BookCount once the loading has sized the catalogue.
