@@ -8,6 +8,7 @@
 #include "platform/widgets/PlainText.h"
 #include "platform/widgets/WindowPlacement.h"
 #include "pricing/Money.h"
+#include "ui/FormatInWords.h"
 #include "ui/MainUnit.h"
 #include "ui_AuthorCopiesUnit.h"
 
@@ -26,19 +27,6 @@ namespace {
 QString CaptionOf(const QLineEdit* edit)
 {
     return edit->accessibleName();
-}
-
-// The format's names that are not empty, as the window's first line shows them, each isolated
-// from the others and from the words after them.
-QString FormatInWords(const TBook& book)
-{
-    QStringList names;
-    for (const QString* name :
-         {&book.Quality, &book.Style, &book.Color, &book.PaperColor, &book.PaperWeight, &book.PaperSize}) {
-        if (!name->isEmpty())
-            names << Isolated(*name);
-    }
-    return names.join(QStringLiteral(", "));
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "pricing/PriceSplit.h"
 #include "ui/AboutUnit.h"
 #include "ui/AuthorCopiesUnit.h"
+#include "ui/BookSizeUnit.h"
 #include "ui/CompareUnit.h"
 #include "ui_MainUnit.h"
 
@@ -95,7 +96,7 @@ TMainForm::TMainForm(const QString& catalogueFile, QWidget* parent)
     auto* compareFormats = new QAction(QStringLiteral("Compare Formats\u2026"), this);
     compareFormats->setObjectName(QStringLiteral("CompareFormatsAction"));
     compareFormats->setShortcut(QKeySequence(Qt::Key_F3));
-    // Its key, F4's and Ctrl+O's work in every window of the program, which each add them
+    // Its key, F4's, F5's and Ctrl+O's work in every window of the program, which each add them
     // (WindowActions): a window's shortcut, unlike one of the application, waits while a menu
     // is open.
     addAction(compareFormats);
@@ -106,6 +107,11 @@ TMainForm::TMainForm(const QString& catalogueFile, QWidget* parent)
     authorCopies->setShortcut(QKeySequence(Qt::Key_F4));
     addAction(authorCopies);
     Bind(this, authorCopies, &QAction::triggered, &TMainForm::AuthorCopiesClick);
+    auto* bookSize = new QAction(QStringLiteral("Book Size\u2026"), this);
+    bookSize->setObjectName(QStringLiteral("BookSizeAction"));
+    bookSize->setShortcut(QKeySequence(Qt::Key_F5));
+    addAction(bookSize);
+    Bind(this, bookSize, &QAction::triggered, &TMainForm::BookSizeClick);
     auto* copySplit = new QAction(QStringLiteral("Copy Split"), this);
     copySplit->setObjectName(QStringLiteral("CopySplitAction"));
     addAction(copySplit);
@@ -116,7 +122,7 @@ TMainForm::TMainForm(const QString& catalogueFile, QWidget* parent)
     addAction(openCatalogue);
     Bind(this, openCatalogue, &QAction::triggered, &TMainForm::OpenCatalogueClick);
     openCatalogue_ = openCatalogue;
-    windowActions_ = {compareFormats, authorCopies, openCatalogue};
+    windowActions_ = {compareFormats, authorCopies, bookSize, openCatalogue};
     // Shown before Open Catalogue… while the catalogue has several channels.
     channelMenu_ = new QMenu(QStringLiteral("Sales Channel"), this);
     channelMenu_->setObjectName(QStringLiteral("SalesChannelMenu"));
@@ -413,6 +419,11 @@ void TMainForm::TypePageCount(const QString& text)
     ui->SpinEdit1->setText(text);
 }
 
+void TMainForm::EnterPageCount(qint32 pages)
+{
+    ui->SpinEdit1->SetValue(pages);
+}
+
 QString TMainForm::PriceText() const
 {
     return ui->Edit14->text();
@@ -471,6 +482,13 @@ void TMainForm::AuthorCopiesClick(QObject* /*Sender*/)
     if (!authorCopiesForm_)
         authorCopiesForm_ = new TAuthorCopiesForm(this);
     authorCopiesForm_->Open();
+}
+
+void TMainForm::BookSizeClick(QObject* /*Sender*/)
+{
+    if (!bookSizeForm_)
+        bookSizeForm_ = new TBookSizeForm(this);
+    bookSizeForm_->Open();
 }
 
 void TMainForm::CopySplitClick(QObject* /*Sender*/)

@@ -9,7 +9,8 @@
 //   beside      the Compare Formats window (F3, or the context menu of the window's background
 //               and captions), which follows Refreshed; break-even tooltips on Edit12 and Edit13;
 //               Copy Split and Open Catalogue… (Ctrl+O) in the same menu; the Author Copies window
-//               (F4, and the same menu), which follows Refreshed too
+//               (F4, and the same menu) and the Book Size window (F5, and the same menu), which
+//               follow Refreshed too
 //   terms       the catalogue's service terms: the share's caption, the pages the base price
 //               covers, the page range, the currency of every amount and the tax in the price
 //   channel     the split is priced under the catalogue's first sales channel until the user
@@ -47,6 +48,7 @@ class TMainForm;
 namespace vopra {
 
 class TAuthorCopiesForm;
+class TBookSizeForm;
 class TCompareForm;
 
 class TMainForm : public TForm {
@@ -83,6 +85,9 @@ public:
     // once, the price only Calculate (Button5Click) or the price's arrows.
     QString PageCountText() const;
     void TypePageCount(const QString& text);
+    // Makes `pages` the page count, as if typed and the field left: clamped to the catalogue's
+    // page range as the field clamps.
+    void EnterPageCount(qint32 pages);
     QString PriceText() const;
     void TypePrice(const QString& text);
     // The catalogue shown, and the format shown from it.
@@ -112,11 +117,13 @@ public:
     void CompareFormatsClick(QObject* Sender);
     // Opens the Author Copies window beside this one, or brings it to the front.
     void AuthorCopiesClick(QObject* Sender);
+    // Opens the Book Size window beside this one, or brings it to the front.
+    void BookSizeClick(QObject* Sender);
     // Puts the split's five captions and amounts on the clipboard, and the tax with one.
     void CopySplitClick(QObject* Sender);
     // Asks for another catalogue file and shows it from its first format on, the price kept.
     void OpenCatalogueClick(QObject* Sender);
-    // Compare Formats…, Author Copies… and Open Catalogue…, whose keys each window of the
+    // Compare Formats…, Author Copies…, Book Size… and Open Catalogue…, whose keys each window of the
     // program adds to its own (QWidget::addActions) so that they work there too.
     QList<QAction*> WindowActions() const { return windowActions_; }
 
@@ -160,6 +167,7 @@ private:
     QString catalogueFile_;
     QPointer<TCompareForm> compareForm_;
     QPointer<TAuthorCopiesForm> authorCopiesForm_;
+    QPointer<TBookSizeForm> bookSizeForm_;
     int channel_ = 0;
     QMenu* channelMenu_ = nullptr;
     QActionGroup* channelEntries_ = nullptr;

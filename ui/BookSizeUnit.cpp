@@ -1,0 +1,211 @@
+#include "ui/BookSizeUnit.h"
+
+#include "catalogue/Catalogue.h"
+#include "platform/FormatSettings.h"
+#include "platform/widgets/Accessibility.h"
+#include "platform/widgets/BakedIcon.h"
+#include "platform/widgets/Fonts.h"
+#include "platform/widgets/PlainText.h"
+#include "platform/widgets/WindowPlacement.h"
+#include "pricing/BookSize.h"
+#include "pricing/PriceSplit.h"
+#include "ui/FormatInWords.h"
+#include "ui/MainUnit.h"
+#include "ui_BookSizeUnit.h"
+
+#include <QClipboard>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShortcut>
+
+namespace vopra {
+
+namespace {
+
+// The caption a field is read and copied with: its buddy label's text without the mnemonic.
+QString CaptionOf(const QLineEdit* edit)
+{
+    return edit->accessibleName();
+}
+
+} // namespace
+
+TBookSizeForm::TBookSizeForm(TMainForm* mainForm)
+    : TForm(mainForm),
+      ui(std::make_unique<Ui::TBookSizeForm>()),
+      mainForm_(mainForm),
+      wordsPerPage_(BaseWordsPerPage),
+      placement_(new TWindowPlacement(this))
+{
+    ReportPanelsAsGroupings();
+    setFont(DesignFont(11));
+    ui->setupUi(this);
+    ui->CloseButton->setIcon(BakedIcon(QStringLiteral(":/icons/close.svg")));
+    ShowInputs();
+
+    Bind(this, mainForm, &TMainForm::Refreshed, &TBookSizeForm::MainFormRefreshed);
+    for (QLineEdit* edit : InputEdits()) {
+        Bind(this, edit, &QLineEdit::returnPressed, &TBookSizeForm::InputEditEnter);
+        connect(edit, &QLineEdit::textEdited, this, [this, edit] {
+            if (!edited_.contains(edit))
+                edited_ << edit;
+        });
+        edit->installEventFilter(this);
+    }
+    Bind(this, ui->UsePagesButton, &QPushButton::clicked, &TBookSizeForm::UsePagesButtonClick);
+    Bind(this, ui->CopyButton, &QPushButton::clicked, &TBookSizeForm::CopyButtonClick);
+    Bind(this, ui->CloseButton, &QPushButton::clicked, &TBookSizeForm::CloseButtonClick);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] { close(); });
+    addActions(mainForm->WindowActions());
+}
+
+TBookSizeForm::~TBookSizeForm() = default;
+
+QList<QLineEdit*> TBookSizeForm::InputEdits() const
+{
+    return {ui->WordCountEdit, ui->WordsPerPageEdit};
+}
+
+QList<QLineEdit*> TBookSizeForm::FigureEdits() const
+{
+    return {ui->EstimatedPagesEdit, ui->TrimSizeEdit, ui->SpineWidthEdit, ui->CoverWidthEdit,
+            ui->CoverHeightEdit};
+}
+
+void TBookSizeForm::Open()
+{
+    if (!isVisible()) {
+        Refresh();
+        placement_->PlaceBeside(mainForm_, sizeHint().expandedTo(size()));
+        show();
+        // On the first field with its text selected, as Tab leaves a field: typing replaces it,
+        // and a screen reader reads all of it.
+        ui->WordCountEdit->setFocus(Qt::TabFocusReason);
+        ui->WordCountEdit->selectAll();
+    }
+    raise();
+    activateWindow();
+}
+
+void TBookSizeForm::MainFormRefreshed(QObject* /*Sender*/)
+{
+    // Hidden, the window catches up as it opens. A new catalogue comes with a refresh too.
+    if (isVisible())
+        Refresh();
+}
+
+void TBookSizeForm::ShowInputs()
+{
+    ui->WordCountEdit->setText(wordCount_ ? QString::number(*wordCount_) : QString());
+    ui->WordsPerPageEdit->setText(QString::number(wordsPerPage_));
+}
+
+void TBookSizeForm::TakeInput(QLineEdit* edit)
+{
+    edited_.removeAll(edit);
+    const QString text = edit->text();
+    try {
+        if (edit == ui->WordCountEdit) {
+            // Emptied, the field has no word count again, as at first.
+            wordCount_ = text.trimmed().isEmpty() ? std::nullopt : std::optional(TakeWordCount(text));
+        } else {
+            wordsPerPage_ = TakeWordsPerPage(text);
+            wordsPerPageTyped_ = true;
+        }
+    } catch (...) {
+        // The last value stays, and the field shows it again.
+        ShowInputs();
+        throw;
+    }
+    ShowInputs();
+    Refresh();
+}
+
+void TBookSizeForm::InputEditEnter(QObject* Sender)
+{
+    TakeInput(static_cast<QLineEdit*>(Sender));
+}
+
+bool TBookSizeForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // Leaving a field after typing in it takes its value, as Enter does.
+    if (event->type() == QEvent::FocusOut) {
+        auto* edit = static_cast<QLineEdit*>(watched);
+        if (edited_.contains(edit))
+            Application->Dispatch(watched, [this, edit] { TakeInput(edit); });
+    }
+    return TForm::eventFilter(watched, event);
+}
+
+std::optional<qint32> TBookSizeForm::Estimate() const
+{
+    if (!wordCount_)
+        return std::nullopt;
+    return EstimatedPages(*wordCount_, wordsPerPage_);
+}
+
+void TBookSizeForm::Refresh()
+{
+    const TCatalogue& catalogue = mainForm_->Formats();
+    const TBook* book = BookAt(catalogue, mainForm_->CurrentFormat());
+    static const TBook noFormat;
+    const TBook& format = book ? *book : noFormat;
+    const qint32 pages = mainForm_->PageCount();
+    ui->InputsLabel->setText(QStringLiteral("%1 at %2 pages")
+                                 .arg(book ? FormatInWords(*book) : QStringLiteral("No format"),
+                                      QString::number(pages)));
+    if (!wordsPerPageTyped_) {
+        wordsPerPage_ = DefaultWordsPerPage(format);
+        if (!edited_.contains(ui->WordsPerPageEdit))
+            ui->WordsPerPageEdit->setText(QString::number(wordsPerPage_));
+    }
+    const std::optional<qint32> estimate = Estimate();
+    const TPageRange range = PageRangeOf(format, catalogue.Terms);
+    ui->UsePagesButton->setEnabled(estimate.has_value());
+    // Without a format there is no size to tell, nor a key it lacks.
+    const TBookSizeTexts sizes =
+        book ? BookSizeTexts(BookSize(*book, catalogue.Sizes, pages), FormatSettings) : TBookSizeTexts();
+    const QStringList shown{estimate ? EstimatedPagesText(*estimate, range.Min, range.Max) : QString(),
+                            sizes.TrimSize, sizes.SpineWidth, sizes.CoverWidth, sizes.CoverHeight};
+    QStringList changed;
+    const QList<QLineEdit*> figures = FigureEdits();
+    for (qsizetype i = 0; i < figures.size(); ++i) {
+        if (figures[i]->text() == shown[i])
+            continue;
+        ShowFieldText(figures[i], shown[i]);
+        figures[i]->setCursorPosition(0);
+        if (!shown[i].isEmpty())
+            changed << CaptionOf(figures[i]) + u' ' + shown[i];
+    }
+    if (isActiveWindow())
+        Announce(focusWidget() ? focusWidget() : this, changed.join(QStringLiteral(", ")));
+}
+
+void TBookSizeForm::UsePagesButtonClick(QObject* /*Sender*/)
+{
+    if (const std::optional<qint32> estimate = Estimate())
+        mainForm_->EnterPageCount(*estimate);
+}
+
+void TBookSizeForm::CopyButtonClick(QObject* /*Sender*/)
+{
+    // Caption and value a line, tab between, as a spreadsheet pastes them into two columns; the
+    // pages the sizes are for first.
+    QString text = QStringLiteral("Number of Pages\t") + QString::number(mainForm_->PageCount()) + u'\n';
+    for (const QLineEdit* edit : InputEdits() + FigureEdits()) {
+        if (edit == ui->EstimatedPagesEdit && edit->text().isEmpty())
+            continue;
+        text += CaptionOf(edit) + u'\t' + edit->text() + u'\n';
+    }
+    QGuiApplication::clipboard()->setText(text);
+}
+
+void TBookSizeForm::CloseButtonClick(QObject* /*Sender*/)
+{
+    close();
+}
+
+} // namespace vopra
