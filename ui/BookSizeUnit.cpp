@@ -154,9 +154,9 @@ void TBookSizeForm::Refresh()
     static const TBook noFormat;
     const TBook& format = book ? *book : noFormat;
     const qint32 pages = mainForm_->PageCount();
-    ui->InputsLabel->setText(QStringLiteral("%1 at %2 pages")
-                                 .arg(book ? FormatInWords(*book) : QStringLiteral("No format"),
-                                      QString::number(pages)));
+    ui->InputsLabel->setText(
+        QStringLiteral("%1 at %2 pages")
+            .arg(book ? FormatInWords(*book) : QStringLiteral("No format"), QString::number(pages)));
     if (!wordsPerPageTyped_) {
         wordsPerPage_ = DefaultWordsPerPage(format);
         if (!edited_.contains(ui->WordsPerPageEdit))

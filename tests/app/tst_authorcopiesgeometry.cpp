@@ -1,7 +1,9 @@
-// The Author Copies window of the real executable on a 1920 by 1080 screen under a window
-// manager (openbox on the virtual X server): at scale 1 its whole frame opens beside the main
-// window's, at scale 2 (a screen of 960 by 540) it lies on the screen, title bar and borders
-// included; and it stays there as a catalogue with a sales channel, opened from it, widens it.
+// The windows beside the main window, Author Copies and Book Size, of the real executable under a
+// window manager (openbox on the virtual X server), on the screen the test is given: 1920 by 1080
+// at scales 1 and 2, and 1366 by 768 at the scale QT_SCALE_FACTOR sets. At scale 1 the whole
+// frame opens beside the main window's; at scale 2 (a screen of 960 by 540) it lies on the
+// screen, title bar and borders included; and Author Copies stays there as a catalogue with a
+// sales channel, opened from it, widens it.
 
 #include "XSession.h"
 
@@ -9,7 +11,7 @@
 #include <QRect>
 #include <QtTest>
 
-namespace {} // namespace
+#include <utility>
 
 class TestAuthorCopiesGeometry : public QObject {
     Q_OBJECT
@@ -26,42 +28,60 @@ private Q_SLOTS:
 
     void theFrameFitsTheScreen_data()
     {
-        QTest::addColumn<QString>("scale");
-        QTest::addColumn<bool>("beside"); // whether there is room beside the main window
-        QTest::newRow("scale 1") << "1" << true;
-        QTest::newRow("scale 2") << "2" << false;
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("scale"); // there is room beside the main window at scale 1
+        // At the scale the test is given, else at 1 and at 2.
+        const QString given = qEnvironmentVariable("QT_SCALE_FACTOR");
+        for (const auto& [title, key] : {std::pair{"Author Copies", "F4"}, std::pair{"Book Size", "F5"}}) {
+            for (const char* scale : {"1", "2"}) {
+                if (given.isEmpty() || given == scale)
+                    QTest::addRow("%s at scale %s", title, scale)
+                        << QString::fromLatin1(title) << QString::fromLatin1(key)
+                        << QString::fromLatin1(scale);
+            }
+        }
     }
     void theFrameFitsTheScreen()
     {
+        QFETCH(QString, title);
+        QFETCH(QString, key);
         QFETCH(QString, scale);
-        QFETCH(bool, beside);
+        const bool beside = scale == u"1";
         QProcess program;
         const XWindow main = StartProgramAt(program, scale);
         QVERIFY(!main.id.isEmpty());
-        RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("F4")});
-        const XWindow copies = ShownWindow(program, QStringLiteral("Author Copies"));
-        QVERIFY(!copies.id.isEmpty());
+        RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
+        const XWindow window = ShownWindow(program, title);
+        QVERIFY(!window.id.isEmpty());
 
-        const QRect screen(0, 0, 1920, 1080);
+        const QRect screen = RootRect();
+        QVERIFY(screen.isValid());
         const QRect mainFrame = FrameRect(main);
         QVERIFY(mainFrame.isValid());
-        const QRect frame = FrameWhen(copies, [&](const QRect& shown) {
-            return screen.contains(shown) && shown.height() > ClientRect(copies).height()
+        const QRect frame = FrameWhen(window, [&](const QRect& shown) {
+            return screen.contains(shown) && shown.height() > ClientRect(window).height()
                    && (!beside || !shown.intersects(mainFrame));
         });
         QVERIFY2(screen.contains(frame), qPrintable(FrameText(frame)));
-        QVERIFY(frame.height() > ClientRect(copies).height()); // the title bar counted
+        QVERIFY(frame.height() > ClientRect(window).height()); // the title bar counted
         if (beside) {
             QVERIFY2(!frame.intersects(mainFrame),
                      qPrintable(FrameText(frame) + QStringLiteral(" over the main window's ")
                                 + FrameText(mainFrame)));
         }
 
+        if (title != u"Author Copies") {
+            QVERIFY(CloseWindowAndWait(main, program));
+            QCOMPARE(program.exitCode(), 0);
+            return;
+        }
+
         // Open Catalogue… from this window, on a catalogue whose sales channel the caption of
         // Through Stores names: the window widens where it is, and its frame moves to stay on the
         // screen.
         RunTool(QStringLiteral("xdotool"),
-                {QStringLiteral("windowactivate"), QStringLiteral("--sync"), copies.id});
+                {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window.id});
         RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+o")});
         const XWindow dialog = ShownWindow(program, QStringLiteral("Open Catalogue"));
         QVERIFY(!dialog.id.isEmpty());
@@ -70,7 +90,7 @@ private Q_SLOTS:
         RunTool(QStringLiteral("xdotool"),
                 {QStringLiteral("type"), QStringLiteral(VOPRA_BUILD_DIR "/catalogues/wholesale.ini")});
         RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
-        const QRect grown = FrameWhen(copies, [&](const QRect& shown) {
+        const QRect grown = FrameWhen(window, [&](const QRect& shown) {
             return shown.width() > frame.width() && screen.contains(shown);
         });
         QVERIFY2(grown.width() > frame.width(), qPrintable(FrameText(grown)));

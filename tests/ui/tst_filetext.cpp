@@ -17,6 +17,7 @@
 #include "pricing/PriceSplit.h"
 #include "ui/AboutUnit.h"
 #include "ui/AuthorCopiesUnit.h"
+#include "ui/BookSizeUnit.h"
 #include "ui/CompareCsv.h"
 #include "ui/CompareModel.h"
 #include "ui/ComparePlot.h"
@@ -290,6 +291,8 @@ private Q_SLOTS:
 
         QVERIFY(Open<TAuthorCopiesForm>(Qt::Key_F4));
         Walk(Copies());
+        QVERIFY(Open<TBookSizeForm>(Qt::Key_F5));
+        Walk(Window<TBookSizeForm>());
 
         QVERIFY(Open<TCompareForm>(Qt::Key_F3));
         // The progress of reading names the file.

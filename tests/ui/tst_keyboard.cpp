@@ -1,5 +1,5 @@
-// The program's keys wherever the keyboard is: F3 (Compare Formats), F4 (Author Copies) and Ctrl+O
-// (Open Catalogue…) in every window, and Shift+F10 and the Menu key opening the context menu of
+// The program's keys wherever the keyboard is: F3 (Compare Formats), F4 (Author Copies), F5 (Book
+// Size) and Ctrl+O (Open Catalogue…) in every window, and Shift+F10 and the Menu key opening the context menu of
 // the focused control in each window. The catalogues are written by the test.
 
 #include "common/Catalogues.h"
@@ -7,6 +7,7 @@
 #include "common/ScratchDir.h"
 #include "common/WindowTestMain.h"
 #include "ui/AuthorCopiesUnit.h"
+#include "ui/BookSizeUnit.h"
 #include "ui/CompareModel.h"
 #include "ui/CompareUnit.h"
 #include "ui/MainUnit.h"
@@ -51,6 +52,7 @@ class TestKeyboard : public MainWindowFixture {
 
     TCompareForm* Compare() { return Window<TCompareForm>(); }
     TAuthorCopiesForm* Copies() { return Window<TAuthorCopiesForm>(); }
+    TBookSizeForm* BookSize() { return Window<TBookSizeForm>(); }
 
     // The window named, opened from the main window by its key, with the keyboard.
     QWidget* Shown(const QString& name)
@@ -59,6 +61,8 @@ class TestKeyboard : public MainWindowFixture {
             return OpenWindow<TCompareForm>(Qt::Key_F3) ? Compare() : nullptr;
         if (name == u"Author Copies")
             return OpenWindow<TAuthorCopiesForm>(Qt::Key_F4) ? Copies() : nullptr;
+        if (name == u"Book Size")
+            return OpenWindow<TBookSizeForm>(Qt::Key_F5) ? BookSize() : nullptr;
         return MainForm;
     }
     // The main window's action that `key` is the shortcut of.
@@ -66,6 +70,7 @@ class TestKeyboard : public MainWindowFixture {
     {
         const char* name = key == u"F3"   ? "CompareFormatsAction"
                            : key == u"F4" ? "AuthorCopiesAction"
+                           : key == u"F5" ? "BookSizeAction"
                                           : "OpenCatalogueAction";
         return MainForm->findChild<QAction*>(QString::fromLatin1(name));
     }
@@ -123,8 +128,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("key");
-        for (const char* window : {"main", "Compare", "Author Copies"}) {
-            for (const char* key : {"F3", "F4", "Ctrl+O"})
+        for (const char* window : {"main", "Compare", "Author Copies", "Book Size"}) {
+            for (const char* key : {"F3", "F4", "F5", "Ctrl+O"})
                 QTest::addRow("%s in %s", key, window) << window << key;
         }
     }
@@ -149,7 +154,9 @@ private Q_SLOTS:
             QCOMPARE(closer_->seen.front().owner, pressedIn);
             return;
         }
-        QWidget* opened = key == u"F3" ? static_cast<QWidget*>(Compare()) : static_cast<QWidget*>(Copies());
+        QWidget* opened = key == u"F3"   ? static_cast<QWidget*>(Compare())
+                          : key == u"F4" ? static_cast<QWidget*>(Copies())
+                                         : static_cast<QWidget*>(BookSize());
         QVERIFY(opened);
         QVERIFY(QTest::qWaitForWindowExposed(opened));
         if (WindowSystemActivates())
@@ -164,7 +171,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("menu"); // a context menu, else a modal message box
         QTest::addColumn<QString>("key");
         for (const bool menu : {true, false}) {
-            for (const char* key : {"F3", "F4", "Ctrl+O"})
+            for (const char* key : {"F3", "F4", "F5", "Ctrl+O"})
                 QTest::addRow("%s over a %s", key, menu ? "context menu" : "modal box") << menu << key;
         }
     }
@@ -204,6 +211,7 @@ private Q_SLOTS:
         QCOMPARE(triggered.count(), 0);
         QVERIFY(!asked);
         QVERIFY(!Copies());
+        QVERIFY(!BookSize());
         QVERIFY(over->isVisible());
     }
 
@@ -214,8 +222,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("menuKey");        // the Menu key, else Shift+F10
         QTest::addColumn<QStringList>("entries"); // that the menu holds, among others
         const QStringList mainMenu{QStringLiteral("Compare Formats\u2026"),
-                                   QStringLiteral("Author Copies\u2026"), QStringLiteral("Copy Split"),
-                                   QStringLiteral("Open Catalogue\u2026")};
+                                   QStringLiteral("Author Copies\u2026"), QStringLiteral("Book Size\u2026"),
+                                   QStringLiteral("Copy Split"), QStringLiteral("Open Catalogue\u2026")};
         // On the current row, one of the added catalogue's.
         const QStringList tableMenu{QStringLiteral("&Copy"), QStringLiteral("&Add Catalogue\u2026"),
                                     QStringLiteral("&Remove Shop")};

@@ -116,16 +116,17 @@ private Q_SLOTS:
     void aChannelIsChosenFromTheMenuWithTheKeyboard()
     {
         const QStringList asToday = MenuItems();
-        QCOMPARE(asToday,
-                 (QStringList{QStringLiteral("Compare Formats\u2026\tF3"),
-                              QStringLiteral("Author Copies\u2026\tF4"), QStringLiteral("Copy Split\t"),
-                              QStringLiteral("Open Catalogue\u2026\tCtrl+O")}));
+        QCOMPARE(asToday, (QStringList{QStringLiteral("Compare Formats\u2026\tF3"),
+                                       QStringLiteral("Author Copies\u2026\tF4"),
+                                       QStringLiteral("Book Size\u2026\tF5"), QStringLiteral("Copy Split\t"),
+                                       QStringLiteral("Open Catalogue\u2026\tCtrl+O")}));
         MainForm->ReplaceFormats(
             Channels({{QStringLiteral("Expanded"), u"0.6"}, {QStringLiteral("Libraries"), u"0.65"}}));
         TypePrice(QStringLiteral("15"));
         QCOMPARE(SplitTexts(), (QStringList{"$04.50", "$07.50", "$00.60", "$02.40", "$15.00"}));
         QCOMPARE(MenuItems(), (QStringList{QStringLiteral("Compare Formats\u2026\tF3"),
                                            QStringLiteral("Author Copies\u2026\tF4"),
+                                           QStringLiteral("Book Size\u2026\tF5"),
                                            QStringLiteral("Copy Split\t"), QStringLiteral("Sales Channel\t"),
                                            QStringLiteral("Open Catalogue\u2026\tCtrl+O")}));
         // The first channel is named by its service, as [General] names none.
@@ -135,8 +136,8 @@ private Q_SLOTS:
 
         // From Calculate: down to Sales Channel, into it, down to Expanded.
         Control<QPushButton>("Button5")->setFocus();
-        QVERIFY(PressInMenu({Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right,
-                             Qt::Key_Down, Qt::Key_Return}));
+        QVERIFY(PressInMenu({Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down,
+                             Qt::Key_Right, Qt::Key_Down, Qt::Key_Return}));
         QCOMPARE(MainForm->SalesChannel(), 1);
         QCOMPARE(SplitTexts(), (QStringList{"$04.50", "$09.00", "$00.30", "$01.20", "$15.00"}));
         QCOMPARE(CheckedEntries(), (QStringList{"[ ] Vopra", "[x] Expanded", "[ ] Libraries"}));
