@@ -384,14 +384,19 @@ QList<TChannel> ReadChannels(TIniFile& IniFile, const TTerms& terms, const TForm
                 AllCatalogueKeys().begin(), AllCatalogueKeys().end(), [&termKey](const TCatalogueKey& own) {
                     return own.Section == TKeySection::Channel && KeyName(own) == termKey;
                 });
-            if (const QString text = reader.Text(termKey); !channelKey && !text.isEmpty())
+            if (const QString text = reader.Text(termKey); !channelKey && !text.isEmpty()) {
+                // A book's size is no term: it is the formats', so the message says where it goes.
+                const QString where =
+                    key.Kind == TKeyKind::Length
+                        ? QStringLiteral("a book's size is stated in [%1] or in a format's [%2N].")
+                              .arg(SectionName(General), SectionStem(Book))
+                        : QStringLiteral("every other term is the catalogue's, in [%1].").arg(SectionName(General));
                 throw ECatalogueError(
-                    QStringLiteral(
-                        "The catalogue file %1 has %2=%3 in [%4]: a channel states only its %5, %6 "
-                        "and its own %7 and %8; every other term is the catalogue's, in [%9].")
+                    QStringLiteral("The catalogue file %1 has %2=%3 in [%4]: a channel states only its %5, %6 "
+                                   "and its own %7 and %8; %9")
                         .arg(IniFile.FileName(), termKey, QuotedValue(text), SectionName(Channel, number),
-                             nameKey, rateKey, KeyName(ChannelBelowKey), KeyName(ChannelBandRateKey),
-                             SectionName(General)));
+                             nameKey, rateKey, KeyName(ChannelBelowKey), KeyName(ChannelBandRateKey), where));
+            }
         }
         TChannel& channel = channels.emplace_back(TChannel{*name, terms});
         channel.Terms.SetDistributionRate(rate);
