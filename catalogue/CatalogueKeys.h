@@ -28,6 +28,8 @@ enum class TKeyKind {
     Whole,    // a whole number by the integer rule, from Low to High
     Fraction, // a decimal fraction as written, no sign, no exponent
     Price,    // an amount by the decimal-number rule, with either separator
+    Length,   // a decimal and its unit (in, mm or cm), from 0 or above it, at most Most
+    TrimSize, // a width and a height "W x H", inches unless a unit follows, each above 0, at most Most
 };
 
 struct TCatalogueKey {
@@ -52,6 +54,10 @@ struct TCatalogueKey {
     std::u16string_view Absent = {};
     // Whether a file must give the key (a channel's) or, for a band's key, every band must.
     bool Required = false;
+    // A length's most, or each side's of a trim size, as a file writes it ("1 in"); and whether
+    // its least is above 0 (a page's thickness) rather than 0 itself (a spine's boards).
+    std::u16string_view Most = {};
+    bool AboveZero = false;
 };
 
 inline constexpr std::u16string_view NameAllowed =
@@ -61,6 +67,12 @@ inline constexpr std::u16string_view FractionBelowOneAllowed =
 inline constexpr std::u16string_view BandRateAllowed =
     u"a decimal fraction from the distribution rate %1 up to but not including 1";
 inline constexpr std::u16string_view WholeAllowed = u"a whole number from %1 to %2";
+inline constexpr std::u16string_view PageThicknessAllowed =
+    u"a length above 0 and at most 1 in, with its unit in, mm or cm, such as 0.0025 in or 0.064 mm";
+inline constexpr std::u16string_view SpineExtraAllowed =
+    u"a length from 0 to 10 in, with its unit in, mm or cm, such as 0.25 in";
+inline constexpr std::u16string_view BleedAllowed =
+    u"a length from 0 to 1 in, with its unit in, mm or cm, such as 0.125 in or 3 mm";
 inline constexpr qint32 MostPages = 100000;
 inline constexpr qint32 MostNameCharacters = 40;
 // The bands a format may have, Band1 to Band9, and the channels a catalogue may have beside its
@@ -168,6 +180,29 @@ inline constexpr TCatalogueKey CatalogueKeys[] = {
      .Allowed = NameAllowed,
      .What = u"the name of the catalogue's first sales channel, the one its [General] terms state",
      .Absent = u"no name"},
+    // A book's size for every format that does not state its own.
+    {.Section = TKeySection::General,
+     .Name = u"PageThickness",
+     .Kind = TKeyKind::Length,
+     .Allowed = PageThicknessAllowed,
+     .What = u"the thickness of one page of every format that states none",
+     .Absent = u"none: no spine or cover width",
+     .Most = u"1 in",
+     .AboveZero = true},
+    {.Section = TKeySection::General,
+     .Name = u"SpineExtra",
+     .Kind = TKeyKind::Length,
+     .Default = u"0 in",
+     .Allowed = SpineExtraAllowed,
+     .What = u"the length added to the spine of every format that states none",
+     .Most = u"10 in"},
+    {.Section = TKeySection::General,
+     .Name = u"Bleed",
+     .Kind = TKeyKind::Length,
+     .Default = u"0.125 in",
+     .Allowed = BleedAllowed,
+     .What = u"the bleed on each edge of the cover of every format that states none",
+     .Most = u"1 in"},
 
     // [Book<N>]: a format.
     {.Section = TKeySection::Book,
@@ -264,6 +299,37 @@ inline constexpr TCatalogueKey CatalogueKeys[] = {
      .Allowed = WholeAllowed,
      .What = u"the pages that band K's BasePrice covers",
      .Absent = u"the format's PagesInBasePrice"},
+    {.Section = TKeySection::Book,
+     .Name = u"TrimSize",
+     .Kind = TKeyKind::TrimSize,
+     .Allowed = u"a width and a height joined by x, such as 6 x 9 or 210 x 297 mm, each above 0 and at most "
+                u"100 in; in inches unless mm or cm follows",
+     .What = u"the format's trim size, its page's width and height",
+     .Absent = u"its PaperSize where that is a trim size",
+     .Most = u"100 in",
+     .AboveZero = true},
+    {.Section = TKeySection::Book,
+     .Name = u"PageThickness",
+     .Kind = TKeyKind::Length,
+     .Allowed = PageThicknessAllowed,
+     .What = u"the thickness of one of the format's pages",
+     .Absent = u"the catalogue's PageThickness",
+     .Most = u"1 in",
+     .AboveZero = true},
+    {.Section = TKeySection::Book,
+     .Name = u"SpineExtra",
+     .Kind = TKeyKind::Length,
+     .Allowed = SpineExtraAllowed,
+     .What = u"the length added to the format's spine, such as a hardcover's boards",
+     .Absent = u"the catalogue's SpineExtra",
+     .Most = u"10 in"},
+    {.Section = TKeySection::Book,
+     .Name = u"Bleed",
+     .Kind = TKeyKind::Length,
+     .Allowed = BleedAllowed,
+     .What = u"the bleed on each edge of the format's cover",
+     .Absent = u"the catalogue's Bleed",
+     .Most = u"1 in"},
 
     // [Channel<N>]: another way to the readers, on the catalogue's price list and under its terms
     // but for its distribution.

@@ -1,6 +1,7 @@
 #include "catalogue/ConfigLoader.h"
 
 #include "catalogue/CatalogueKeys.h"
+#include "catalogue/Lengths.h"
 #include "platform/Exceptions.h"
 #include "platform/ExtendedFloat.h"
 #include "platform/FormatSettings.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <memory>
 #include <new>
 #include <optional>
 #include <vector>
@@ -139,6 +141,13 @@ constexpr const TCatalogueKey& ChannelKey = CatalogueKey(Channel, u"Name");
 constexpr const TCatalogueKey& ChannelRateKey = CatalogueKey(Channel, u"DistributionRate");
 constexpr const TCatalogueKey& ChannelBelowKey = CatalogueKey(Channel, u"LowPriceBelow");
 constexpr const TCatalogueKey& ChannelBandRateKey = CatalogueKey(Channel, u"LowPriceDistributionRate");
+constexpr const TCatalogueKey& ThicknessKey = CatalogueKey(General, u"PageThickness");
+constexpr const TCatalogueKey& SpineExtraKey = CatalogueKey(General, u"SpineExtra");
+constexpr const TCatalogueKey& BleedKey = CatalogueKey(General, u"Bleed");
+constexpr const TCatalogueKey& TrimSizeKey = CatalogueKey(Book, u"TrimSize");
+constexpr const TCatalogueKey& BookThicknessKey = CatalogueKey(Book, u"PageThickness");
+constexpr const TCatalogueKey& BookSpineExtraKey = CatalogueKey(Book, u"SpineExtra");
+constexpr const TCatalogueKey& BookBleedKey = CatalogueKey(Book, u"Bleed");
 
 // One section's keys, read one by one; each bad value raises ECatalogueError, naming the file,
 // the section, the key and what the key allows.
@@ -230,6 +239,28 @@ public:
             Refuse(key, text, AllowedText(entry));
         // A written "-0" is the amount 0.
         return *value == 0 ? 0.0 : *value;
+    }
+
+    // A length with its unit, or a trim size, within what `entry` allows; nullopt when not given.
+    std::optional<TLength> Length(const QString& key, const TCatalogueKey& entry)
+    {
+        const QString text = Text(key);
+        if (text.isEmpty())
+            return std::nullopt;
+        const std::optional<TLength> length = ParseLength(text);
+        if (!length || !LengthAllowed(*length, entry))
+            Refuse(key, text, AllowedText(entry));
+        return length;
+    }
+    std::optional<TTrimSize> TrimSize(const QString& key, const TCatalogueKey& entry)
+    {
+        const QString text = Text(key);
+        if (text.isEmpty())
+            return std::nullopt;
+        const std::optional<TTrimSize> size = ParseTrimSize(text);
+        if (!size || !TrimSizeAllowed(*size, entry))
+            Refuse(key, text, AllowedText(entry));
+        return size;
     }
 
     // A name by its key's rules; nullopt when not given.
@@ -353,14 +384,19 @@ QList<TChannel> ReadChannels(TIniFile& IniFile, const TTerms& terms, const TForm
                 AllCatalogueKeys().begin(), AllCatalogueKeys().end(), [&termKey](const TCatalogueKey& own) {
                     return own.Section == TKeySection::Channel && KeyName(own) == termKey;
                 });
-            if (const QString text = reader.Text(termKey); !channelKey && !text.isEmpty())
+            if (const QString text = reader.Text(termKey); !channelKey && !text.isEmpty()) {
+                // A book's size is no term: it is the formats', so the message says where it goes.
+                const QString where =
+                    key.Kind == TKeyKind::Length
+                        ? QStringLiteral("a book's size is stated in [%1] or in a format's [%2N].")
+                              .arg(SectionName(General), SectionStem(Book))
+                        : QStringLiteral("every other term is the catalogue's, in [%1].").arg(SectionName(General));
                 throw ECatalogueError(
-                    QStringLiteral(
-                        "The catalogue file %1 has %2=%3 in [%4]: a channel states only its %5, %6 "
-                        "and its own %7 and %8; every other term is the catalogue's, in [%9].")
+                    QStringLiteral("The catalogue file %1 has %2=%3 in [%4]: a channel states only its %5, %6 "
+                                   "and its own %7 and %8; %9")
                         .arg(IniFile.FileName(), termKey, QuotedValue(text), SectionName(Channel, number),
-                             nameKey, rateKey, KeyName(ChannelBelowKey), KeyName(ChannelBandRateKey),
-                             SectionName(General)));
+                             nameKey, rateKey, KeyName(ChannelBelowKey), KeyName(ChannelBandRateKey), where));
+            }
         }
         TChannel& channel = channels.emplace_back(TChannel{*name, terms});
         channel.Terms.SetDistributionRate(rate);
@@ -383,6 +419,10 @@ struct TFormatKeys {
     QString PagesInBasePrice = KeyName(BookPagesInBaseKey);
     QString MinPages = KeyName(BookMinPagesKey);
     QString MaxPages = KeyName(BookMaxPagesKey);
+    QString TrimSize = KeyName(TrimSizeKey);
+    QString PageThickness = KeyName(BookThicknessKey);
+    QString SpineExtra = KeyName(BookSpineExtraKey);
+    QString Bleed = KeyName(BookBleedKey);
     // Each band's From, BasePrice, PricePerPage and PagesInBasePrice.
     std::array<std::array<QString, 4>, MaxBands> Bands;
     // The keys every format has had: its names and its two prices.
@@ -471,6 +511,29 @@ void ReadBands(TSectionReader& reader, const TFormatKeys& keys, TBook& book)
     }
 }
 
+// The format's trim size and its own lengths, kept only where its section states one of them.
+void ReadFormatSize(TSectionReader& reader, const TFormatKeys& keys, TBook& book)
+{
+    TFormatSize size;
+    size.TrimSize = reader.TrimSize(keys.TrimSize, TrimSizeKey);
+    size.Sizes.PageThickness = reader.Length(keys.PageThickness, BookThicknessKey);
+    size.Sizes.SpineExtra = reader.Length(keys.SpineExtra, BookSpineExtraKey);
+    size.Sizes.Bleed = reader.Length(keys.Bleed, BookBleedKey);
+    if (size != TFormatSize())
+        book.Size = std::make_shared<const TFormatSize>(std::move(size));
+}
+
+// The lengths [General] states for every format.
+TSizeKeys ReadGeneralSizes(TIniFile& IniFile, const TFormatSettings& settings)
+{
+    TSectionReader reader(IniFile, SectionName(General), settings);
+    TSizeKeys sizes;
+    sizes.PageThickness = reader.Length(KeyName(ThicknessKey), ThicknessKey);
+    sizes.SpineExtra = reader.Length(KeyName(SpineExtraKey), SpineExtraKey);
+    sizes.Bleed = reader.Length(KeyName(BleedKey), BleedKey);
+    return sizes;
+}
+
 // Fills a format for each of BookNumbers, in order.
 void ReadSections(TIniFile& IniFile, TCatalogue& catalogue, const TFormatSettings& settings,
                   const TProgress& progress)
@@ -495,6 +558,7 @@ void ReadSections(TIniFile& IniFile, TCatalogue& catalogue, const TFormatSetting
             TSectionReader reader(IniFile, BookNumber, settings);
             ReadFormatRange(reader, keys, catalogue.Terms, book);
             ReadBands(reader, keys, book);
+            ReadFormatSize(reader, keys, book);
         }
         ReportProgress(progress, catalogue.Books.size(), catalogue.BookNumbers.size());
     }
@@ -564,7 +628,9 @@ void ReadCatalogue(TIniFile& IniFile, TCatalogue& catalogue, const TFormatSettin
     // The terms and the channels are read whole before anything is kept.
     TTerms terms = ReadTerms(IniFile, settings);
     QList<TChannel> channels = ReadChannels(IniFile, terms, settings);
+    TSizeKeys sizes = ReadGeneralSizes(IniFile, settings);
     catalogue.Terms = std::move(terms);
+    catalogue.Sizes = std::move(sizes);
     catalogue.ChannelName = channels.takeFirst().Name;
     catalogue.Channels = std::move(channels);
     catalogue.UnreadPrices = QList<TUnreadPrice>();

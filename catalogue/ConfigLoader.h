@@ -19,18 +19,19 @@ public:
     const char* ClassName() const noexcept override { return "ECatalogueError"; }
 };
 
-// Reads the service's terms (ReadTerms) and the catalogue's channels (ChannelName in [General],
-// then the sections "Channel1" to "Channel7"), then BookCount and PriceDate from section
-// "General", then format N from section "Book<N>" for each such section below the count: only
-// those are kept, so time and memory follow the file, not the count. Every key is read as the
-// table of CatalogueKeys.h says. Prices may use the decimal separator of `settings` (the user's
-// locale's, in the windows), the full stop or the comma; a format's BasePrice or PricePerPage that
-// does not read counts as 0 and is kept in UnreadPrices. BookIndex is not touched.
+// Reads the service's terms (ReadTerms), the catalogue's channels (ChannelName in [General],
+// then the sections "Channel1" to "Channel7") and the lengths of a book's size that [General]
+// states for every format (Sizes), then BookCount and PriceDate from section "General", then
+// format N from section "Book<N>" for each such section below the count: only those are kept, so
+// time and memory follow the file, not the count. Every key is read as the table of
+// CatalogueKeys.h says. Prices may use the decimal separator of `settings` (the user's locale's,
+// in the windows), the full stop or the comma; a format's BasePrice or PricePerPage that does not
+// read counts as 0 and is kept in UnreadPrices. BookIndex is not touched.
 //
-// Terms out of their range, and a channel that cannot be used, raise ECatalogueError before
-// anything else is read. So does a format whose own page range, pages in the base price or page
-// bands cannot be used, naming its section: the formats read are dropped then, leaving no format
-// to show.
+// Terms out of their range, a channel that cannot be used, and a length of [General] that does
+// not read or lies outside its range raise ECatalogueError before anything else is read. So does
+// a format whose own page range, pages in the base price, page bands or size cannot be used,
+// naming its section: the formats read are dropped then, leaving no format to show.
 //
 // A negative count raises ERangeError "Range check error" and a catalogue that does not fit
 // in memory EOutOfMemory "Out of memory"; both leave BookCount and PriceDate read and no

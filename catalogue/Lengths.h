@@ -4,6 +4,7 @@
 // kept as the decimal its text writes with its unit, so that the sizes worked out from it are the
 // ones an author works out by hand (pricing/BookSize.h).
 
+#include "catalogue/CatalogueKeys.h"
 #include "catalogue/Terms.h"
 
 #include <QStringView>
@@ -39,6 +40,19 @@ struct TTrimSize {
 // or "×" (U+00D7) with spaces around it or none, then "in", "mm" or "cm" in any case, inches
 // when none ("6 x 9", "8.5 x 11", "12 x 19 cm", "210×297 mm"). nullopt for any other text.
 std::optional<TTrimSize> ParseTrimSize(QStringView text);
+
+// -1, 0 or 1 as `a` is shorter than, as long as or longer than `b`, exactly (1 in = 25.4 mm).
+int CompareLengths(const TLength& a, const TLength& b);
+
+// Whether `length` lies within what `key`, a length's or a trim size's, allows: above 0 or from 0
+// as the key says, and at most its Most; for a trim size, each of its sides.
+bool LengthAllowed(const TLength& length, const TCatalogueKey& key);
+bool TrimSizeAllowed(const TTrimSize& size, const TCatalogueKey& key);
+
+// What a catalogue that states none counts as: the defaults of [General]'s SpineExtra (0 in) and
+// Bleed (0.125 in).
+const TLength& DefaultSpineExtra();
+const TLength& DefaultBleed();
 
 // The keys of a book's size that a format states, or [General] states for every format that
 // states none of its own; each nullopt where not stated.

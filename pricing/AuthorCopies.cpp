@@ -4,6 +4,7 @@
 #include "pricing/Money.h"
 #include "pricing/PriceSearch.h"
 #include "pricing/PriceSplit.h"
+#include "pricing/TakenInput.h"
 
 #include <algorithm>
 
@@ -26,25 +27,11 @@ qint64 DivideUp(qint64 a, qint64 b)
     return a % b > 0 ? quotient + 1 : quotient;
 }
 
-[[noreturn]] void RaiseNotTaken(const QString& text, const QString& allowed)
-{
-    throw EConvertError(QStringLiteral("'%1' cannot be taken: %2").arg(text, allowed));
-}
-
 } // namespace
 
 qint64 TakeCopies(const QString& text)
 {
-    const QString digits = text.trimmed();
-    // At most seven digits, so the number is read without overflow.
-    bool plain = !digits.isEmpty() && digits.size() <= 7;
-    for (const QChar c : digits)
-        plain = plain && c >= u'0' && c <= u'9';
-    const qint64 copies = plain ? digits.toLongLong() : 0;
-    if (copies < 1 || copies > MaxOrderCopies)
-        RaiseNotTaken(text,
-                      QStringLiteral("Copies must be a whole number from 1 to %1.").arg(MaxOrderCopies));
-    return copies;
+    return TakeWholeNumber(text, u"Copies", 1, MaxOrderCopies);
 }
 
 qint64 TakeHandAmount(const QString& text, QStringView caption, const TTerms& terms,

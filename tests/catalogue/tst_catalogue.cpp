@@ -1,5 +1,6 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/ConfigLoader.h"
+#include "catalogue/Lengths.h"
 #include "common/Catalogues.h"
 #include "common/FileBytes.h"
 #include "common/UnreadableFiles.h"
@@ -97,6 +98,7 @@ private Q_SLOTS:
     void badTermsAreRefusedNamingFileKeyAndRange_data();
     void badTermsAreRefusedNamingFileKeyAndRange();
     void pageRangesBandsAndChannelsAreRead();
+    void sizeKeysAreReadFromTheFormatsAndGeneral();
     void badNewKeysAreRefusedNamingFileSectionKeyAndWhatItAllows_data();
     void badNewKeysAreRefusedNamingFileSectionKeyAndWhatItAllows();
     void unreadPricesAreListedOnce_data();
@@ -553,7 +555,9 @@ void TestCatalogue::sampleCatalogueHoldsEverySection()
         QVERIFY(book.BasePrice > 0.0 && book.BasePrice < 50.0);
         QVERIFY(book.PricePerPage > 0.0 && book.PricePerPage < 0.1);
         QVERIFY(book.Bands.isEmpty() && !book.MinPages && !book.MaxPages && !book.PagesInBasePrice);
+        QVERIFY(!book.Size);
     }
+    QVERIFY(catalogue.Sizes == TSizeKeys());
 }
 
 void TestCatalogue::termsAreReadFromGeneral()
@@ -838,6 +842,54 @@ void TestCatalogue::pageRangesBandsAndChannelsAreRead()
     QVERIFY(catalogue.Books.first().Bands.isEmpty());
 }
 
+void TestCatalogue::sizeKeysAreReadFromTheFormatsAndGeneral()
+{
+    const auto length = [](const char* text) { return ParseLength(QString::fromUtf8(text)); };
+    TCatalogue catalogue;
+    Load("[General]\nBookCount=6\nPageThickness=0.0025 in\nSpineExtra=\nBleed=3 mm\n"
+         // A paper size that is no trim size is no error, and gives the format no size of its own.
+         "[Book0]\nQuality=Plain\nPaperSize=Digest\nBasePrice=4.5\n"
+         "[Book1]\nPaperSize=6 x 9\nTrimSize=5,5 X 8,5 in\nPageThickness=0.0572 mm\nSpineExtra=0.25in\n"
+         "Bleed=0 in\n"
+         // Empty values count as absent.
+         "[Book2]\nPaperSize=A5\nTrimSize=\nPageThickness=\nMinPages=120\n"
+         // Keys in any case, and the ends of their ranges.
+         "[Book3]\nbleed=1 IN\nPAGETHICKNESS=25.4 mm\nSpineExtra=25.4 cm\nTrimSize=0.001 x 2540 mm\n"
+         // A format's own lengths alone, without a trim size.
+         "[Book4]\nPaperSize=8.5 x 11\nSpineExtra=0 mm\n"
+         "[Book5]\nPaperSize=13.5 x 21.5 cm\n",
+         catalogue);
+    QCOMPARE(catalogue.Sizes.PageThickness, length("0.0025 in"));
+    QCOMPARE(catalogue.Sizes.SpineExtra, std::nullopt);
+    QCOMPARE(catalogue.Sizes.Bleed, length("3 mm"));
+
+    QCOMPARE(BookAt(catalogue, 0)->Size, nullptr);
+    QCOMPARE(BookAt(catalogue, 0)->PaperSize, QStringLiteral("Digest"));
+    const TBook& own = *BookAt(catalogue, 1);
+    QVERIFY(own.Size);
+    QCOMPARE(own.Size->TrimSize, ParseTrimSize(u"5.5 x 8.5"));
+    QCOMPARE(own.Size->Sizes.PageThickness, length("0.0572 mm"));
+    QCOMPARE(own.Size->Sizes.SpineExtra, length("0.25 in"));
+    QCOMPARE(own.Size->Sizes.Bleed, length("0 in"));
+    QCOMPARE(BookAt(catalogue, 2)->Size, nullptr);
+    QCOMPARE(BookAt(catalogue, 2)->MinPages, std::optional<qint32>(120));
+    const TBook& ends = *BookAt(catalogue, 3);
+    QVERIFY(ends.Size);
+    QCOMPARE(ends.Size->TrimSize, ParseTrimSize(u"0.001 x 2540 mm"));
+    QCOMPARE(ends.Size->Sizes,
+             (TSizeKeys{length("25.4 mm"), length("25.4 cm"), length("1 in")}));
+    QVERIFY(BookAt(catalogue, 4)->Size);
+    QCOMPARE(BookAt(catalogue, 4)->Size->TrimSize, std::nullopt);
+    QCOMPARE(BookAt(catalogue, 4)->Size->Sizes, (TSizeKeys{std::nullopt, length("0 mm"), std::nullopt}));
+    QCOMPARE(BookAt(catalogue, 5)->Size, nullptr);
+
+    // A catalogue without any of them: no format has a size of its own, [General] states none.
+    Load("[General]\nBookCount=2\nMinPages=24\n" + FullBook1, catalogue);
+    QCOMPARE(catalogue.Books.size(), 1);
+    QCOMPARE(catalogue.Books.first().Size, nullptr);
+    QVERIFY(catalogue.Sizes == TSizeKeys());
+}
+
 void TestCatalogue::badNewKeysAreRefusedNamingFileSectionKeyAndWhatItAllows_data()
 {
     QTest::addColumn<QByteArray>("sections"); // after [General] with a page range from 24 to 828
@@ -934,6 +986,52 @@ void TestCatalogue::badNewKeysAreRefusedNamingFileSectionKeyAndWhatItAllows_data
     QTest::newRow("a gap between channels")
         << QByteArray(channel + "[Channel3]\nName=Third\nDistributionRate=0.1")
         << QStringLiteral("a section [Channel3] but not [Channel2]: ") + channels << false;
+
+    const QString thickness = QStringLiteral(
+        "a length above 0 and at most 1 in, with its unit in, mm or cm, such as 0.0025 in or 0.064 mm");
+    const QString extra = QStringLiteral("a length from 0 to 10 in, with its unit in, mm or cm, such as 0.25 in");
+    const QString bleed =
+        QStringLiteral("a length from 0 to 1 in, with its unit in, mm or cm, such as 0.125 in or 3 mm");
+    const QString trim =
+        QStringLiteral("a width and a height joined by x, such as 6 x 9 or 210 x 297 mm, each above 0 and at "
+                       "most 100 in; in inches unless mm or cm follows");
+    QTest::newRow("a page's thickness without its unit")
+        << QByteArray("[General]\nPageThickness=0.0025")
+        << bad("PageThickness", "0.0025", "General", thickness) << false;
+    QTest::newRow("a page's thickness of 0") << QByteArray("[General]\nPageThickness=0 mm")
+                                             << bad("PageThickness", "0 mm", "General", thickness) << false;
+    QTest::newRow("a page's thickness above an inch")
+        << QByteArray("[General]\nPageThickness=25.41 mm")
+        << bad("PageThickness", "25.41 mm", "General", thickness) << false;
+    QTest::newRow("a spine's extra negative") << QByteArray("[General]\nSpineExtra=-0.1 in")
+                                              << bad("SpineExtra", "-0.1 in", "General", extra) << false;
+    QTest::newRow("a spine's extra above 10 in") << QByteArray("[General]\nSpineExtra=25.5 cm")
+                                                 << bad("SpineExtra", "25.5 cm", "General", extra) << false;
+    QTest::newRow("a bleed in feet") << QByteArray("[General]\nBleed=0.01 ft")
+                                     << bad("Bleed", "0.01 ft", "General", bleed) << false;
+    QTest::newRow("a bleed above an inch") << QByteArray("[General]\nBleed=1.0001 in")
+                                           << bad("Bleed", "1.0001 in", "General", bleed) << false;
+    QTest::newRow("a page's thickness written for a channel")
+        << channel + "PageThickness=0.0025 in\n"
+        << QStringLiteral("PageThickness=0.0025 in in [Channel1]: a channel states only its Name, DistributionRate "
+                          "and its own LowPriceBelow and LowPriceDistributionRate; a book's size is stated in "
+                          "[General] or in a format's [BookN].")
+        << false;
+    QTest::newRow("a trim size in words") << QByteArray("[Book1]\nTrimSize=6 by 9")
+                                          << bad("TrimSize", "6 by 9", "Book1", trim) << true;
+    QTest::newRow("a trim size of no width") << QByteArray("[Book1]\nTrimSize=0 x 9")
+                                             << bad("TrimSize", "0 x 9", "Book1", trim) << true;
+    QTest::newRow("a trim size above 100 in") << QByteArray("[Book1]\nTrimSize=210 x 2541 mm")
+                                              << bad("TrimSize", "210 x 2541 mm", "Book1", trim) << true;
+    QTest::newRow("a trim size in feet") << QByteArray("[Book1]\nPaperSize=6 x 9\nTrimSize=6 x 9 ft")
+                                         << bad("TrimSize", "6 x 9 ft", "Book1", trim) << true;
+    QTest::newRow("a format's page thickness without its unit")
+        << QByteArray("[Book1]\nPageThickness=0,0025")
+        << bad("PageThickness", "0,0025", "Book1", thickness) << true;
+    QTest::newRow("a format's spine extra in words")
+        << QByteArray("[Book1]\nSpineExtra=boards") << bad("SpineExtra", "boards", "Book1", extra) << true;
+    QTest::newRow("a format's bleed negative") << QByteArray("[Book1]\nBleed=-3 mm")
+                                               << bad("Bleed", "-3 mm", "Book1", bleed) << true;
 
     const QString pages = QStringLiteral("a whole number from %1 to %2");
     const QString within = pages.arg(24).arg(828) + QStringLiteral(", within the catalogue's page range");

@@ -3,6 +3,7 @@
 // a key left out counts as, and the table of what each refusal allows says it as the program does.
 
 #include "catalogue/CatalogueKeys.h"
+#include "catalogue/Lengths.h"
 #include "catalogue/Terms.h"
 
 #include <QFile>
@@ -177,6 +178,16 @@ private Q_SLOTS:
             case TKeyKind::Symbol:
                 QVERIFY2(value.size() >= key.Low && value.size() <= key.High, qPrintable(where));
                 break;
+            case TKeyKind::Length: {
+                const std::optional<TLength> length = ParseLength(value);
+                QVERIFY2(length && LengthAllowed(*length, key), qPrintable(where));
+                break;
+            }
+            case TKeyKind::TrimSize: {
+                const std::optional<TTrimSize> size = ParseTrimSize(value);
+                QVERIFY2(size && TrimSizeAllowed(*size, key), qPrintable(where));
+                break;
+            }
             case TKeyKind::Text: break;
             }
             QVERIFY2(!key.Required, qPrintable(where));

@@ -1,0 +1,180 @@
+#include "pricing/BookSize.h"
+
+#include "pricing/ExactSplit.h"
+#include "pricing/TakenInput.h"
+
+#include <algorithm>
+#include <string>
+
+namespace vopra {
+
+namespace {
+
+constexpr const TCatalogueKey& TrimSizeKey = CatalogueKey(TKeySection::Book, u"TrimSize");
+
+// The format's own length where it states one, else [General]'s.
+std::optional<TLength> SizeKey(const TBook& book, std::optional<TLength> TSizeKeys::*key,
+                               const TSizeKeys& general)
+{
+    if (book.Size && (book.Size->Sizes.*key).has_value())
+        return book.Size->Sizes.*key;
+    return general.*key;
+}
+
+// The value rounded half up to `decimals` places, for a value of 0 or more, with `separator`.
+QString Rounded(const mpq_class& value, int decimals, QChar separator)
+{
+    mpz_class scale;
+    mpz_ui_pow_ui(scale.get_mpz_t(), 10, static_cast<unsigned long>(decimals));
+    // floor(value × 10^decimals + 1/2) = floor((2 × n × 10^decimals + d) / (2 × d)).
+    const mpz_class units = (2 * value.get_num() * scale + value.get_den()) / (2 * value.get_den());
+    std::string digits = units.get_str(10);
+    const auto places = static_cast<std::size_t>(decimals);
+    if (digits.size() <= places)
+        digits.insert(0, places + 1 - digits.size(), '0');
+    const QString text = QString::fromLatin1(digits.data(), static_cast<qsizetype>(digits.size()));
+    if (decimals == 0)
+        return text;
+    return text.first(text.size() - decimals) + separator + text.last(decimals);
+}
+
+const mpq_class& MillimetresPerInch()
+{
+    static const mpq_class perInch(127, 5);
+    return perInch;
+}
+
+QString InchesText(const mpq_class& inches, QChar separator)
+{
+    return Rounded(inches, 3, separator);
+}
+
+QString MillimetresText(const mpq_class& inches, QChar separator)
+{
+    return Rounded(inches * MillimetresPerInch(), 1, separator);
+}
+
+QString MissingText(const QStringList& missing)
+{
+    return QStringLiteral("needs %1 in the catalogue").arg(missing.join(QStringLiteral(" and ")));
+}
+
+QString LengthText(const TSizeFigure& figure, QChar separator)
+{
+    if (!figure.Inches)
+        return MissingText(figure.Missing);
+    return QStringLiteral("%1 in (%2 mm)")
+        .arg(InchesText(*figure.Inches, separator), MillimetresText(*figure.Inches, separator));
+}
+
+} // namespace
+
+mpq_class Inches(const TLength& length)
+{
+    const mpq_class value = Rational(length.Value);
+    switch (length.Unit) {
+    case TLengthUnit::Inch: return value;
+    case TLengthUnit::Millimetre: return value / MillimetresPerInch();
+    case TLengthUnit::Centimetre: return value * 10 / MillimetresPerInch();
+    }
+    return value;
+}
+
+std::optional<TTrimInches> TrimInches(const TBook& book)
+{
+    std::optional<TTrimSize> size;
+    if (book.Size && book.Size->TrimSize)
+        size = book.Size->TrimSize;
+    else if (const std::optional<TTrimSize> paper = ParseTrimSize(book.PaperSize);
+             paper && TrimSizeAllowed(*paper, TrimSizeKey))
+        size = paper;
+    if (!size)
+        return std::nullopt;
+    return TTrimInches{Inches({size->Width, size->Unit}), Inches({size->Height, size->Unit})};
+}
+
+qint32 DefaultWordsPerPage(const TBook& book)
+{
+    const std::optional<TTrimInches> trim = TrimInches(book);
+    if (!trim)
+        return BaseWordsPerPage;
+    // The words of a 6 × 9 in page scaled by the trim's area, halves up.
+    const mpq_class words = BaseWordsPerPage * trim->Width * trim->Height / 54;
+    const mpz_class rounded = (2 * words.get_num() + words.get_den()) / (2 * words.get_den());
+    if (rounded > MaxWordsPerPage)
+        return MaxWordsPerPage;
+    return std::max(MinWordsPerPage, static_cast<qint32>(rounded.get_si()));
+}
+
+qint32 EstimatedPages(qint32 wordCount, qint32 wordsPerPage)
+{
+    const qint32 pages = (wordCount + wordsPerPage - 1) / wordsPerPage;
+    return pages % 2 == 0 ? pages : pages + 1;
+}
+
+TBookSize BookSize(const TBook& book, const TSizeKeys& general, qint32 pages)
+{
+    const QString trimKey = QStringLiteral("TrimSize");
+    const QString thicknessKey = QStringLiteral("PageThickness");
+    TBookSize size;
+    const std::optional<TTrimInches> trim = TrimInches(book);
+    const std::optional<TLength> thickness = SizeKey(book, &TSizeKeys::PageThickness, general);
+    const mpq_class extra = Inches(SizeKey(book, &TSizeKeys::SpineExtra, general).value_or(DefaultSpineExtra()));
+    const mpq_class bleed = Inches(SizeKey(book, &TSizeKeys::Bleed, general).value_or(DefaultBleed()));
+
+    if (trim) {
+        size.TrimWidth.Inches = trim->Width;
+        size.TrimHeight.Inches = trim->Height;
+        size.CoverHeight.Inches = trim->Height + 2 * bleed;
+    } else {
+        for (TSizeFigure* figure : {&size.TrimWidth, &size.TrimHeight, &size.CoverHeight, &size.CoverWidth})
+            figure->Missing << trimKey;
+    }
+    if (thickness) {
+        size.SpineWidth.Inches = mpq_class(pages) * Inches(*thickness) + extra;
+        if (trim)
+            size.CoverWidth.Inches = 2 * trim->Width + *size.SpineWidth.Inches + 2 * bleed;
+    } else {
+        size.SpineWidth.Missing << thicknessKey;
+        size.CoverWidth.Missing << thicknessKey;
+    }
+    return size;
+}
+
+TBookSizeTexts BookSizeTexts(const TBookSize& size, const TFormatSettings& settings)
+{
+    const QChar separator = settings.DecimalSeparator;
+    TBookSizeTexts texts;
+    if (size.TrimWidth.Inches && size.TrimHeight.Inches) {
+        const mpq_class& width = *size.TrimWidth.Inches;
+        const mpq_class& height = *size.TrimHeight.Inches;
+        texts.TrimSize = QStringLiteral("%1 × %2 in (%3 × %4 mm)")
+                             .arg(InchesText(width, separator), InchesText(height, separator),
+                                  MillimetresText(width, separator), MillimetresText(height, separator));
+    } else {
+        texts.TrimSize = MissingText(size.TrimWidth.Inches ? size.TrimHeight.Missing : size.TrimWidth.Missing);
+    }
+    texts.SpineWidth = LengthText(size.SpineWidth, separator);
+    texts.CoverWidth = LengthText(size.CoverWidth, separator);
+    texts.CoverHeight = LengthText(size.CoverHeight, separator);
+    return texts;
+}
+
+QString EstimatedPagesText(qint32 pages, qint32 minPages, qint32 maxPages)
+{
+    if (pages >= minPages && pages <= maxPages)
+        return QString::number(pages);
+    return QStringLiteral("%1 (outside this format's %2 to %3 pages)").arg(pages).arg(minPages).arg(maxPages);
+}
+
+qint32 TakeWordCount(const QString& text)
+{
+    return static_cast<qint32>(TakeWholeNumber(text, u"Word Count", MinWordCount, MaxWordCount));
+}
+
+qint32 TakeWordsPerPage(const QString& text)
+{
+    return static_cast<qint32>(TakeWholeNumber(text, u"Words per Page", MinWordsPerPage, MaxWordsPerPage));
+}
+
+} // namespace vopra
