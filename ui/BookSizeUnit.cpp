@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QShortcut>
 
+#include <algorithm>
+
 namespace vopra {
 
 namespace {
@@ -43,6 +45,17 @@ TBookSizeForm::TBookSizeForm(TMainForm* mainForm)
     setFont(DesignFont(11));
     ui->setupUi(this);
     ui->CloseButton->setIcon(BakedIcon(QStringLiteral(":/icons/close.svg")));
+    // Both boxes' captions as wide as the widest, so that their fields line up.
+    const QList<QLabel*> captions{ui->WordCountLabel,  ui->WordsPerPageLabel, ui->EstimatedPagesLabel,
+                                  ui->TrimSizeLabel,   ui->SpineWidthLabel,   ui->CoverWidthLabel,
+                                  ui->CoverHeightLabel};
+    int captionWidth = 0;
+    for (const QLabel* caption : captions)
+        captionWidth = std::max(captionWidth, caption->sizeHint().width());
+    for (QLabel* caption : captions) {
+        caption->setMinimumWidth(captionWidth);
+        caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
     ShowInputs();
 
     Bind(this, mainForm, &TMainForm::Refreshed, &TBookSizeForm::MainFormRefreshed);

@@ -1,9 +1,10 @@
 // The windows beside the main window, Author Copies and Book Size, of the real executable under a
 // window manager (openbox on the virtual X server), on the screen the test is given: 1920 by 1080
-// at scales 1 and 2, and 1366 by 768 at the scale QT_SCALE_FACTOR sets. At scale 1 the whole
-// frame opens beside the main window's; at scale 2 (a screen of 960 by 540) it lies on the
-// screen, title bar and borders included; and Author Copies stays there as a catalogue with a
-// sales channel, opened from it, widens it.
+// at scales 1 and 2, and 1366 by 768 at the scale QT_SCALE_FACTOR sets. The whole frame lies on
+// the screen, title bar and borders included, beside the main window's where the screen has room
+// for it there (on the large screen at scale 1, not at scale 2, a screen of 960 by 540, nor on
+// the small one); and Author Copies stays there as a catalogue with a sales channel, opened from
+// it, widens it.
 
 #include "XSession.h"
 
@@ -30,7 +31,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("scale"); // there is room beside the main window at scale 1
+        QTest::addColumn<QString>("scale");
         // At the scale the test is given, else at 1 and at 2.
         const QString given = qEnvironmentVariable("QT_SCALE_FACTOR");
         for (const auto& [title, key] : {std::pair{"Author Copies", "F4"}, std::pair{"Book Size", "F5"}}) {
@@ -47,7 +48,6 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(QString, key);
         QFETCH(QString, scale);
-        const bool beside = scale == u"1";
         QProcess program;
         const XWindow main = StartProgramAt(program, scale);
         QVERIFY(!main.id.isEmpty());
@@ -59,13 +59,19 @@ private Q_SLOTS:
         QVERIFY(screen.isValid());
         const QRect mainFrame = FrameRect(main);
         QVERIFY(mainFrame.isValid());
+        // Whether a frame as wide as `shown` fits between the main window's and the screen's edge.
+        const auto room = [&](const QRect& shown) {
+            return mainFrame.left() - screen.left() >= shown.width()
+                   || screen.right() - mainFrame.right() >= shown.width();
+        };
         const QRect frame = FrameWhen(window, [&](const QRect& shown) {
             return screen.contains(shown) && shown.height() > ClientRect(window).height()
-                   && (!beside || !shown.intersects(mainFrame));
+                   && (!room(shown) || !shown.intersects(mainFrame));
         });
         QVERIFY2(screen.contains(frame), qPrintable(FrameText(frame)));
         QVERIFY(frame.height() > ClientRect(window).height()); // the title bar counted
-        if (beside) {
+        QCOMPARE(room(frame), scale == u"1" && screen.width() >= 1920);
+        if (room(frame)) {
             QVERIFY2(!frame.intersects(mainFrame),
                      qPrintable(FrameText(frame) + QStringLiteral(" over the main window's ")
                                 + FrameText(mainFrame)));

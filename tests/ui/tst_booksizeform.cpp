@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <algorithm>
@@ -188,8 +189,10 @@ private Q_SLOTS:
         QVERIFY(Open());
         Type("WordCountEdit", words);
         QCOMPARE(Figure("EstimatedPagesEdit"), estimate);
+        // Its mnemonic clicks it a moment later, as a button shows itself pressed.
+        QSignalSpy clicked(Control<QPushButton>("UsePagesButton", BookSize()), &QPushButton::clicked);
         QTest::keyClick(BookSize()->focusWidget(), Qt::Key_U, Qt::AltModifier);
-        QVERIFY(QTest::qWaitFor([&] { return MainForm->PageCount() == pages; }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return clicked.count() == 1; }, 2000));
         QCOMPARE(MainForm->PageCountText(), QString::number(pages));
         QVERIFY2(Inputs().endsWith(QStringLiteral(" at %1 pages").arg(pages)), qPrintable(Inputs()));
         QCOMPARE(Figure("EstimatedPagesEdit"), estimate);
