@@ -343,7 +343,8 @@ private Q_SLOTS:
             const QPoint at = target == MainForm ? QPoint(200, 12) : QPoint(2, 2);
             QCOMPARE(ContextMenu(target, at, true),
                      (QStringList{QStringLiteral("Compare Formats\u2026\tF3"),
-                                  QStringLiteral("Author Copies\u2026\tF4"), QStringLiteral("Copy Split\t"),
+                                  QStringLiteral("Author Copies\u2026\tF4"),
+                                  QStringLiteral("Book Size\u2026\tF5"), QStringLiteral("Copy Split\t"),
                                   QStringLiteral("Open Catalogue\u2026\tCtrl+O")}));
         }
         QVERIFY(Compare());
