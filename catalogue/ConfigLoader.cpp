@@ -390,10 +390,12 @@ QList<TChannel> ReadChannels(TIniFile& IniFile, const TTerms& terms, const TForm
                     key.Kind == TKeyKind::Length
                         ? QStringLiteral("a book's size is stated in [%1] or in a format's [%2N].")
                               .arg(SectionName(General), SectionStem(Book))
-                        : QStringLiteral("every other term is the catalogue's, in [%1].").arg(SectionName(General));
+                        : QStringLiteral("every other term is the catalogue's, in [%1].")
+                              .arg(SectionName(General));
                 throw ECatalogueError(
-                    QStringLiteral("The catalogue file %1 has %2=%3 in [%4]: a channel states only its %5, %6 "
-                                   "and its own %7 and %8; %9")
+                    QStringLiteral(
+                        "The catalogue file %1 has %2=%3 in [%4]: a channel states only its %5, %6 "
+                        "and its own %7 and %8; %9")
                         .arg(IniFile.FileName(), termKey, QuotedValue(text), SectionName(Channel, number),
                              nameKey, rateKey, KeyName(ChannelBelowKey), KeyName(ChannelBandRateKey), where));
             }

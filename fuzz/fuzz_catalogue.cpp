@@ -7,7 +7,9 @@
 // error or finite amounts whose two shares add up to what remains. Every channel taken has a
 // name of its own and differs from the catalogue's terms only by its distribution; every band
 // taken begins above the one before at prices of 0 or more; a format's range lies within the
-// catalogue's. A price counted as 0 because it does not read is listed with its section, key and
+// catalogue's; the lengths of a book's size taken lie within their ranges, a format has a size of
+// its own exactly where its section states one, and its figures at the ends of its page range
+// are each a length or the keys it lacks. A price counted as 0 because it does not read is listed with its section, key and
 // text. No service, channel or currency taken holds a format character, which would turn the
 // amounts around or hide what the text holds, and a refusal's message shows every character it
 // quotes and no value longer than 60 characters.
@@ -15,8 +17,10 @@
 #include "FuzzSupport.h"
 
 #include "catalogue/ConfigLoader.h"
+#include "catalogue/Lengths.h"
 #include "platform/Exceptions.h"
 #include "platform/FormatSettings.h"
+#include "pricing/BookSize.h"
 #include "pricing/PriceSplit.h"
 
 #include <algorithm>
@@ -274,6 +278,53 @@ void CheckFormat(const TBook& book, const TTerms& terms)
     }
 }
 
+void CheckLengths(const TSizeKeys& sizes, TKeySection section)
+{
+    const std::pair<const std::optional<TLength>*, const char16_t*> lengths[] = {
+        {&sizes.PageThickness, u"PageThickness"},
+        {&sizes.SpineExtra, u"SpineExtra"},
+        {&sizes.Bleed, u"Bleed"}};
+    for (const auto& [length, name] : lengths) {
+        const TCatalogueKey* key = nullptr;
+        for (const TCatalogueKey& entry : AllCatalogueKeys()) {
+            if (entry.Section == section && entry.Name == name)
+                key = &entry;
+        }
+        FUZZ_CHECK(key != nullptr && (!*length || LengthAllowed(**length, *key)), "%s of %s beyond its range",
+                   qPrintable(QString::fromUtf16(name)),
+                   *length ? qPrintable((*length)->Value.Text()) : "none");
+    }
+}
+
+// A format's size as its section states it, and its figures at `pages`: each a length of 0 or
+// more, or the keys the catalogue lacks for it.
+void CheckSize(TIniFile& ini, const QString& section, const TBook& book, const TSizeKeys& general,
+               qint32 pages)
+{
+    bool states = false;
+    for (const char16_t* key : {u"TrimSize", u"PageThickness", u"SpineExtra", u"Bleed"})
+        states = states || !ini.ReadString(section, QString::fromUtf16(key), QString()).isEmpty();
+    FUZZ_CHECK(states == (book.Size != nullptr), "[%s] states %s size, yet its format has %s",
+               qPrintable(section), states ? "a" : "no", book.Size ? "one" : "none");
+    if (book.Size) {
+        FUZZ_CHECK(!book.Size->TrimSize
+                       || TrimSizeAllowed(*book.Size->TrimSize, CatalogueKey(TKeySection::Book, u"TrimSize")),
+                   "[%s]'s trim size beyond its range", qPrintable(section));
+        CheckLengths(book.Size->Sizes, TKeySection::Book);
+    }
+    const TBookSize size = BookSize(book, general, pages);
+    for (const TSizeFigure* figure :
+         {&size.TrimWidth, &size.TrimHeight, &size.SpineWidth, &size.CoverWidth, &size.CoverHeight})
+        FUZZ_CHECK(figure->Inches ? *figure->Inches >= 0 && figure->Missing.isEmpty()
+                                  : !figure->Missing.isEmpty(),
+                   "[%s]'s size at %d pages: a figure both given and missing, or neither",
+                   qPrintable(section), pages);
+    const TBookSizeTexts texts = BookSizeTexts(size, TFormatSettings());
+    FUZZ_CHECK(!texts.TrimSize.isEmpty() && !texts.SpineWidth.isEmpty() && !texts.CoverWidth.isEmpty()
+                   && !texts.CoverHeight.isEmpty(),
+               "[%s]'s size at %d pages without a text", qPrintable(section), pages);
+}
+
 // Each price listed as not read is its section's text for that key, and counts as 0.
 void CheckUnreadPrices(TIniFile& ini, const TCatalogue& catalogue)
 {
@@ -387,8 +438,15 @@ std::optional<TTerms> Load(TIniFile& ini, QChar separator, qint32 index)
         CheckTerms(ini, *terms);
         CheckChannels(ini, catalogue);
         CheckUnreadPrices(ini, catalogue);
-        for (const TBook& book : catalogue.Books)
+        CheckLengths(catalogue.Sizes, TKeySection::General);
+        for (qsizetype i = 0; i < catalogue.Books.size(); ++i) {
+            const TBook& book = catalogue.Books[i];
             CheckFormat(book, *terms);
+            const QString section = QStringLiteral("Book") + QString::number(catalogue.BookNumbers[i]);
+            for (const qint32 pages :
+                 {book.MinPages.value_or(terms->MinPages()), book.MaxPages.value_or(terms->MaxPages())})
+                CheckSize(ini, section, book, catalogue.Sizes, pages);
+        }
         const TBook* book = CurrentBook(catalogue);
         for (int channel = 0; channel < ChannelCount(catalogue); ++channel)
             CheckSplits(ChannelTerms(catalogue, channel), book ? book->BasePrice : 4.5,

@@ -119,7 +119,8 @@ TBookSize BookSize(const TBook& book, const TSizeKeys& general, qint32 pages)
     TBookSize size;
     const std::optional<TTrimInches> trim = TrimInches(book);
     const std::optional<TLength> thickness = SizeKey(book, &TSizeKeys::PageThickness, general);
-    const mpq_class extra = Inches(SizeKey(book, &TSizeKeys::SpineExtra, general).value_or(DefaultSpineExtra()));
+    const mpq_class extra =
+        Inches(SizeKey(book, &TSizeKeys::SpineExtra, general).value_or(DefaultSpineExtra()));
     const mpq_class bleed = Inches(SizeKey(book, &TSizeKeys::Bleed, general).value_or(DefaultBleed()));
 
     if (trim) {
@@ -152,7 +153,8 @@ TBookSizeTexts BookSizeTexts(const TBookSize& size, const TFormatSettings& setti
                              .arg(InchesText(width, separator), InchesText(height, separator),
                                   MillimetresText(width, separator), MillimetresText(height, separator));
     } else {
-        texts.TrimSize = MissingText(size.TrimWidth.Inches ? size.TrimHeight.Missing : size.TrimWidth.Missing);
+        texts.TrimSize =
+            MissingText(size.TrimWidth.Inches ? size.TrimHeight.Missing : size.TrimWidth.Missing);
     }
     texts.SpineWidth = LengthText(size.SpineWidth, separator);
     texts.CoverWidth = LengthText(size.CoverWidth, separator);

@@ -42,7 +42,7 @@ inline constexpr qint32 BaseWordsPerPage = 250;
 mpq_class Inches(const TLength& length);
 
 // The format's trim size in inches: its TrimSize, else its PaperSize where that reads as one
-// (ParseTrimSize); nullopt otherwise.
+// (ParseTrimSize) within the range TrimSize allows; nullopt otherwise ("A5", "Digest").
 struct TTrimInches {
     mpq_class Width;
     mpq_class Height;

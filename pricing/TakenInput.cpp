@@ -17,10 +17,8 @@ qint64 TakeWholeNumber(const QString& text, QStringView caption, qint64 low, qin
         plain = plain && c >= u'0' && c <= u'9';
     const qint64 value = plain ? digits.toLongLong() : -1;
     if (value < low || value > high)
-        RaiseNotTaken(text, QStringLiteral("%1 must be a whole number from %2 to %3.")
-                                .arg(caption)
-                                .arg(low)
-                                .arg(high));
+        RaiseNotTaken(
+            text, QStringLiteral("%1 must be a whole number from %2 to %3.").arg(caption).arg(low).arg(high));
     return value;
 }
 

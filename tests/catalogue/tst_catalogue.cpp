@@ -876,8 +876,7 @@ void TestCatalogue::sizeKeysAreReadFromTheFormatsAndGeneral()
     const TBook& ends = *BookAt(catalogue, 3);
     QVERIFY(ends.Size);
     QCOMPARE(ends.Size->TrimSize, ParseTrimSize(u"0.001 x 2540 mm"));
-    QCOMPARE(ends.Size->Sizes,
-             (TSizeKeys{length("25.4 mm"), length("25.4 cm"), length("1 in")}));
+    QCOMPARE(ends.Size->Sizes, (TSizeKeys{length("25.4 mm"), length("25.4 cm"), length("1 in")}));
     QVERIFY(BookAt(catalogue, 4)->Size);
     QCOMPARE(BookAt(catalogue, 4)->Size->TrimSize, std::nullopt);
     QCOMPARE(BookAt(catalogue, 4)->Size->Sizes, (TSizeKeys{std::nullopt, length("0 mm"), std::nullopt}));
@@ -989,7 +988,8 @@ void TestCatalogue::badNewKeysAreRefusedNamingFileSectionKeyAndWhatItAllows_data
 
     const QString thickness = QStringLiteral(
         "a length above 0 and at most 1 in, with its unit in, mm or cm, such as 0.0025 in or 0.064 mm");
-    const QString extra = QStringLiteral("a length from 0 to 10 in, with its unit in, mm or cm, such as 0.25 in");
+    const QString extra =
+        QStringLiteral("a length from 0 to 10 in, with its unit in, mm or cm, such as 0.25 in");
     const QString bleed =
         QStringLiteral("a length from 0 to 1 in, with its unit in, mm or cm, such as 0.125 in or 3 mm");
     const QString trim =
@@ -1009,29 +1009,30 @@ void TestCatalogue::badNewKeysAreRefusedNamingFileSectionKeyAndWhatItAllows_data
                                                  << bad("SpineExtra", "25.5 cm", "General", extra) << false;
     QTest::newRow("a bleed in feet") << QByteArray("[General]\nBleed=0.01 ft")
                                      << bad("Bleed", "0.01 ft", "General", bleed) << false;
-    QTest::newRow("a bleed above an inch") << QByteArray("[General]\nBleed=1.0001 in")
-                                           << bad("Bleed", "1.0001 in", "General", bleed) << false;
+    QTest::newRow("a bleed above an inch")
+        << QByteArray("[General]\nBleed=1.0001 in") << bad("Bleed", "1.0001 in", "General", bleed) << false;
     QTest::newRow("a page's thickness written for a channel")
         << channel + "PageThickness=0.0025 in\n"
-        << QStringLiteral("PageThickness=0.0025 in in [Channel1]: a channel states only its Name, DistributionRate "
-                          "and its own LowPriceBelow and LowPriceDistributionRate; a book's size is stated in "
-                          "[General] or in a format's [BookN].")
+        << QStringLiteral(
+               "PageThickness=0.0025 in in [Channel1]: a channel states only its Name, DistributionRate "
+               "and its own LowPriceBelow and LowPriceDistributionRate; a book's size is stated in "
+               "[General] or in a format's [BookN].")
         << false;
-    QTest::newRow("a trim size in words") << QByteArray("[Book1]\nTrimSize=6 by 9")
-                                          << bad("TrimSize", "6 by 9", "Book1", trim) << true;
-    QTest::newRow("a trim size of no width") << QByteArray("[Book1]\nTrimSize=0 x 9")
-                                             << bad("TrimSize", "0 x 9", "Book1", trim) << true;
+    QTest::newRow("a trim size in words")
+        << QByteArray("[Book1]\nTrimSize=6 by 9") << bad("TrimSize", "6 by 9", "Book1", trim) << true;
+    QTest::newRow("a trim size of no width")
+        << QByteArray("[Book1]\nTrimSize=0 x 9") << bad("TrimSize", "0 x 9", "Book1", trim) << true;
     QTest::newRow("a trim size above 100 in") << QByteArray("[Book1]\nTrimSize=210 x 2541 mm")
                                               << bad("TrimSize", "210 x 2541 mm", "Book1", trim) << true;
     QTest::newRow("a trim size in feet") << QByteArray("[Book1]\nPaperSize=6 x 9\nTrimSize=6 x 9 ft")
                                          << bad("TrimSize", "6 x 9 ft", "Book1", trim) << true;
     QTest::newRow("a format's page thickness without its unit")
-        << QByteArray("[Book1]\nPageThickness=0,0025")
-        << bad("PageThickness", "0,0025", "Book1", thickness) << true;
+        << QByteArray("[Book1]\nPageThickness=0,0025") << bad("PageThickness", "0,0025", "Book1", thickness)
+        << true;
     QTest::newRow("a format's spine extra in words")
         << QByteArray("[Book1]\nSpineExtra=boards") << bad("SpineExtra", "boards", "Book1", extra) << true;
-    QTest::newRow("a format's bleed negative") << QByteArray("[Book1]\nBleed=-3 mm")
-                                               << bad("Bleed", "-3 mm", "Book1", bleed) << true;
+    QTest::newRow("a format's bleed negative")
+        << QByteArray("[Book1]\nBleed=-3 mm") << bad("Bleed", "-3 mm", "Book1", bleed) << true;
 
     const QString pages = QStringLiteral("a whole number from %1 to %2");
     const QString within = pages.arg(24).arg(828) + QStringLiteral(", within the catalogue's page range");

@@ -6,6 +6,7 @@
 #include "catalogue/ConfigLoader.h"
 #include "platform/FormatSettings.h"
 #include "platform/IniFile.h"
+#include "pricing/BookSize.h"
 #include "pricing/Money.h"
 #include "pricing/PriceSplit.h"
 
@@ -80,6 +81,9 @@ private Q_SLOTS:
     void statesTheBandsAndRangesItsCommentPromises();
     void splitsAPriceAsWorkedByHand_data();
     void splitsAPriceAsWorkedByHand();
+    void everyFormatHasItsSize();
+    void sizesAsWorkedByHand_data();
+    void sizesAsWorkedByHand();
 };
 
 // Each file is a catalogue with terms that read, says at its top that its figures are made up,
@@ -391,6 +395,68 @@ void TestExampleCatalogues::splitsAPriceAsWorkedByHand()
     QCOMPARE(Cents(split.NewVopra), serviceShare);
     QCOMPARE(Cents(split.NewYou), yourMake);
     QCOMPARE(Cents(split.NewTax), tax);
+}
+
+// Every format of every example states enough for each figure of its size: a trim size and a
+// page's thickness, its own or [General]'s.
+void TestExampleCatalogues::everyFormatHasItsSize()
+{
+    for (const QString& name : ExampleNames) {
+        const TCatalogue catalogue = Load(name);
+        for (qsizetype i = 0; i < catalogue.Books.size(); ++i) {
+            const TBookSize size = BookSize(catalogue.Books[i], catalogue.Sizes, 100);
+            const QString where = name + QStringLiteral(" [Book%1]").arg(catalogue.BookNumbers[i]);
+            QVERIFY2(size.CoverWidth.Inches && size.CoverHeight.Inches, qPrintable(where));
+        }
+    }
+}
+
+// A format of each example at a page count: its trim size, spine width, cover width and cover
+// height, worked by hand from the file's figures.
+void TestExampleCatalogues::sizesAsWorkedByHand_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("book");
+    QTest::addColumn<qint32>("pages");
+    QTest::addColumn<QStringList>("texts");
+    const QString sixByNine = QStringLiteral("6.000 × 9.000 in (152.4 × 228.6 mm)");
+    const QString nineAndAQuarter = QStringLiteral("9.250 in (235.0 mm)");
+    // 128 × 0.0027 = 0.3456 in (8.778 mm); 12 + 0.3456 + 0.25 = 12.5956 in (319.928 mm).
+    QTest::newRow("store, cream paperback")
+        << QStringLiteral("store-with-price-band.ini") << 1 << 128
+        << QStringList{sixByNine, "0.346 in (8.8 mm)", "12.596 in (319.9 mm)", nineAndAQuarter};
+    // 72 × 0.0027 + 0.25 = 0.4444 in (11.288 mm); 12 + 0.4444 + 0.25 = 12.6944 in (322.438 mm).
+    QTest::newRow("store, hardcover")
+        << QStringLiteral("store-with-price-band.ini") << 4 << 72
+        << QStringList{sixByNine, "0.444 in (11.3 mm)", "12.694 in (322.4 mm)", nineAndAQuarter};
+    // [General]'s 0.0025 in: 240 × 0.0025 = 0.6 in (15.24 mm); 12.85 in (326.39 mm).
+    QTest::newRow("classic terms, white paperback")
+        << QStringLiteral("classic-terms.ini") << 0 << 240
+        << QStringList{sixByNine, "0.600 in (15.2 mm)", "12.850 in (326.4 mm)", nineAndAQuarter};
+    // [General]'s thickness and the format's boards: 280 × 0.0025 + 0.2 = 0.9 in (22.86 mm);
+    // 12 + 0.9 + 0.25 = 13.15 in (334.01 mm).
+    QTest::newRow("wholesale, hardcover")
+        << QStringLiteral("wholesale.ini") << 2 << 280
+        << QStringList{sixByNine, "0.900 in (22.9 mm)", "13.150 in (334.0 mm)", nineAndAQuarter};
+    // A4 by its TrimSize, [General]'s bleed of 3 mm: 200 × 0.09 = 18 mm (0.70866 in); 2 × 210 +
+    // 18 + 6 = 444 mm (17.48031 in); 297 + 6 = 303 mm (11.92913 in).
+    QTest::newRow("euro market, A4 colour")
+        << QStringLiteral("euro-market.ini") << 3 << 200
+        << QStringList{"8.268 × 11.693 in (210.0 × 297.0 mm)", "0.709 in (18.0 mm)", "17.480 in (444.0 mm)",
+                       "11.929 in (303.0 mm)"};
+}
+
+void TestExampleCatalogues::sizesAsWorkedByHand()
+{
+    QFETCH(QString, file);
+    QFETCH(int, book);
+    QFETCH(qint32, pages);
+    QFETCH(QStringList, texts);
+    const TCatalogue catalogue = Load(file);
+    const TBook* format = BookAt(catalogue, book);
+    QVERIFY(format != nullptr);
+    const TBookSizeTexts shown = BookSizeTexts(BookSize(*format, catalogue.Sizes, pages), TFormatSettings());
+    QCOMPARE((QStringList{shown.TrimSize, shown.SpineWidth, shown.CoverWidth, shown.CoverHeight}), texts);
 }
 
 QTEST_GUILESS_MAIN(TestExampleCatalogues)

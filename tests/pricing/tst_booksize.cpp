@@ -98,7 +98,8 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, read);
         const std::optional<TTrimSize> size = ParseTrimSize(text);
-        QCOMPARE(size ? size->Width.Text() + u' ' + size->Height.Text() + u' ' + UnitName(size->Unit) : QString(),
+        QCOMPARE(size ? size->Width.Text() + u' ' + size->Height.Text() + u' ' + UnitName(size->Unit)
+                      : QString(),
                  read);
     }
 
@@ -175,8 +176,8 @@ private Q_SLOTS:
                                                   "11.813 in (300.1 mm)", "8.750 in (222.3 mm)"};
         QTest::newRow("paperback, decimal comma")
             << paperback << "||" << 250 << QChar(u',')
-            << QStringList{"5,500 × 8,500 in (139,7 × 215,9 mm)", "0,563 in (14,3 mm)", "11,813 in (300,1 mm)",
-                           "8,750 in (222,3 mm)"};
+            << QStringList{"5,500 × 8,500 in (139,7 × 215,9 mm)", "0,563 in (14,3 mm)",
+                           "11,813 in (300,1 mm)", "8,750 in (222,3 mm)"};
         // 210 / 25.4 = 8.26771…, 297 / 25.4 = 11.69291…; 300 × 0.0572 = 17.16 mm = 0.67559… in;
         // 2 × 210 + 17.16 + 2 × 3 = 443.16 mm = 17.44724… in; 297 + 6 = 303 mm = 11.92913… in.
         QTest::newRow("metric") << Format("A4", "210 x 297 mm", "0.0572 mm", "", "3 mm") << "||" << 300
@@ -184,7 +185,8 @@ private Q_SLOTS:
                                 << QStringList{"8.268 × 11.693 in (210.0 × 297.0 mm)", "0.676 in (17.2 mm)",
                                                "17.447 in (443.2 mm)", "11.929 in (303.0 mm)"};
         // 300 × 0.0025 + 0.25 = 1 in; 12 + 1 + 0.25 = 13.25 in, 336.55 mm; 9.25 in, 234.95 mm.
-        QTest::newRow("hardcover") << Format("6 x 9", "", "0.0025 in", "0.25 in") << "||" << 300 << QChar(u'.')
+        QTest::newRow("hardcover") << Format("6 x 9", "", "0.0025 in", "0.25 in") << "||" << 300
+                                   << QChar(u'.')
                                    << QStringList{"6.000 × 9.000 in (152.4 × 228.6 mm)", "1.000 in (25.4 mm)",
                                                   "13.250 in (336.6 mm)", "9.250 in (235.0 mm)"};
         // 250 × 0.002498 = 0.6245 in exactly (a double's product lies below it), 15.8623 mm.
@@ -197,19 +199,21 @@ private Q_SLOTS:
             << Format("Digest", "", "0.0498 mm") << "||" << 250 << QChar(u'.')
             << QStringList{needsTrim, "0.490 in (12.5 mm)", needsTrim, needsTrim};
         const QString needsThickness = QStringLiteral("needs PageThickness in the catalogue");
-        QTest::newRow("no page thickness") << Format("6 x 9") << "||" << 100 << QChar(u'.')
-                                           << QStringList{"6.000 × 9.000 in (152.4 × 228.6 mm)", needsThickness,
-                                                          needsThickness, "9.250 in (235.0 mm)"};
+        QTest::newRow("no page thickness")
+            << Format("6 x 9") << "||" << 100 << QChar(u'.')
+            << QStringList{"6.000 × 9.000 in (152.4 × 228.6 mm)", needsThickness, needsThickness,
+                           "9.250 in (235.0 mm)"};
         QTest::newRow("nothing of its size")
             << Format("A5") << "||" << 100 << QChar(u'.')
             << QStringList{needsTrim, needsThickness,
                            QStringLiteral("needs TrimSize and PageThickness in the catalogue"), needsTrim};
         // A paper size beyond what TrimSize allows is no trim size.
-        QTest::newRow("a paper size too large") << Format("200 x 300") << "||" << 100 << QChar(u'.')
-                                                << QStringList{needsTrim, needsThickness,
-                                                               QStringLiteral("needs TrimSize and PageThickness "
-                                                                              "in the catalogue"),
-                                                               needsTrim};
+        QTest::newRow("a paper size too large")
+            << Format("200 x 300") << "||" << 100 << QChar(u'.')
+            << QStringList{needsTrim, needsThickness,
+                           QStringLiteral("needs TrimSize and PageThickness "
+                                          "in the catalogue"),
+                           needsTrim};
         // TrimSize wins over the paper size; 100 × 0.002 = 0.2 in; 10 + 0.2 + 0.25 = 10.45 in,
         // 265.43 mm.
         QTest::newRow("TrimSize over PaperSize")
@@ -219,16 +223,16 @@ private Q_SLOTS:
         // [General]'s lengths for a format that states none: 100 × 0.002 + 0.1 = 0.3 in (7.62 mm);
         // 12 + 0.3 + 2 × 0.5 = 13.3 in (337.82 mm); 9 + 1 = 10 in.
         const QString general = QStringLiteral("0.002 in|0.1 in|0.5 in");
-        QTest::newRow("[General]'s lengths") << Format("6 x 9") << general << 100 << QChar(u'.')
-                                             << QStringList{"6.000 × 9.000 in (152.4 × 228.6 mm)",
-                                                            "0.300 in (7.6 mm)", "13.300 in (337.8 mm)",
-                                                            "10.000 in (254.0 mm)"};
+        QTest::newRow("[General]'s lengths")
+            << Format("6 x 9") << general << 100 << QChar(u'.')
+            << QStringList{"6.000 × 9.000 in (152.4 × 228.6 mm)", "0.300 in (7.6 mm)", "13.300 in (337.8 mm)",
+                           "10.000 in (254.0 mm)"};
         // Each of the format's own over [General]'s, a bleed of 0 too, and [General]'s where it
         // states none: 100 × 0.003 + 0.1 = 0.4 in (10.16 mm); 12 + 0.4 = 12.4 in (314.96 mm).
         QTest::newRow("the format's own lengths first")
             << Format("6 x 9", "", "0.003 in", "", "0 in") << general << 100 << QChar(u'.')
-            << QStringList{"6.000 × 9.000 in (152.4 × 228.6 mm)", "0.400 in (10.2 mm)", "12.400 in (315.0 mm)",
-                           "9.000 in (228.6 mm)"};
+            << QStringList{"6.000 × 9.000 in (152.4 × 228.6 mm)", "0.400 in (10.2 mm)",
+                           "12.400 in (315.0 mm)", "9.000 in (228.6 mm)"};
     }
     void sizesAreWorkedExactlyAndRoundedHalfUp()
     {
@@ -238,7 +242,8 @@ private Q_SLOTS:
         QFETCH(QChar, separator);
         QFETCH(QStringList, texts);
         const QStringList keys = general.split(u'|');
-        const TSizeKeys generalKeys{Stated(keys[0].toUtf8().constData()), Stated(keys[1].toUtf8().constData()),
+        const TSizeKeys generalKeys{Stated(keys[0].toUtf8().constData()),
+                                    Stated(keys[1].toUtf8().constData()),
                                     Stated(keys[2].toUtf8().constData())};
         const TBookSizeTexts shown = BookSizeTexts(BookSize(book, generalKeys, pages), Settings(separator));
         QCOMPARE((QStringList{shown.TrimSize, shown.SpineWidth, shown.CoverWidth, shown.CoverHeight}), texts);
@@ -339,7 +344,8 @@ private Q_SLOTS:
         QTest::newRow("count, the fewest") << false << "1" << 1 << "";
         QTest::newRow("count, the most") << false << "10000000" << 10'000'000 << "";
         QTest::newRow("count, leading zeros") << false << "00000007" << 7 << "";
-        for (const char* bad : {"0", "10000001", "123456789012", "", " ", "80,000", "1.5", "-5", "+5", "1e6", "lots"})
+        for (const char* bad :
+             {"0", "10000001", "123456789012", "", " ", "80,000", "1.5", "-5", "+5", "1e6", "lots"})
             QTest::addRow("count '%s'", bad) << false << bad << 0 << count.arg(QString::fromUtf8(bad));
         QTest::newRow("per page") << true << "250" << 250 << "";
         QTest::newRow("per page, the fewest") << true << "50" << 50 << "";
