@@ -255,6 +255,21 @@ private Q_SLOTS:
         QVERIFY2(unheard_.isEmpty(), qPrintable(unheard_.join(u'\n')));
     }
 
+    // The Book Size window opens on the word count, spoken with its caption; the estimate a word
+    // count gives is spoken with its caption, and the words per page with theirs.
+    void bookSizeSpeaksItsFieldsAndTheEstimate()
+    {
+        RunTool(QStringLiteral("xdotool"),
+                {QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainWindow_});
+        Expect({QStringLiteral("F5")}, {QStringLiteral("Book Size"), QStringLiteral("Word Count")});
+        Expect({QStringLiteral("6"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+                QStringLiteral("1"), QStringLiteral("Return")},
+               {QStringLiteral("Estimated Pages")});
+        Expect({QStringLiteral("Tab")}, {QStringLiteral("Words per Page")});
+        Expect({QStringLiteral("Escape")}, {QStringLiteral("Vopra Calculator")});
+        QVERIFY2(unheard_.isEmpty(), qPrintable(unheard_.join(u'\n')));
+    }
+
     // Add Catalogue… accepted with Return while the file name's completion list shows: the
     // Compare window is spoken as it takes the keyboard back.
     void theWindowIsSpokenAgainAfterAFileDialog()
