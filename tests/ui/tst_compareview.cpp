@@ -461,7 +461,10 @@ private Q_SLOTS:
                            QStringLiteral("Sort &Descending by Break-even Price"));
         QCOMPARE(Model()->SortColumn(), int(TCompareModel::BreakEvenColumn));
 
-        // The choice lasts: closed and opened again, and with another catalogue.
+        // The choice lasts: closed and opened again, and with another catalogue. The window is
+        // given the keyboard back first, as a window manager does once the menu closes (offscreen,
+        // no window may have it then).
+        QVERIFY(ActivateWindow(Compare()));
         QTest::keyClick(Table(), Qt::Key_Escape);
         QVERIFY(!Compare()->isVisible());
         QVERIFY(ActivateWindow(MainForm));
