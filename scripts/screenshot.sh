@@ -1,6 +1,7 @@
 #!/bin/sh
 # Takes the README's screenshots of the main window, the Compare Formats window (alone and with
-# services side by side), the Author Copies window and the About window on a virtual X server.
+# services side by side), the Author Copies window, the Book Size window and the About window on
+# a virtual X server.
 # Each picture is taken once its window is drawn and settled (scripts/lib/x-windows.sh); controls
 # are clicked where their layout files put them, and a control that a layout sizes (no position
 # of its own in the file) is reached with the keyboard. Keys are typed as a keyboard types them,
@@ -122,6 +123,28 @@ capture_area "$COPIES" "$ROOT/docs/author-copies-window.png"
 kill $PID 2>/dev/null || true
 wait $PID 2>/dev/null || true
 
+# The Book Size window from the main window's menu (its third entry), with the store's example
+# catalogue, whose first format states its page's thickness and whose paper size is a trim size:
+# a word count of 80000 typed and taken with Enter, then Use These Pages (its mnemonic) makes the
+# estimate the main window's page count, which the sizes follow.
+./ZozivEduvodiriz --catalogue catalogues/store-with-price-band.ini &
+PID=$!
+MAIN=$(wait_window "$PID" "Vopra Calculator")
+wait_drawn "$MAIN" >/dev/null
+menu_choose Down Down Down Return
+SIZE=$(wait_window "$PID" "Book Size")
+shown=$(wait_drawn "$SIZE")
+# The window takes the keyboard as it opens, the Word Count field the focus.
+wait_focused "$SIZE"
+xdotool type "80000"
+xdotool key Return
+shown=$(wait_drawn "$SIZE" "$shown")
+xdotool key alt+u
+wait_drawn "$SIZE" "$shown" >/dev/null
+capture_area "$SIZE" "$ROOT/docs/book-size-window.png"
+kill $PID 2>/dev/null || true
+wait $PID 2>/dev/null || true
+
 # Services side by side: the Compare window with the store and the wholesale example catalogues
 # added through Add Catalogue… (Tab from the table passes the plot to the button), each file typed
 # into the dialog's name field and taken with one Return, whether the field's completion list
@@ -168,4 +191,5 @@ capture_area "$COMPARE" "$ROOT/docs/compare-services.png"
 kill $PID 2>/dev/null || true
 wait $PID 2>/dev/null || true
 echo "wrote docs/main-window.png, docs/compare-window.png, docs/about-window.png," \
-    "docs/author-copies-window.png, docs/main-window-euro.png and docs/compare-services.png"
+    "docs/author-copies-window.png, docs/book-size-window.png, docs/main-window-euro.png and" \
+    "docs/compare-services.png"
