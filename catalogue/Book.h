@@ -48,9 +48,9 @@ struct TBook {
     std::optional<qint32> MinPages;
     std::optional<qint32> MaxPages;
     std::optional<qint32> PagesInBasePrice;
-    // Where its section states any key of its size; null otherwise, so that a catalogue of many
-    // formats without them takes no more memory than before. Shared between copies, never
-    // changed once read.
+    // Where its section states any key of its size; null otherwise, so that a format without them
+    // costs no allocation, only the pointer's 16 bytes. Shared between copies, never changed
+    // once read.
     std::shared_ptr<const TFormatSize> Size;
 };
 

@@ -337,13 +337,20 @@ QList<qint64> ChannelSections(TIniFile& IniFile)
     return numbers;
 }
 
-// The catalogue's channels: the first, of the [General] terms and named by ChannelName, then one
-// for each section [Channel1] to [Channel7], each with its own distribution on `terms`.
-QList<TChannel> ReadChannels(TIniFile& IniFile, const TTerms& terms, const TFormatSettings& settings)
+// The name [General] gives its channel, its ChannelName; empty where it gives none.
+QString ReadChannelName(TIniFile& IniFile, const TFormatSettings& settings)
+{
+    TSectionReader general(IniFile, SectionName(General), settings);
+    return general.Name(KeyName(ChannelNameKey), ChannelNameKey).value_or(QString());
+}
+
+// The catalogue's channels: the first, of the [General] terms and named `firstName`, then one for
+// each section [Channel1] to [Channel7], each with its own distribution on `terms`.
+QList<TChannel> ReadChannels(TIniFile& IniFile, const TTerms& terms, const QString& firstName,
+                             const TFormatSettings& settings)
 {
     QList<TChannel> channels;
-    TSectionReader general(IniFile, SectionName(General), settings);
-    channels.append({general.Name(KeyName(ChannelNameKey), ChannelNameKey).value_or(QString()), terms});
+    channels.append({firstName, terms});
 
     const QList<qint64> numbers = ChannelSections(IniFile);
     const QString rule = QStringLiteral("a catalogue's channels are [%1] to [%2], numbered without a gap.")
@@ -627,10 +634,12 @@ void CheckIsCatalogue(TIniFile& IniFile)
 void ReadCatalogue(TIniFile& IniFile, TCatalogue& catalogue, const TFormatSettings& settings,
                    const TProgress& progress)
 {
-    // The terms and the channels are read whole before anything is kept.
+    // The terms and the channels are read whole before anything is kept: [General]'s keys in the
+    // order of the keys table, then the channels' sections.
     TTerms terms = ReadTerms(IniFile, settings);
-    QList<TChannel> channels = ReadChannels(IniFile, terms, settings);
+    const QString channelName = ReadChannelName(IniFile, settings);
     TSizeKeys sizes = ReadGeneralSizes(IniFile, settings);
+    QList<TChannel> channels = ReadChannels(IniFile, terms, channelName, settings);
     catalogue.Terms = std::move(terms);
     catalogue.Sizes = std::move(sizes);
     catalogue.ChannelName = channels.takeFirst().Name;

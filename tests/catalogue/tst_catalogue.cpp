@@ -43,6 +43,35 @@ TCatalogue CatalogueOf(qint32 count, qint32 books)
     return catalogue;
 }
 
+QString UnitText(TLengthUnit unit)
+{
+    switch (unit) {
+    case TLengthUnit::Inch: return QStringLiteral("in");
+    case TLengthUnit::Millimetre: return QStringLiteral("mm");
+    case TLengthUnit::Centimetre: return QStringLiteral("cm");
+    }
+    return {};
+}
+
+// A length as read: its decimal as written and its unit ("0.0572 mm"), "none" where not stated.
+QString Read(const std::optional<TLength>& length)
+{
+    return length ? length->Value.Text() + u' ' + UnitText(length->Unit) : QStringLiteral("none");
+}
+
+// A format's lengths in the order PageThickness, SpineExtra, Bleed, "|" between.
+QString Read(const TSizeKeys& keys)
+{
+    return Read(keys.PageThickness) + u'|' + Read(keys.SpineExtra) + u'|' + Read(keys.Bleed);
+}
+
+// A trim size as read: "5.5 8.5 in", "none" where not stated.
+QString Read(const std::optional<TTrimSize>& size)
+{
+    return size ? size->Width.Text() + u' ' + size->Height.Text() + u' ' + UnitText(size->Unit)
+                : QStringLiteral("none");
+}
+
 const QByteArray FullBook1 = "[Book1]\n"
                              "Quality=Premium\nStyle=Hardcover\nColor=Full Color\n"
                              "PaperColor=Cream\nPaperWeight=80#\nPaperSize=8.5 x 11\n"
@@ -844,7 +873,6 @@ void TestCatalogue::pageRangesBandsAndChannelsAreRead()
 
 void TestCatalogue::sizeKeysAreReadFromTheFormatsAndGeneral()
 {
-    const auto length = [](const char* text) { return ParseLength(QString::fromUtf8(text)); };
     TCatalogue catalogue;
     Load("[General]\nBookCount=6\nPageThickness=0.0025 in\nSpineExtra=\nBleed=3 mm\n"
          // A paper size that is no trim size is no error, and gives the format no size of its own.
@@ -859,27 +887,23 @@ void TestCatalogue::sizeKeysAreReadFromTheFormatsAndGeneral()
          "[Book4]\nPaperSize=8.5 x 11\nSpineExtra=0 mm\n"
          "[Book5]\nPaperSize=13.5 x 21.5 cm\n",
          catalogue);
-    QCOMPARE(catalogue.Sizes.PageThickness, length("0.0025 in"));
-    QCOMPARE(catalogue.Sizes.SpineExtra, std::nullopt);
-    QCOMPARE(catalogue.Sizes.Bleed, length("3 mm"));
+    QCOMPARE(Read(catalogue.Sizes), QStringLiteral("0.0025 in|none|3 mm"));
 
     QCOMPARE(BookAt(catalogue, 0)->Size, nullptr);
     QCOMPARE(BookAt(catalogue, 0)->PaperSize, QStringLiteral("Digest"));
     const TBook& own = *BookAt(catalogue, 1);
     QVERIFY(own.Size);
-    QCOMPARE(own.Size->TrimSize, ParseTrimSize(u"5.5 x 8.5"));
-    QCOMPARE(own.Size->Sizes.PageThickness, length("0.0572 mm"));
-    QCOMPARE(own.Size->Sizes.SpineExtra, length("0.25 in"));
-    QCOMPARE(own.Size->Sizes.Bleed, length("0 in"));
+    QCOMPARE(Read(own.Size->TrimSize), QStringLiteral("5.5 8.5 in"));
+    QCOMPARE(Read(own.Size->Sizes), QStringLiteral("0.0572 mm|0.25 in|0 in"));
     QCOMPARE(BookAt(catalogue, 2)->Size, nullptr);
     QCOMPARE(BookAt(catalogue, 2)->MinPages, std::optional<qint32>(120));
     const TBook& ends = *BookAt(catalogue, 3);
     QVERIFY(ends.Size);
-    QCOMPARE(ends.Size->TrimSize, ParseTrimSize(u"0.001 x 2540 mm"));
-    QCOMPARE(ends.Size->Sizes, (TSizeKeys{length("25.4 mm"), length("25.4 cm"), length("1 in")}));
+    QCOMPARE(Read(ends.Size->TrimSize), QStringLiteral("0.001 2540 mm"));
+    QCOMPARE(Read(ends.Size->Sizes), QStringLiteral("25.4 mm|25.4 cm|1 in"));
     QVERIFY(BookAt(catalogue, 4)->Size);
-    QCOMPARE(BookAt(catalogue, 4)->Size->TrimSize, std::nullopt);
-    QCOMPARE(BookAt(catalogue, 4)->Size->Sizes, (TSizeKeys{std::nullopt, length("0 mm"), std::nullopt}));
+    QCOMPARE(Read(BookAt(catalogue, 4)->Size->TrimSize), QStringLiteral("none"));
+    QCOMPARE(Read(BookAt(catalogue, 4)->Size->Sizes), QStringLiteral("none|0 mm|none"));
     QCOMPARE(BookAt(catalogue, 5)->Size, nullptr);
 
     // A catalogue without any of them: no format has a size of its own, [General] states none.
@@ -1011,6 +1035,13 @@ void TestCatalogue::badNewKeysAreRefusedNamingFileSectionKeyAndWhatItAllows_data
                                      << bad("Bleed", "0.01 ft", "General", bleed) << false;
     QTest::newRow("a bleed above an inch")
         << QByteArray("[General]\nBleed=1.0001 in") << bad("Bleed", "1.0001 in", "General", bleed) << false;
+    // [General]'s keys in the order of the keys table, before the channels' sections.
+    QTest::newRow("a page's thickness before a channel without a name")
+        << QByteArray("[General]\nPageThickness=thick\n[Channel1]\nDistributionRate=0.4")
+        << bad("PageThickness", "thick", "General", thickness) << false;
+    QTest::newRow("the channel's name before a page's thickness")
+        << QByteArray("[General]\nPageThickness=thick\nChannelName=" + QByteArray(41, 'x'))
+        << bad("ChannelName", QByteArray(41, 'x').constData(), "General", name) << false;
     QTest::newRow("a page's thickness written for a channel")
         << channel + "PageThickness=0.0025 in\n"
         << QStringLiteral(

@@ -149,6 +149,24 @@ private Q_SLOTS:
         QCOMPARE(rows.size(), refused);
     }
 
+    // A length's refusal states the range the reader checks: its Most, and its least as "above
+    // 0" exactly where that is above 0 rather than 0 itself.
+    void everyLengthsRefusalStatesItsRange()
+    {
+        for (const TCatalogueKey& key : AllCatalogueKeys()) {
+            if (key.Kind != TKeyKind::Length && key.Kind != TKeyKind::TrimSize)
+                continue;
+            const QString allowed = AllowedText(key);
+            const QString where =
+                SectionAsWritten(key.Section) + u' ' + KeyName(key) + QStringLiteral(": ") + allowed;
+            QVERIFY2(!key.Most.empty(), qPrintable(where));
+            const QString range = key.AboveZero ? QStringLiteral("above 0 and at most ") + Text(key.Most)
+                                                : QStringLiteral("from 0 to ") + Text(key.Most);
+            QVERIFY2(allowed.contains(range + u',') || allowed.contains(range + u';'), qPrintable(where));
+            QCOMPARE(allowed.contains(QStringLiteral("above 0")), key.AboveZero);
+        }
+    }
+
     // A key left out counts as a value the key itself allows.
     void everyDefaultIsAValueItsKeyAllows()
     {
