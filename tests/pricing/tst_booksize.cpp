@@ -344,13 +344,18 @@ private Q_SLOTS:
         QTest::newRow("count, the fewest") << false << "1" << 1 << "";
         QTest::newRow("count, the most") << false << "10000000" << 10'000'000 << "";
         QTest::newRow("count, leading zeros") << false << "00000007" << 7 << "";
+        // Past the digits the most has, the zeros in front do not count, nor overflow.
+        QTest::newRow("count, many leading zeros")
+            << false << "000000000000000000000000080000" << 80000 << "";
         for (const char* bad :
-             {"0", "10000001", "123456789012", "", " ", "80,000", "1.5", "-5", "+5", "1e6", "lots"})
+             {"0", "0000", "10000001", "000000000010000001", "123456789012", "123456789012345678901234567890",
+              "", " ", "80,000", "1.5", "-5", "+5", "1e6", "lots"})
             QTest::addRow("count '%s'", bad) << false << bad << 0 << count.arg(QString::fromUtf8(bad));
         QTest::newRow("per page") << true << "250" << 250 << "";
         QTest::newRow("per page, the fewest") << true << "50" << 50 << "";
         QTest::newRow("per page, the most") << true << " 2000" << 2000 << "";
-        for (const char* bad : {"49", "2001", "", "00250", "250.0", "x"})
+        QTest::newRow("per page, leading zeros") << true << "00250" << 250 << "";
+        for (const char* bad : {"49", "2001", "", "00049", "250.0", "x"})
             QTest::addRow("per page '%s'", bad) << true << bad << 0 << perPage.arg(QString::fromUtf8(bad));
     }
     void inputsAreTakenFromTheirTexts()
