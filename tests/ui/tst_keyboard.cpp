@@ -1,6 +1,6 @@
 // The program's keys wherever the keyboard is: F3 (Compare Formats), F4 (Author Copies), F5 (Book
-// Size) and Ctrl+O (Open Catalogue…) in every window, and Shift+F10 and the Menu key opening the context menu of
-// the focused control in each window. The catalogues are written by the test.
+// Size) and Ctrl+O (Open Catalogue…) in every window, and Shift+F10 and the Menu key opening the
+// context menu of the focused control in each window. The catalogues are written by the test.
 
 #include "common/Catalogues.h"
 #include "common/MainWindowFixture.h"

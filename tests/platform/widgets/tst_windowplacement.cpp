@@ -1,6 +1,7 @@
 // Where a window opens beside another: on its right, else on its left, else as far right as the
-// screen allows, its whole frame on the screen; and that it stays on the screen as it grows. Under a real window manager the frames are
-// checked by tests/app/tst_comparegeometry and tst_authorcopiesgeometry.
+// screen allows, its whole frame on the screen; and that it stays on the screen as it grows.
+// Under a real window manager the frames are checked by tests/app/tst_comparegeometry and
+// tst_besidegeometry.
 
 #include "platform/widgets/WindowPlacement.h"
 

@@ -14,7 +14,7 @@
 
 #include <utility>
 
-class TestAuthorCopiesGeometry : public QObject {
+class TestBesideGeometry : public QObject {
     Q_OBJECT
 
     TWindowManager windowManager_;
@@ -107,5 +107,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAuthorCopiesGeometry)
-#include "tst_authorcopiesgeometry.moc"
+QTEST_MAIN(TestBesideGeometry)
+#include "tst_besidegeometry.moc"
