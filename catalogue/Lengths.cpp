@@ -1,7 +1,5 @@
 #include "catalogue/Lengths.h"
 
-#include <gmpxx.h>
-
 #include <array>
 
 namespace vopra {
@@ -32,27 +30,16 @@ bool IsBy(QChar c)
     return c == u'x' || c == u'X' || c == u'\u00D7';
 }
 
-// The length in tenths of a millimetre, in which every unit is a whole number: 254, 10 and 100.
-mpq_class Tenths(const TLength& length)
+// The inches of one unit, exactly.
+const mpq_class& InchesPer(TLengthUnit unit)
 {
-    const QString text = length.Value.Text();
-    const qsizetype point = text.indexOf(u'.');
-    mpq_class value;
-    value.get_num() = mpz_class(QString(text).remove(u'.').toStdString(), 10);
-    if (point >= 0)
-        mpz_ui_pow_ui(value.get_den().get_mpz_t(), 10, static_cast<unsigned long>(text.size() - point - 1));
-    value.canonicalize();
-    switch (length.Unit) {
-    case TLengthUnit::Inch: return value * 254;
-    case TLengthUnit::Millimetre: return value * 10;
-    case TLengthUnit::Centimetre: return value * 100;
+    static const mpq_class inch(1), millimetre(5, 127), centimetre(50, 127);
+    switch (unit) {
+    case TLengthUnit::Inch: return inch;
+    case TLengthUnit::Millimetre: return millimetre;
+    case TLengthUnit::Centimetre: return centimetre;
     }
-    return value;
-}
-
-QStringView View(std::u16string_view text)
-{
-    return QStringView(text.data(), static_cast<qsizetype>(text.size()));
+    return inch;
 }
 
 } // namespace
@@ -98,9 +85,19 @@ std::optional<TTrimSize> ParseTrimSize(QStringView text)
     return TTrimSize{*width, *height, unit};
 }
 
+mpq_class Inches(const TLength& length)
+{
+    return Rational(length.Value) * InchesPer(length.Unit);
+}
+
+mpq_class InUnit(const mpq_class& inches, TLengthUnit unit)
+{
+    return inches / InchesPer(unit);
+}
+
 int CompareLengths(const TLength& a, const TLength& b)
 {
-    const int order = cmp(Tenths(a), Tenths(b));
+    const int order = cmp(Inches(a), Inches(b));
     return order < 0 ? -1 : order > 0 ? 1 : 0;
 }
 
@@ -110,7 +107,7 @@ bool LengthAllowed(const TLength& length, const TCatalogueKey& key)
     const int fromZero = CompareLengths(length, zero);
     if (key.AboveZero ? fromZero <= 0 : fromZero < 0)
         return false;
-    const std::optional<TLength> most = ParseLength(View(key.Most));
+    const std::optional<TLength> most = ParseLength(QStringView(key.Most));
     return most && CompareLengths(length, *most) <= 0;
 }
 
@@ -122,13 +119,14 @@ bool TrimSizeAllowed(const TTrimSize& size, const TCatalogueKey& key)
 const TLength& DefaultSpineExtra()
 {
     static const TLength extra =
-        *ParseLength(View(CatalogueKey(TKeySection::General, u"SpineExtra").Default));
+        *ParseLength(QStringView(CatalogueKey(TKeySection::General, u"SpineExtra").Default));
     return extra;
 }
 
 const TLength& DefaultBleed()
 {
-    static const TLength bleed = *ParseLength(View(CatalogueKey(TKeySection::General, u"Bleed").Default));
+    static const TLength bleed =
+        *ParseLength(QStringView(CatalogueKey(TKeySection::General, u"Bleed").Default));
     return bleed;
 }
 

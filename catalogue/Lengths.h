@@ -9,6 +9,8 @@
 
 #include <QStringView>
 
+#include <gmpxx.h>
+
 #include <optional>
 
 namespace vopra {
@@ -41,7 +43,11 @@ struct TTrimSize {
 // when none ("6 x 9", "8.5 x 11", "12 x 19 cm", "210×297 mm"). nullopt for any other text.
 std::optional<TTrimSize> ParseTrimSize(QStringView text);
 
-// -1, 0 or 1 as `a` is shorter than, as long as or longer than `b`, exactly (1 in = 25.4 mm).
+// The length in inches, exactly (1 in = 25.4 mm), and a length of `inches` in `unit`.
+mpq_class Inches(const TLength& length);
+mpq_class InUnit(const mpq_class& inches, TLengthUnit unit);
+
+// -1, 0 or 1 as `a` is shorter than, as long as or longer than `b`, exactly.
 int CompareLengths(const TLength& a, const TLength& b);
 
 // Whether `length` lies within what `key`, a length's or a trim size's, allows: above 0 or from 0

@@ -138,6 +138,26 @@ QString TDecimal::PercentText() const
     return percent.Text();
 }
 
+mpq_class Rational(const TDecimal& decimal)
+{
+    mpq_class value;
+    // A catalogue's figures have few digits: where the digits and the power of ten fit in 64
+    // bits, without a text or a power worked out.
+    if (decimal.units_.size() <= 19 && decimal.scale_ <= 19) {
+        quint64 scale = 1;
+        for (int i = 0; i < decimal.scale_; ++i)
+            scale *= 10;
+        static_assert(sizeof(unsigned long) == sizeof(quint64));
+        mpq_set_ui(value.get_mpq_t(), static_cast<unsigned long>(decimal.units_.toULongLong()),
+                   static_cast<unsigned long>(scale));
+    } else {
+        value.get_num() = mpz_class(decimal.units_.toStdString(), 10);
+        mpz_ui_pow_ui(value.get_den().get_mpz_t(), 10, static_cast<unsigned long>(decimal.scale_));
+    }
+    value.canonicalize();
+    return value;
+}
+
 TTerms::TTerms()
     : rateFactor_(DefaultFactors().Rate),
       bandRateFactor_(DefaultFactors().Rate),

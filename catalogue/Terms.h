@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <gmpxx.h>
+
 #include <optional>
 
 namespace vopra {
@@ -41,6 +43,8 @@ public:
 
     bool operator==(const TDecimal&) const = default;
 
+    friend mpq_class Rational(const TDecimal& decimal);
+
 private:
     TDecimal(QString units, int scale);
     void Normalise();
@@ -48,6 +52,9 @@ private:
     QString units_ = QStringLiteral("0"); // decimal digits, no leading zero but for "0" itself
     int scale_ = 0;                       // digits after the decimal point
 };
+
+// The decimal number itself, exactly.
+mpq_class Rational(const TDecimal& decimal);
 
 class TTerms {
 public:

@@ -4,7 +4,6 @@
 #include "pricing/TakenInput.h"
 
 #include <algorithm>
-#include <string>
 
 namespace vopra {
 
@@ -21,37 +20,14 @@ std::optional<TLength> SizeKey(const TBook& book, std::optional<TLength> TSizeKe
     return general.*key;
 }
 
-// The value rounded half up to `decimals` places, for a value of 0 or more, with `separator`.
-QString Rounded(const mpq_class& value, int decimals, QChar separator)
-{
-    mpz_class scale;
-    mpz_ui_pow_ui(scale.get_mpz_t(), 10, static_cast<unsigned long>(decimals));
-    // floor(value × 10^decimals + 1/2) = floor((2 × n × 10^decimals + d) / (2 × d)).
-    const mpz_class units = (2 * value.get_num() * scale + value.get_den()) / (2 * value.get_den());
-    std::string digits = units.get_str(10);
-    const auto places = static_cast<std::size_t>(decimals);
-    if (digits.size() <= places)
-        digits.insert(0, places + 1 - digits.size(), '0');
-    const QString text = QString::fromLatin1(digits.data(), static_cast<qsizetype>(digits.size()));
-    if (decimals == 0)
-        return text;
-    return text.first(text.size() - decimals) + separator + text.last(decimals);
-}
-
-const mpq_class& MillimetresPerInch()
-{
-    static const mpq_class perInch(127, 5);
-    return perInch;
-}
-
 QString InchesText(const mpq_class& inches, QChar separator)
 {
-    return Rounded(inches, 3, separator);
+    return FixedDecimalText(inches, 3, separator);
 }
 
 QString MillimetresText(const mpq_class& inches, QChar separator)
 {
-    return Rounded(inches * MillimetresPerInch(), 1, separator);
+    return FixedDecimalText(InUnit(inches, TLengthUnit::Millimetre), 1, separator);
 }
 
 QString MissingText(const QStringList& missing)
@@ -68,17 +44,6 @@ QString LengthText(const TSizeFigure& figure, QChar separator)
 }
 
 } // namespace
-
-mpq_class Inches(const TLength& length)
-{
-    const mpq_class value = Rational(length.Value);
-    switch (length.Unit) {
-    case TLengthUnit::Inch: return value;
-    case TLengthUnit::Millimetre: return value / MillimetresPerInch();
-    case TLengthUnit::Centimetre: return value * 10 / MillimetresPerInch();
-    }
-    return value;
-}
 
 std::optional<TTrimInches> TrimInches(const TBook& book)
 {
@@ -99,8 +64,7 @@ qint32 DefaultWordsPerPage(const TBook& book)
     if (!trim)
         return BaseWordsPerPage;
     // The words of a 6 × 9 in page scaled by the trim's area, halves up.
-    const mpq_class words = BaseWordsPerPage * trim->Width * trim->Height / 54;
-    const mpz_class rounded = (2 * words.get_num() + words.get_den()) / (2 * words.get_den());
+    const mpz_class rounded = RoundedHalfAway(BaseWordsPerPage * trim->Width * trim->Height / 54);
     if (rounded > MaxWordsPerPage)
         return MaxWordsPerPage;
     return std::max(MinWordsPerPage, static_cast<qint32>(rounded.get_si()));
@@ -114,8 +78,8 @@ qint32 EstimatedPages(qint32 wordCount, qint32 wordsPerPage)
 
 TBookSize BookSize(const TBook& book, const TSizeKeys& general, qint32 pages)
 {
-    const QString trimKey = QStringLiteral("TrimSize");
-    const QString thicknessKey = QStringLiteral("PageThickness");
+    const QString trimKey = KeyName(TrimSizeKey);
+    const QString thicknessKey = KeyName(CatalogueKey(TKeySection::Book, u"PageThickness"));
     TBookSize size;
     const std::optional<TTrimInches> trim = TrimInches(book);
     const std::optional<TLength> thickness = SizeKey(book, &TSizeKeys::PageThickness, general);

@@ -38,9 +38,6 @@ inline constexpr qint32 MaxWordsPerPage = 2000;
 // The words of a 6 × 9 in page, from which the default of another trim size is scaled.
 inline constexpr qint32 BaseWordsPerPage = 250;
 
-// The length in inches, exactly.
-mpq_class Inches(const TLength& length);
-
 // The format's trim size in inches: its TrimSize, else its PaperSize where that reads as one
 // (ParseTrimSize) within the range TrimSize allows; nullopt otherwise ("A5", "Digest").
 struct TTrimInches {

@@ -165,44 +165,60 @@ mpq_class WrittenDecimal(double value)
     return ScientificValue(shortest);
 }
 
-mpq_class Rational(const TDecimal& decimal)
+mpz_class RoundedHalfAway(const mpq_class& value, int decimals)
 {
-    const std::string text = decimal.Text().toStdString();
-    const std::size_t point = text.find('.');
-    if (point == std::string::npos)
-        return ScaledDigits(text, 0, false);
-    return ScaledDigits(text.substr(0, point) + text.substr(point + 1),
-                        -static_cast<long>(text.size() - point - 1), false);
+    const mpz_class& denominator = value.get_den();
+    // floor((2 * |n| * 10^decimals + d) / (2 * d)), then the value's sign.
+    mpz_class units =
+        (2 * abs(value.get_num()) * PowerOfTen(static_cast<unsigned long>(decimals)) + denominator)
+        / (2 * denominator);
+    if (value < 0)
+        units = -units;
+    return units;
 }
+
+namespace {
+
+// |units| × 10^-places in digits with `separator` before the last `places` of them, and a
+// minus sign where `units` is below 0.
+QString PointedDigits(const mpz_class& units, unsigned long places, QChar separator, bool trimZeros)
+{
+    std::string digits = mpz_class(abs(units)).get_str(10);
+    if (digits.size() <= places)
+        digits.insert(0, places + 1 - digits.size(), '0');
+    std::string fraction = digits.substr(digits.size() - places);
+    if (trimZeros) {
+        while (!fraction.empty() && fraction.back() == '0')
+            fraction.pop_back();
+    }
+    QString text = QString::fromLatin1(digits.data(), static_cast<qsizetype>(digits.size() - places));
+    if (!fraction.empty())
+        text += separator + QString::fromLatin1(fraction.data(), static_cast<qsizetype>(fraction.size()));
+    if (units < 0)
+        text.prepend(u'-');
+    return text;
+}
+
+} // namespace
 
 QString DecimalText(const mpq_class& value, int decimals)
 {
-    mpz_class magnitude = abs(value.get_num());
     const mpz_class& denominator = value.get_den();
     // A finite decimal: the denominator is 2^a * 5^b, written with max(a, b) decimals.
     mpz_class rest = denominator;
     const unsigned long twos = TakeFactor(rest, 2);
     const unsigned long fives = TakeFactor(rest, 5);
-    unsigned long places = 0;
     if (rest == 1) {
-        places = std::max(twos, fives);
-        magnitude = magnitude * PowerOfTen(places) / denominator;
-    } else {
-        places = static_cast<unsigned long>(decimals);
-        // Half away from zero: floor((2 * |n| * 10^places + d) / (2 * d)).
-        magnitude = (2 * magnitude * PowerOfTen(places) + denominator) / (2 * denominator);
+        const unsigned long places = std::max(twos, fives);
+        return PointedDigits(value.get_num() * PowerOfTen(places) / denominator, places, u'.', true);
     }
-    std::string digits = magnitude.get_str(10);
-    if (digits.size() <= places)
-        digits.insert(0, places + 1 - digits.size(), '0');
-    std::string whole = digits.substr(0, digits.size() - places);
-    std::string fraction = digits.substr(digits.size() - places);
-    while (!fraction.empty() && fraction.back() == '0')
-        fraction.pop_back();
-    std::string text = fraction.empty() ? whole : whole + '.' + fraction;
-    if (magnitude != 0 && value < 0)
-        text.insert(0, 1, '-');
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    return PointedDigits(RoundedHalfAway(value, decimals), static_cast<unsigned long>(decimals), u'.', true);
+}
+
+QString FixedDecimalText(const mpq_class& value, int decimals, QChar separator)
+{
+    return PointedDigits(RoundedHalfAway(value, decimals), static_cast<unsigned long>(decimals), separator,
+                         false);
 }
 
 TExactTerms::TExactTerms(const TTerms& terms)

@@ -30,15 +30,21 @@
 
 namespace vopra {
 
-// The shortest decimal that reads back to `value`, which must be finite.
+// The shortest decimal that reads back to `value`, which must be finite. (A TDecimal's own value
+// is Rational's, catalogue/Terms.h.)
 mpq_class WrittenDecimal(double value);
-// The decimal number itself.
-mpq_class Rational(const TDecimal& decimal);
+
+// value × 10^decimals rounded to a whole number, halves away from zero (so up for a value of 0
+// or more); `decimals` 0 or more.
+mpz_class RoundedHalfAway(const mpq_class& value, int decimals = 0);
 
 // The value in decimal with a full stop and no grouping: every digit where it is a finite
 // decimal ("4.634", "-11.606", "8.2445"), else rounded half away from zero to `decimals`
 // places; no trailing zeros after the point, no point without a digit after it, and never "-0".
 QString DecimalText(const mpq_class& value, int decimals = 6);
+// The value rounded half away from zero to exactly `decimals` places, written with `separator`
+// before them and no grouping ("0.563", "8,750", "-0.125", "12"); never "-0.000".
+QString FixedDecimalText(const mpq_class& value, int decimals, QChar separator = u'.');
 
 // The terms' fractions as rationals, made once for a loop over many formats.
 struct TExactTerms {

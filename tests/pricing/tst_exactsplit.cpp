@@ -110,6 +110,35 @@ private Q_SLOTS:
         QCOMPARE(DecimalText(Fraction(qPrintable(fraction))), text);
     }
 
+    // Always the given places, halves away from zero, with the separator given.
+    void fixedDecimalTexts_data()
+    {
+        QTest::addColumn<QString>("fraction");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QChar>("separator");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("exact") << "563/1000" << 3 << QChar(u'.') << "0.563";
+        QTest::newRow("a half up") << "5625/10000" << 3 << QChar(u'.') << "0.563";
+        QTest::newRow("just below a half") << "56249/100000" << 3 << QChar(u'.') << "0.562";
+        QTest::newRow("trailing zeros kept") << "35/4" << 3 << QChar(u'.') << "8.750";
+        QTest::newRow("decimal comma") << "889/4" << 1 << QChar(u',') << "222,3";
+        QTest::newRow("zero") << "0" << 3 << QChar(u'.') << "0.000";
+        QTest::newRow("no places") << "25/2" << 0 << QChar(u'.') << "13";
+        QTest::newRow("rounds up to a whole number") << "2999999/3000" << 3 << QChar(u'.') << "1000.000";
+        QTest::newRow("negative") << "-1/8" << 3 << QChar(u'.') << "-0.125";
+        QTest::newRow("negative, a half away from zero") << "-1/8" << 2 << QChar(u'.') << "-0.13";
+        QTest::newRow("negative, more than a whole") << "-49/4" << 1 << QChar(u'.') << "-12.3";
+        QTest::newRow("rounds to zero without a sign") << "-1/3000" << 3 << QChar(u'.') << "0.000";
+    }
+    void fixedDecimalTexts()
+    {
+        QFETCH(QString, fraction);
+        QFETCH(int, decimals);
+        QFETCH(QChar, separator);
+        QFETCH(QString, text);
+        QCOMPARE(FixedDecimalText(Fraction(qPrintable(fraction)), decimals, separator), text);
+    }
+
     // Each worked out on paper from the figures as written.
     void splitsAsWorkedOutByHand_data()
     {
