@@ -10,26 +10,16 @@
 #include "pricing/Money.h"
 #include "ui/FormatInWords.h"
 #include "ui/MainUnit.h"
+#include "ui/TypedInputs.h"
 #include "ui_AuthorCopiesUnit.h"
 
 #include <QClipboard>
-#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QShortcut>
 
 namespace vopra {
-
-namespace {
-
-// The caption a field is read and copied with: its buddy label's text without the mnemonic.
-QString CaptionOf(const QLineEdit* edit)
-{
-    return edit->accessibleName();
-}
-
-} // namespace
 
 TAuthorCopiesForm::TAuthorCopiesForm(TMainForm* mainForm)
     : TForm(mainForm),
@@ -45,14 +35,9 @@ TAuthorCopiesForm::TAuthorCopiesForm(TMainForm* mainForm)
 
     Bind(this, mainForm, &TMainForm::Refreshed, &TAuthorCopiesForm::MainFormRefreshed);
     Bind(this, mainForm, &TMainForm::FormatsReplaced, &TAuthorCopiesForm::MainFormFormatsReplaced);
-    for (QLineEdit* edit : InputEdits()) {
+    typed_ = std::make_unique<TTypedInputs>(InputEdits(), [this](QLineEdit* edit) { TakeInput(edit); });
+    for (QLineEdit* edit : InputEdits())
         Bind(this, edit, &QLineEdit::returnPressed, &TAuthorCopiesForm::InputEditEnter);
-        connect(edit, &QLineEdit::textEdited, this, [this, edit] {
-            if (!edited_.contains(edit))
-                edited_ << edit;
-        });
-        edit->installEventFilter(this);
-    }
     Bind(this, ui->CopyButton, &QPushButton::clicked, &TAuthorCopiesForm::CopyButtonClick);
     Bind(this, ui->CloseButton, &QPushButton::clicked, &TAuthorCopiesForm::CloseButtonClick);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -99,7 +84,7 @@ void TAuthorCopiesForm::MainFormRefreshed(QObject* /*Sender*/)
 void TAuthorCopiesForm::MainFormFormatsReplaced(QObject* /*Sender*/)
 {
     // The amounts keep their cents and take the new catalogue's currency.
-    edited_.clear();
+    typed_->Clear();
     ShowInputs();
 }
 
@@ -115,7 +100,7 @@ void TAuthorCopiesForm::ShowInputs()
 
 void TAuthorCopiesForm::TakeInput(QLineEdit* edit)
 {
-    edited_.removeAll(edit);
+    typed_->Taken(edit);
     const TTerms& terms = mainForm_->Formats().Terms;
     const QString text = edit->text();
     try {
@@ -148,17 +133,6 @@ void TAuthorCopiesForm::InputEditEnter(QObject* Sender)
     TakeInput(static_cast<QLineEdit*>(Sender));
 }
 
-bool TAuthorCopiesForm::eventFilter(QObject* watched, QEvent* event)
-{
-    // Leaving a field after typing in it takes its value, as Enter does.
-    if (event->type() == QEvent::FocusOut) {
-        auto* edit = static_cast<QLineEdit*>(watched);
-        if (edited_.contains(edit))
-            Application->Dispatch(watched, [this, edit] { TakeInput(edit); });
-    }
-    return TForm::eventFilter(watched, event);
-}
-
 void TAuthorCopiesForm::Refresh()
 {
     const TCatalogue& catalogue = mainForm_->Formats();
@@ -180,13 +154,12 @@ void TAuthorCopiesForm::Refresh()
     const double price = mainForm_->Price();
     if (!handSaleTyped_) {
         inputs_.HandSaleCents = HandSaleFollowing(price);
-        if (!edited_.contains(ui->HandSaleEdit))
+        if (!typed_->Typed(ui->HandSaleEdit))
             ShowFieldText(ui->HandSaleEdit, AmountText(inputs_.HandSaleCents, terms, FormatSettings));
     }
     const TBook* book = BookAt(catalogue, mainForm_->CurrentFormat());
     ui->InputsLabel->setText(QStringLiteral("%1 at %2 pages and a Book Price of %3")
-                                 .arg(book ? FormatInWords(*book) : QStringLiteral("No format"),
-                                      QString::number(pages),
+                                 .arg(FormatInWords(book), QString::number(pages),
                                       MoneyText(SplitPicture, price, terms, FormatSettings)));
     TAuthorCopiesTexts texts =
         AuthorCopiesTexts(AuthorCopies(inputs_, pages, book ? *book : TBook(), price, terms), inputs_.Copies,
@@ -219,6 +192,7 @@ void TAuthorCopiesForm::Refresh()
 
 void TAuthorCopiesForm::CopyButtonClick(QObject* /*Sender*/)
 {
+    typed_->TakeTyped();
     // Caption and value a line, tab between, as a spreadsheet pastes them into two columns.
     QString text;
     for (const QLineEdit* edit : InputEdits() + FigureEdits()) {

@@ -27,6 +27,7 @@ class TAuthorCopiesForm;
 namespace vopra {
 
 class TMainForm;
+class TTypedInputs;
 class TWindowPlacement;
 
 class TAuthorCopiesForm : public TForm {
@@ -47,9 +48,6 @@ public:
 
     const TAuthorCopiesInputs& Inputs() const { return inputs_; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void TakeInput(QLineEdit* edit);
     void ShowInputs();
@@ -61,8 +59,8 @@ private:
     TMainForm* mainForm_;
     TAuthorCopiesInputs inputs_;
     bool handSaleTyped_ = false;
-    // The inputs typed in since their value was last taken.
-    QList<QLineEdit*> edited_;
+    // Before the fields in the order of destruction: a field being destroyed takes nothing.
+    std::unique_ptr<TTypedInputs> typed_;
     TWindowPlacement* placement_;
 };
 

@@ -17,4 +17,9 @@ QString FormatInWords(const TBook& book)
     return names.join(QStringLiteral(", "));
 }
 
+QString FormatInWords(const TBook* book)
+{
+    return book ? FormatInWords(*book) : QStringLiteral("No format");
+}
+
 } // namespace vopra

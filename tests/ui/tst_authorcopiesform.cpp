@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace vopra;
@@ -209,6 +210,21 @@ private Q_SLOTS:
                                 "Fees per Sale\t$00.74\nKept per Sale\t$14.26\nProfit per Copy\t$09.52\n"
                                 "Profit on the Order\t$476.00\nCopies to Cover the Order\t17\n"
                                 "Through Stores\t-$60.00\n"));
+
+        // Copy reached by its mnemonic, which leaves the focus in the field typed in, takes its
+        // text first: 60 × 4.50 + 12.00 = 282.00, 4.70 a copy.
+        QLineEdit* copies = Control("CopiesEdit", Copies());
+        copies->setFocus();
+        copies->selectAll();
+        QTest::keyClicks(copies, QStringLiteral("60"));
+        QSignalSpy clicked(Control<QPushButton>("CopyButton", Copies()), &QPushButton::clicked);
+        QTest::keyClick(copies, Qt::Key_C, Qt::AltModifier);
+        QVERIFY(QTest::qWaitFor([&] { return clicked.count() == 1; }, 2000));
+        const QString copied = QGuiApplication::clipboard()->text();
+        QVERIFY2(copied.startsWith(QStringLiteral("Copies\t60\n")), qPrintable(copied));
+        QVERIFY2(copied.contains(QStringLiteral("\nOrder Cost\t$282.00\nCost per Copy\t$04.70\n")),
+                 qPrintable(copied));
+        QVERIFY(closer_->seen.isEmpty());
     }
 };
 
