@@ -9,10 +9,10 @@
 // taken begins above the one before at prices of 0 or more; a format's range lies within the
 // catalogue's; the lengths of a book's size taken lie within their ranges, a format has a size of
 // its own exactly where its section states one, and its figures at the ends of its page range
-// are each a length or the keys it lacks. A price counted as 0 because it does not read is listed with its section, key and
-// text. No service, channel or currency taken holds a format character, which would turn the
-// amounts around or hide what the text holds, and a refusal's message shows every character it
-// quotes and no value longer than 60 characters.
+// are each a length or the keys it lacks. A price counted as 0 because it does not read is
+// listed with its section, key and text. No service, channel or currency taken holds a format
+// character, which would turn the amounts around or hide what the text holds, and a refusal's
+// message shows every character it quotes and no value longer than 60 characters.
 
 #include "FuzzSupport.h"
 
@@ -296,10 +296,10 @@ void CheckLengths(const TSizeKeys& sizes, TKeySection section)
     }
 }
 
-// A format's size as its section states it, and its figures at `pages`: each a length of 0 or
-// more, or the keys the catalogue lacks for it.
+// A format's size as its section states it, and its figures at `pages`, within `range`: each a
+// length of 0 or more, or the keys the catalogue lacks for it.
 void CheckSize(TIniFile& ini, const QString& section, const TBook& book, const TSizeKeys& general,
-               qint32 pages)
+               qint32 pages, const TPageRange& range)
 {
     bool states = false;
     for (const char16_t* key : {u"TrimSize", u"PageThickness", u"SpineExtra", u"Bleed"})
@@ -312,14 +312,14 @@ void CheckSize(TIniFile& ini, const QString& section, const TBook& book, const T
                    "[%s]'s trim size beyond its range", qPrintable(section));
         CheckLengths(book.Size->Sizes, TKeySection::Book);
     }
-    const TBookSize size = BookSize(book, general, pages);
+    const TBookSize size = BookSize(book, general, pages, range);
     for (const TSizeFigure* figure :
          {&size.TrimWidth, &size.TrimHeight, &size.SpineWidth, &size.CoverWidth, &size.CoverHeight})
         FUZZ_CHECK(figure->Inches ? *figure->Inches >= 0 && figure->Missing.isEmpty()
-                                  : !figure->Missing.isEmpty(),
+                                  : !figure->Missing.isEmpty() && !figure->PagesNeeded,
                    "[%s]'s size at %d pages: a figure both given and missing, or neither",
                    qPrintable(section), pages);
-    const TBookSizeTexts texts = BookSizeTexts(size, TFormatSettings());
+    const TBookSizeTexts texts = BookSizeTexts(size, QStringLiteral("Number of Pages"), TFormatSettings());
     FUZZ_CHECK(!texts.TrimSize.isEmpty() && !texts.SpineWidth.isEmpty() && !texts.CoverWidth.isEmpty()
                    && !texts.CoverHeight.isEmpty(),
                "[%s]'s size at %d pages without a text", qPrintable(section), pages);
@@ -445,7 +445,7 @@ std::optional<TTerms> Load(TIniFile& ini, QChar separator, qint32 index)
             const QString section = QStringLiteral("Book") + QString::number(catalogue.BookNumbers[i]);
             for (const qint32 pages :
                  {book.MinPages.value_or(terms->MinPages()), book.MaxPages.value_or(terms->MaxPages())})
-                CheckSize(ini, section, book, catalogue.Sizes, pages);
+                CheckSize(ini, section, book, catalogue.Sizes, pages, {terms->MinPages(), terms->MaxPages()});
         }
         const TBook* book = CurrentBook(catalogue);
         for (int channel = 0; channel < ChannelCount(catalogue); ++channel)

@@ -35,10 +35,21 @@ QString MissingText(const QStringList& missing)
     return QStringLiteral("needs %1 in the catalogue").arg(missing.join(QStringLiteral(" and ")));
 }
 
-QString LengthText(const TSizeFigure& figure, QChar separator)
+// What a figure says in place of a length it has not.
+QString NeedsText(const TSizeFigure& figure, const QString& pageCountCaption)
+{
+    if (figure.PagesNeeded)
+        return QStringLiteral("needs a %1 from %2 to %3")
+            .arg(pageCountCaption)
+            .arg(figure.PagesNeeded->Min)
+            .arg(figure.PagesNeeded->Max);
+    return MissingText(figure.Missing);
+}
+
+QString LengthText(const TSizeFigure& figure, const QString& pageCountCaption, QChar separator)
 {
     if (!figure.Inches)
-        return MissingText(figure.Missing);
+        return NeedsText(figure, pageCountCaption);
     return QStringLiteral("%1 in (%2 mm)")
         .arg(InchesText(*figure.Inches, separator), MillimetresText(*figure.Inches, separator));
 }
@@ -76,7 +87,7 @@ qint32 EstimatedPages(qint32 wordCount, qint32 wordsPerPage)
     return pages % 2 == 0 ? pages : pages + 1;
 }
 
-TBookSize BookSize(const TBook& book, const TSizeKeys& general, qint32 pages)
+TBookSize BookSize(const TBook& book, const TSizeKeys& general, qint32 pages, const TPageRange& pageRange)
 {
     const QString trimKey = KeyName(TrimSizeKey);
     const QString thicknessKey = KeyName(CatalogueKey(TKeySection::Book, u"PageThickness"));
@@ -95,18 +106,23 @@ TBookSize BookSize(const TBook& book, const TSizeKeys& general, qint32 pages)
         for (TSizeFigure* figure : {&size.TrimWidth, &size.TrimHeight, &size.CoverHeight, &size.CoverWidth})
             figure->Missing << trimKey;
     }
-    if (thickness) {
+    if (!thickness) {
+        size.SpineWidth.Missing << thicknessKey;
+        size.CoverWidth.Missing << thicknessKey;
+    } else if (!pageRange.Holds(pages)) {
+        size.SpineWidth.PagesNeeded = pageRange;
+        if (trim)
+            size.CoverWidth.PagesNeeded = pageRange;
+    } else {
         size.SpineWidth.Inches = mpq_class(pages) * Inches(*thickness) + extra;
         if (trim)
             size.CoverWidth.Inches = 2 * trim->Width + *size.SpineWidth.Inches + 2 * bleed;
-    } else {
-        size.SpineWidth.Missing << thicknessKey;
-        size.CoverWidth.Missing << thicknessKey;
     }
     return size;
 }
 
-TBookSizeTexts BookSizeTexts(const TBookSize& size, const TFormatSettings& settings)
+TBookSizeTexts BookSizeTexts(const TBookSize& size, const QString& pageCountCaption,
+                             const TFormatSettings& settings)
 {
     const QChar separator = settings.DecimalSeparator;
     TBookSizeTexts texts;
@@ -120,9 +136,9 @@ TBookSizeTexts BookSizeTexts(const TBookSize& size, const TFormatSettings& setti
         texts.TrimSize =
             MissingText(size.TrimWidth.Inches ? size.TrimHeight.Missing : size.TrimWidth.Missing);
     }
-    texts.SpineWidth = LengthText(size.SpineWidth, separator);
-    texts.CoverWidth = LengthText(size.CoverWidth, separator);
-    texts.CoverHeight = LengthText(size.CoverHeight, separator);
+    texts.SpineWidth = LengthText(size.SpineWidth, pageCountCaption, separator);
+    texts.CoverWidth = LengthText(size.CoverWidth, pageCountCaption, separator);
+    texts.CoverHeight = LengthText(size.CoverHeight, pageCountCaption, separator);
     return texts;
 }
 

@@ -5,7 +5,8 @@
 // text:
 //
 //   trim size       the format's TrimSize, else its PaperSize where that reads as a trim size
-//   spine width     pages × PageThickness + SpineExtra (0 when not stated)
+//   spine width     pages × PageThickness + SpineExtra (0 when not stated), for a page count
+//                   within the catalogue's page range
 //   cover width     2 × trim width + spine width + 2 × Bleed (0.125 in when not stated)
 //   cover height    trim height + 2 × Bleed
 //
@@ -20,6 +21,7 @@
 #include "catalogue/Book.h"
 #include "catalogue/Lengths.h"
 #include "platform/FormatSettings.h"
+#include "pricing/PriceSplit.h"
 
 #include <QString>
 #include <QStringList>
@@ -50,11 +52,13 @@ qint32 DefaultWordsPerPage(const TBook& book);
 // For a word count and words per page within their ranges.
 qint32 EstimatedPages(qint32 wordCount, qint32 wordsPerPage);
 
-// One figure: its length in inches, or the keys the catalogue lacks for it ("PageThickness",
-// "TrimSize"), in the order a sentence names them.
+// One figure: its length in inches; or the keys the catalogue lacks for it ("PageThickness",
+// "TrimSize"), in the order a sentence names them; or, where it lacks none, the page counts it
+// needs the count given to lie within.
 struct TSizeFigure {
     std::optional<mpq_class> Inches;
     QStringList Missing;
+    std::optional<TPageRange> PagesNeeded;
 };
 
 struct TBookSize {
@@ -66,7 +70,9 @@ struct TBookSize {
 };
 
 // The sizes of `book` at `pages` pages, with `general` the keys [General] states for every format.
-TBookSize BookSize(const TBook& book, const TSizeKeys& general, qint32 pages);
+// A page count outside `pageRange`, the catalogue's (which the main window's field clamps to as
+// it is left, but not while it is typed in: 0, -50), gives no spine and no cover width.
+TBookSize BookSize(const TBook& book, const TSizeKeys& general, qint32 pages, const TPageRange& pageRange);
 
 // The texts the window shows and copies, in the decimal separator of `settings`:
 //   a length      "0.563 in (14.3 mm)": 3 decimals in inches, 1 in millimetres, each rounded
@@ -75,13 +81,16 @@ TBookSize BookSize(const TBook& book, const TSizeKeys& general, qint32 pages);
 //   a cover       the same for its width and its height
 //   missing keys  "needs PageThickness in the catalogue", "needs TrimSize and PageThickness in
 //                 the catalogue"
+//   pages needed  "needs a Number of Pages from 24 to 800", the page count named by
+//                 `pageCountCaption`, the caption of the field it is typed in
 struct TBookSizeTexts {
     QString TrimSize;
     QString SpineWidth;
     QString CoverWidth;
     QString CoverHeight;
 };
-TBookSizeTexts BookSizeTexts(const TBookSize& size, const TFormatSettings& settings);
+TBookSizeTexts BookSizeTexts(const TBookSize& size, const QString& pageCountCaption,
+                             const TFormatSettings& settings);
 
 // The estimated pages as shown: "342", or with a note outside the format's page range
 // "342 (outside this format's 24 to 828 pages)".

@@ -11,10 +11,10 @@
 #include "pricing/PriceSplit.h"
 #include "ui/FormatInWords.h"
 #include "ui/MainUnit.h"
+#include "ui/TypedInputs.h"
 #include "ui_BookSizeUnit.h"
 
 #include <QClipboard>
-#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,16 +23,6 @@
 #include <algorithm>
 
 namespace vopra {
-
-namespace {
-
-// The caption a field is read and copied with: its buddy label's text without the mnemonic.
-QString CaptionOf(const QLineEdit* edit)
-{
-    return edit->accessibleName();
-}
-
-} // namespace
 
 TBookSizeForm::TBookSizeForm(TMainForm* mainForm)
     : TForm(mainForm),
@@ -59,14 +49,10 @@ TBookSizeForm::TBookSizeForm(TMainForm* mainForm)
     ShowInputs();
 
     Bind(this, mainForm, &TMainForm::Refreshed, &TBookSizeForm::MainFormRefreshed);
-    for (QLineEdit* edit : InputEdits()) {
+    typed_ = std::make_unique<TTypedInputs>(InputEdits(), [this](QLineEdit* edit) { TakeInput(edit); });
+    for (QLineEdit* edit : InputEdits())
         Bind(this, edit, &QLineEdit::returnPressed, &TBookSizeForm::InputEditEnter);
-        connect(edit, &QLineEdit::textEdited, this, [this, edit] {
-            if (!edited_.contains(edit))
-                edited_ << edit;
-        });
-        edit->installEventFilter(this);
-    }
+    connect(ui->WordCountEdit, &QLineEdit::textEdited, this, [this] { ShowUsePages(); });
     Bind(this, ui->UsePagesButton, &QPushButton::clicked, &TBookSizeForm::UsePagesButtonClick);
     Bind(this, ui->CopyButton, &QPushButton::clicked, &TBookSizeForm::CopyButtonClick);
     Bind(this, ui->CloseButton, &QPushButton::clicked, &TBookSizeForm::CloseButtonClick);
@@ -118,15 +104,17 @@ void TBookSizeForm::ShowInputs()
 
 void TBookSizeForm::TakeInput(QLineEdit* edit)
 {
-    edited_.removeAll(edit);
+    typed_->Taken(edit);
     const QString text = edit->text();
+    // Emptied, either field is as at first: no word count, the format's words per page.
+    const bool emptied = text.trimmed().isEmpty();
     try {
         if (edit == ui->WordCountEdit) {
-            // Emptied, the field has no word count again, as at first.
-            wordCount_ = text.trimmed().isEmpty() ? std::nullopt : std::optional(TakeWordCount(text));
+            wordCount_ = emptied ? std::nullopt : std::optional(TakeWordCount(text));
         } else {
-            wordsPerPage_ = TakeWordsPerPage(text);
-            wordsPerPageTyped_ = true;
+            if (!emptied)
+                wordsPerPage_ = TakeWordsPerPage(text);
+            wordsPerPageTyped_ = !emptied;
         }
     } catch (...) {
         // The last value stays, and the field shows it again.
@@ -139,18 +127,17 @@ void TBookSizeForm::TakeInput(QLineEdit* edit)
 
 void TBookSizeForm::InputEditEnter(QObject* Sender)
 {
-    TakeInput(static_cast<QLineEdit*>(Sender));
+    // Only what was typed: Enter in a field that shows a value already does not make the format's
+    // words per page the user's own.
+    auto* edit = static_cast<QLineEdit*>(Sender);
+    if (typed_->Typed(edit))
+        TakeInput(edit);
 }
 
-bool TBookSizeForm::eventFilter(QObject* watched, QEvent* event)
+void TBookSizeForm::ShowUsePages()
 {
-    // Leaving a field after typing in it takes its value, as Enter does.
-    if (event->type() == QEvent::FocusOut) {
-        auto* edit = static_cast<QLineEdit*>(watched);
-        if (edited_.contains(edit))
-            Application->Dispatch(watched, [this, edit] { TakeInput(edit); });
-    }
-    return TForm::eventFilter(watched, event);
+    // Also for a word count typed and not yet taken, which the button takes first.
+    ui->UsePagesButton->setEnabled(wordCount_.has_value() || !ui->WordCountEdit->text().trimmed().isEmpty());
 }
 
 std::optional<qint32> TBookSizeForm::Estimate() const
@@ -168,19 +155,21 @@ void TBookSizeForm::Refresh()
     const TBook& format = book ? *book : noFormat;
     const qint32 pages = mainForm_->PageCount();
     ui->InputsLabel->setText(
-        QStringLiteral("%1 at %2 pages")
-            .arg(book ? FormatInWords(*book) : QStringLiteral("No format"), QString::number(pages)));
+        QStringLiteral("%1 at %2 pages").arg(FormatInWords(book), QString::number(pages)));
     if (!wordsPerPageTyped_) {
         wordsPerPage_ = DefaultWordsPerPage(format);
-        if (!edited_.contains(ui->WordsPerPageEdit))
+        if (!typed_->Typed(ui->WordsPerPageEdit))
             ui->WordsPerPageEdit->setText(QString::number(wordsPerPage_));
     }
     const std::optional<qint32> estimate = Estimate();
     const TPageRange range = PageRangeOf(format, catalogue.Terms);
-    ui->UsePagesButton->setEnabled(estimate.has_value());
+    ShowUsePages();
     // Without a format there is no size to tell, nor a key it lacks.
+    const TTerms& terms = catalogue.Terms;
     const TBookSizeTexts sizes =
-        book ? BookSizeTexts(BookSize(*book, catalogue.Sizes, pages), FormatSettings) : TBookSizeTexts();
+        book ? BookSizeTexts(BookSize(*book, catalogue.Sizes, pages, {terms.MinPages(), terms.MaxPages()}),
+                             mainForm_->PageCountCaption(), FormatSettings)
+             : TBookSizeTexts();
     const QStringList shown{estimate ? EstimatedPagesText(*estimate, range.Min, range.Max) : QString(),
                             sizes.TrimSize, sizes.SpineWidth, sizes.CoverWidth, sizes.CoverHeight};
     QStringList changed;
@@ -199,19 +188,21 @@ void TBookSizeForm::Refresh()
 
 void TBookSizeForm::UsePagesButtonClick(QObject* /*Sender*/)
 {
+    typed_->TakeTyped();
     if (const std::optional<qint32> estimate = Estimate())
         mainForm_->EnterPageCount(*estimate);
 }
 
 void TBookSizeForm::CopyButtonClick(QObject* /*Sender*/)
 {
+    typed_->TakeTyped();
     // Caption and value a line, tab between, as a spreadsheet pastes them into two columns; the
-    // pages the sizes are for first.
-    QString text = QStringLiteral("Number of Pages\t") + QString::number(mainForm_->PageCount()) + u'\n';
+    // pages the sizes are for first. A field without a value (no word count yet, no format) is
+    // left out.
+    QString text = mainForm_->PageCountCaption() + u'\t' + QString::number(mainForm_->PageCount()) + u'\n';
     for (const QLineEdit* edit : InputEdits() + FigureEdits()) {
-        if (edit == ui->EstimatedPagesEdit && edit->text().isEmpty())
-            continue;
-        text += CaptionOf(edit) + u'\t' + edit->text() + u'\n';
+        if (!edit->text().isEmpty())
+            text += CaptionOf(edit) + u'\t' + edit->text() + u'\n';
     }
     QGuiApplication::clipboard()->setText(text);
 }

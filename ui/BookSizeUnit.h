@@ -6,7 +6,8 @@
 //
 //   layout      BookSizeUnit.ui
 //   state       the word count (none at first) and the words per page, kept while the program
-//               runs; the words per page follow the format's default until the user types them
+//               runs; the words per page follow the format's default until the user types them,
+//               and again once the user empties them
 //   work        pricing/BookSize: the inputs taken from their texts, the estimate, the sizes and
 //               their texts; the window only shows them
 //   speech      each field is read with its caption; the figures an input or the main window
@@ -29,6 +30,7 @@ class TBookSizeForm;
 namespace vopra {
 
 class TMainForm;
+class TTypedInputs;
 class TWindowPlacement;
 
 class TBookSizeForm : public TForm {
@@ -47,13 +49,11 @@ public:
     void CopyButtonClick(QObject* Sender);
     void CloseButtonClick(QObject* Sender);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void TakeInput(QLineEdit* edit);
     void ShowInputs();
     void Refresh();
+    void ShowUsePages();
     // The pages the word count comes to, none without a word count.
     std::optional<qint32> Estimate() const;
     QList<QLineEdit*> InputEdits() const;
@@ -64,8 +64,8 @@ private:
     std::optional<qint32> wordCount_;
     qint32 wordsPerPage_;
     bool wordsPerPageTyped_ = false;
-    // The inputs typed in since their value was last taken.
-    QList<QLineEdit*> edited_;
+    // Before the fields in the order of destruction: a field being destroyed takes nothing.
+    std::unique_ptr<TTypedInputs> typed_;
     TWindowPlacement* placement_;
 };
 

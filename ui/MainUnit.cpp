@@ -404,6 +404,11 @@ qint32 TMainForm::PageCount() const
     return ui->SpinEdit1->Value();
 }
 
+QString TMainForm::PageCountCaption() const
+{
+    return QString(ui->Label10->text()).remove(u'&');
+}
+
 double TMainForm::Price() const
 {
     return CurrentTotal;

@@ -76,8 +76,9 @@ public:
     void RefreshPrice();
 
     // What other windows read of this one and ask it for.
-    // The page count as the split reads it.
+    // The page count as the split reads it, and the caption of its field without the mnemonic.
     qint32 PageCount() const;
+    QString PageCountCaption() const;
     // The sale price being worked on.
     double Price() const;
     // The texts of the Number of Pages and the Book Price fields, as typed, and typing `text`

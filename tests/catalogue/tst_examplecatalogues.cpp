@@ -404,7 +404,8 @@ void TestExampleCatalogues::everyFormatHasItsSize()
     for (const QString& name : ExampleNames) {
         const TCatalogue catalogue = Load(name);
         for (qsizetype i = 0; i < catalogue.Books.size(); ++i) {
-            const TBookSize size = BookSize(catalogue.Books[i], catalogue.Sizes, 100);
+            const TBookSize size = BookSize(catalogue.Books[i], catalogue.Sizes, catalogue.Terms.MinPages(),
+                                            {catalogue.Terms.MinPages(), catalogue.Terms.MaxPages()});
             const QString where = name + QStringLiteral(" [Book%1]").arg(catalogue.BookNumbers[i]);
             QVERIFY2(size.CoverWidth.Inches && size.CoverHeight.Inches, qPrintable(where));
         }
@@ -455,7 +456,9 @@ void TestExampleCatalogues::sizesAsWorkedByHand()
     const TCatalogue catalogue = Load(file);
     const TBook* format = BookAt(catalogue, book);
     QVERIFY(format != nullptr);
-    const TBookSizeTexts shown = BookSizeTexts(BookSize(*format, catalogue.Sizes, pages), TFormatSettings());
+    const TBookSizeTexts shown = BookSizeTexts(
+        BookSize(*format, catalogue.Sizes, pages, {catalogue.Terms.MinPages(), catalogue.Terms.MaxPages()}),
+        QStringLiteral("Number of Pages"), TFormatSettings());
     QCOMPARE((QStringList{shown.TrimSize, shown.SpineWidth, shown.CoverWidth, shown.CoverHeight}), texts);
 }
 

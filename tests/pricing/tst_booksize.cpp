@@ -159,7 +159,8 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(Inches(Length(length.toUtf8().constData())).get_str()), inches);
     }
 
-    // The figures' texts for a format at a page count, each worked by hand in exact decimals.
+    // The figures' texts for a format at a page count, each worked by hand in exact decimals, in a
+    // catalogue of 24 to 800 pages.
     void sizesAreWorkedExactlyAndRoundedHalfUp_data()
     {
         QTest::addColumn<TBook>("book");
@@ -178,6 +179,24 @@ private Q_SLOTS:
             << paperback << "||" << 250 << QChar(u',')
             << QStringList{"5,500 × 8,500 in (139,7 × 215,9 mm)", "0,563 in (14,3 mm)",
                            "11,813 in (300,1 mm)", "8,750 in (222,3 mm)"};
+        // 24 × 0.002252 = 0.054048 in (1.3728192 mm); 11.304048 in (287.1228192 mm).
+        QTest::newRow("paperback, the fewest pages")
+            << paperback << "||" << 24 << QChar(u'.')
+            << QStringList{"5.500 × 8.500 in (139.7 × 215.9 mm)", "0.054 in (1.4 mm)", "11.304 in (287.1 mm)",
+                           "8.750 in (222.3 mm)"};
+        // 800 × 0.002252 = 1.8016 in (45.76064 mm); 13.0516 in (331.51064 mm).
+        QTest::newRow("paperback, the most pages")
+            << paperback << "||" << 800 << QChar(u'.')
+            << QStringList{"5.500 × 8.500 in (139.7 × 215.9 mm)", "1.802 in (45.8 mm)",
+                           "13.052 in (331.5 mm)", "8.750 in (222.3 mm)"};
+        // A page count outside the catalogue's range, as it is while typed: no spine, nor a cover
+        // width, rather than a length of no pages or fewer.
+        const QString needsPages = QStringLiteral("needs a Number of Pages from 24 to 800");
+        for (const qint32 outside : {0, -50, 23, 801})
+            QTest::addRow("paperback at %d pages", outside)
+                << paperback << "||" << outside << QChar(u'.')
+                << QStringList{"5.500 × 8.500 in (139.7 × 215.9 mm)", needsPages, needsPages,
+                               "8.750 in (222.3 mm)"};
         // 210 / 25.4 = 8.26771…, 297 / 25.4 = 11.69291…; 300 × 0.0572 = 17.16 mm = 0.67559… in;
         // 2 × 210 + 17.16 + 2 × 3 = 443.16 mm = 17.44724… in; 297 + 6 = 303 mm = 11.92913… in.
         QTest::newRow("metric") << Format("A4", "210 x 297 mm", "0.0572 mm", "", "3 mm") << "||" << 300
@@ -207,6 +226,14 @@ private Q_SLOTS:
             << Format("A5") << "||" << 100 << QChar(u'.')
             << QStringList{needsTrim, needsThickness,
                            QStringLiteral("needs TrimSize and PageThickness in the catalogue"), needsTrim};
+        // A key the catalogue lacks is named before the pages.
+        QTest::newRow("no page thickness, no pages")
+            << Format("6 x 9") << "||" << 0 << QChar(u'.')
+            << QStringList{"6.000 × 9.000 in (152.4 × 228.6 mm)", needsThickness, needsThickness,
+                           "9.250 in (235.0 mm)"};
+        QTest::newRow("no trim size, no pages")
+            << Format("Digest", "", "0.002 in") << "||" << 0 << QChar(u'.')
+            << QStringList{needsTrim, needsPages, needsTrim, needsTrim};
         // A paper size beyond what TrimSize allows is no trim size.
         QTest::newRow("a paper size too large")
             << Format("200 x 300") << "||" << 100 << QChar(u'.')
@@ -245,23 +272,29 @@ private Q_SLOTS:
         const TSizeKeys generalKeys{Stated(keys[0].toUtf8().constData()),
                                     Stated(keys[1].toUtf8().constData()),
                                     Stated(keys[2].toUtf8().constData())};
-        const TBookSizeTexts shown = BookSizeTexts(BookSize(book, generalKeys, pages), Settings(separator));
+        const TBookSizeTexts shown = BookSizeTexts(BookSize(book, generalKeys, pages, {24, 800}),
+                                                   QStringLiteral("Number of Pages"), Settings(separator));
         QCOMPARE((QStringList{shown.TrimSize, shown.SpineWidth, shown.CoverWidth, shown.CoverHeight}), texts);
     }
 
     // The figures themselves, exact: 250 × 0.002252 = 563/1000 in, and the cover's 11813/1000.
     void figuresAreExactRationals()
     {
-        const TBookSize size = BookSize(Format("5.5 x 8.5", "", "0.002252 in"), {}, 250);
+        const TBookSize size = BookSize(Format("5.5 x 8.5", "", "0.002252 in"), {}, 250, {24, 800});
         QCOMPARE(Exact(size.TrimWidth.Inches), QStringLiteral("11/2"));
         QCOMPARE(Exact(size.SpineWidth.Inches), QStringLiteral("563/1000"));
         QCOMPARE(Exact(size.CoverWidth.Inches), QStringLiteral("11813/1000"));
         QCOMPARE(Exact(size.CoverHeight.Inches), QStringLiteral("35/4"));
         QVERIFY(size.SpineWidth.Missing.isEmpty() && size.CoverWidth.Missing.isEmpty());
-        const TBookSize none = BookSize(Format("A5"), {}, 250);
+        QVERIFY(!size.SpineWidth.PagesNeeded && !size.CoverWidth.PagesNeeded);
+        const TBookSize none = BookSize(Format("A5"), {}, 250, {24, 800});
         QCOMPARE(Exact(none.TrimWidth.Inches), QStringLiteral("none"));
         QCOMPARE(Exact(none.CoverWidth.Inches), QStringLiteral("none"));
         QCOMPARE(none.CoverWidth.Missing, (QStringList{"TrimSize", "PageThickness"}));
+        const TBookSize outside = BookSize(Format("5.5 x 8.5", "", "0.002252 in"), {}, -50, {24, 800});
+        QCOMPARE(Exact(outside.SpineWidth.Inches), QStringLiteral("none"));
+        QCOMPARE(outside.SpineWidth.PagesNeeded, (std::optional<TPageRange>(TPageRange{24, 800})));
+        QVERIFY(outside.SpineWidth.Missing.isEmpty());
     }
 
     void estimatedPagesRoundUpToAnEvenCount_data()

@@ -1,8 +1,10 @@
 // The Book Size window: it follows the main window's format, page count and catalogue; its
-// inputs are taken on Enter or on leaving the field, an invalid text reported and the last value
-// kept; Use These Pages makes the estimate the main window's page count; Copy puts captions and
-// values on the clipboard. Each test writes the catalogues it reads.
+// inputs are taken on Enter, on leaving the field or by a button that acts on them, an invalid
+// text reported and the last value kept; Use These Pages makes the estimate the main window's
+// page count; Copy puts captions and values on the clipboard; a screen reader is told the
+// figures that change. Each test writes the catalogues it reads.
 
+#include "common/Announcements.h"
 #include "common/Catalogues.h"
 #include "common/DecimalSettings.h"
 #include "common/MainWindowFixture.h"
@@ -58,15 +60,28 @@ class TestBookSizeForm : public MainWindowFixture {
     }
     QString Inputs() { return Control<QLabel>("InputsLabel", BookSize())->text(); }
     bool Open() { return OpenWindow<TBookSizeForm>(Qt::Key_F5); }
-    // Types `text` over the field's text, then leaves it with `leave` (Enter or Tab).
-    void Type(const char* field, const QString& text, Qt::Key leave = Qt::Key_Return)
+    // Types `text` over the field's text and stays in the field.
+    void TypeOver(const char* field, const QString& text)
     {
         QLineEdit* edit = Control(field, BookSize());
         edit->setFocus();
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);
         QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, leave);
+    }
+    // The same, then leaves the field with `leave` (Enter or Tab).
+    void Type(const char* field, const QString& text, Qt::Key leave = Qt::Key_Return)
+    {
+        TypeOver(field, text);
+        QTest::keyClick(Control(field, BookSize()), leave);
+    }
+    // Presses Alt and `key`, the mnemonic of `button`, which clicks it a moment later, as a button
+    // shows itself pressed, and leaves the focus where it is.
+    void PressMnemonic(const char* button, Qt::Key key)
+    {
+        QSignalSpy clicked(Control<QPushButton>(button, BookSize()), &QPushButton::clicked);
+        QTest::keyClick(BookSize()->focusWidget(), key, Qt::AltModifier);
+        QVERIFY(QTest::qWaitFor([&] { return clicked.count() == 1; }, 2000));
     }
     void TypePageCountInMainWindow(const QString& text)
     {
@@ -114,6 +129,13 @@ private Q_SLOTS:
         QCOMPARE(Sizes(), (QStringList{"5.500 × 8.500 in (139.7 × 215.9 mm)", "0.563 in (14.3 mm)",
                                        "11.813 in (300.1 mm)", "8.750 in (222.3 mm)"}));
 
+        // Enter in Words per Page without typing takes nothing: the words go on following the
+        // format.
+        QVERIFY(ActivateWindow(BookSize()));
+        QLineEdit* perPage = Control("WordsPerPageEdit", BookSize());
+        perPage->setFocus();
+        QTest::keyClick(perPage, Qt::Key_Return);
+
         // The next format: its TrimSize over its PaperSize, its own page thickness and boards,
         // 250 × 0.0572 mm + 0.25 in = 14.3 + 6.35 = 20.65 mm, and 250 words of a 6 × 9 in page.
         ClickInMainWindow("Button2");
@@ -154,6 +176,13 @@ private Q_SLOTS:
         QCOMPARE(Figure("WordCountEdit"), QStringLiteral("50000"));
         QCOMPARE(Figure("WordsPerPageEdit"), QStringLiteral("300"));
         QCOMPARE(Figure("EstimatedPagesEdit"), QStringLiteral("168"));
+
+        // Emptied, Words per Page follow the format again: 250 × 96.674 / 54 = 447.6, so 448
+        // words of an A4 page, and 50000 / 448 = 111.6, so 112 pages.
+        Type("WordsPerPageEdit", QString());
+        QCOMPARE(Figure("WordsPerPageEdit"), QStringLiteral("448"));
+        QCOMPARE(Figure("EstimatedPagesEdit"), QStringLiteral("112"));
+        QVERIFY(closer_->seen.isEmpty());
     }
 
     // The estimate as the main window's page count, clamped to the catalogue's 100 to 500 pages
@@ -196,6 +225,78 @@ private Q_SLOTS:
         QCOMPARE(MainForm->PageCountText(), QString::number(pages));
         QVERIFY2(Inputs().endsWith(QStringLiteral(" at %1 pages").arg(pages)), qPrintable(Inputs()));
         QCOMPARE(Figure("EstimatedPagesEdit"), estimate);
+        QVERIFY(closer_->seen.isEmpty());
+    }
+
+    // A button reached by its mnemonic takes what was typed in the field first, though the focus
+    // stays in it: the first word count, one typed over a value taken, and one it cannot take,
+    // which is reported, and the button does nothing more.
+    void aMnemonicTakesWhatWasTypedFirst()
+    {
+        QVERIFY(Start(dir_.Place(QStringLiteral("sized.ini"), SizedCatalogue)));
+        QVERIFY(Open());
+        // 50000 / 216 = 231.5, so 232 pages.
+        TypeOver("WordCountEdit", QStringLiteral("50000"));
+        PressMnemonic("UsePagesButton", Qt::Key_U);
+        QCOMPARE(MainForm->PageCountText(), QStringLiteral("232"));
+        QCOMPARE(Figure("EstimatedPagesEdit"), QStringLiteral("232"));
+        // 100000 / 216 = 463.0, so 464 pages.
+        TypeOver("WordCountEdit", QStringLiteral("100000"));
+        PressMnemonic("UsePagesButton", Qt::Key_U);
+        QCOMPARE(MainForm->PageCountText(), QStringLiteral("464"));
+        QCOMPARE(Figure("EstimatedPagesEdit"), QStringLiteral("464"));
+        QVERIFY(closer_->seen.isEmpty());
+
+        TypeOver("WordCountEdit", QStringLiteral("lots"));
+        PressMnemonic("UsePagesButton", Qt::Key_U);
+        QCOMPARE(closer_->seen.size(), 1);
+        QCOMPARE(
+            closer_->seen.front().text,
+            QStringLiteral("'lots' cannot be taken: Word Count must be a whole number from 1 to 10000000."));
+        QCOMPARE(Figure("WordCountEdit"), QStringLiteral("100000"));
+        QCOMPARE(MainForm->PageCountText(), QStringLiteral("464"));
+    }
+
+    // While a page count outside the catalogue's 100 to 500 pages is typed in the main window
+    // (which clamps it as it is left), the spine and the cover's width say what they need.
+    void aPageCountOutsideTheRangeIsNamed_data()
+    {
+        QTest::addColumn<QString>("pages");
+        QTest::newRow("negative") << "-50";
+        QTest::newRow("none") << "0";
+        QTest::newRow("one above") << "501";
+    }
+    void aPageCountOutsideTheRangeIsNamed()
+    {
+        QFETCH(QString, pages);
+        QVERIFY(Start(dir_.Place(QStringLiteral("sized.ini"), SizedCatalogue)));
+        QVERIFY(Open());
+        TypePageCountInMainWindow(pages);
+        QCOMPARE(Inputs(), QStringLiteral("Standard, Paperback, 5.5 x 8.5 at %1 pages").arg(pages));
+        const QString needs = QStringLiteral("needs a Number of Pages from 100 to 500");
+        QCOMPARE(Sizes(),
+                 (QStringList{"5.500 × 8.500 in (139.7 × 215.9 mm)", needs, needs, "8.750 in (222.3 mm)"}));
+        QVERIFY(closer_->seen.isEmpty());
+    }
+
+    // What a screen reader is told while the window is active: the estimate as a word count is
+    // taken, and the figures that Use These Pages changes with the page count, each with its
+    // caption, and none that stays as it was.
+    void theChangedFiguresAreAnnounced()
+    {
+        TAnnouncements heard;
+        QVERIFY(heard.Listening());
+        QVERIFY(Start(dir_.Place(QStringLiteral("sized.ini"), SizedCatalogue)));
+        QVERIFY(Open());
+        heard.Take();
+        Type("WordCountEdit", QStringLiteral("50000"));
+        QCOMPARE(heard.Take(), QStringList{"Estimated Pages 232"});
+        // 232 × 0.002252 = 0.522464 in (13.2705856 mm); 11 + 0.522464 + 0.25 = 11.772464 in
+        // (299.0205856 mm).
+        PressMnemonic("UsePagesButton", Qt::Key_U);
+        QCOMPARE(MainForm->PageCountText(), QStringLiteral("232"));
+        QCOMPARE(heard.Take(),
+                 QStringList{"Spine Width 0.522 in (13.3 mm), Cover Width 11.772 in (299.0 mm)"});
         QVERIFY(closer_->seen.isEmpty());
     }
 
@@ -281,12 +382,12 @@ private Q_SLOTS:
         QVERIFY(Start(dir_.Place(QStringLiteral("sized.ini"), SizedCatalogue)));
         TypePageCountInMainWindow(QStringLiteral("250"));
         QVERIFY(Open());
-        // No estimate without a word count.
+        // Neither a word count nor an estimate without one.
         QGuiApplication::clipboard()->clear();
         Click("CopyButton", BookSize());
         QCOMPARE(
             QGuiApplication::clipboard()->text(),
-            QStringLiteral("Number of Pages\t250\nWord Count\t\nWords per Page\t216\n"
+            QStringLiteral("Number of Pages\t250\nWords per Page\t216\n"
                            "Trim Size\t5.500 × 8.500 in (139.7 × 215.9 mm)\nSpine Width\t0.563 in (14.3 mm)\n"
                            "Cover Width\t11.813 in (300.1 mm)\nCover Height\t8.750 in (222.3 mm)\n"));
         // A word count typed and left with a click on Copy.
@@ -297,6 +398,15 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  QStringLiteral(
                      "Number of Pages\t250\nWord Count\t50000\nWords per Page\t216\nEstimated Pages\t232\n"
+                     "Trim Size\t5.500 × 8.500 in (139.7 × 215.9 mm)\nSpine Width\t0.563 in (14.3 mm)\n"
+                     "Cover Width\t11.813 in (300.1 mm)\nCover Height\t8.750 in (222.3 mm)\n"));
+        // Another typed, and Copy reached by its mnemonic with the focus still in the field:
+        // 100000 / 216 = 463.0, so 464 pages.
+        TypeOver("WordCountEdit", QStringLiteral("100000"));
+        PressMnemonic("CopyButton", Qt::Key_C);
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral(
+                     "Number of Pages\t250\nWord Count\t100000\nWords per Page\t216\nEstimated Pages\t464\n"
                      "Trim Size\t5.500 × 8.500 in (139.7 × 215.9 mm)\nSpine Width\t0.563 in (14.3 mm)\n"
                      "Cover Width\t11.813 in (300.1 mm)\nCover Height\t8.750 in (222.3 mm)\n"));
         QVERIFY(closer_->seen.isEmpty());
