@@ -169,13 +169,13 @@ void TIniDocument::IndexSections()
 {
     sections_.clear();
     for (int block = 1; block < int(blocks_.size()); ++block)
-        sections_.try_emplace(SectionName(block), block);
+        ++sections_.try_emplace(SectionName(block), TSectionEntry{block, 0}).first->second.Headers;
 }
 
 int TIniDocument::FindSection(const QString& section) const
 {
     const auto found = sections_.find(section);
-    return found == sections_.end() ? -1 : found->second;
+    return found == sections_.end() ? -1 : found->second.Block;
 }
 
 int TIniDocument::FindKey(int block, QStringView key) const
@@ -405,13 +405,18 @@ bool TIniDocument::RenameSection(const QString& from, const QString& to)
     if (SectionName(block) == to)
         return true;
     modified_ = true;
-    for (int header = block; header < int(blocks_.size()); ++header) {
+    const auto entry = sections_.find(from);
+    const TSectionEntry renamed = entry->second;
+    for (int header = block, left = renamed.Headers; left > 0 && header < int(blocks_.size()); ++header) {
         QString& text = blocks_[size_t(header)].front().Text;
         const QStringView name = ParseLine(text).Name;
-        if (IniSyntax::TFoldedEqual()(name, from))
+        if (IniSyntax::TFoldedEqual()(name, from)) {
             text.replace(name.data() - text.constData(), name.size(), to);
+            --left;
+        }
     }
-    IndexSections();
+    sections_.erase(entry);
+    sections_.try_emplace(to, renamed);
     return true;
 }
 
@@ -440,7 +445,11 @@ bool TIniDocument::AddSection(const QString& name, const std::optional<QString>&
     if (!lines.empty() && !IsBlankLine(lines.back().Text))
         lines.push_back(TLine{QString(), newLineEnd_});
     blocks_.insert(blocks_.begin() + block + 1, std::move(added));
-    IndexSections();
+    if (!IsLastBlock(block + 1))
+        for (auto& section : sections_)
+            if (section.second.Block > block)
+                ++section.second.Block;
+    sections_.try_emplace(name, TSectionEntry{block + 1, 1});
     return true;
 }
 

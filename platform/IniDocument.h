@@ -128,15 +128,19 @@ private:
     // The file's last line had no line end: the last line is written without one.
     bool unterminated_ = false;
     TLineEnd newLineEnd_ = TLineEnd::Lf;
-    // The block of each section's first header, by the reader's comparison of names; made again
-    // whenever a header is added, removed or renamed.
+    // The block of each section's first header and how many headers have its name, by the
+    // reader's comparison of names, kept as headers are added, removed or renamed.
+    struct TSectionEntry {
+        int Block;
+        int Headers;
+    };
     struct TFoldedKeyHash {
         size_t operator()(const QString& name) const noexcept;
     };
     struct TFoldedKeyEqual {
         bool operator()(const QString& a, const QString& b) const noexcept;
     };
-    std::unordered_map<QString, int, TFoldedKeyHash, TFoldedKeyEqual> sections_;
+    std::unordered_map<QString, TSectionEntry, TFoldedKeyHash, TFoldedKeyEqual> sections_;
 };
 
 // Writes the document's bytes as the whole of `fileName` through QSaveFile (SaveWholeFile): the

@@ -32,13 +32,20 @@ QByteArray Encoded(const QString& text, QStringConverter::Encoding encoding)
     return encoder.encode(text);
 }
 
-// A name as the reader compares it: each code point in simple case folding.
-QString Folded(const QString& name)
+// A name as the reader compares it: each code point in simple case folding, an unpaired
+// surrogate as it stands.
+QString Folded(QStringView name)
 {
-    QList<uint> codes = name.toUcs4();
-    for (uint& code : codes)
-        code = QChar::toCaseFolded(char32_t(code));
-    return QString::fromUcs4(reinterpret_cast<const char32_t*>(codes.constData()), codes.size());
+    QString folded;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        char32_t code = name[i].unicode();
+        if (QChar::isHighSurrogate(code) && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(name[i], name[i + 1]);
+            ++i;
+        }
+        folded.append(QChar::fromUcs4(QChar::toCaseFolded(code)));
+    }
+    return folded;
 }
 
 // Every value of a file by its folded section and key names.
@@ -103,8 +110,7 @@ QString Disagreement(const TIniDocument& document, const QStringList& sections, 
         const QString section = sectionView.toString();
         readerSections << Folded(section);
         for (const QStringView key : reader.KeyNames(section))
-            readerValues[{Folded(section), Folded(key.toString())}] =
-                reader.ReadString(section, key.toString(), absent);
+            readerValues[{Folded(section), Folded(key)}] = reader.ReadString(section, key.toString(), absent);
     }
     const TContents contents = ContentsOf(document);
     QStringList documentSections;
