@@ -5,6 +5,7 @@
 #include "platform/FormatFloat.h"
 #include "platform/IniFile.h"
 #include "platform/Isolate.h"
+#include "platform/WholeFile.h"
 #include "platform/widgets/Accessibility.h"
 #include "platform/widgets/BakedIcon.h"
 #include "platform/widgets/FileDialog.h"
