@@ -563,8 +563,12 @@ bool TCompareForm::eventFilter(QObject* watched, QEvent* event)
 void TCompareForm::AddCatalogueButtonClick(QObject* /*Sender*/)
 {
     const QString fileName = AskAddedCatalogueFileName ? AskAddedCatalogueFileName(this) : QString();
-    if (fileName.isEmpty())
-        return;
+    if (!fileName.isEmpty())
+        AddCatalogueFile(fileName);
+}
+
+void TCompareForm::AddCatalogueFile(const QString& fileName)
+{
     // Read and checked whole before anything changes: a refused file leaves the table as it was,
     // and so does Cancel.
     QStringList messages;
@@ -576,6 +580,17 @@ void TCompareForm::AddCatalogueButtonClick(QObject* /*Sender*/)
     ShowColumns();
     for (const QString& message : messages)
         MessageDlg(message, TMsgDlgType::mtInformation);
+}
+
+bool TCompareForm::ShowsBeside(const QString& fileName) const
+{
+    return model_->Sources().ShowsBeside(fileName);
+}
+
+void TCompareForm::CatalogueReread(const QString& fileName, const TCatalogue& catalogue)
+{
+    if (model_->CatalogueReread(fileName, catalogue))
+        ShowColumns();
 }
 
 void TCompareForm::RemoveCatalogue(int catalogue)

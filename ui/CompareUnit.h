@@ -65,6 +65,15 @@ public:
     void CostsEditEnter(QObject* Sender);
     void EndingBoxChange(QObject* Sender, int index);
     void AddCatalogueButtonClick(QObject* Sender);
+    // What Add Catalogue… does with the file the user chose: reads it whole, with progress, and
+    // shows its formats beside the others; a file refused or unread leaves the table as it was.
+    void AddCatalogueFile(const QString& fileName);
+    // Whether an added catalogue or the one compared with was read from `fileName`.
+    bool ShowsBeside(const QString& fileName) const;
+    // After `fileName` was written anew and read again as `catalogue`: shown in place of the
+    // added catalogue or the one compared with that was read from it. Refused (ECatalogueError)
+    // where it cannot be shown beside the main catalogue; the table stays as it was then.
+    void CatalogueReread(const QString& fileName, const TCatalogue& catalogue);
     void CompareCatalogueButtonClick(QObject* Sender);
     // Takes an added catalogue out of the table again.
     void RemoveCatalogue(int catalogue);

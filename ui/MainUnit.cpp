@@ -1,6 +1,7 @@
 #include "ui/MainUnit.h"
 
 #include "catalogue/Catalogue.h"
+#include "catalogue/CompareSources.h"
 #include "catalogue/ConfigLoader.h"
 #include "platform/ExeInfo.h"
 #include "platform/FormatFloat.h"
@@ -522,19 +523,68 @@ void TMainForm::OpenCatalogueClick(QObject* /*Sender*/)
     // Over the window Ctrl+O was pressed in, which has the keyboard again afterwards.
     QWidget* owner = QApplication::activeWindow() ? QApplication::activeWindow() : this;
     const QString fileName = AskCatalogueFileName ? AskCatalogueFileName(owner) : QString();
-    if (fileName.isEmpty())
-        return;
-    // Read whole before anything changes: a file that cannot be used leaves the window as it was,
-    // and so does Cancel.
-    TCatalogue formats;
-    {
-        TProgressDialog progress(owner, ReadingCatalogueText(fileName));
-        formats = ReadCatalogueFile(fileName, FormatSettings, progress.Part());
-    }
-    ShowUnreadPrices(fileName, formats);
-    formats.BookIndex = 0;
-    catalogueFile_ = QFileInfo(fileName).absoluteFilePath();
-    ReplaceFormats(std::move(formats));
+    if (!fileName.isEmpty())
+        OpenCatalogueFile(fileName);
+}
+
+namespace {
+
+// The catalogue file read whole, with progress over `owner`, before anything changes: a file that
+// cannot be used leaves the windows as they were, and so does Cancel.
+TCatalogue ReadWithProgress(QWidget* owner, const QString& fileName)
+{
+    TProgressDialog progress(owner, ReadingCatalogueText(fileName));
+    return ReadCatalogueFile(fileName, FormatSettings, progress.Part());
+}
+
+QWidget* ActiveWindowOr(QWidget* window)
+{
+    return QApplication::activeWindow() ? QApplication::activeWindow() : window;
+}
+
+} // namespace
+
+void TMainForm::OpenCatalogueFile(const QString& fileName)
+{
+    QWidget* owner = ActiveWindowOr(this);
+    Application->Dispatch(owner, [&] {
+        TCatalogue formats = ReadWithProgress(owner, fileName);
+        ShowUnreadPrices(fileName, formats);
+        formats.BookIndex = 0;
+        catalogueFile_ = QFileInfo(fileName).absoluteFilePath();
+        ReplaceFormats(std::move(formats));
+    });
+}
+
+void TMainForm::AddCatalogueToCompare(const QString& fileName)
+{
+    Application->Dispatch(ActiveWindowOr(this), [&] {
+        if (!compareForm_)
+            compareForm_ = new TCompareForm(this);
+        compareForm_->Open();
+        compareForm_->AddCatalogueFile(fileName);
+    });
+}
+
+void TMainForm::CatalogueSaved(const QString& fileName)
+{
+    QWidget* owner = ActiveWindowOr(this);
+    Application->Dispatch(owner, [&] {
+        const bool main = SameFile(CatalogueFile(), fileName);
+        const bool beside = compareForm_ && compareForm_->ShowsBeside(fileName);
+        if (!main && !beside)
+            return;
+        TCatalogue formats = ReadWithProgress(owner, fileName);
+        ShowUnreadPrices(fileName, formats);
+        if (beside)
+            // Refused before anything changes where it cannot be shown beside the main catalogue,
+            // which, when read from the same file, is in the same currency.
+            compareForm_->CatalogueReread(fileName, formats);
+        if (main) {
+            formats.BookIndex = Catalogue.BookIndex < ShownCount(formats) ? Catalogue.BookIndex : 0;
+            ReplaceFormats(std::move(formats));
+        }
+    });
 }
 
 QString ExampleCataloguesFolder()

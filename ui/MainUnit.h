@@ -123,6 +123,19 @@ public:
     void CopySplitClick(QObject* Sender);
     // Asks for another catalogue file and shows it from its first format on, the price kept.
     void OpenCatalogueClick(QObject* Sender);
+    // What Open Catalogue… does with the file chosen: reads it whole, with progress over the
+    // active window, warns of its prices that do not read, and shows it from its first format on,
+    // the price kept.
+    void OpenCatalogueFile(const QString& fileName);
+    // What the Compare window's Add Catalogue… does with the file chosen, the window opened
+    // beside this one where it is not yet.
+    void AddCatalogueToCompare(const QString& fileName);
+    // After the catalogue file `fileName` was written: the catalogue this window shows, and those
+    // the Compare window shows beside it or compares it with, where read from that file, are read
+    // again and shown, this window's format and price kept where they still exist.
+    // Each of these three reports its errors through the error report: a file that cannot be
+    // used, or no longer can, leaves the windows as they were.
+    void CatalogueSaved(const QString& fileName);
     // Compare Formats…, Author Copies…, Book Size… and Open Catalogue…, whose keys each window of the
     // program adds to its own (QWidget::addActions) so that they work there too.
     QList<QAction*> WindowActions() const { return windowActions_; }
