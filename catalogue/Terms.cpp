@@ -138,6 +138,11 @@ QString TDecimal::PercentText() const
     return percent.Text();
 }
 
+TDecimal TDecimal::Hundredth() const
+{
+    return TDecimal(units_, scale_ + 2);
+}
+
 TTerms::TTerms()
     : rateFactor_(DefaultFactors().Rate),
       bandRateFactor_(DefaultFactors().Rate),
