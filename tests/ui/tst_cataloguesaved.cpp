@@ -1,18 +1,26 @@
 // A catalogue file written anew while the windows show it: the main window's catalogue and the
-// Compare window's added and compared-with ones read again and shown, the format and the price
-// kept where they still exist; a file that can no longer be used reported, the windows left as
-// they were. And the two ways in that the Catalogue Editor shares with the menus: a file opened
-// as Open Catalogue… opens it, and added to the Compare window as its Add Catalogue… adds it.
+// Compare window's added and compared-with ones read again and shown, the format, the channel and
+// the price kept where they still exist; a file that can no longer be used reported, the windows
+// left as they were. The Catalogue Editor opened by Edit <Service> on a Compare row, on that
+// row's file, and what it saves shown at once. And the two ways in that the editor shares with
+// the menus: a file opened as Open Catalogue… opens it, and added to the Compare window as its Add
+// Catalogue… adds it.
 
 #include "common/Catalogues.h"
 #include "common/DecimalSettings.h"
 #include "common/MainWindowFixture.h"
+#include "common/ProgramWindows.h"
 #include "common/ScratchDir.h"
 #include "common/WindowTestMain.h"
+#include "ui/CatalogueEditorUnit.h"
+#include "ui/CatalogueFormatsModel.h"
 #include "ui/CompareModel.h"
 #include "ui/CompareUnit.h"
 #include "ui/MainUnit.h"
 
+#include <QMenu>
+#include <QTabWidget>
+#include <QTableView>
 #include <QtTest>
 
 using namespace vopra;
@@ -146,6 +154,93 @@ private Q_SLOTS:
         MainForm->CatalogueSaved(dir_.Place(QStringLiteral("main.ini"), CatalogueFile({}, {4.5, 4})));
         QCOMPARE(MainForm->SalesChannel(), 0);
         QCOMPARE(MainFigures(), (QStringList{"$4.00", "$02.80", "$15.00"}));
+        QCOMPARE(Messages(), QStringList());
+    }
+
+    // Edit <Service> on a row opens the editor on the file of the row's catalogue, or of the one
+    // compared with; a price typed there and saved with Ctrl+S is what the windows show next.
+    void editServiceOpensTheRowsFile_data()
+    {
+        QTest::addColumn<TShownAs>("shownAs");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QStringList>("mainFigures");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("cell");
+
+        // The format the main window shows: both windows follow.
+        QTest::newRow("the main catalogue") << TShownAs::Main << "&Edit Vopra"
+                                            << "main.ini" << 1 << QStringList{"$6.00", "$01.20", "$15.00"}
+                                            << int(TCompareModel::BaseColumn) << "$06.00";
+        QTest::newRow("an added one") << TShownAs::Added << "&Edit Shop"
+                                      << "shop.ini" << 0 << QStringList{"$5.00", "$02.00", "$15.00"}
+                                      << int(TCompareModel::BaseColumn) << "$06.00";
+        QTest::newRow("the one compared with") << TShownAs::ComparedWith << "&Edit Shop"
+                                               << "shop.ini" << 0 << QStringList{"$5.00", "$02.00", "$15.00"}
+                                               << int(TCompareModel::OtherYouColumn) << "$01.20";
+    }
+    void editServiceOpensTheRowsFile()
+    {
+        QFETCH(TShownAs, shownAs);
+        QFETCH(QString, entry);
+        QFETCH(QString, file);
+        QFETCH(int, format);
+        QFETCH(int, column);
+        if (shownAs == TShownAs::Added)
+            Compare()->AddCatalogueFile(shop_);
+        if (shownAs == TShownAs::ComparedWith) {
+            Compare()->AskCatalogueFileName = [this](QWidget*) { return shop_; };
+            Compare()->CompareCatalogueButtonClick(nullptr);
+        }
+        // On the row of the format to edit, of the catalogue read from the file.
+        auto* table = Compare()->findChild<QTableView*>(QStringLiteral("FormatTable"));
+        int row = 0;
+        const int catalogue = shownAs == TShownAs::Added ? 1 : 0;
+        while (row < Model()->rowCount()
+               && (Model()->CatalogueAt(row) != catalogue
+                   || Model()->FormatAt(row) != (shownAs == TShownAs::Added ? -1 : format)))
+            ++row;
+        QVERIFY(row < Model()->rowCount());
+        const QModelIndex at = Model()->index(row, Model()->SectionOf(TCompareModel::FormatColumn));
+        bool chosen = false;
+        QVERIFY(UseContextMenu(table->viewport(), table->visualRect(at).center(), [&](QMenu* menu) {
+            for (QAction* action : menu->actions()) {
+                if (action->text() == entry) {
+                    chosen = true;
+                    menu->setActiveAction(action);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    return;
+                }
+            }
+            menu->close();
+        }));
+        QVERIFY(chosen);
+        auto* editor = MainForm->findChild<TCatalogueEditorForm*>();
+        QVERIFY(QTest::qWaitFor([&] { return editor && editor->isVisible(); }, 2000));
+        QCOMPARE(editor->FileName(), dir_.filePath(file));
+        QVERIFY(QTest::qWaitForWindowActive(editor));
+
+        // The format's base price typed in its cell, as a user types it, and saved.
+        editor->findChild<QTabWidget*>(QStringLiteral("EditorTabs"))
+            ->setCurrentWidget(editor->findChild<QWidget*>(QStringLiteral("FormatsPage")));
+        auto* formats = editor->findChild<QTableView*>(QStringLiteral("FormatTable"));
+        const auto* model = static_cast<const TCatalogueFormatsModel*>(formats->model());
+        formats->setFocus();
+        formats->setCurrentIndex(model->index(format, model->ColumnOf(QStringLiteral("BasePrice"))));
+        QTest::keyClick(formats, Qt::Key_F2);
+        QWidget* cell = QApplication::focusWidget();
+        QVERIFY(cell != formats);
+        QTest::keyClick(cell, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(cell, QStringLiteral("6"));
+        QTest::keyClick(cell, Qt::Key_Return);
+        // The view takes the cell's text once the key has gone.
+        QVERIFY(QTest::qWaitFor([&] { return editor->IsModified(); }, 2000));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!editor->IsModified());
+
+        QTEST(MainFigures(), "mainFigures");
+        QTEST(Model()->index(row, Model()->SectionOf(column)).data().toString(), "cell");
         QCOMPARE(Messages(), QStringList());
     }
 
