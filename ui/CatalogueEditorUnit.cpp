@@ -132,11 +132,6 @@ QString WhyNotWritable(const QString& fileName)
     return {};
 }
 
-QString AskSaveFileNameByDialog(QWidget* parent, const QString& name)
-{
-    return AskFileToWrite(parent, QStringLiteral("Save Catalogue As"), name,
-                          QStringLiteral("Catalogue files (*.ini);;All files (*)"), ExampleCataloguesFolder());
-}
 
 // The bytes of the catalogue file `fileName`, refused as Open Catalogue… refuses a file that
 // cannot be read.
@@ -190,7 +185,13 @@ QString EditorWindowTitle(const QString& fileName)
 
 TCatalogueEditorForm::TCatalogueEditorForm(TMainForm* mainForm, TCatalogueEdit edit, bool isNew)
     : TForm(mainForm),
-      AskSaveFileName(AskSaveFileNameByDialog),
+      AskSaveFileName([this](QWidget* parent, const QString& name) {
+          // Beside the file edited; a new one among the example catalogues, before another
+          // folder is used.
+          return AskFileToWrite(parent, QStringLiteral("Save Catalogue As"), name,
+                                QStringLiteral("Catalogue files (*.ini);;All files (*)"),
+                                isNew_ ? ExampleCataloguesFolder() : QFileInfo(edit_.FileName()).absolutePath());
+      }),
       ui(std::make_unique<Ui::TCatalogueEditorForm>()),
       mainForm_(mainForm),
       edit_(std::move(edit)),
@@ -302,7 +303,15 @@ TCatalogueEditorForm::TCatalogueEditorForm(TMainForm* mainForm, TCatalogueEdit e
         FocusProblem(*problem);
 }
 
-TCatalogueEditorForm::~TCatalogueEditorForm() = default;
+TCatalogueEditorForm::~TCatalogueEditorForm()
+{
+    // The window's parts live on for a while as QWidget's destructor hides and destroys them: a
+    // cell being edited takes its text as the window hides, the stack says it is clean as it
+    // goes. None of it reaches this window any more.
+    delegate_->OnTyping = nullptr;
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, nullptr, this, nullptr);
+}
 
 void TCatalogueEditorForm::MakeTermsForm()
 {
@@ -312,7 +321,7 @@ void TCatalogueEditorForm::MakeTermsForm()
         if (key.Section != TKeySection::General || key.Name == u"BookCount")
             continue;
         const QString name = KeyName(key);
-        const QString caption = KeyCaptionOf(key);
+        const QString caption = KeyCaption(key);
         auto* label = new QLabel(caption, ui->TermsWidget);
         label->setObjectName(general + name + QStringLiteral("Label"));
         label->setTextFormat(Qt::PlainText);
@@ -365,7 +374,7 @@ void TCatalogueEditorForm::ShowChannels()
     }
     if (count > 0) {
         for (std::size_t i = 0; i < keys.size(); ++i) {
-            auto* title = new QLabel(KeyCaptionOf(*keys[i]), ui->ChannelsBox);
+            auto* title = new QLabel(KeyCaption(*keys[i]), ui->ChannelsBox);
             title->setObjectName(QStringLiteral("Channel") + KeyName(*keys[i]) + QStringLiteral("Label"));
             grid->addWidget(title, 0, int(i) + 1);
             channelWidgets_.push_back(title);
@@ -380,7 +389,7 @@ void TCatalogueEditorForm::ShowChannels()
         for (std::size_t i = 0; i < keys.size(); ++i) {
             const QString name = KeyName(*keys[i]);
             QLineEdit* edit = NewField(ui->ChannelsBox, *keys[i], section, section + name + QStringLiteral("Edit"),
-                                       QStringLiteral("Channel %1 ").arg(channel) + KeyCaptionOf(*keys[i]));
+                                       QStringLiteral("Channel %1: ").arg(channel) + KeyCaption(*keys[i]));
             edit->setMinimumWidth(120);
             grid->addWidget(edit, channel, int(i) + 1);
             channelWidgets_.push_back(edit);

@@ -25,21 +25,6 @@ quint64 CellKey(const QModelIndex& index)
 
 } // namespace
 
-QString KeyCaptionOf(const TCatalogueKey& key, int band)
-{
-    // The key's name in words: "BasePrice" is "Base Price".
-    QString caption;
-    if (key.Banded)
-        caption = QStringLiteral("Band %1 ").arg(band);
-    const QString name = QString::fromStdU16String(std::u16string(key.Name));
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        if (i > 0 && name.at(i).isUpper() && !name.at(i - 1).isUpper())
-            caption += u' ';
-        caption += name.at(i);
-    }
-    return caption;
-}
-
 QString KeyWhatOf(const TCatalogueKey& key, int band)
 {
     QString what = QString::fromStdU16String(std::u16string(key.What));
@@ -77,7 +62,7 @@ QString FormatColumnCaption(const TFormatColumn& column)
 {
     if (!column.Key)
         return QStringLiteral("Print Cost");
-    return KeyCaptionOf(*column.Key, column.Band);
+    return KeyCaption(*column.Key, column.Band);
 }
 
 TCatalogueFormatsModel::TCatalogueFormatsModel(const TCatalogueEdit& edit, QObject* parent)

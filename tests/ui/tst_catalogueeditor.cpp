@@ -95,16 +95,31 @@ class TestCatalogueEditor : public MainWindowFixture {
         table->setFocus();
         table->setCurrentIndex(Formats(editor)->index(row, Formats(editor)->ColumnOf(key)));
         QTest::keyClick(table, Qt::Key_F2);
-        QWidget* cellEditor = QApplication::focusWidget();
-        QVERIFY(cellEditor != table);
+        const QPointer<QWidget> cellEditor = QApplication::focusWidget();
+        QVERIFY(cellEditor && cellEditor != table);
         QTest::keyClick(cellEditor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(cellEditor, Qt::Key_Delete);
         QTest::keyClicks(cellEditor, text);
+        // The view takes the text and closes its editor once the key's event is done.
         QTest::keyClick(cellEditor, Qt::Key_Return);
+        QVERIFY(QTest::qWaitFor([&] { return cellEditor.isNull(); }));
     }
     QString Cell(TCatalogueEditorForm* editor, int row, const QString& key)
     {
         return Formats(editor)->index(row, Formats(editor)->ColumnOf(key)).data().toString();
+    }
+    // The Print Cost column's cells, top to bottom.
+    QStringList Costs(TCatalogueEditorForm* editor)
+    {
+        TCatalogueFormatsModel* formats = Formats(editor);
+        QStringList costs;
+        for (int column = 0; column < formats->columnCount(); ++column) {
+            if (!formats->ColumnAt(column).Key) {
+                for (int row = 0; row < formats->rowCount(); ++row)
+                    costs << formats->index(row, column).data().toString();
+            }
+        }
+        return costs;
     }
     // The title as the window system shows it, the mark for unsaved changes in place.
     static QString ShownTitle(QWidget* window) { return window->windowHandle()->title(); }
@@ -124,6 +139,149 @@ private Q_SLOTS:
         QVERIFY(Start(dir_.Place(QStringLiteral("main.ini"), StandardCatalogue)));
     }
     void cleanup() { Stop(); }
+
+    // A value the reader refuses is marked as it is typed, in a field or a cell, with the
+    // reader's message; it stays as typed when the field is left; and Save refuses the catalogue,
+    // with that message, the field or cell given the keyboard, the file as it was.
+    void aRefusedValueIsMarkedAndNotSaved_data()
+    {
+        QTest::addColumn<QString>("field"); // the field typed in, or none for a format's cell
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message"); // after "The catalogue file FILE has "
+        QTest::newRow("a rate of 150 %")
+            << "GeneralDistributionRateEdit" << "DistributionRate" << "1.5"
+            << "DistributionRate=1.5 in [General]: DistributionRate must be a decimal fraction from 0 up to "
+               "but not including 1.";
+        QTest::newRow("a service's name too long")
+            << "GeneralServiceEdit" << "Service" << QString(41, u'S')
+            << "Service=" + QString(41, u'S')
+                   + " in [General]: Service must be a name of 1 to 40 characters with no invisible format "
+                     "character (such as a direction mark).";
+        QTest::newRow("a format's page count below the catalogue's")
+            << QString() << "MinPages" << "20"
+            << "MinPages=20 in [Book0]: MinPages must be a whole number from 100 to 500, within the "
+               "catalogue's page range.";
+    }
+    void aRefusedValueIsMarkedAndNotSaved()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        const QString file = dir_.Place(QStringLiteral("kept.ini"), KeptCatalogue);
+        TCatalogueEditorForm* editor = Edit(file);
+        QVERIFY(editor);
+        QVERIFY(ActivateWindow(editor));
+        const QString refusal = QStringLiteral("The catalogue file ") + file + QStringLiteral(" has ") + message;
+        auto* problem = Control<QLabel>("ProblemLabel", editor);
+        QCOMPARE(problem->text(), QString());
+
+        if (!field.isEmpty()) {
+            QLineEdit* edit = Control(qPrintable(field), editor);
+            Type(editor, qPrintable(field), text);
+            QVERIFY(Marked(edit));
+            QCOMPARE(edit->accessibleDescription(), refusal);
+            QCOMPARE(problem->text(), refusal);
+            // Left, the field keeps the text for the user to mend.
+            QTest::keyClick(edit, Qt::Key_Tab);
+            QVERIFY(!edit->hasFocus());
+            QCOMPARE(edit->text(), text);
+            QVERIFY(Marked(edit));
+        } else {
+            TypeInCell(editor, 0, key, text);
+            QCOMPARE(Cell(editor, 0, key), text);
+            const QModelIndex cell = Formats(editor)->index(0, Formats(editor)->ColumnOf(key));
+            QVERIFY(!cell.data(Qt::DecorationRole).isNull());
+            QCOMPARE(cell.data(Qt::ToolTipRole).toString(), refusal);
+            QCOMPARE(cell.data(Qt::AccessibleDescriptionRole).toString(), refusal);
+            QCOMPARE(problem->text(), refusal);
+            Control<QLineEdit>("PrintCostPagesEdit", editor)->setFocus();
+        }
+        QCOMPARE(ShownTitle(editor), QStringLiteral("Catalogue Editor - kept.ini*"));
+
+        closer_->seen.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(closer_->seen.size(), 1);
+        QCOMPARE(closer_->seen.front().text, refusal);
+        QCOMPARE(closer_->seen.front().icon, QMessageBox::Critical);
+        if (!field.isEmpty()) {
+            QCOMPARE(editor->focusWidget(), Control<QWidget>(qPrintable(field), editor));
+        } else {
+            QCOMPARE(editor->focusWidget(), Table(editor));
+            QCOMPARE(Table(editor)->currentIndex(), Formats(editor)->index(0, Formats(editor)->ColumnOf(key)));
+        }
+        QCOMPARE(ReadAll(file), KeptCatalogue);
+        QVERIFY(editor->IsModified());
+    }
+    // Formats added, typed in and duplicated: the rows and their count follow, a price typed with
+    // either separator is priced at the page count above the table, and Save writes the file with
+    // its comment, blank line and unknown key where they stood.
+    void formatsAddedAndDuplicatedAreSaved()
+    {
+        const QString file = dir_.Place(QStringLiteral("kept.ini"), KeptCatalogue);
+        TCatalogueEditorForm* editor = Edit(file);
+        QVERIFY(editor);
+        QVERIFY(ActivateWindow(editor));
+        TCatalogueFormatsModel* formats = Formats(editor);
+        auto* count = Control<QLabel>("FormatCountLabel", editor);
+        QCOMPARE(count->text(), QStringLiteral("1 format"));
+
+        Click("AddFormatButton", editor);
+        QCOMPARE(formats->rowCount(), 2);
+        QCOMPARE(count->text(), QStringLiteral("2 formats"));
+        QCOMPARE(Table(editor)->currentIndex().row(), 1);
+        TypeInCell(editor, 1, QStringLiteral("Quality"), QStringLiteral("Premium"));
+        TypeInCell(editor, 1, QStringLiteral("BasePrice"), QStringLiteral("8,25"));
+        TypeInCell(editor, 1, QStringLiteral("PricePerPage"), QStringLiteral("0.02"));
+        Type(editor, "PrintCostPagesEdit", QStringLiteral("300"));
+        QTest::keyClick(Control("PrintCostPagesEdit", editor), Qt::Key_Return);
+        // 4.50 + 200 × 0.012 and 8.25 + 200 × 0.02.
+        QCOMPARE(Costs(editor), (QStringList{"$06.90", "$12.25"}));
+        // The bands' columns: those of the first band, until it is in use.
+        QCOMPARE(formats->ShownBands(), 1);
+        QCOMPARE(formats->ColumnOf(QStringLiteral("Band2From")), -1);
+        TypeInCell(editor, 1, QStringLiteral("Band1From"), QStringLiteral("250"));
+        TypeInCell(editor, 1, QStringLiteral("Band1BasePrice"), QStringLiteral("7.5"));
+        QCOMPARE(formats->ShownBands(), 2);
+        const int band2From = formats->ColumnOf(QStringLiteral("Band2From"));
+        QVERIFY(band2From > 0);
+        QCOMPARE(formats->headerData(band2From, Qt::Horizontal).toString(), QStringLiteral("Band 2 From"));
+        // From 250 pages on, band 1's 7.50, with no price per page of its own.
+        QCOMPARE(Costs(editor), (QStringList{"$06.90", "$07.50"}));
+
+        Table(editor)->setCurrentIndex(formats->index(0, 0));
+        Click("DuplicateFormatButton", editor);
+        QCOMPARE(count->text(), QStringLiteral("3 formats"));
+        QCOMPARE(Table(editor)->currentIndex().row(), 1);
+        QCOMPARE(Cell(editor, 1, QStringLiteral("Quality")), QStringLiteral("Standard"));
+        QCOMPARE(Cell(editor, 2, QStringLiteral("Quality")), QStringLiteral("Premium"));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!editor->IsModified());
+        QCOMPARE(ReadAll(file), QByteArray("; Shop's prices of March\n"
+                                           "[General]\n"
+                                           "BookCount=3\n"
+                                           "Service=Shop\n"
+                                           "Notes=kept as it is\n"
+                                           "\n"
+                                           "[Book0]\n"
+                                           "Quality=Standard\n"
+                                           "BasePrice=4.5\n"
+                                           "PricePerPage=0.012\n"
+                                           "\n"
+                                           "[Book1]\n"
+                                           "Quality=Standard\n"
+                                           "BasePrice=4.5\n"
+                                           "PricePerPage=0.012\n"
+                                           "\n"
+                                           "[Book2]\n"
+                                           "Quality=Premium\n"
+                                           "BasePrice=8,25\n"
+                                           "PricePerPage=0.02\n"
+                                           "Band1From=250\n"
+                                           "Band1BasePrice=7.5\n"));
+    }
 };
 
 VOPRA_WINDOW_TEST_MAIN(TestCatalogueEditor)
