@@ -429,6 +429,9 @@ bool TCatalogueEditorForm::IsModified() const
 
 void TCatalogueEditorForm::Change(const std::function<void()>& change, const QString& merge)
 {
+    // A change of another kind ends the typing in a field.
+    if (merge.isEmpty())
+        ++typingRound_;
     const TIniDocument before = edit_.Document();
     try {
         change();
@@ -437,8 +440,11 @@ void TCatalogueEditorForm::Change(const std::function<void()>& change, const QSt
         ShowAll();
         throw;
     }
-    if (edit_.Document().Bytes() != before.Bytes())
-        undo_->push(new TDocumentCommand(this, before, edit_.Document(), merge, typingRound_));
+    auto* command = new TDocumentCommand(this, before, edit_.Document(), merge, typingRound_);
+    // A change that changed nothing leaves the stack as it was, or takes back the typing it
+    // merges into where that is back where it began.
+    command->setObsolete(edit_.Document().Bytes() == before.Bytes());
+    undo_->push(command);
     ShowAll();
 }
 
@@ -542,7 +548,17 @@ void TCatalogueEditorForm::FieldEdited(const TField& field)
     const QString key = field.Key;
     const QString text = field.Edit->text();
     focusedSection_ = section;
-    Change([&] { edit_.SetText(section, key, text); }, section + u'/' + key);
+    // Each text typed is set in the document as it was before the typing began: a text emptied
+    // on the way to another would take the key out and put it back at the section's end.
+    const QString merge = section + u'/' + key;
+    if (merge == typedKey_ && typingRound_ == typedRound_) {
+        edit_.SetDocument(typedFrom_);
+    } else {
+        typedKey_ = merge;
+        typedRound_ = typingRound_;
+        typedFrom_ = edit_.Document();
+    }
+    Change([&] { edit_.SetText(section, key, text); }, merge);
 }
 
 void TCatalogueEditorForm::CellEdited(int row, const QString& key, const QString& text)
@@ -728,6 +744,8 @@ bool TCatalogueEditorForm::SaveTo(const QString& fileName)
     edit_.SetFileName(fileName);
     isNew_ = false;
     undo_->setClean();
+    // Typing on is a change of the catalogue saved.
+    ++typingRound_;
     ShowAll();
     Q_EMIT Saved(fileName);
     return true;

@@ -156,6 +156,11 @@ private:
     // Typing in one field merges into one command until a field is left, which starts another
     // round.
     int typingRound_ = 0;
+    // The field typed in during the round typedRound_ ("General/Service"), and the document as it
+    // was before.
+    QString typedKey_;
+    int typedRound_ = -1;
+    TIniDocument typedFrom_;
     QString focusedSection_;
     // The reader's message of the text being typed in a cell, shown under the form meanwhile.
     std::optional<TCatalogueProblem> typedProblem_;

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
 #include <QWindow>
@@ -76,14 +77,24 @@ class TestCatalogueEditor : public MainWindowFixture {
     {
         return static_cast<TCatalogueFormatsModel*>(Table(editor)->model());
     }
-    // Types `text` over the field's text, key by key, and leaves the field there.
+    // Types `text` into `widget` key by key, as a keyboard types each character.
+    static void Keys(QWidget* widget, const QString& text)
+    {
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80)
+                QTest::keyClick(widget, c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+    // Types `text` over the field's text and leaves the keyboard there.
     void Type(TCatalogueEditorForm* editor, const char* field, const QString& text)
     {
         QLineEdit* edit = Control(field, editor);
         edit->setFocus();
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
+        Keys(edit, text);
     }
     // Types `text` in the cell of `key` of format `row`, as a user does: the cell current, its
     // editor opened by the first key, Enter to take it.
@@ -99,7 +110,7 @@ class TestCatalogueEditor : public MainWindowFixture {
         QVERIFY(cellEditor && cellEditor != table);
         QTest::keyClick(cellEditor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(cellEditor, Qt::Key_Delete);
-        QTest::keyClicks(cellEditor, text);
+        Keys(cellEditor, text);
         // The view takes the text and closes its editor once the key's event is done.
         QTest::keyClick(cellEditor, Qt::Key_Return);
         QVERIFY(QTest::qWaitFor([&] { return cellEditor.isNull(); }));
@@ -281,6 +292,165 @@ private Q_SLOTS:
                                            "PricePerPage=0.02\n"
                                            "Band1From=250\n"
                                            "Band1BasePrice=7.5\n"));
+    }
+    // A new catalogue saved where the user names it, then shown by the main window and added to
+    // the Compare window, which its buttons do only once it is saved with no change since.
+    void aNewCatalogueSavedAsIsUsedAtOnce()
+    {
+        TCatalogueEditorForm* editor = New();
+        QVERIFY(ActivateWindow(editor));
+        QCOMPARE(ShownTitle(editor), QStringLiteral("Catalogue Editor - Untitled.ini*"));
+        auto* use = Control<QPushButton>("UseInMainWindowButton", editor);
+        auto* add = Control<QPushButton>("AddToCompareButton", editor);
+        QVERIFY(!use->isEnabled() && !add->isEnabled());
+        Type(editor, "GeneralServiceEdit", QStringLiteral("Press"));
+        Click("AddFormatButton", editor);
+        TypeInCell(editor, 0, QStringLiteral("Quality"), QStringLiteral("Pocket"));
+        TypeInCell(editor, 0, QStringLiteral("BasePrice"), QStringLiteral("3.2"));
+
+        QStringList asked;
+        const QString file = dir_.filePath(QStringLiteral("press.ini"));
+        editor->AskSaveFileName = [&](QWidget*, const QString& name) {
+            asked << name;
+            return file;
+        };
+        QSignalSpy saved(editor, &TCatalogueEditorForm::Saved);
+        Click("SaveButton", editor);
+        QCOMPARE(asked, QStringList{"catalogue.ini"});
+        QCOMPARE(saved.count(), 1);
+        QCOMPARE(saved.front().front().toString(), file);
+        QCOMPARE(ReadAll(file), QByteArray("[General]\n"
+                                           "BookCount=1\n"
+                                           "Service=Press\n"
+                                           "\n"
+                                           "[Book0]\n"
+                                           "Quality=Pocket\n"
+                                           "BasePrice=3.2\n"));
+        QCOMPARE(ShownTitle(editor), QStringLiteral("Catalogue Editor - press.ini"));
+        QCOMPARE(editor->FileName(), file);
+        QVERIFY(use->isEnabled() && add->isEnabled());
+
+        Click("AddToCompareButton", editor);
+        auto* compare = Window<TCompareForm>();
+        QVERIFY(compare);
+        QCOMPARE(compare->Model()->CatalogueCount(), 2);
+        QCOMPARE(compare->Model()->Sources().FileOf(1), file);
+        QVERIFY(ActivateWindow(editor));
+        Click("UseInMainWindowButton", editor);
+        QCOMPARE(MainForm->CatalogueFile(), file);
+        QCOMPARE(Text("Edit1"), QStringLiteral("Pocket"));
+        QCOMPARE(Text("Edit7"), QStringLiteral("$3.20"));
+
+        // Changed again, the catalogue is not the file's until saved, to the same file; then the
+        // main window shows it as saved.
+        QVERIFY(ActivateWindow(editor));
+        TypeInCell(editor, 0, QStringLiteral("BasePrice"), QStringLiteral("3.5"));
+        QVERIFY(!use->isEnabled() && !add->isEnabled());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(asked.size(), 1);
+        QVERIFY(use->isEnabled() && add->isEnabled());
+        QCOMPARE(Text("Edit7"), QStringLiteral("$3.50"));
+        QVERIFY(closer_->seen.isEmpty());
+    }
+    // Closing with unsaved changes asks, by Escape, the Close button or the window's own close
+    // alike: Cancel keeps the window and its changes, Discard closes it with the file as it was,
+    // Save writes the file and closes it. Closing the main window asks too, as it ends the program.
+    void unsavedChangesAreAskedAboutOnClosing_data()
+    {
+        QTest::addColumn<QString>("closing"); // "Escape", "CloseButton", "window", "main window"
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("Escape, Cancel") << "Escape" << "Cancel";
+        QTest::newRow("Close, Discard") << "CloseButton" << "Discard";
+        QTest::newRow("the window closed, Save") << "window" << "Save";
+        QTest::newRow("the main window closed, Cancel") << "main window" << "Cancel";
+    }
+    void unsavedChangesAreAskedAboutOnClosing()
+    {
+        QFETCH(QString, closing);
+        QFETCH(QString, answer);
+        const QString file = dir_.Place(QStringLiteral("kept.ini"), KeptCatalogue);
+        const QPointer<TCatalogueEditorForm> editor = Edit(file);
+        QVERIFY(editor);
+        QVERIFY(ActivateWindow(editor));
+        Type(editor, "GeneralServiceEdit", QStringLiteral("Shop Two"));
+
+        closer_->answer = answer;
+        if (closing == u"Escape")
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        else if (closing == u"CloseButton")
+            Click("CloseButton", editor);
+        else if (closing == u"window")
+            editor->close();
+        else
+            MainForm->close();
+        QCOMPARE(closer_->seen.size(), 1);
+        QCOMPARE(closer_->seen.front().text, QStringLiteral("Save the changes to kept.ini before closing?"));
+        QStringList buttons = closer_->seen.front().buttons;
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList{"Cancel", "Discard", "Save"}));
+        QCOMPARE(closer_->seen.front().owner, editor.data());
+        if (answer == u"Cancel") {
+            QVERIFY(editor && editor->isVisible());
+            QVERIFY(MainForm->isVisible());
+            QCOMPARE(Text("GeneralServiceEdit", editor), QStringLiteral("Shop Two"));
+            QVERIFY(editor->IsModified());
+            QCOMPARE(ReadAll(file), KeptCatalogue);
+        } else {
+            // Closed, the window is gone.
+            QVERIFY(QTest::qWaitFor([&] { return editor.isNull(); }));
+            QCOMPARE(ReadAll(file), answer == u"Save" ? QByteArray(KeptCatalogue).replace("=Shop\n", "=Shop Two\n")
+                                                      : KeptCatalogue);
+        }
+    }
+    // Undo and Redo over every change, the keys pressed in a field too, whose own undo they are
+    // not: the typing in one field until it is left is one step, a cell's text one, a format added
+    // one; the fields, the table and the title's mark follow, the mark gone where the catalogue is
+    // as opened or saved.
+    void undoAndRedoRestoreFieldsTableAndMark()
+    {
+        const QString file = dir_.Place(QStringLiteral("kept.ini"), KeptCatalogue);
+        TCatalogueEditorForm* editor = Edit(file);
+        QVERIFY(editor);
+        QVERIFY(ActivateWindow(editor));
+        const auto state = [&] {
+            return QStringList{Text("GeneralServiceEdit", editor),
+                               QString::number(Formats(editor)->rowCount()),
+                               Cell(editor, 0, QStringLiteral("BasePrice")), ShownTitle(editor)};
+        };
+        const QStringList opened{"Shop", "1", "4.5", "Catalogue Editor - kept.ini"};
+        QCOMPARE(state(), opened);
+        Type(editor, "GeneralServiceEdit", QStringLiteral("Shop Two"));
+        QTest::keyClick(Control("GeneralServiceEdit", editor), Qt::Key_Tab);
+        TypeInCell(editor, 0, QStringLiteral("BasePrice"), QStringLiteral("5"));
+        Click("AddFormatButton", editor);
+        const QStringList changed{"Shop Two", "2", "5", "Catalogue Editor - kept.ini*"};
+        QCOMPARE(state(), changed);
+
+        // In a field, whose own undo would only change its text.
+        QLineEdit* date = Control("GeneralPriceDateEdit", editor);
+        date->setFocus();
+        const auto press = [&](QKeyCombination key) { QTest::keyClick(date, key.key(), key.keyboardModifiers()); };
+        press(Qt::ControlModifier | Qt::Key_Z);
+        QCOMPARE(state(), (QStringList{"Shop Two", "1", "5", "Catalogue Editor - kept.ini*"}));
+        press(Qt::ControlModifier | Qt::Key_Z);
+        QCOMPARE(state(), (QStringList{"Shop Two", "1", "4.5", "Catalogue Editor - kept.ini*"}));
+        press(Qt::ControlModifier | Qt::Key_Z);
+        QCOMPARE(state(), opened);
+        QVERIFY(!Marked(Control("GeneralServiceEdit", editor)));
+        press(Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Z);
+        QCOMPARE(state(), (QStringList{"Shop Two", "1", "4.5", "Catalogue Editor - kept.ini*"}));
+        press(Qt::ControlModifier | Qt::Key_Y);
+        press(Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Z);
+        QCOMPARE(state(), changed);
+        QCOMPARE(date->text(), QString());
+
+        // Saved, then undone: changed again from the file.
+        press(Qt::ControlModifier | Qt::Key_S);
+        QCOMPARE(state().back(), QStringLiteral("Catalogue Editor - kept.ini"));
+        const QByteArray saved = ReadAll(file);
+        press(Qt::ControlModifier | Qt::Key_Z);
+        QCOMPARE(state(), (QStringList{"Shop Two", "1", "5", "Catalogue Editor - kept.ini*"}));
+        QCOMPARE(ReadAll(file), saved);
     }
 };
 
