@@ -452,6 +452,87 @@ private Q_SLOTS:
         QCOMPARE(state(), (QStringList{"Shop Two", "1", "5", "Catalogue Editor - kept.ini*"}));
         QCOMPARE(ReadAll(file), saved);
     }
+    // The installed catalogue, which the user may not write: Save refuses it with the system's
+    // reason and offers Save As…, which saves it where the user chooses, the installed file as
+    // it was; Cancel writes nothing.
+    void aFileTheUserMayNotWriteIsRefusedWithSaveAsOffered_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("Save As…") << QStringLiteral("Save As\u2026");
+        QTest::newRow("Cancel") << QStringLiteral("Cancel");
+    }
+    void aFileTheUserMayNotWriteIsRefusedWithSaveAsOffered()
+    {
+        QFETCH(QString, answer);
+        const QString installed = QStringLiteral(VOPRA_INSTALLED_CATALOGUE);
+        const QByteArray bytes = ReadAll(installed);
+        QCOMPARE(bytes, StandardCatalogue);
+        // Truly not to be written, for root too.
+        QVERIFY(!QFile(installed).open(QIODevice::ReadWrite));
+        TCatalogueEditorForm* editor = Edit(installed);
+        QVERIFY(editor);
+        QVERIFY(ActivateWindow(editor));
+        Type(editor, "GeneralServiceEdit", QStringLiteral("Mine"));
+        const QString mine = dir_.filePath(QStringLiteral("mine.ini"));
+        QFile::remove(mine);
+        QStringList asked;
+        editor->AskSaveFileName = [&](QWidget*, const QString& name) {
+            asked << name;
+            return mine;
+        };
+
+        closer_->answer = answer;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(closer_->seen.size(), 1);
+        QCOMPARE(closer_->seen.front().text,
+                 QStringLiteral("You may not write %1: Read-only file system.\n\n"
+                                "Save the catalogue as another file?")
+                     .arg(installed));
+        QStringList buttons = closer_->seen.front().buttons;
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList{"Cancel", "Save As\u2026"}));
+        QCOMPARE(ReadAll(installed), bytes);
+        if (answer == u"Cancel") {
+            QVERIFY(asked.isEmpty());
+            QVERIFY(editor->IsModified());
+            QVERIFY(!QFileInfo::exists(mine));
+            return;
+        }
+        QCOMPARE(asked, QStringList{"ZozivEduvodiriz.ini"});
+        QCOMPARE(ReadAll(mine), QByteArray("[General]\n"
+                                           "BookCount=1\n"
+                                           "Service=Mine\n"
+                                           "[Book0]\n"
+                                           "Quality=Standard\n"
+                                           "BasePrice=4.5\n"
+                                           "PricePerPage=0.012\n"));
+        QCOMPARE(editor->FileName(), mine);
+        QCOMPARE(ShownTitle(editor), QStringLiteral("Catalogue Editor - mine.ini"));
+    }
+
+    // A file's name is shown as it stands, in the title (where Qt takes "[*]" for the place of
+    // the mark for unsaved changes) and in the labels, markup too; so is a message naming it.
+    void aFileNameIsShownAsItStands()
+    {
+        const QString name = QStringLiteral("a[*] <b>bold [*][*].ini");
+        const QString file = dir_.Place(name, KeptCatalogue);
+        TCatalogueEditorForm* editor = Edit(file);
+        QVERIFY(editor);
+        QVERIFY(ActivateWindow(editor));
+        QCOMPARE(ShownTitle(editor), QStringLiteral("Catalogue Editor - ") + name);
+        auto* label = Control<QLabel>("FileLabel", editor);
+        QCOMPARE(label->text(), file);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        Type(editor, "GeneralDistributionRateEdit", QStringLiteral("2"));
+        QCOMPARE(ShownTitle(editor), QStringLiteral("Catalogue Editor - ") + name + u'*');
+        auto* problem = Control<QLabel>("ProblemLabel", editor);
+        QVERIFY(problem->text().startsWith(QStringLiteral("The catalogue file ") + file + QStringLiteral(" has ")));
+        QCOMPARE(problem->textFormat(), Qt::PlainText);
+        // The tooltip escapes what Qt would take for markup.
+        QCOMPARE(Control("GeneralDistributionRateEdit", editor)->toolTip(),
+                 QStringLiteral("<p style=\"white-space:pre\">") + problem->text().toHtmlEscaped()
+                     + QStringLiteral("</p>"));
+    }
 };
 
 VOPRA_WINDOW_TEST_MAIN(TestCatalogueEditor)
