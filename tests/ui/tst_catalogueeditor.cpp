@@ -533,6 +533,94 @@ private Q_SLOTS:
                  QStringLiteral("<p style=\"white-space:pre\">") + problem->text().toHtmlEscaped()
                      + QStringLiteral("</p>"));
     }
+    // The terms form follows the table of keys: a field for each key of [General] but the
+    // formats' count, named after it, in the table's order for Tab, then the channels' fields;
+    // each is spoken with its caption, the allowed values its hint and what it is its tooltip;
+    // a cell is spoken with its column's caption and its format. The window fits a screen of
+    // 1366 × 768 at scale 2, its form scrolled within it.
+    void theFormAndTheTableAreNamedAndSpoken()
+    {
+        TCatalogueEditorForm* editor = Edit(dir_.Place(
+            QStringLiteral("kept.ini"), QByteArray(KeptCatalogue) + "[Channel1]\nName=Club\nDistributionRate=0.3\n"));
+        QVERIFY(editor);
+        QVERIFY(ActivateWindow(editor));
+        QCOMPARE(editor->objectName(), QStringLiteral("CatalogueEditorForm"));
+        const auto spoken = [](QObject* object) {
+            return QAccessible::queryAccessibleInterface(object)->text(QAccessible::Name);
+        };
+
+        QStringList tabbed;
+        QWidget* field = Control("GeneralPriceDateEdit", editor);
+        field->setFocus();
+        while (qobject_cast<QLineEdit*>(field)) {
+            tabbed << field->objectName();
+            QTest::keyClick(field, Qt::Key_Tab);
+            field = QApplication::focusWidget();
+        }
+        QCOMPARE(tabbed, (QStringList{"GeneralPriceDateEdit",
+                                      "GeneralServiceEdit",
+                                      "GeneralCurrencyEdit",
+                                      "GeneralCurrencyAfterEdit",
+                                      "GeneralSalesTaxEdit",
+                                      "GeneralDistributionRateEdit",
+                                      "GeneralLowPriceBelowEdit",
+                                      "GeneralLowPriceDistributionRateEdit",
+                                      "GeneralAuthorShareEdit",
+                                      "GeneralPagesInBasePriceEdit",
+                                      "GeneralMinPagesEdit",
+                                      "GeneralMaxPagesEdit",
+                                      "GeneralChannelNameEdit",
+                                      "GeneralPageThicknessEdit",
+                                      "GeneralSpineExtraEdit",
+                                      "GeneralBleedEdit",
+                                      "Channel1NameEdit",
+                                      "Channel1DistributionRateEdit",
+                                      "Channel1LowPriceBelowEdit",
+                                      "Channel1LowPriceDistributionRateEdit"}));
+        QCOMPARE(field, Control<QWidget>("AddChannelButton", editor));
+
+        struct TSpokenField {
+            const char* name;
+            QString caption;
+            QString hint;
+            QString tip;
+        };
+        for (const TSpokenField& expected :
+             {TSpokenField{"GeneralDistributionRateEdit", "Distribution Rate",
+                           "a decimal fraction from 0 up to but not including 1",
+                           "distribution's share of the net price"},
+              TSpokenField{"GeneralMinPagesEdit", "Fewest Pages", "a whole number from 1 to 100000",
+                           "the fewest pages of the Number of Pages field"},
+              TSpokenField{"Channel1LowPriceDistributionRateEdit", "Channel 1: Low-Price Distribution Rate",
+                           "a decimal fraction from the distribution rate 0.3 up to but not including 1",
+                           "the channel's distribution's share of a net price below LowPriceBelow"}}) {
+            QLineEdit* edit = Control(expected.name, editor);
+            QCOMPARE(spoken(edit), expected.caption);
+            QCOMPARE(edit->placeholderText(), expected.hint);
+            QCOMPARE(edit->toolTip(), expected.tip);
+        }
+        QCOMPARE(Control<QLabel>("GeneralMinPagesLabel", editor)->buddy(), Control<QWidget>("GeneralMinPagesEdit", editor));
+
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(Table(editor));
+        QVERIFY(table && table->tableInterface());
+        const QModelIndex price = Formats(editor)->index(0, Formats(editor)->ColumnOf(QStringLiteral("BasePrice")));
+        QCOMPARE(table->tableInterface()->cellAt(price.row(), price.column())->text(QAccessible::Name),
+                 QStringLiteral("Base Price, format 0: 4.5"));
+        QCOMPARE(Formats(editor)->headerData(price.column(), Qt::Horizontal).toString(), QStringLiteral("Base Price"));
+
+        for (const char* name : {"SaveButton", "SaveAsButton", "UseInMainWindowButton", "AddToCompareButton",
+                                 "CloseButton", "AddFormatButton", "DuplicateFormatButton", "RemoveFormatButton",
+                                 "MoveFormatUpButton", "MoveFormatDownButton", "AddChannelButton",
+                                 "RemoveChannelButton"})
+            QVERIFY2(editor->findChild<QPushButton*>(QString::fromLatin1(name)), name);
+        QVERIFY(editor->findChild<QLineEdit*>(QStringLiteral("PrintCostPagesEdit")));
+        QVERIFY(editor->findChild<QLabel*>(QStringLiteral("ProblemLabel")));
+
+        // Less the frame and title bar of a window manager's decorations.
+        QVERIFY2(editor->minimumSizeHint().width() <= 1366 / 2 - 20
+                     && editor->minimumSizeHint().height() <= 768 / 2 - 50,
+                 qPrintable(QStringLiteral("%1 × %2").arg(editor->minimumSizeHint().width()).arg(editor->minimumSizeHint().height())));
+    }
 };
 
 VOPRA_WINDOW_TEST_MAIN(TestCatalogueEditor)
