@@ -131,6 +131,24 @@ private Q_SLOTS:
         QCOMPARE(Messages(), QStringList());
     }
 
+    // The sales channel priced under stays while the catalogue has it: Your Make through a
+    // distribution of 60 % at $15.00 is 0.8 × (15 − 9 − 4) = 1.60.
+    void theChannelStaysWhereItStillExists()
+    {
+        const QByteArray channel = "[Channel1]\nName=Expanded\nDistributionRate=0.6\n";
+        MainForm->CatalogueSaved(
+            dir_.Place(QStringLiteral("main.ini"), CatalogueFile({}, {4.5, 5}) + channel));
+        MainForm->ChooseSalesChannel(1);
+        MainForm->CatalogueSaved(
+            dir_.Place(QStringLiteral("main.ini"), CatalogueFile({}, {4.5, 4}) + channel));
+        QCOMPARE(MainForm->SalesChannel(), 1);
+        QCOMPARE(MainFigures(), (QStringList{"$4.00", "$01.60", "$15.00"}));
+        MainForm->CatalogueSaved(dir_.Place(QStringLiteral("main.ini"), CatalogueFile({}, {4.5, 4})));
+        QCOMPARE(MainForm->SalesChannel(), 0);
+        QCOMPARE(MainFigures(), (QStringList{"$4.00", "$02.80", "$15.00"}));
+        QCOMPARE(Messages(), QStringList());
+    }
+
     // A file that cannot be used now, or no longer beside the main catalogue, is reported, and
     // the windows stay as they were; a file shown nowhere is not read.
     void aFileThatCannotBeUsedLeavesTheWindows_data()
