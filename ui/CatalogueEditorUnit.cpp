@@ -55,7 +55,11 @@ class TDocumentCommand : public QUndoCommand {
 public:
     TDocumentCommand(TCatalogueEditorForm* form, TIniDocument before, TIniDocument after, QString merge,
                      int round)
-        : form_(form), before_(std::move(before)), after_(std::move(after)), merge_(std::move(merge)), round_(round)
+        : form_(form),
+          before_(std::move(before)),
+          after_(std::move(after)),
+          merge_(std::move(merge)),
+          round_(round)
     {}
 
     int id() const override { return 1; }
@@ -132,7 +136,6 @@ QString WhyNotWritable(const QString& fileName)
     return {};
 }
 
-
 // The bytes of the catalogue file `fileName`, refused as Open Catalogue… refuses a file that
 // cannot be read.
 QByteArray CatalogueBytes(const QString& fileName)
@@ -158,11 +161,11 @@ QByteArray CatalogueBytes(const QString& fileName)
     case TFileFailure::Unreadable:
         throw EFOpenError(QStringLiteral("%1 cannot be read: %2.").arg(shown, SysErrorMessage(file.Error)));
     case TFileFailure::TooLarge:
-        throw ECatalogueError(QStringLiteral("%1 is too large to be a catalogue: it holds %2 bytes, more than "
-                                             "the %3 MiB (%4 bytes) a catalogue may hold.")
-                                  .arg(shown, QString::number(file.Size),
-                                       QString::number(MaxCatalogueFileSize / (1024 * 1024)),
-                                       QString::number(MaxCatalogueFileSize)));
+        throw ECatalogueError(
+            QStringLiteral("%1 is too large to be a catalogue: it holds %2 bytes, more than "
+                           "the %3 MiB (%4 bytes) a catalogue may hold.")
+                .arg(shown, QString::number(file.Size), QString::number(MaxCatalogueFileSize / (1024 * 1024)),
+                     QString::number(MaxCatalogueFileSize)));
     }
     return file.Bytes;
 }
@@ -179,7 +182,8 @@ bool IsUndoOrRedo(const QKeyEvent* key)
 
 QString EditorWindowTitle(const QString& fileName)
 {
-    return EditorCaption + QStringLiteral(" - ") + QString(fileName).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"))
+    return EditorCaption + QStringLiteral(" - ")
+           + QString(fileName).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"))
            + QStringLiteral("[*]");
 }
 
@@ -190,7 +194,8 @@ TCatalogueEditorForm::TCatalogueEditorForm(TMainForm* mainForm, TCatalogueEdit e
           // folder is used.
           return AskFileToWrite(parent, QStringLiteral("Save Catalogue As"), name,
                                 QStringLiteral("Catalogue files (*.ini);;All files (*)"),
-                                isNew_ ? ExampleCataloguesFolder() : QFileInfo(edit_.FileName()).absolutePath());
+                                isNew_ ? ExampleCataloguesFolder()
+                                       : QFileInfo(edit_.FileName()).absolutePath());
       }),
       ui(std::make_unique<Ui::TCatalogueEditorForm>()),
       mainForm_(mainForm),
@@ -236,6 +241,11 @@ TCatalogueEditorForm::TCatalogueEditorForm(TMainForm* mainForm, TCatalogueEdit e
             [this](int row, const QString& key, const QString& text) {
                 Application->Dispatch(ui->FormatTable, [&] { CellEdited(row, key, text); });
             });
+    // A cell's text typed and not taken (Escape) is no refusal to show any more.
+    connect(delegate_, &QAbstractItemDelegate::closeEditor, this, [this] {
+        typedProblem_.reset();
+        ShowProblem();
+    });
     connect(table->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         typedProblem_.reset();
         ShowButtons();
@@ -244,20 +254,25 @@ TCatalogueEditorForm::TCatalogueEditorForm(TMainForm* mainForm, TCatalogueEdit e
     ui->PrintCostPagesEdit->setText(QString::number(mainForm->PageCount()));
     model_->SetPrintCostPages(mainForm->PageCount());
     ui->PrintCostPagesEdit->installEventFilter(this);
-    Bind(this, ui->PrintCostPagesEdit, &QLineEdit::returnPressed, &TCatalogueEditorForm::PrintCostPagesEditEnter);
+    Bind(this, ui->PrintCostPagesEdit, &QLineEdit::returnPressed,
+         &TCatalogueEditorForm::PrintCostPagesEditEnter);
 
     Bind(this, ui->SaveButton, &QPushButton::clicked, &TCatalogueEditorForm::SaveButtonClick);
     Bind(this, ui->SaveAsButton, &QPushButton::clicked, &TCatalogueEditorForm::SaveAsButtonClick);
-    Bind(this, ui->UseInMainWindowButton, &QPushButton::clicked, &TCatalogueEditorForm::UseInMainWindowButtonClick);
+    Bind(this, ui->UseInMainWindowButton, &QPushButton::clicked,
+         &TCatalogueEditorForm::UseInMainWindowButtonClick);
     Bind(this, ui->AddToCompareButton, &QPushButton::clicked, &TCatalogueEditorForm::AddToCompareButtonClick);
     Bind(this, ui->CloseButton, &QPushButton::clicked, &TCatalogueEditorForm::CloseButtonClick);
     Bind(this, ui->AddChannelButton, &QPushButton::clicked, &TCatalogueEditorForm::AddChannelButtonClick);
-    Bind(this, ui->RemoveChannelButton, &QPushButton::clicked, &TCatalogueEditorForm::RemoveChannelButtonClick);
+    Bind(this, ui->RemoveChannelButton, &QPushButton::clicked,
+         &TCatalogueEditorForm::RemoveChannelButtonClick);
     Bind(this, ui->AddFormatButton, &QPushButton::clicked, &TCatalogueEditorForm::AddFormatButtonClick);
-    Bind(this, ui->DuplicateFormatButton, &QPushButton::clicked, &TCatalogueEditorForm::DuplicateFormatButtonClick);
+    Bind(this, ui->DuplicateFormatButton, &QPushButton::clicked,
+         &TCatalogueEditorForm::DuplicateFormatButtonClick);
     Bind(this, ui->RemoveFormatButton, &QPushButton::clicked, &TCatalogueEditorForm::RemoveFormatButtonClick);
     Bind(this, ui->MoveFormatUpButton, &QPushButton::clicked, &TCatalogueEditorForm::MoveFormatUpButtonClick);
-    Bind(this, ui->MoveFormatDownButton, &QPushButton::clicked, &TCatalogueEditorForm::MoveFormatDownButtonClick);
+    Bind(this, ui->MoveFormatDownButton, &QPushButton::clicked,
+         &TCatalogueEditorForm::MoveFormatDownButtonClick);
 
     // Undo and Redo over every change, also while a field has the keyboard (eventFilter), whose
     // own undo would only change its text.
@@ -299,8 +314,10 @@ TCatalogueEditorForm::TCatalogueEditorForm(TMainForm* mainForm, TCatalogueEdit e
     mainForm->installEventFilter(this);
 
     ShowAll();
-    if (const std::optional<TCatalogueProblem> problem = edit_.Problem(FormatSettings))
-        FocusProblem(*problem);
+    // On the value the reader refuses, where there is one; else on the first field.
+    const std::optional<TCatalogueProblem> problem = edit_.Problem(FormatSettings);
+    if (!problem || !FocusProblem(*problem))
+        fields_.front().Edit->setFocus(Qt::OtherFocusReason);
 }
 
 TCatalogueEditorForm::~TCatalogueEditorForm()
@@ -325,7 +342,8 @@ void TCatalogueEditorForm::MakeTermsForm()
         auto* label = new QLabel(caption, ui->TermsWidget);
         label->setObjectName(general + name + QStringLiteral("Label"));
         label->setTextFormat(Qt::PlainText);
-        QLineEdit* edit = NewField(ui->TermsWidget, key, general, general + name + QStringLiteral("Edit"), caption);
+        QLineEdit* edit =
+            NewField(ui->TermsWidget, key, general, general + name + QStringLiteral("Edit"), caption);
         label->setBuddy(edit);
         ui->TermsLayout->addRow(label, edit);
         fields_.push_back({edit, label, general, name, &key});
@@ -388,8 +406,9 @@ void TCatalogueEditorForm::ShowChannels()
         channelWidgets_.push_back(label);
         for (std::size_t i = 0; i < keys.size(); ++i) {
             const QString name = KeyName(*keys[i]);
-            QLineEdit* edit = NewField(ui->ChannelsBox, *keys[i], section, section + name + QStringLiteral("Edit"),
-                                       QStringLiteral("Channel %1: ").arg(channel) + KeyCaption(*keys[i]));
+            QLineEdit* edit =
+                NewField(ui->ChannelsBox, *keys[i], section, section + name + QStringLiteral("Edit"),
+                         QStringLiteral("Channel %1: ").arg(channel) + KeyCaption(*keys[i]));
             edit->setMinimumWidth(120);
             grid->addWidget(edit, channel, int(i) + 1);
             channelWidgets_.push_back(edit);
@@ -467,8 +486,9 @@ void TCatalogueEditorForm::ShowAll()
     const QModelIndex current = ui->FormatTable->currentIndex();
     model_->DocumentChanged();
     if (current.isValid() && !ui->FormatTable->currentIndex().isValid() && model_->rowCount() > 0)
-        ui->FormatTable->setCurrentIndex(model_->index(std::min(current.row(), model_->rowCount() - 1),
-                                                       std::min(current.column(), model_->columnCount() - 1)));
+        ui->FormatTable->setCurrentIndex(
+            model_->index(std::min(current.row(), model_->rowCount() - 1),
+                          std::min(current.column(), model_->columnCount() - 1)));
     ShowMarks();
     ShowFormatCount();
     ShowProblem();
@@ -493,7 +513,8 @@ void TCatalogueEditorForm::ShowTitle()
 void TCatalogueEditorForm::ShowMarks()
 {
     for (const TField& field : fields_) {
-        ShowFieldProblem(field.Edit, edit_.ProblemOf(field.Section, field.Key, field.Edit->text(), FormatSettings),
+        ShowFieldProblem(field.Edit,
+                         edit_.ProblemOf(field.Section, field.Key, field.Edit->text(), FormatSettings),
                          KeyWhatOf(*field.Entry));
         const QString hint = KeyAllowedHint(*field.Entry, edit_, field.Section);
         if (field.Edit->placeholderText() != hint)
@@ -603,7 +624,7 @@ bool TCatalogueEditorForm::eventFilter(QObject* watched, QEvent* event)
     if (watched == mainForm_) {
         // The program ends with the main window: an editor with unsaved changes asks first, and
         // Cancel keeps both windows.
-        if (event->type() == QEvent::Close && IsModified() && !deciding_) {
+        if (event->type() == QEvent::Close && IsModified()) {
             Open();
             bool close = false;
             Application->Dispatch(this, [&] { close = MayClose(); });
@@ -611,8 +632,6 @@ bool TCatalogueEditorForm::eventFilter(QObject* watched, QEvent* event)
                 event->ignore();
                 return true;
             }
-            // Asked once: the program ends without asking again.
-            deciding_ = true;
         }
         return TForm::eventFilter(watched, event);
     }
@@ -648,9 +667,8 @@ bool TCatalogueEditorForm::eventFilter(QObject* watched, QEvent* event)
 
 void TCatalogueEditorForm::closeEvent(QCloseEvent* event)
 {
-    bool close = deciding_;
-    if (!close)
-        Application->Dispatch(this, [&] { close = MayClose(); });
+    bool close = false;
+    Application->Dispatch(this, [&] { close = MayClose(); });
     if (!close) {
         event->ignore();
         return;
@@ -664,7 +682,8 @@ bool TCatalogueEditorForm::MayClose()
     if (!IsModified())
         return true;
     const QString name = isNew_ ? UntitledName : QFileInfo(edit_.FileName()).fileName();
-    switch (AskQuestion(this, EditorCaption, QStringLiteral("Save the changes to %1 before closing?").arg(name),
+    switch (AskQuestion(this, EditorCaption,
+                        QStringLiteral("Save the changes to %1 before closing?").arg(name),
                         {QStringLiteral("Save"), QStringLiteral("Discard"), QStringLiteral("Cancel")})) {
     case 0: return Save();
     case 1: return true;
@@ -735,7 +754,8 @@ bool TCatalogueEditorForm::SaveTo(const QString& fileName)
         }
     }
     if (!refusal.isEmpty()) {
-        if (AskQuestion(this, EditorCaption, refusal + QStringLiteral("\n\nSave the catalogue as another file?"),
+        if (AskQuestion(this, EditorCaption,
+                        refusal + QStringLiteral("\n\nSave the catalogue as another file?"),
                         {QStringLiteral("Save As\u2026"), QStringLiteral("Cancel")})
             == 0)
             return SaveAs();
@@ -866,7 +886,8 @@ void TCatalogueEditorForm::PrintCostPagesEditEnter(QObject* /*Sender*/)
 
 void EditCatalogueFile(TMainForm* mainForm, const QString& fileName)
 {
-    for (TCatalogueEditorForm* open : mainForm->findChildren<TCatalogueEditorForm*>(Qt::FindDirectChildrenOnly)) {
+    for (TCatalogueEditorForm* open :
+         mainForm->findChildren<TCatalogueEditorForm*>(Qt::FindDirectChildrenOnly)) {
         if (!open->FileName().isEmpty() && SameFile(open->FileName(), fileName)) {
             open->Open();
             return;

@@ -164,7 +164,6 @@ private:
     QString focusedSection_;
     // The reader's message of the text being typed in a cell, shown under the form meanwhile.
     std::optional<TCatalogueProblem> typedProblem_;
-    bool deciding_ = false;
 };
 
 // The editor of the catalogue file `fileName`: the one open for it already, brought to the front,

@@ -40,7 +40,8 @@ QString KeyAllowedHint(const TCatalogueKey& key, const TCatalogueEdit& edit, con
         return AllowedText(key);
     // The catalogue's own text of a [General] key, or what its absence counts as.
     const auto general = [&edit](std::u16string_view name) {
-        const QString text = edit.Text(SectionName(TKeySection::General), QString::fromStdU16String(std::u16string(name)));
+        const QString text =
+            edit.Text(SectionName(TKeySection::General), QString::fromStdU16String(std::u16string(name)));
         if (!text.isEmpty())
             return text;
         for (const TCatalogueKey& entry : AllCatalogueKeys()) {
@@ -170,9 +171,8 @@ void TCatalogueFormatsModel::SetPrintCostPages(qint32 pages)
 int TCatalogueFormatsModel::ColumnOf(const QString& key) const
 {
     for (std::size_t column = 0; column < columns_.size(); ++column) {
-        if (columns_[column].Key && KeyName(*columns_[column].Key, columns_[column].Band)
-                                            .compare(key, Qt::CaseInsensitive)
-                                        == 0)
+        if (columns_[column].Key
+            && KeyName(*columns_[column].Key, columns_[column].Band).compare(key, Qt::CaseInsensitive) == 0)
             return int(column);
     }
     return -1;
@@ -208,7 +208,9 @@ std::optional<TCatalogueProblem> TCatalogueFormatsModel::ProblemOf(const QModelI
 
 QString TCatalogueFormatsModel::CellCaption(const QModelIndex& index) const
 {
-    return QStringLiteral("%1, format %2").arg(FormatColumnCaption(ColumnAt(index.column()))).arg(index.row());
+    return QStringLiteral("%1, format %2")
+        .arg(FormatColumnCaption(ColumnAt(index.column())))
+        .arg(index.row());
 }
 
 QString TCatalogueFormatsModel::CostText(int row) const
@@ -265,8 +267,7 @@ QVariant TCatalogueFormatsModel::data(const QModelIndex& index, int role) const
         switch (role) {
         case Qt::DisplayRole: return CostText(index.row());
         case Qt::ToolTipRole: return CostTip(index.row());
-        case Qt::AccessibleTextRole:
-            return CellCaption(index) + QStringLiteral(": ") + CostText(index.row());
+        case Qt::AccessibleTextRole: return CellCaption(index) + QStringLiteral(": ") + CostText(index.row());
         case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         default: return {};
         }
@@ -277,7 +278,8 @@ QVariant TCatalogueFormatsModel::data(const QModelIndex& index, int role) const
     case Qt::ToolTipRole: {
         if (const std::optional<TCatalogueProblem> problem = ProblemAt(index))
             return PlainToolTip(problem->Message);
-        return PlainToolTip(FormatColumnCaption(column) + QStringLiteral(": ") + KeyWhatOf(*column.Key, column.Band));
+        return PlainToolTip(FormatColumnCaption(column) + QStringLiteral(": ")
+                            + KeyWhatOf(*column.Key, column.Band));
     }
     case Qt::DecorationRole:
         if (ProblemAt(index))
@@ -318,7 +320,8 @@ QVariant TCatalogueFormatsModel::headerData(int section, Qt::Orientation orienta
         if (!column.Key)
             return QStringLiteral("What printing one copy of the format costs at %1 pages").arg(pages_);
         const QString allowed = KeyAllowedHint(*column.Key, edit_, SectionName(TKeySection::Book, 0));
-        return PlainToolTip(KeyName(*column.Key, column.Band) + QStringLiteral(": ") + KeyWhatOf(*column.Key, column.Band)
+        return PlainToolTip(KeyName(*column.Key, column.Band) + QStringLiteral(": ")
+                            + KeyWhatOf(*column.Key, column.Band)
                             + (allowed.isEmpty() ? QString() : QStringLiteral("; ") + allowed));
     }
     default: return {};

@@ -63,7 +63,8 @@ class TestCatalogueEditor : public MainWindowFixture {
     // A new catalogue's editor, with nothing in it yet.
     TCatalogueEditorForm* New()
     {
-        auto* editor = new TCatalogueEditorForm(MainForm, TCatalogueEdit(QStringLiteral("Untitled.ini")), true);
+        auto* editor =
+            new TCatalogueEditorForm(MainForm, TCatalogueEdit(QStringLiteral("Untitled.ini")), true);
         editor->Open();
         return editor;
     }
@@ -161,16 +162,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message"); // after "The catalogue file FILE has "
         QTest::newRow("a rate of 150 %")
-            << "GeneralDistributionRateEdit" << "DistributionRate" << "1.5"
+            << "GeneralDistributionRateEdit"
+            << "DistributionRate"
+            << "1.5"
             << "DistributionRate=1.5 in [General]: DistributionRate must be a decimal fraction from 0 up to "
                "but not including 1.";
         QTest::newRow("a service's name too long")
-            << "GeneralServiceEdit" << "Service" << QString(41, u'S')
+            << "GeneralServiceEdit"
+            << "Service" << QString(41, u'S')
             << "Service=" + QString(41, u'S')
                    + " in [General]: Service must be a name of 1 to 40 characters with no invisible format "
                      "character (such as a direction mark).";
         QTest::newRow("a format's page count below the catalogue's")
-            << QString() << "MinPages" << "20"
+            << QString() << "MinPages"
+            << "20"
             << "MinPages=20 in [Book0]: MinPages must be a whole number from 100 to 500, within the "
                "catalogue's page range.";
     }
@@ -184,7 +189,8 @@ private Q_SLOTS:
         TCatalogueEditorForm* editor = Edit(file);
         QVERIFY(editor);
         QVERIFY(ActivateWindow(editor));
-        const QString refusal = QStringLiteral("The catalogue file ") + file + QStringLiteral(" has ") + message;
+        const QString refusal =
+            QStringLiteral("The catalogue file ") + file + QStringLiteral(" has ") + message;
         auto* problem = Control<QLabel>("ProblemLabel", editor);
         QCOMPARE(problem->text(), QString());
 
@@ -220,7 +226,8 @@ private Q_SLOTS:
             QCOMPARE(editor->focusWidget(), Control<QWidget>(qPrintable(field), editor));
         } else {
             QCOMPARE(editor->focusWidget(), Table(editor));
-            QCOMPARE(Table(editor)->currentIndex(), Formats(editor)->index(0, Formats(editor)->ColumnOf(key)));
+            QCOMPARE(Table(editor)->currentIndex(),
+                     Formats(editor)->index(0, Formats(editor)->ColumnOf(key)));
         }
         QCOMPARE(ReadAll(file), KeptCatalogue);
         QVERIFY(editor->IsModified());
@@ -359,10 +366,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("closing"); // "Escape", "CloseButton", "window", "main window"
         QTest::addColumn<QString>("answer");
-        QTest::newRow("Escape, Cancel") << "Escape" << "Cancel";
-        QTest::newRow("Close, Discard") << "CloseButton" << "Discard";
-        QTest::newRow("the window closed, Save") << "window" << "Save";
-        QTest::newRow("the main window closed, Cancel") << "main window" << "Cancel";
+        QTest::newRow("Escape, Cancel") << "Escape"
+                                        << "Cancel";
+        QTest::newRow("Close, Discard") << "CloseButton"
+                                        << "Discard";
+        QTest::newRow("the window closed, Save") << "window"
+                                                 << "Save";
+        QTest::newRow("the main window closed, Cancel") << "main window"
+                                                        << "Cancel";
     }
     void unsavedChangesAreAskedAboutOnClosing()
     {
@@ -398,8 +409,9 @@ private Q_SLOTS:
         } else {
             // Closed, the window is gone.
             QVERIFY(QTest::qWaitFor([&] { return editor.isNull(); }));
-            QCOMPARE(ReadAll(file), answer == u"Save" ? QByteArray(KeptCatalogue).replace("=Shop\n", "=Shop Two\n")
-                                                      : KeptCatalogue);
+            QCOMPARE(ReadAll(file), answer == u"Save"
+                                        ? QByteArray(KeptCatalogue).replace("=Shop\n", "=Shop Two\n")
+                                        : KeptCatalogue);
         }
     }
     // Undo and Redo over every change, the keys pressed in a field too, whose own undo they are
@@ -429,7 +441,9 @@ private Q_SLOTS:
         // In a field, whose own undo would only change its text.
         QLineEdit* date = Control("GeneralPriceDateEdit", editor);
         date->setFocus();
-        const auto press = [&](QKeyCombination key) { QTest::keyClick(date, key.key(), key.keyboardModifiers()); };
+        const auto press = [&](QKeyCombination key) {
+            QTest::keyClick(date, key.key(), key.keyboardModifiers());
+        };
         press(Qt::ControlModifier | Qt::Key_Z);
         QCOMPARE(state(), (QStringList{"Shop Two", "1", "5", "Catalogue Editor - kept.ini*"}));
         press(Qt::ControlModifier | Qt::Key_Z);
@@ -484,10 +498,9 @@ private Q_SLOTS:
         closer_->answer = answer;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(closer_->seen.size(), 1);
-        QCOMPARE(closer_->seen.front().text,
-                 QStringLiteral("You may not write %1: Read-only file system.\n\n"
-                                "Save the catalogue as another file?")
-                     .arg(installed));
+        QCOMPARE(closer_->seen.front().text, QStringLiteral("You may not write %1: Read-only file system.\n\n"
+                                                            "Save the catalogue as another file?")
+                                                 .arg(installed));
         QStringList buttons = closer_->seen.front().buttons;
         buttons.sort();
         QCOMPARE(buttons, (QStringList{"Cancel", "Save As\u2026"}));
@@ -526,7 +539,8 @@ private Q_SLOTS:
         Type(editor, "GeneralDistributionRateEdit", QStringLiteral("2"));
         QCOMPARE(ShownTitle(editor), QStringLiteral("Catalogue Editor - ") + name + u'*');
         auto* problem = Control<QLabel>("ProblemLabel", editor);
-        QVERIFY(problem->text().startsWith(QStringLiteral("The catalogue file ") + file + QStringLiteral(" has ")));
+        QVERIFY(problem->text().startsWith(QStringLiteral("The catalogue file ") + file
+                                           + QStringLiteral(" has ")));
         QCOMPARE(problem->textFormat(), Qt::PlainText);
         // The tooltip escapes what Qt would take for markup.
         QCOMPARE(Control("GeneralDistributionRateEdit", editor)->toolTip(),
@@ -540,8 +554,9 @@ private Q_SLOTS:
     // 1366 × 768 at scale 2, its form scrolled within it.
     void theFormAndTheTableAreNamedAndSpoken()
     {
-        TCatalogueEditorForm* editor = Edit(dir_.Place(
-            QStringLiteral("kept.ini"), QByteArray(KeptCatalogue) + "[Channel1]\nName=Club\nDistributionRate=0.3\n"));
+        TCatalogueEditorForm* editor =
+            Edit(dir_.Place(QStringLiteral("kept.ini"),
+                            QByteArray(KeptCatalogue) + "[Channel1]\nName=Club\nDistributionRate=0.3\n"));
         QVERIFY(editor);
         QVERIFY(ActivateWindow(editor));
         QCOMPARE(editor->objectName(), QStringLiteral("CatalogueEditorForm"));
@@ -557,26 +572,16 @@ private Q_SLOTS:
             QTest::keyClick(field, Qt::Key_Tab);
             field = QApplication::focusWidget();
         }
-        QCOMPARE(tabbed, (QStringList{"GeneralPriceDateEdit",
-                                      "GeneralServiceEdit",
-                                      "GeneralCurrencyEdit",
-                                      "GeneralCurrencyAfterEdit",
-                                      "GeneralSalesTaxEdit",
-                                      "GeneralDistributionRateEdit",
-                                      "GeneralLowPriceBelowEdit",
-                                      "GeneralLowPriceDistributionRateEdit",
-                                      "GeneralAuthorShareEdit",
-                                      "GeneralPagesInBasePriceEdit",
-                                      "GeneralMinPagesEdit",
-                                      "GeneralMaxPagesEdit",
-                                      "GeneralChannelNameEdit",
-                                      "GeneralPageThicknessEdit",
-                                      "GeneralSpineExtraEdit",
-                                      "GeneralBleedEdit",
-                                      "Channel1NameEdit",
-                                      "Channel1DistributionRateEdit",
-                                      "Channel1LowPriceBelowEdit",
-                                      "Channel1LowPriceDistributionRateEdit"}));
+        QCOMPARE(tabbed, (QStringList{"GeneralPriceDateEdit",      "GeneralServiceEdit",
+                                      "GeneralCurrencyEdit",       "GeneralCurrencyAfterEdit",
+                                      "GeneralSalesTaxEdit",       "GeneralDistributionRateEdit",
+                                      "GeneralLowPriceBelowEdit",  "GeneralLowPriceDistributionRateEdit",
+                                      "GeneralAuthorShareEdit",    "GeneralPagesInBasePriceEdit",
+                                      "GeneralMinPagesEdit",       "GeneralMaxPagesEdit",
+                                      "GeneralChannelNameEdit",    "GeneralPageThicknessEdit",
+                                      "GeneralSpineExtraEdit",     "GeneralBleedEdit",
+                                      "Channel1NameEdit",          "Channel1DistributionRateEdit",
+                                      "Channel1LowPriceBelowEdit", "Channel1LowPriceDistributionRateEdit"}));
         QCOMPARE(field, Control<QWidget>("AddChannelButton", editor));
 
         struct TSpokenField {
@@ -599,19 +604,22 @@ private Q_SLOTS:
             QCOMPARE(edit->placeholderText(), expected.hint);
             QCOMPARE(edit->toolTip(), expected.tip);
         }
-        QCOMPARE(Control<QLabel>("GeneralMinPagesLabel", editor)->buddy(), Control<QWidget>("GeneralMinPagesEdit", editor));
+        QCOMPARE(Control<QLabel>("GeneralMinPagesLabel", editor)->buddy(),
+                 Control<QWidget>("GeneralMinPagesEdit", editor));
 
         QAccessibleInterface* table = QAccessible::queryAccessibleInterface(Table(editor));
         QVERIFY(table && table->tableInterface());
-        const QModelIndex price = Formats(editor)->index(0, Formats(editor)->ColumnOf(QStringLiteral("BasePrice")));
+        const QModelIndex price =
+            Formats(editor)->index(0, Formats(editor)->ColumnOf(QStringLiteral("BasePrice")));
         QCOMPARE(table->tableInterface()->cellAt(price.row(), price.column())->text(QAccessible::Name),
                  QStringLiteral("Base Price, format 0: 4.5"));
-        QCOMPARE(Formats(editor)->headerData(price.column(), Qt::Horizontal).toString(), QStringLiteral("Base Price"));
+        QCOMPARE(Formats(editor)->headerData(price.column(), Qt::Horizontal).toString(),
+                 QStringLiteral("Base Price"));
 
-        for (const char* name : {"SaveButton", "SaveAsButton", "UseInMainWindowButton", "AddToCompareButton",
-                                 "CloseButton", "AddFormatButton", "DuplicateFormatButton", "RemoveFormatButton",
-                                 "MoveFormatUpButton", "MoveFormatDownButton", "AddChannelButton",
-                                 "RemoveChannelButton"})
+        for (const char* name :
+             {"SaveButton", "SaveAsButton", "UseInMainWindowButton", "AddToCompareButton", "CloseButton",
+              "AddFormatButton", "DuplicateFormatButton", "RemoveFormatButton", "MoveFormatUpButton",
+              "MoveFormatDownButton", "AddChannelButton", "RemoveChannelButton"})
             QVERIFY2(editor->findChild<QPushButton*>(QString::fromLatin1(name)), name);
         QVERIFY(editor->findChild<QLineEdit*>(QStringLiteral("PrintCostPagesEdit")));
         QVERIFY(editor->findChild<QLabel*>(QStringLiteral("ProblemLabel")));
@@ -619,7 +627,9 @@ private Q_SLOTS:
         // Less the frame and title bar of a window manager's decorations.
         QVERIFY2(editor->minimumSizeHint().width() <= 1366 / 2 - 20
                      && editor->minimumSizeHint().height() <= 768 / 2 - 50,
-                 qPrintable(QStringLiteral("%1 × %2").arg(editor->minimumSizeHint().width()).arg(editor->minimumSizeHint().height())));
+                 qPrintable(QStringLiteral("%1 × %2")
+                                .arg(editor->minimumSizeHint().width())
+                                .arg(editor->minimumSizeHint().height())));
     }
 };
 
