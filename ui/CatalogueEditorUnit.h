@@ -62,7 +62,6 @@ public:
     // Whether the catalogue has changed since it was opened or last saved; a new one has, until
     // it is saved.
     bool IsModified() const;
-    const TCatalogueEdit& Edit() const { return edit_; }
 
     void SaveButtonClick(QObject* Sender);
     void SaveAsButtonClick(QObject* Sender);
