@@ -138,6 +138,33 @@ QString OverflowingPrice(const TIniDocument& document, const QString& section,
     return perPage;
 }
 
+// A value the reader takes for a key a channel needs, `name` in section `section`: a rate of 0,
+// a name no channel has. Empty for any other key.
+QString StandIn(const TIniDocument& document, const QString& section, const QString& name)
+{
+    for (const TCatalogueKey& key : AllCatalogueKeys()) {
+        if (!key.Required || key.Banded || key.Section != Channel || !Same(KeyName(key), name)
+            || !SectionNumber(Channel, section))
+            continue;
+        if (key.Kind == TKeyKind::Fraction)
+            return QStringLiteral("0");
+        QString standIn = QStringLiteral("\u2026");
+        const auto taken = [&] {
+            if (document.Value(SectionName(General), KeyName(CatalogueKey(General, u"ChannelName")))
+                == standIn)
+                return true;
+            for (const qint64 number : NumberedSections(document, Channel))
+                if (document.Value(SectionName(Channel, number), name) == standIn)
+                    return true;
+            return false;
+        };
+        while (taken())
+            standIn += u'\u2026';
+        return standIn;
+    }
+    return {};
+}
+
 void CheckIndex(qint64 index, qint64 count)
 {
     if (index < 0 || index >= count)
@@ -395,8 +422,8 @@ std::optional<TCatalogueProblem> TCatalogueEdit::ProblemOf(const QString& sectio
             return Same(k.first, inSection) && Same(k.second, name);
         });
     };
-    // Each read but the last takes a key or a section out.
-    for (qsizetype reads = KeyCount(copy) + copy.SectionNames().size() + 1; reads > 0; --reads) {
+    // Each read but the last takes a key or a section out, or puts in one of two stand-ins.
+    for (qsizetype reads = KeyCount(copy) + copy.SectionNames().size() + 3; reads > 0; --reads) {
         TCatalogue catalogue;
         const std::optional<TRefusal> refusal = Refusal(copy, isCatalogue, catalogue, settings);
         if (!refusal) {
@@ -415,6 +442,16 @@ std::optional<TCatalogueProblem> TCatalogueEdit::ProblemOf(const QString& sectio
             if (!other.isEmpty() && wasTakenOut(section, other))
                 return std::nullopt;
             return TCatalogueProblem{section, key, refusal->Message};
+        }
+        if (Same(refusal->Section, section) && !refusal->Key.isEmpty()
+            && !copy.Value(section, refusal->Key).has_value()) {
+            // A key its section needs that is not there yet (a channel's Name while its rate is
+            // typed): a value the reader takes stands in for it.
+            const QString standIn = StandIn(copy, section, refusal->Key);
+            if (standIn.isEmpty())
+                return std::nullopt;
+            copy.SetValue(section, refusal->Key, standIn);
+            continue;
         }
         if (!refusal->Key.isEmpty() && copy.RemoveKey(refusal->Section, refusal->Key)) {
             takenOut.append({refusal->Section, refusal->Key});

@@ -98,14 +98,17 @@ public:
     // (every section but the formats', and for a format's key its own, with BookCount just above
     // its number), the text set in it, is read (BookCount's own check, CheckIsCatalogue, only for
     // BookCount). While the reader refuses another key, that key is taken out of the copy, the
-    // reader's default standing in for it, and the copy read again; where that key is missing (a
+    // reader's default standing in for it, and the copy read again. Where that key is missing (a
     // channel's Name) or the refusal names a section only (a gap in the channels), that section
-    // is taken out, unless it is this key's. Each read but the last takes something out, so the
-    // reads are at most the copy's keys and sections and one. The first refusal of this key, or
-    // of a pair or range it belongs to (ECatalogueError::OtherKey), is its problem; but one whose
-    // other key was taken out (a pair's other half, the band before) is no problem of this key,
-    // whose own checks before it have passed, and ends the search with none, as does a refusal
-    // of this key's section that names no key.
+    // is taken out; in this key's own section, a missing key a channel needs gets a stand-in the
+    // reader takes instead (a rate of 0, a name no channel has), so that a channel's rate is
+    // checked before its name is typed. Each read but the last takes something out or puts a
+    // stand-in in, so there are at most as many reads as the copy's keys and sections, and three.
+    // The first refusal of this key, or of a pair or range it belongs to
+    // (ECatalogueError::OtherKey), is its problem; but one whose other key was taken out (a
+    // pair's other half, the band before) is no problem of this key, whose own checks before it
+    // have passed, and ends the search with none, as does a refusal of this key's section that
+    // names no key.
     std::optional<TCatalogueProblem> ProblemOf(const QString& section, const QString& key,
                                                const QString& text, const TFormatSettings& settings) const;
 

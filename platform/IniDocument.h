@@ -52,11 +52,11 @@ public:
     // a section that is absent.
     QStringList KeyNames(const QString& section) const;
 
-    // Why `value` cannot be written so that the reader reads it back as it stands ("it holds a
-    // line break", "it is longer than 2047 characters", "it holds an incomplete character
-    // (U+D800)", an unpaired surrogate), or an empty text where it can. Blanks at either end and a value wrapped
-    // in matching quotes can be: SetValue writes them inside one more pair of double quotes,
-    // which the reader removes.
+    // Why `value` cannot be written so that the reader reads it back as it stands, or an empty
+    // text where it can: "it holds a line break", "it is longer than 2047 characters", "it holds
+    // an incomplete character (U+D800)" for an unpaired surrogate. Blanks at either end and a
+    // value wrapped in matching quotes can be written: SetValue puts them inside one more pair of
+    // double quotes, which the reader removes.
     static QString ValueProblem(QStringView value);
     // The same for a section's name: no line break, "]", blank at either end or unpaired
     // surrogate, since the reader ends the name at the first "]" and trims it.
@@ -70,7 +70,7 @@ public:
     // gives that value already. Where the section exists without the key, "key=value" is added
     // after the section's last key line (so before the blank lines and comments that precede the
     // next section), else after its header. Where the section is absent, it is added at the end
-    // of the file after one blank line, then the key. A value, or a name that must be written,
+    // of the file after one blank line (none in an empty file), then the key. A value, or a name that must be written,
     // with a problem (above) raises EConvertError naming the section and the key, and changes
     // nothing.
     void SetValue(const QString& section, const QString& key, const QString& value);
@@ -78,10 +78,12 @@ public:
     // reader would read in its place: the key is absent afterwards. Nothing else is removed,
     // comments included. False, changing nothing, where the section or the key is absent.
     bool RemoveKey(const QString& section, const QString& key);
-    // Removes the section: its header and every line up to the next header, with the comment
-    // lines directly above its header (no blank line between), which describe it, and the same
-    // for every later section of that name, which the reader would read in its place. Blank lines
-    // at the end of the file that its removal leaves there go with it. False, changing nothing,
+    // Removes the section: its header and every line up to the next header but the comments
+    // directly above that one, which stay with it, and the comment lines directly above its own
+    // header (no blank line between), which describe it (for the first section, a comment at the
+    // top of the file with no blank line below it); the same for every later section of that
+    // name, which the reader would read in its place. Blank lines at the end of the file that its
+    // removal leaves there go with it. False, changing nothing,
     // where it is absent.
     bool RemoveSection(const QString& section);
     // Renames the section `from` to `to`, in its header and in those of every later section of
