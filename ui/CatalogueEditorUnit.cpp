@@ -55,7 +55,11 @@ class TDocumentCommand : public QUndoCommand {
 public:
     TDocumentCommand(TCatalogueEditorForm* form, TIniDocument before, TIniDocument after, QString merge,
                      int round)
-        : form_(form), before_(std::move(before)), after_(std::move(after)), merge_(std::move(merge)), round_(round)
+        : form_(form),
+          before_(std::move(before)),
+          after_(std::move(after)),
+          merge_(std::move(merge)),
+          round_(round)
     {}
 
     int id() const override { return 1; }
@@ -132,12 +136,6 @@ QString WhyNotWritable(const QString& fileName)
     return {};
 }
 
-QString AskSaveFileNameByDialog(QWidget* parent, const QString& name)
-{
-    return AskFileToWrite(parent, QStringLiteral("Save Catalogue As"), name,
-                          QStringLiteral("Catalogue files (*.ini);;All files (*)"), ExampleCataloguesFolder());
-}
-
 // The bytes of the catalogue file `fileName`, refused as Open Catalogue… refuses a file that
 // cannot be read.
 QByteArray CatalogueBytes(const QString& fileName)
@@ -163,11 +161,11 @@ QByteArray CatalogueBytes(const QString& fileName)
     case TFileFailure::Unreadable:
         throw EFOpenError(QStringLiteral("%1 cannot be read: %2.").arg(shown, SysErrorMessage(file.Error)));
     case TFileFailure::TooLarge:
-        throw ECatalogueError(QStringLiteral("%1 is too large to be a catalogue: it holds %2 bytes, more than "
-                                             "the %3 MiB (%4 bytes) a catalogue may hold.")
-                                  .arg(shown, QString::number(file.Size),
-                                       QString::number(MaxCatalogueFileSize / (1024 * 1024)),
-                                       QString::number(MaxCatalogueFileSize)));
+        throw ECatalogueError(
+            QStringLiteral("%1 is too large to be a catalogue: it holds %2 bytes, more than "
+                           "the %3 MiB (%4 bytes) a catalogue may hold.")
+                .arg(shown, QString::number(file.Size), QString::number(MaxCatalogueFileSize / (1024 * 1024)),
+                     QString::number(MaxCatalogueFileSize)));
     }
     return file.Bytes;
 }
@@ -184,13 +182,21 @@ bool IsUndoOrRedo(const QKeyEvent* key)
 
 QString EditorWindowTitle(const QString& fileName)
 {
-    return EditorCaption + QStringLiteral(" - ") + QString(fileName).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"))
+    return EditorCaption + QStringLiteral(" - ")
+           + QString(fileName).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"))
            + QStringLiteral("[*]");
 }
 
 TCatalogueEditorForm::TCatalogueEditorForm(TMainForm* mainForm, TCatalogueEdit edit, bool isNew)
     : TForm(mainForm),
-      AskSaveFileName(AskSaveFileNameByDialog),
+      AskSaveFileName([this](QWidget* parent, const QString& name) {
+          // Beside the file edited; a new one among the example catalogues, before another
+          // folder is used.
+          return AskFileToWrite(parent, QStringLiteral("Save Catalogue As"), name,
+                                QStringLiteral("Catalogue files (*.ini);;All files (*)"),
+                                isNew_ ? ExampleCataloguesFolder()
+                                       : QFileInfo(edit_.FileName()).absolutePath());
+      }),
       ui(std::make_unique<Ui::TCatalogueEditorForm>()),
       mainForm_(mainForm),
       edit_(std::move(edit)),
@@ -235,6 +241,11 @@ TCatalogueEditorForm::TCatalogueEditorForm(TMainForm* mainForm, TCatalogueEdit e
             [this](int row, const QString& key, const QString& text) {
                 Application->Dispatch(ui->FormatTable, [&] { CellEdited(row, key, text); });
             });
+    // A cell's text typed and not taken (Escape) is no refusal to show any more.
+    connect(delegate_, &QAbstractItemDelegate::closeEditor, this, [this] {
+        typedProblem_.reset();
+        ShowProblem();
+    });
     connect(table->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         typedProblem_.reset();
         ShowButtons();
@@ -243,20 +254,25 @@ TCatalogueEditorForm::TCatalogueEditorForm(TMainForm* mainForm, TCatalogueEdit e
     ui->PrintCostPagesEdit->setText(QString::number(mainForm->PageCount()));
     model_->SetPrintCostPages(mainForm->PageCount());
     ui->PrintCostPagesEdit->installEventFilter(this);
-    Bind(this, ui->PrintCostPagesEdit, &QLineEdit::returnPressed, &TCatalogueEditorForm::PrintCostPagesEditEnter);
+    Bind(this, ui->PrintCostPagesEdit, &QLineEdit::returnPressed,
+         &TCatalogueEditorForm::PrintCostPagesEditEnter);
 
     Bind(this, ui->SaveButton, &QPushButton::clicked, &TCatalogueEditorForm::SaveButtonClick);
     Bind(this, ui->SaveAsButton, &QPushButton::clicked, &TCatalogueEditorForm::SaveAsButtonClick);
-    Bind(this, ui->UseInMainWindowButton, &QPushButton::clicked, &TCatalogueEditorForm::UseInMainWindowButtonClick);
+    Bind(this, ui->UseInMainWindowButton, &QPushButton::clicked,
+         &TCatalogueEditorForm::UseInMainWindowButtonClick);
     Bind(this, ui->AddToCompareButton, &QPushButton::clicked, &TCatalogueEditorForm::AddToCompareButtonClick);
     Bind(this, ui->CloseButton, &QPushButton::clicked, &TCatalogueEditorForm::CloseButtonClick);
     Bind(this, ui->AddChannelButton, &QPushButton::clicked, &TCatalogueEditorForm::AddChannelButtonClick);
-    Bind(this, ui->RemoveChannelButton, &QPushButton::clicked, &TCatalogueEditorForm::RemoveChannelButtonClick);
+    Bind(this, ui->RemoveChannelButton, &QPushButton::clicked,
+         &TCatalogueEditorForm::RemoveChannelButtonClick);
     Bind(this, ui->AddFormatButton, &QPushButton::clicked, &TCatalogueEditorForm::AddFormatButtonClick);
-    Bind(this, ui->DuplicateFormatButton, &QPushButton::clicked, &TCatalogueEditorForm::DuplicateFormatButtonClick);
+    Bind(this, ui->DuplicateFormatButton, &QPushButton::clicked,
+         &TCatalogueEditorForm::DuplicateFormatButtonClick);
     Bind(this, ui->RemoveFormatButton, &QPushButton::clicked, &TCatalogueEditorForm::RemoveFormatButtonClick);
     Bind(this, ui->MoveFormatUpButton, &QPushButton::clicked, &TCatalogueEditorForm::MoveFormatUpButtonClick);
-    Bind(this, ui->MoveFormatDownButton, &QPushButton::clicked, &TCatalogueEditorForm::MoveFormatDownButtonClick);
+    Bind(this, ui->MoveFormatDownButton, &QPushButton::clicked,
+         &TCatalogueEditorForm::MoveFormatDownButtonClick);
 
     // Undo and Redo over every change, also while a field has the keyboard (eventFilter), whose
     // own undo would only change its text.
@@ -298,11 +314,21 @@ TCatalogueEditorForm::TCatalogueEditorForm(TMainForm* mainForm, TCatalogueEdit e
     mainForm->installEventFilter(this);
 
     ShowAll();
-    if (const std::optional<TCatalogueProblem> problem = edit_.Problem(FormatSettings))
-        FocusProblem(*problem);
+    // On the value the reader refuses, where there is one; else on the first field.
+    const std::optional<TCatalogueProblem> problem = edit_.Problem(FormatSettings);
+    if (!problem || !FocusProblem(*problem))
+        fields_.front().Edit->setFocus(Qt::OtherFocusReason);
 }
 
-TCatalogueEditorForm::~TCatalogueEditorForm() = default;
+TCatalogueEditorForm::~TCatalogueEditorForm()
+{
+    // The window's parts live on for a while as QWidget's destructor hides and destroys them: a
+    // cell being edited takes its text as the window hides, the stack says it is clean as it
+    // goes. None of it reaches this window any more.
+    delegate_->OnTyping = nullptr;
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, nullptr, this, nullptr);
+}
 
 void TCatalogueEditorForm::MakeTermsForm()
 {
@@ -312,11 +338,12 @@ void TCatalogueEditorForm::MakeTermsForm()
         if (key.Section != TKeySection::General || key.Name == u"BookCount")
             continue;
         const QString name = KeyName(key);
-        const QString caption = KeyCaptionOf(key);
+        const QString caption = KeyCaption(key);
         auto* label = new QLabel(caption, ui->TermsWidget);
         label->setObjectName(general + name + QStringLiteral("Label"));
         label->setTextFormat(Qt::PlainText);
-        QLineEdit* edit = NewField(ui->TermsWidget, key, general, general + name + QStringLiteral("Edit"), caption);
+        QLineEdit* edit =
+            NewField(ui->TermsWidget, key, general, general + name + QStringLiteral("Edit"), caption);
         label->setBuddy(edit);
         ui->TermsLayout->addRow(label, edit);
         fields_.push_back({edit, label, general, name, &key});
@@ -365,7 +392,7 @@ void TCatalogueEditorForm::ShowChannels()
     }
     if (count > 0) {
         for (std::size_t i = 0; i < keys.size(); ++i) {
-            auto* title = new QLabel(KeyCaptionOf(*keys[i]), ui->ChannelsBox);
+            auto* title = new QLabel(KeyCaption(*keys[i]), ui->ChannelsBox);
             title->setObjectName(QStringLiteral("Channel") + KeyName(*keys[i]) + QStringLiteral("Label"));
             grid->addWidget(title, 0, int(i) + 1);
             channelWidgets_.push_back(title);
@@ -379,8 +406,9 @@ void TCatalogueEditorForm::ShowChannels()
         channelWidgets_.push_back(label);
         for (std::size_t i = 0; i < keys.size(); ++i) {
             const QString name = KeyName(*keys[i]);
-            QLineEdit* edit = NewField(ui->ChannelsBox, *keys[i], section, section + name + QStringLiteral("Edit"),
-                                       QStringLiteral("Channel %1 ").arg(channel) + KeyCaptionOf(*keys[i]));
+            QLineEdit* edit =
+                NewField(ui->ChannelsBox, *keys[i], section, section + name + QStringLiteral("Edit"),
+                         QStringLiteral("Channel %1: ").arg(channel) + KeyCaption(*keys[i]));
             edit->setMinimumWidth(120);
             grid->addWidget(edit, channel, int(i) + 1);
             channelWidgets_.push_back(edit);
@@ -420,6 +448,9 @@ bool TCatalogueEditorForm::IsModified() const
 
 void TCatalogueEditorForm::Change(const std::function<void()>& change, const QString& merge)
 {
+    // A change of another kind ends the typing in a field.
+    if (merge.isEmpty())
+        ++typingRound_;
     const TIniDocument before = edit_.Document();
     try {
         change();
@@ -428,8 +459,11 @@ void TCatalogueEditorForm::Change(const std::function<void()>& change, const QSt
         ShowAll();
         throw;
     }
-    if (edit_.Document().Bytes() != before.Bytes())
-        undo_->push(new TDocumentCommand(this, before, edit_.Document(), merge, typingRound_));
+    auto* command = new TDocumentCommand(this, before, edit_.Document(), merge, typingRound_);
+    // A change that changed nothing leaves the stack as it was, or takes back the typing it
+    // merges into where that is back where it began.
+    command->setObsolete(edit_.Document().Bytes() == before.Bytes());
+    undo_->push(command);
     ShowAll();
 }
 
@@ -452,8 +486,9 @@ void TCatalogueEditorForm::ShowAll()
     const QModelIndex current = ui->FormatTable->currentIndex();
     model_->DocumentChanged();
     if (current.isValid() && !ui->FormatTable->currentIndex().isValid() && model_->rowCount() > 0)
-        ui->FormatTable->setCurrentIndex(model_->index(std::min(current.row(), model_->rowCount() - 1),
-                                                       std::min(current.column(), model_->columnCount() - 1)));
+        ui->FormatTable->setCurrentIndex(
+            model_->index(std::min(current.row(), model_->rowCount() - 1),
+                          std::min(current.column(), model_->columnCount() - 1)));
     ShowMarks();
     ShowFormatCount();
     ShowProblem();
@@ -478,7 +513,8 @@ void TCatalogueEditorForm::ShowTitle()
 void TCatalogueEditorForm::ShowMarks()
 {
     for (const TField& field : fields_) {
-        ShowFieldProblem(field.Edit, edit_.ProblemOf(field.Section, field.Key, field.Edit->text(), FormatSettings),
+        ShowFieldProblem(field.Edit,
+                         edit_.ProblemOf(field.Section, field.Key, field.Edit->text(), FormatSettings),
                          KeyWhatOf(*field.Entry));
         const QString hint = KeyAllowedHint(*field.Entry, edit_, field.Section);
         if (field.Edit->placeholderText() != hint)
@@ -533,7 +569,17 @@ void TCatalogueEditorForm::FieldEdited(const TField& field)
     const QString key = field.Key;
     const QString text = field.Edit->text();
     focusedSection_ = section;
-    Change([&] { edit_.SetText(section, key, text); }, section + u'/' + key);
+    // Each text typed is set in the document as it was before the typing began: a text emptied
+    // on the way to another would take the key out and put it back at the section's end.
+    const QString merge = section + u'/' + key;
+    if (merge == typedKey_ && typingRound_ == typedRound_) {
+        edit_.SetDocument(typedFrom_);
+    } else {
+        typedKey_ = merge;
+        typedRound_ = typingRound_;
+        typedFrom_ = edit_.Document();
+    }
+    Change([&] { edit_.SetText(section, key, text); }, merge);
 }
 
 void TCatalogueEditorForm::CellEdited(int row, const QString& key, const QString& text)
@@ -578,7 +624,7 @@ bool TCatalogueEditorForm::eventFilter(QObject* watched, QEvent* event)
     if (watched == mainForm_) {
         // The program ends with the main window: an editor with unsaved changes asks first, and
         // Cancel keeps both windows.
-        if (event->type() == QEvent::Close && IsModified() && !deciding_) {
+        if (event->type() == QEvent::Close && IsModified()) {
             Open();
             bool close = false;
             Application->Dispatch(this, [&] { close = MayClose(); });
@@ -586,8 +632,6 @@ bool TCatalogueEditorForm::eventFilter(QObject* watched, QEvent* event)
                 event->ignore();
                 return true;
             }
-            // Asked once: the program ends without asking again.
-            deciding_ = true;
         }
         return TForm::eventFilter(watched, event);
     }
@@ -623,9 +667,8 @@ bool TCatalogueEditorForm::eventFilter(QObject* watched, QEvent* event)
 
 void TCatalogueEditorForm::closeEvent(QCloseEvent* event)
 {
-    bool close = deciding_;
-    if (!close)
-        Application->Dispatch(this, [&] { close = MayClose(); });
+    bool close = false;
+    Application->Dispatch(this, [&] { close = MayClose(); });
     if (!close) {
         event->ignore();
         return;
@@ -639,7 +682,8 @@ bool TCatalogueEditorForm::MayClose()
     if (!IsModified())
         return true;
     const QString name = isNew_ ? UntitledName : QFileInfo(edit_.FileName()).fileName();
-    switch (AskQuestion(this, EditorCaption, QStringLiteral("Save the changes to %1 before closing?").arg(name),
+    switch (AskQuestion(this, EditorCaption,
+                        QStringLiteral("Save the changes to %1 before closing?").arg(name),
                         {QStringLiteral("Save"), QStringLiteral("Discard"), QStringLiteral("Cancel")})) {
     case 0: return Save();
     case 1: return true;
@@ -710,7 +754,8 @@ bool TCatalogueEditorForm::SaveTo(const QString& fileName)
         }
     }
     if (!refusal.isEmpty()) {
-        if (AskQuestion(this, EditorCaption, refusal + QStringLiteral("\n\nSave the catalogue as another file?"),
+        if (AskQuestion(this, EditorCaption,
+                        refusal + QStringLiteral("\n\nSave the catalogue as another file?"),
                         {QStringLiteral("Save As\u2026"), QStringLiteral("Cancel")})
             == 0)
             return SaveAs();
@@ -719,6 +764,8 @@ bool TCatalogueEditorForm::SaveTo(const QString& fileName)
     edit_.SetFileName(fileName);
     isNew_ = false;
     undo_->setClean();
+    // Typing on is a change of the catalogue saved.
+    ++typingRound_;
     ShowAll();
     Q_EMIT Saved(fileName);
     return true;
@@ -839,7 +886,8 @@ void TCatalogueEditorForm::PrintCostPagesEditEnter(QObject* /*Sender*/)
 
 void EditCatalogueFile(TMainForm* mainForm, const QString& fileName)
 {
-    for (TCatalogueEditorForm* open : mainForm->findChildren<TCatalogueEditorForm*>(Qt::FindDirectChildrenOnly)) {
+    for (TCatalogueEditorForm* open :
+         mainForm->findChildren<TCatalogueEditorForm*>(Qt::FindDirectChildrenOnly)) {
         if (!open->FileName().isEmpty() && SameFile(open->FileName(), fileName)) {
             open->Open();
             return;

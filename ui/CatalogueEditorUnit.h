@@ -62,7 +62,6 @@ public:
     // Whether the catalogue has changed since it was opened or last saved; a new one has, until
     // it is saved.
     bool IsModified() const;
-    const TCatalogueEdit& Edit() const { return edit_; }
 
     void SaveButtonClick(QObject* Sender);
     void SaveAsButtonClick(QObject* Sender);
@@ -156,10 +155,14 @@ private:
     // Typing in one field merges into one command until a field is left, which starts another
     // round.
     int typingRound_ = 0;
+    // The field typed in during the round typedRound_ ("General/Service"), and the document as it
+    // was before.
+    QString typedKey_;
+    int typedRound_ = -1;
+    TIniDocument typedFrom_;
     QString focusedSection_;
     // The reader's message of the text being typed in a cell, shown under the form meanwhile.
     std::optional<TCatalogueProblem> typedProblem_;
-    bool deciding_ = false;
 };
 
 // The editor of the catalogue file `fileName`: the one open for it already, brought to the front,

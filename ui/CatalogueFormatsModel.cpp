@@ -25,21 +25,6 @@ quint64 CellKey(const QModelIndex& index)
 
 } // namespace
 
-QString KeyCaptionOf(const TCatalogueKey& key, int band)
-{
-    // The key's name in words: "BasePrice" is "Base Price".
-    QString caption;
-    if (key.Banded)
-        caption = QStringLiteral("Band %1 ").arg(band);
-    const QString name = QString::fromStdU16String(std::u16string(key.Name));
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        if (i > 0 && name.at(i).isUpper() && !name.at(i - 1).isUpper())
-            caption += u' ';
-        caption += name.at(i);
-    }
-    return caption;
-}
-
 QString KeyWhatOf(const TCatalogueKey& key, int band)
 {
     QString what = QString::fromStdU16String(std::u16string(key.What));
@@ -55,7 +40,8 @@ QString KeyAllowedHint(const TCatalogueKey& key, const TCatalogueEdit& edit, con
         return AllowedText(key);
     // The catalogue's own text of a [General] key, or what its absence counts as.
     const auto general = [&edit](std::u16string_view name) {
-        const QString text = edit.Text(SectionName(TKeySection::General), QString::fromStdU16String(std::u16string(name)));
+        const QString text =
+            edit.Text(SectionName(TKeySection::General), QString::fromStdU16String(std::u16string(name)));
         if (!text.isEmpty())
             return text;
         for (const TCatalogueKey& entry : AllCatalogueKeys()) {
@@ -77,7 +63,7 @@ QString FormatColumnCaption(const TFormatColumn& column)
 {
     if (!column.Key)
         return QStringLiteral("Print Cost");
-    return KeyCaptionOf(*column.Key, column.Band);
+    return KeyCaption(*column.Key, column.Band);
 }
 
 TCatalogueFormatsModel::TCatalogueFormatsModel(const TCatalogueEdit& edit, QObject* parent)
@@ -185,9 +171,8 @@ void TCatalogueFormatsModel::SetPrintCostPages(qint32 pages)
 int TCatalogueFormatsModel::ColumnOf(const QString& key) const
 {
     for (std::size_t column = 0; column < columns_.size(); ++column) {
-        if (columns_[column].Key && KeyName(*columns_[column].Key, columns_[column].Band)
-                                            .compare(key, Qt::CaseInsensitive)
-                                        == 0)
+        if (columns_[column].Key
+            && KeyName(*columns_[column].Key, columns_[column].Band).compare(key, Qt::CaseInsensitive) == 0)
             return int(column);
     }
     return -1;
@@ -223,7 +208,9 @@ std::optional<TCatalogueProblem> TCatalogueFormatsModel::ProblemOf(const QModelI
 
 QString TCatalogueFormatsModel::CellCaption(const QModelIndex& index) const
 {
-    return QStringLiteral("%1, format %2").arg(FormatColumnCaption(ColumnAt(index.column()))).arg(index.row());
+    return QStringLiteral("%1, format %2")
+        .arg(FormatColumnCaption(ColumnAt(index.column())))
+        .arg(index.row());
 }
 
 QString TCatalogueFormatsModel::CostText(int row) const
@@ -280,8 +267,7 @@ QVariant TCatalogueFormatsModel::data(const QModelIndex& index, int role) const
         switch (role) {
         case Qt::DisplayRole: return CostText(index.row());
         case Qt::ToolTipRole: return CostTip(index.row());
-        case Qt::AccessibleTextRole:
-            return CellCaption(index) + QStringLiteral(": ") + CostText(index.row());
+        case Qt::AccessibleTextRole: return CellCaption(index) + QStringLiteral(": ") + CostText(index.row());
         case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         default: return {};
         }
@@ -292,7 +278,8 @@ QVariant TCatalogueFormatsModel::data(const QModelIndex& index, int role) const
     case Qt::ToolTipRole: {
         if (const std::optional<TCatalogueProblem> problem = ProblemAt(index))
             return PlainToolTip(problem->Message);
-        return PlainToolTip(FormatColumnCaption(column) + QStringLiteral(": ") + KeyWhatOf(*column.Key, column.Band));
+        return PlainToolTip(FormatColumnCaption(column) + QStringLiteral(": ")
+                            + KeyWhatOf(*column.Key, column.Band));
     }
     case Qt::DecorationRole:
         if (ProblemAt(index))
@@ -333,7 +320,8 @@ QVariant TCatalogueFormatsModel::headerData(int section, Qt::Orientation orienta
         if (!column.Key)
             return QStringLiteral("What printing one copy of the format costs at %1 pages").arg(pages_);
         const QString allowed = KeyAllowedHint(*column.Key, edit_, SectionName(TKeySection::Book, 0));
-        return PlainToolTip(KeyName(*column.Key, column.Band) + QStringLiteral(": ") + KeyWhatOf(*column.Key, column.Band)
+        return PlainToolTip(KeyName(*column.Key, column.Band) + QStringLiteral(": ")
+                            + KeyWhatOf(*column.Key, column.Band)
                             + (allowed.isEmpty() ? QString() : QStringLiteral("; ") + allowed));
     }
     default: return {};

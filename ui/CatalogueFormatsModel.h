@@ -36,9 +36,8 @@ struct TFormatColumn {
     bool operator==(const TFormatColumn&) const = default;
 };
 
-// A key's caption where it is shown and spoken, and what it is, from the table of keys; a band's
-// key's with its band: "Band 2 From", "the page count from which band 2 prices the format".
-QString KeyCaptionOf(const TCatalogueKey& key, int band = 0);
+// What a key is, from the table of keys, as its field's tooltip; a band's key's with its band:
+// "the page count from which band 2 prices the format".
 QString KeyWhatOf(const TCatalogueKey& key, int band = 0);
 
 // What a value of the key in `section` must be, as its field's hint: the table's words with the

@@ -66,8 +66,9 @@ int AskQuestion(QWidget* owner, const QString& caption, const QString& text, con
     QList<QAbstractButton*> buttons;
     for (qsizetype i = 0; i < answers.size(); ++i) {
         const bool last = i + 1 == answers.size() && i > 0;
-        QPushButton* button = box.addButton(
-            answers[i], i == 0 ? QMessageBox::AcceptRole : last ? QMessageBox::RejectRole : QMessageBox::ActionRole);
+        QPushButton* button = box.addButton(answers[i], i == 0 ? QMessageBox::AcceptRole
+                                                        : last ? QMessageBox::RejectRole
+                                                               : QMessageBox::ActionRole);
         buttons << button;
         if (i == 0)
             box.setDefaultButton(button);
