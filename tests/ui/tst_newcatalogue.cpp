@@ -1,10 +1,11 @@
 // The New Catalogue dialog: each kind of service asked in the words of the services' pages and
-// the catalogue the Catalogue Editor then opens on, its [General] keys as they are written; an
+// the catalogue the Catalogue Editor then opens on, its [General] keys as Save writes them; an
 // answer refused with its message, the dialog staying open on the field that holds it; what
 // screen readers call each field.
 
 #include "catalogue/CatalogueEdit.h"
 #include "common/DecimalSettings.h"
+#include "common/FileBytes.h"
 #include "common/MainWindowFixture.h"
 #include "common/ScratchDir.h"
 #include "common/WindowTestMain.h"
@@ -132,7 +133,15 @@ private Q_SLOTS:
         auto* editor = MainForm->findChild<TCatalogueEditorForm*>();
         QVERIFY(editor && editor->isVisible());
         QCOMPARE(editor->FileName(), QString());
-        QCOMPARE(editor->Edit().Document().Bytes(), document);
+        // Any box from here on is one too many.
+        closer_ = std::make_unique<ModalBoxCloser>();
+        // Saved as it stands, where the test names.
+        const QString file = dir_.filePath(QStringLiteral("new.ini"));
+        editor->AskSaveFileName = [file](QWidget*, const QString&) { return file; };
+        QVERIFY(editor->Save());
+        QCOMPARE(editor->FileName(), file);
+        QCOMPARE(ReadAll(file), document);
+        QVERIFY(closer_->seen.isEmpty());
     }
 
     // An answer refused: its message, the dialog open on its field, its text selected to be typed
