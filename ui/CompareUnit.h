@@ -21,8 +21,10 @@
 //   plot        TComparePlot, for the selected formats or the current one, each with its line
 //               under the other catalogue dashed
 //   copy        Ctrl+C and the table's menu copy the selected rows as tab-separated text
-//   menu        the table's menu: Copy, Add Catalogue…, and Remove <Service> on a row of an added
-//               catalogue, in any of its channels, which takes the whole catalogue out
+//   menu        the table's menu: Copy, Add Catalogue…, Edit <Service> for the file of the row's
+//               catalogue and of the one compared with (the main window opens the Catalogue
+//               Editor), and Remove <Service> on a row of an added catalogue, in any of its
+//               channels, which takes the whole catalogue out
 //   handlers    each entered through Application->Dispatch, so errors reach the error report
 //   long work   reading a catalogue, a sort and the export behind TProgressDialog, whose Cancel
 //               leaves everything as it was
