@@ -28,6 +28,14 @@ QString KeyName(const TCatalogueKey& key, int band)
     return key.Banded ? QStringLiteral("Band") + QString::number(band) + Text(key.Name) : Text(key.Name);
 }
 
+QString KeyCaption(const TCatalogueKey& key, int band)
+{
+    // "Band K From": the K, after "Band ", stands for the band.
+    constexpr qsizetype K = 5;
+    QString caption = Text(key.Caption);
+    return key.Banded ? caption.replace(K, 1, QString::number(band)) : caption;
+}
+
 QString SectionStem(TKeySection section)
 {
     switch (section) {

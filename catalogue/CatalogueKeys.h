@@ -36,6 +36,9 @@ struct TCatalogueKey {
     TKeySection Section;
     // The key's name; for a band's key, what follows "Band<K>" (Band1From to Band9From).
     std::u16string_view Name;
+    // The Catalogue Editor's caption of its field, unique in its section; a band's key's begins
+    // "Band K ", K standing for the band (KeyCaption).
+    std::u16string_view Caption;
     TKeyKind Kind;
     bool Banded = false;
     // A whole number's range, where the key has one of its own; a name's or a symbol's least and
@@ -84,17 +87,20 @@ inline constexpr TCatalogueKey CatalogueKeys[] = {
     // [General]: the catalogue and its service's terms, which are its first channel's.
     {.Section = TKeySection::General,
      .Name = u"BookCount",
+     .Caption = u"Formats",
      .Kind = TKeyKind::Count,
      .Default = u"0",
      .What = u"the number of formats",
      .Absent = u"0, no format (and a file given with --catalogue is no catalogue)"},
     {.Section = TKeySection::General,
      .Name = u"PriceDate",
+     .Caption = u"Price Date",
      .Kind = TKeyKind::Text,
      .What = u"the date of the prices, as text",
      .Absent = u"empty"},
     {.Section = TKeySection::General,
      .Name = u"Service",
+     .Caption = u"Service",
      .Kind = TKeyKind::Name,
      .Low = 1,
      .High = MostNameCharacters,
@@ -103,6 +109,7 @@ inline constexpr TCatalogueKey CatalogueKeys[] = {
      .What = u"the print service's name"},
     {.Section = TKeySection::General,
      .Name = u"Currency",
+     .Caption = u"Currency",
      .Kind = TKeyKind::Symbol,
      .Low = 1,
      .High = 8,
@@ -112,6 +119,7 @@ inline constexpr TCatalogueKey CatalogueKeys[] = {
      .What = u"the currency symbol shown where $ stands"},
     {.Section = TKeySection::General,
      .Name = u"CurrencyAfter",
+     .Caption = u"Currency After the Amount",
      .Kind = TKeyKind::Whole,
      .Low = 0,
      .High = 1,
@@ -120,36 +128,42 @@ inline constexpr TCatalogueKey CatalogueKeys[] = {
      .What = u"1 puts the symbol after the amount with a space, 0 before it"},
     {.Section = TKeySection::General,
      .Name = u"SalesTax",
+     .Caption = u"Sales Tax",
      .Kind = TKeyKind::Fraction,
      .Allowed = u"a decimal fraction from 0 up to but not including 1, such as 0.07 for a tax of 7 %",
      .What = u"the rate of a sales tax that the sale price includes",
      .Absent = u"no tax"},
     {.Section = TKeySection::General,
      .Name = u"DistributionRate",
+     .Caption = u"Distribution Rate",
      .Kind = TKeyKind::Fraction,
      .Default = u"0.5",
      .Allowed = FractionBelowOneAllowed,
      .What = u"distribution's share of the net price"},
     {.Section = TKeySection::General,
      .Name = u"LowPriceBelow",
+     .Caption = u"Low Price Below",
      .Kind = TKeyKind::Price,
      .Allowed = u"an amount above 0",
      .What = u"the net price below which distribution takes LowPriceDistributionRate instead",
      .Absent = u"no low-price band"},
     {.Section = TKeySection::General,
      .Name = u"LowPriceDistributionRate",
+     .Caption = u"Low-Price Distribution Rate",
      .Kind = TKeyKind::Fraction,
      .Allowed = BandRateAllowed,
      .What = u"distribution's share of a net price below LowPriceBelow",
      .Absent = u"no low-price band"},
     {.Section = TKeySection::General,
      .Name = u"AuthorShare",
+     .Caption = u"Author's Share",
      .Kind = TKeyKind::Fraction,
      .Default = u"0.8",
      .Allowed = u"a decimal fraction above 0 up to and including 1",
      .What = u"the author's share of what remains after printing and distribution"},
     {.Section = TKeySection::General,
      .Name = u"PagesInBasePrice",
+     .Caption = u"Pages in Base Price",
      .Kind = TKeyKind::Whole,
      .Low = 0,
      .High = MostPages,
@@ -158,6 +172,7 @@ inline constexpr TCatalogueKey CatalogueKeys[] = {
      .What = u"the pages that a format's BasePrice covers"},
     {.Section = TKeySection::General,
      .Name = u"MinPages",
+     .Caption = u"Fewest Pages",
      .Kind = TKeyKind::Whole,
      .Low = 1,
      .High = MostPages,
@@ -166,6 +181,7 @@ inline constexpr TCatalogueKey CatalogueKeys[] = {
      .What = u"the fewest pages of the Number of Pages field"},
     {.Section = TKeySection::General,
      .Name = u"MaxPages",
+     .Caption = u"Most Pages",
      .Kind = TKeyKind::Whole,
      .Low = 1,
      .High = MostPages,
@@ -174,6 +190,7 @@ inline constexpr TCatalogueKey CatalogueKeys[] = {
      .What = u"the most pages of the Number of Pages field"},
     {.Section = TKeySection::General,
      .Name = u"ChannelName",
+     .Caption = u"Channel Name",
      .Kind = TKeyKind::Name,
      .Low = 1,
      .High = MostNameCharacters,
@@ -183,6 +200,7 @@ inline constexpr TCatalogueKey CatalogueKeys[] = {
     // A book's size for every format that does not state its own.
     {.Section = TKeySection::General,
      .Name = u"PageThickness",
+     .Caption = u"Page Thickness",
      .Kind = TKeyKind::Length,
      .Allowed = PageThicknessAllowed,
      .What = u"the thickness of one page of every format that states none",
@@ -191,6 +209,7 @@ inline constexpr TCatalogueKey CatalogueKeys[] = {
      .AboveZero = true},
     {.Section = TKeySection::General,
      .Name = u"SpineExtra",
+     .Caption = u"Spine Extra",
      .Kind = TKeyKind::Length,
      .Default = u"0 in",
      .Allowed = SpineExtraAllowed,
@@ -198,6 +217,7 @@ inline constexpr TCatalogueKey CatalogueKeys[] = {
      .Most = u"10 in"},
     {.Section = TKeySection::General,
      .Name = u"Bleed",
+     .Caption = u"Bleed",
      .Kind = TKeyKind::Length,
      .Default = u"0.125 in",
      .Allowed = BleedAllowed,
@@ -207,46 +227,55 @@ inline constexpr TCatalogueKey CatalogueKeys[] = {
     // [Book<N>]: a format.
     {.Section = TKeySection::Book,
      .Name = u"Quality",
+     .Caption = u"Quality",
      .Kind = TKeyKind::Text,
      .What = u"the format's quality",
      .Absent = u"empty"},
     {.Section = TKeySection::Book,
      .Name = u"Style",
+     .Caption = u"Style",
      .Kind = TKeyKind::Text,
      .What = u"the format's style",
      .Absent = u"empty"},
     {.Section = TKeySection::Book,
      .Name = u"Color",
+     .Caption = u"Color",
      .Kind = TKeyKind::Text,
      .What = u"the format's colour",
      .Absent = u"empty"},
     {.Section = TKeySection::Book,
      .Name = u"PaperColor",
+     .Caption = u"Paper Color",
      .Kind = TKeyKind::Text,
      .What = u"the colour of the format's paper",
      .Absent = u"empty"},
     {.Section = TKeySection::Book,
      .Name = u"PaperWeight",
+     .Caption = u"Paper Weight",
      .Kind = TKeyKind::Text,
      .What = u"the weight of the format's paper",
      .Absent = u"empty"},
     {.Section = TKeySection::Book,
      .Name = u"PaperSize",
+     .Caption = u"Paper Size",
      .Kind = TKeyKind::Text,
      .What = u"the format's size",
      .Absent = u"empty"},
     {.Section = TKeySection::Book,
      .Name = u"BasePrice",
+     .Caption = u"Base Price",
      .Kind = TKeyKind::Price,
      .Default = u"0",
      .What = u"what printing one copy of the format costs with its pages in the base price"},
     {.Section = TKeySection::Book,
      .Name = u"PricePerPage",
+     .Caption = u"Price Per Page",
      .Kind = TKeyKind::Price,
      .Default = u"0",
      .What = u"the price of each page more"},
     {.Section = TKeySection::Book,
      .Name = u"PagesInBasePrice",
+     .Caption = u"Pages in Base Price",
      .Kind = TKeyKind::Whole,
      .Low = 0,
      .High = MostPages,
@@ -255,18 +284,21 @@ inline constexpr TCatalogueKey CatalogueKeys[] = {
      .Absent = u"the catalogue's PagesInBasePrice"},
     {.Section = TKeySection::Book,
      .Name = u"MinPages",
+     .Caption = u"Fewest Pages",
      .Kind = TKeyKind::Whole,
      .Allowed = u"a whole number from %1 to %2, within the catalogue's page range",
      .What = u"the fewest pages the format prints",
      .Absent = u"the catalogue's MinPages"},
     {.Section = TKeySection::Book,
      .Name = u"MaxPages",
+     .Caption = u"Most Pages",
      .Kind = TKeyKind::Whole,
      .Allowed = u"a whole number from %1 to %2, within the catalogue's page range",
      .What = u"the most pages the format prints",
      .Absent = u"the catalogue's MaxPages"},
     {.Section = TKeySection::Book,
      .Name = u"From",
+     .Caption = u"Band K From",
      .Kind = TKeyKind::Whole,
      .Banded = true,
      .Low = 1,
@@ -277,6 +309,7 @@ inline constexpr TCatalogueKey CatalogueKeys[] = {
      .Required = true},
     {.Section = TKeySection::Book,
      .Name = u"BasePrice",
+     .Caption = u"Band K Base Price",
      .Kind = TKeyKind::Price,
      .Banded = true,
      .Allowed = u"an amount of 0 or more",
@@ -285,6 +318,7 @@ inline constexpr TCatalogueKey CatalogueKeys[] = {
      .Required = true},
     {.Section = TKeySection::Book,
      .Name = u"PricePerPage",
+     .Caption = u"Band K Price Per Page",
      .Kind = TKeyKind::Price,
      .Banded = true,
      .Default = u"0",
@@ -292,6 +326,7 @@ inline constexpr TCatalogueKey CatalogueKeys[] = {
      .What = u"the price of each page more in band K"},
     {.Section = TKeySection::Book,
      .Name = u"PagesInBasePrice",
+     .Caption = u"Band K Pages in Base Price",
      .Kind = TKeyKind::Whole,
      .Banded = true,
      .Low = 0,
@@ -301,6 +336,7 @@ inline constexpr TCatalogueKey CatalogueKeys[] = {
      .Absent = u"the format's PagesInBasePrice"},
     {.Section = TKeySection::Book,
      .Name = u"TrimSize",
+     .Caption = u"Trim Size",
      .Kind = TKeyKind::TrimSize,
      .Allowed = u"a width and a height joined by x, such as 6 x 9 or 210 x 297 mm, each above 0 and at most "
                 u"100 in; in inches unless mm or cm follows",
@@ -310,6 +346,7 @@ inline constexpr TCatalogueKey CatalogueKeys[] = {
      .AboveZero = true},
     {.Section = TKeySection::Book,
      .Name = u"PageThickness",
+     .Caption = u"Page Thickness",
      .Kind = TKeyKind::Length,
      .Allowed = PageThicknessAllowed,
      .What = u"the thickness of one of the format's pages",
@@ -318,6 +355,7 @@ inline constexpr TCatalogueKey CatalogueKeys[] = {
      .AboveZero = true},
     {.Section = TKeySection::Book,
      .Name = u"SpineExtra",
+     .Caption = u"Spine Extra",
      .Kind = TKeyKind::Length,
      .Allowed = SpineExtraAllowed,
      .What = u"the length added to the format's spine, such as a hardcover's boards",
@@ -325,6 +363,7 @@ inline constexpr TCatalogueKey CatalogueKeys[] = {
      .Most = u"10 in"},
     {.Section = TKeySection::Book,
      .Name = u"Bleed",
+     .Caption = u"Bleed",
      .Kind = TKeyKind::Length,
      .Allowed = BleedAllowed,
      .What = u"the bleed on each edge of the format's cover",
@@ -335,6 +374,7 @@ inline constexpr TCatalogueKey CatalogueKeys[] = {
     // but for its distribution.
     {.Section = TKeySection::Channel,
      .Name = u"Name",
+     .Caption = u"Channel Name",
      .Kind = TKeyKind::Name,
      .Low = 1,
      .High = MostNameCharacters,
@@ -344,6 +384,7 @@ inline constexpr TCatalogueKey CatalogueKeys[] = {
      .Required = true},
     {.Section = TKeySection::Channel,
      .Name = u"DistributionRate",
+     .Caption = u"Distribution Rate",
      .Kind = TKeyKind::Fraction,
      .Allowed = FractionBelowOneAllowed,
      .What = u"distribution's share of the net price in the channel",
@@ -351,12 +392,14 @@ inline constexpr TCatalogueKey CatalogueKeys[] = {
      .Required = true},
     {.Section = TKeySection::Channel,
      .Name = u"LowPriceBelow",
+     .Caption = u"Low Price Below",
      .Kind = TKeyKind::Price,
      .Allowed = u"an amount above 0",
      .What = u"the net price below which the channel's distribution takes LowPriceDistributionRate instead",
      .Absent = u"no low-price band, whatever [General] states"},
     {.Section = TKeySection::Channel,
      .Name = u"LowPriceDistributionRate",
+     .Caption = u"Low-Price Distribution Rate",
      .Kind = TKeyKind::Fraction,
      .Allowed = BandRateAllowed,
      .What = u"the channel's distribution's share of a net price below LowPriceBelow",
@@ -374,6 +417,24 @@ consteval const TCatalogueKey& CatalogueKey(TKeySection section, std::u16string_
     throw "not a key of the catalogue";
 }
 
+// Whether every key has a caption, unique in its section: a band's key's beginning "Band K ",
+// which no other caption begins with, so that no band's caption is another key's either.
+consteval bool CaptionsAreUnique()
+{
+    constexpr std::u16string_view band = u"Band K ";
+    for (const TCatalogueKey& key : CatalogueKeys) {
+        if (key.Caption.empty() || key.Caption.starts_with(u"Band ") != key.Banded
+            || (key.Banded && (!key.Caption.starts_with(band) || key.Caption.size() == band.size())))
+            return false;
+        for (const TCatalogueKey& other : CatalogueKeys) {
+            if (&other != &key && other.Section == key.Section && other.Caption == key.Caption)
+                return false;
+        }
+    }
+    return true;
+}
+static_assert(CaptionsAreUnique(), "every key needs a caption of its own in its section");
+
 // A whole number's default, read from its digits while compiling.
 consteval qint32 DefaultWhole(const TCatalogueKey& key)
 {
@@ -388,6 +449,9 @@ std::span<const TCatalogueKey> AllCatalogueKeys();
 
 // The key's name as a file writes it: "DistributionRate"; a band's key with its band, "Band3From".
 QString KeyName(const TCatalogueKey& key, int band = 0);
+// The key's caption in the Catalogue Editor: "Distribution Rate"; a band's key with its band,
+// "Band 3 From".
+QString KeyCaption(const TCatalogueKey& key, int band = 0);
 // The section's name as a file writes it, without brackets: "General", "Book12", "Channel3";
 // its stem is the name before the number ("Book").
 QString SectionStem(TKeySection section);

@@ -45,6 +45,11 @@ QString ComparisonStoppedText(const QString& otherFile, const QString& why)
 
 } // namespace
 
+bool SameFile(const QString& one, const QString& other)
+{
+    return SameFileKey(one) == SameFileKey(other);
+}
+
 TCompareSources::TCompareSources(const TCatalogue& main, const QString& mainFile)
     : main_(main),
       mainFile_(mainFile)
@@ -267,6 +272,30 @@ QStringList TCompareSources::MainReplaced(const QString& mainFile)
     }
     MakeServices();
     return messages;
+}
+
+bool TCompareSources::ShowsBeside(const QString& fileName) const
+{
+    const QString key = SameFileKey(fileName);
+    return (other_ && SameFileKey(otherFile_) == key)
+           || std::any_of(added_.cbegin(), added_.cend(),
+                          [&](const TAdded& added) { return SameFileKey(added.file) == key; });
+}
+
+bool TCompareSources::Reread(const QString& fileName, const TCatalogue& catalogue)
+{
+    if (!ShowsBeside(fileName))
+        return false;
+    CheckCurrency(fileName, catalogue);
+    const QString key = SameFileKey(fileName);
+    for (TAdded& added : added_) {
+        if (SameFileKey(added.file) == key)
+            added.catalogue = std::make_unique<const TCatalogue>(catalogue);
+    }
+    if (other_ && SameFileKey(otherFile_) == key)
+        other_ = std::make_unique<const TCatalogue>(catalogue);
+    MakeServices();
+    return true;
 }
 
 } // namespace vopra

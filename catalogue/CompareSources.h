@@ -27,6 +27,10 @@
 
 namespace vopra {
 
+// Whether two names name the same file: their paths with links resolved where the files exist,
+// absolute paths where they do not.
+bool SameFile(const QString& one, const QString& other);
+
 // A service shown: a catalogue's channel.
 struct TSource {
     int Catalogue = 0;
@@ -100,6 +104,14 @@ public:
     // same file; a comparison in another currency ends. Returns a message for each dropped or
     // ended for its currency.
     QStringList MainReplaced(const QString& mainFile);
+
+    // Whether an added catalogue or the one compared with was read from the file `fileName`.
+    bool ShowsBeside(const QString& fileName) const;
+    // After the file `fileName` was written anew: `catalogue`, read from it, takes the place of
+    // each added catalogue and of the one compared with that were read from it, the services in
+    // their order. Refused (ECatalogueError, naming the file) where it now prices in another
+    // currency than the main one's; nothing changes then. Returns whether anything changed.
+    bool Reread(const QString& fileName, const TCatalogue& catalogue);
 
 private:
     struct TAdded {

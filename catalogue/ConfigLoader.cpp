@@ -165,20 +165,23 @@ public:
     [[noreturn]] void Refuse(const QString& key, const QString& text, const QString& allowed) const
     {
         throw ECatalogueError(QStringLiteral("The catalogue file %1 has %2=%3 in [%4]: %2 must be %5.")
-                                  .arg(IniFile_.FileName(), key, QuotedValue(text), section_, allowed));
+                                  .arg(IniFile_.FileName(), key, QuotedValue(text), section_, allowed),
+                              section_, key);
     }
 
     [[noreturn]] void RefuseMissing(const QString& key, const QString& allowed) const
     {
         throw ECatalogueError(QStringLiteral("The catalogue file %1 has no %2 in [%3]: %2 must be %4.")
-                                  .arg(IniFile_.FileName(), key, section_, allowed));
+                                  .arg(IniFile_.FileName(), key, section_, allowed),
+                              section_, key);
     }
 
     // A key given without the one it goes with.
     [[noreturn]] void RefuseUnpaired(const QString& given, const QString& missing, const QString& why) const
     {
         throw ECatalogueError(QStringLiteral("The catalogue file %1 has %2 in [%3] but not %4: %5")
-                                  .arg(IniFile_.FileName(), given, section_, missing, why));
+                                  .arg(IniFile_.FileName(), given, section_, missing, why),
+                              section_, given, missing);
     }
 
     // A page range whose ends, each its key's or else `minDefault` and `maxDefault`, are no range.
@@ -190,7 +193,8 @@ public:
                            "below %4 (%7 and %8 when not given).")
                 .arg(IniFile_.FileName(), KeyName(minKey), QString::number(minPages), KeyName(maxKey),
                      QString::number(maxPages), section_, QString::number(minDefault),
-                     QString::number(maxDefault)));
+                     QString::number(maxDefault)),
+            section_, KeyName(minKey), KeyName(maxKey));
     }
 
     std::optional<TDecimal> Fraction(const QString& key, const QString& allowed,
@@ -358,13 +362,15 @@ QList<TChannel> ReadChannels(TIniFile& IniFile, const TTerms& terms, const QStri
     for (qsizetype i = 0; i < numbers.size(); ++i) {
         if (numbers[i] < 1 || numbers[i] > MaxChannels)
             throw ECatalogueError(QStringLiteral("The catalogue file %1 has a section [%2]: %3")
-                                      .arg(IniFile.FileName(), SectionName(Channel, numbers[i]), rule));
+                                      .arg(IniFile.FileName(), SectionName(Channel, numbers[i]), rule),
+                                  SectionName(Channel, numbers[i]));
     }
     for (qsizetype i = 0; i < numbers.size(); ++i) {
         if (numbers[i] != i + 1)
             throw ECatalogueError(QStringLiteral("The catalogue file %1 has a section [%2] but not [%3]: %4")
                                       .arg(IniFile.FileName(), SectionName(Channel, numbers[i]),
-                                           SectionName(Channel, i + 1), rule));
+                                           SectionName(Channel, i + 1), rule),
+                                  SectionName(Channel, numbers[i]));
     }
 
     const QString nameKey = KeyName(ChannelKey);
@@ -404,7 +410,8 @@ QList<TChannel> ReadChannels(TIniFile& IniFile, const TTerms& terms, const QStri
                         "The catalogue file %1 has %2=%3 in [%4]: a channel states only its %5, %6 "
                         "and its own %7 and %8; %9")
                         .arg(IniFile.FileName(), termKey, QuotedValue(text), SectionName(Channel, number),
-                             nameKey, rateKey, KeyName(ChannelBelowKey), KeyName(ChannelBandRateKey), where));
+                             nameKey, rateKey, KeyName(ChannelBelowKey), KeyName(ChannelBandRateKey), where),
+                    SectionName(Channel, number), termKey);
             }
         }
         TChannel& channel = channels.emplace_back(TChannel{*name, terms});
@@ -628,7 +635,8 @@ void CheckIsCatalogue(TIniFile& IniFile)
         || !TryStrToInt(IniFile.ReadString(general, KeyName(BookCountKey), QString()), count))
         throw ECatalogueError(
             QStringLiteral("%1 is not a catalogue: it has no [General] section with a BookCount.")
-                .arg(IniFile.FileName()));
+                .arg(IniFile.FileName()),
+            general, KeyName(BookCountKey));
 }
 
 void ReadCatalogue(TIniFile& IniFile, TCatalogue& catalogue, const TFormatSettings& settings,

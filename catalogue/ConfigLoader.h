@@ -12,11 +12,24 @@
 namespace vopra {
 
 // A catalogue file that cannot be used: terms out of their range, or a file that is no catalogue
-// at all. The message names the file.
+// at all. The message names the file, and where the reader refuses a value, the section and the
+// key, which it carries too: Section as the reader names it ("General", "Book3", "Channel1"),
+// Key the key refused ("DistributionRate", "Band2From"), and OtherKey the second key a refusal of
+// two names (the one missing from a pair, MaxPages beside MinPages in a page range); each empty
+// where the message names none (a section [Channel9], a file too large).
 class ECatalogueError : public Exception {
 public:
-    using Exception::Exception;
+    explicit ECatalogueError(QString message, QString section = {}, QString key = {}, QString otherKey = {})
+        : Exception(std::move(message)),
+          Section(std::move(section)),
+          Key(std::move(key)),
+          OtherKey(std::move(otherKey))
+    {}
     const char* ClassName() const noexcept override { return "ECatalogueError"; }
+
+    QString Section;
+    QString Key;
+    QString OtherKey;
 };
 
 // Reads the service's terms (ReadTerms), the catalogue's channels (ChannelName in [General],

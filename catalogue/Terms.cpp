@@ -158,6 +158,11 @@ mpq_class Rational(const TDecimal& decimal)
     return value;
 }
 
+TDecimal TDecimal::Hundredth() const
+{
+    return TDecimal(units_, scale_ + 2);
+}
+
 TTerms::TTerms()
     : rateFactor_(DefaultFactors().Rate),
       bandRateFactor_(DefaultFactors().Rate),

@@ -40,6 +40,8 @@ public:
     QString Text() const;
     // The number times 100, written the same way ("7" for 0.07, "7.5" for 0.075).
     QString PercentText() const;
+    // The number divided by 100, exactly: the fraction a percentage stands for (0.075 for 7.5).
+    TDecimal Hundredth() const;
 
     bool operator==(const TDecimal&) const = default;
 

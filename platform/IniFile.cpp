@@ -31,11 +31,10 @@
 #include "platform/IniFile.h"
 
 #include "platform/ExtendedFloat.h"
+#include "platform/IniSyntax.h"
 #include "platform/StrToFloat.h"
 #include "platform/StrToInt.h"
 #include "platform/WholeFile.h"
-
-#include <QStringDecoder>
 
 #include <unordered_map>
 
@@ -43,175 +42,14 @@ namespace vopra {
 
 namespace {
 
-// The profile reader's buffer holds 2048 characters, one of them the terminating null.
-constexpr qsizetype MaxValueLength = 2047;
-
-// The code points of a name in simple case folding, one at a time. Folding each code point as
-// it is compared keeps lookups free of allocations.
-class TFoldedCodePoints {
-public:
-    explicit TFoldedCodePoints(QStringView text) : text_(text) {}
-
-    bool Next(char32_t& code)
-    {
-        if (pos_ == text_.size())
-            return false;
-        code = text_[pos_++].unicode();
-        if (code < 0x80) {
-            if (code >= u'A' && code <= u'Z')
-                code += u'a' - u'A';
-            return true;
-        }
-        if (QChar::isHighSurrogate(code) && pos_ < text_.size() && text_[pos_].isLowSurrogate())
-            code = QChar::surrogateToUcs4(char16_t(code), text_[pos_++].unicode());
-        code = QChar::toCaseFolded(code);
-        return true;
-    }
-
-private:
-    QStringView text_;
-    qsizetype pos_ = 0;
-};
-
-struct TFoldedHash {
-    size_t operator()(QStringView name) const noexcept
-    {
-        // 64-bit FNV-1a over the folded code points.
-        quint64 hash = 14695981039346656037ULL;
-        TFoldedCodePoints codes(name);
-        char32_t code = 0;
-        while (codes.Next(code)) {
-            hash ^= code;
-            hash *= 1099511628211ULL;
-        }
-        return size_t(hash);
-    }
-};
-
-struct TFoldedEqual {
-    bool operator()(QStringView a, QStringView b) const noexcept
-    {
-        TFoldedCodePoints left(a);
-        TFoldedCodePoints right(b);
-        char32_t l = 0;
-        char32_t r = 0;
-        for (;;) {
-            const bool moreLeft = left.Next(l);
-            const bool moreRight = right.Next(r);
-            if (moreLeft != moreRight)
-                return false;
-            if (!moreLeft)
-                return true;
-            if (l != r)
-                return false;
-        }
-    }
-};
+using IniSyntax::TFoldedEqual;
+using IniSyntax::TFoldedHash;
 
 // Names and values are views into the decoded text that the index keeps.
 using TKeys = std::unordered_map<QStringView, QStringView, TFoldedHash, TFoldedEqual>;
 
-bool IsBlank(QChar c)
-{
-    return c == u' ' || c == u'\t';
-}
-
-QStringView TrimBlanks(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && IsBlank(text[begin]))
-        ++begin;
-    while (end > begin && IsBlank(text[end - 1]))
-        --end;
-    return text.sliced(begin, end - begin);
-}
-
-QStringView Unquoted(QStringView value)
-{
-    if (value.size() >= 2) {
-        const QChar first = value.front();
-        if ((first == u'"' || first == u'\'') && value.back() == first)
-            return value.sliced(1, value.size() - 2);
-    }
-    return value;
-}
-
-QString DecodeWindows1252(const QByteArray& bytes)
-{
-    // 0x80..0x9F; the five unassigned bytes keep their C1 code points.
-    static constexpr char16_t high[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                          0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                          0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                          0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-    QString text(bytes.size(), Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(text.data());
-    for (const char byte : bytes) {
-        const auto code = static_cast<unsigned char>(byte);
-        *out++ = (code >= 0x80 && code <= 0x9F) ? high[code - 0x80] : char16_t(code);
-    }
-    return text;
-}
-
-// How many bytes are decoded, and how many lines indexed, between two reports.
-constexpr qsizetype DecodeStep = qsizetype(4) * 1024 * 1024;
+// How many lines are indexed between two reports.
 constexpr int IndexStep = 8192;
-
-// `bytes` through `decoder`, a step at a time, each reported to `progress`; an empty text for
-// `stopAtError` once the decoder meets a byte it cannot decode.
-QString DecodeInSteps(QStringDecoder& decoder, const QByteArray& bytes, bool stopAtError,
-                      const TProgress& progress)
-{
-    QString text(decoder.requiredSpace(bytes.size()), Qt::Uninitialized);
-    QChar* const begin = text.data();
-    QChar* out = begin;
-    for (qsizetype pos = 0; pos < bytes.size(); pos += DecodeStep) {
-        out = decoder.appendToBuffer(
-            out, QByteArrayView(bytes).sliced(pos, std::min(DecodeStep, bytes.size() - pos)));
-        if (stopAtError && decoder.hasError())
-            return {};
-        ReportProgress(progress, std::min(pos + DecodeStep, bytes.size()), bytes.size());
-    }
-    text.truncate(out - begin);
-    return text;
-}
-
-QString DecodeWindows1252InSteps(const QByteArray& bytes, const TProgress& progress)
-{
-    QString text;
-    text.reserve(bytes.size());
-    for (qsizetype pos = 0; pos < bytes.size(); pos += DecodeStep) {
-        text += DecodeWindows1252(bytes.sliced(pos, std::min(DecodeStep, bytes.size() - pos)));
-        ReportProgress(progress, text.size(), bytes.size());
-    }
-    return text;
-}
-
-QString DecodeFile(const QByteArray& bytes, const TProgress& progress)
-{
-    const auto startsWith = [&bytes](std::initializer_list<unsigned char> mark) {
-        if (bytes.size() < qsizetype(mark.size()))
-            return false;
-        qsizetype i = 0;
-        for (const unsigned char m : mark)
-            if (static_cast<unsigned char>(bytes[i++]) != m)
-                return false;
-        return true;
-    };
-    // A step at a time, so that a stop can be asked for between steps; a decoder keeps what a
-    // step ends inside of for the next, and drops the initial byte-order mark itself.
-    if (startsWith({0xFF, 0xFE}) || startsWith({0xFE, 0xFF})) {
-        QStringDecoder utf16(startsWith({0xFF, 0xFE}) ? QStringConverter::Utf16LE
-                                                      : QStringConverter::Utf16BE);
-        return DecodeInSteps(utf16, bytes, false, progress);
-    }
-    const bool marked = startsWith({0xEF, 0xBB, 0xBF});
-    QStringDecoder utf8(QStringConverter::Utf8);
-    QString text = DecodeInSteps(utf8, bytes, !marked, progress);
-    if (marked || !utf8.hasError())
-        return text;
-    return DecodeWindows1252InSteps(bytes, progress);
-}
 
 } // namespace
 
@@ -232,7 +70,7 @@ struct TIniFile::Index {
             qsizetype end = pos;
             while (end < size && all[end] != u'\n' && all[end] != u'\r')
                 ++end;
-            ParseLine(TrimBlanks(all.sliced(pos, end - pos)), current);
+            ParseLine(all.sliced(pos, end - pos), current);
             pos = end + 1;
             if (progress && ++lines == IndexStep) {
                 lines = 0;
@@ -243,24 +81,15 @@ struct TIniFile::Index {
     }
 
 private:
-    void ParseLine(QStringView line, TKeys*& current)
+    void ParseLine(QStringView text, TKeys*& current)
     {
-        if (line.isEmpty() || line.front() == u';')
-            return;
-        if (line.front() == u'[') {
-            const qsizetype close = line.indexOf(u']');
-            if (close < 0)
-                return;
-            const auto [section, added] = Sections.try_emplace(TrimBlanks(line.sliced(1, close - 1)));
+        const IniSyntax::TLine line = IniSyntax::ParseLine(text);
+        if (line.Kind == IniSyntax::TLineKind::Section) {
+            const auto [section, added] = Sections.try_emplace(line.Name);
             current = added ? &section->second : nullptr;
-            return;
+        } else if (line.Kind == IniSyntax::TLineKind::Key && current != nullptr) {
+            current->try_emplace(line.Name, IniSyntax::ReadValue(line.Value));
         }
-        const qsizetype equals = line.indexOf(u'=');
-        if (equals < 0 || current == nullptr)
-            return;
-        const QStringView value = Unquoted(TrimBlanks(line.sliced(equals + 1)));
-        current->try_emplace(TrimBlanks(line.first(equals)),
-                             value.first(std::min(value.size(), MaxValueLength)));
     }
 };
 
@@ -288,7 +117,8 @@ void TIniFile::Load(const TProgress& progress)
     }
     // The decoding is fast beside the indexing: a fifth of the bar.
     auto index = std::make_unique<Index>();
-    index->Parse(DecodeFile(*bytes_, ProgressSpan(progress, 0, 1, 5)), ProgressSpan(progress, 1, 5, 5));
+    index->Parse(IniSyntax::DecodeFile(*bytes_, ProgressSpan(progress, 0, 1, 5)),
+                 ProgressSpan(progress, 1, 5, 5));
     index_ = std::move(index);
     bytes_.reset();
 }

@@ -1,6 +1,10 @@
 #include "platform/WholeFile.h"
 
+#include "platform/Exceptions.h"
+
+#include <QDir>
 #include <QFile>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -133,6 +137,40 @@ TWholeFile ReadWholeFile(const QString& fileName, qint64 maxSize, const TProgres
     bytes.truncate(filled);
     file.Size = filled;
     return file;
+}
+
+QString ShownFileName(const QString& fileName)
+{
+    QString shown = QDir::toNativeSeparators(fileName);
+    std::replace_if(
+        shown.begin(), shown.end(), [](QChar c) { return c.category() == QChar::Other_Control; }, u' ');
+    return shown;
+}
+
+void SaveWholeFile(const QString& fileName, const QByteArray& bytes)
+{
+    QSaveFile file(fileName);
+    const auto fail = [&file, &fileName] {
+        const QString message =
+            QStringLiteral("Could not write %1: %2").arg(ShownFileName(fileName), file.errorString());
+        file.cancelWriting();
+        throw EOSError(message);
+    };
+    // Unbuffered, so that every byte reaches the system in write() and a full disk fails a write
+    // with the system's message. Buffered, the last piece under the buffer's size would be
+    // written by commit(), which ignores that failure and puts the cut file in place.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        fail();
+    // A write that fills the disk part way returns short with no error, its message "Unknown
+    // error"; the write of the rest meets the full disk and sets the system's message.
+    for (qint64 written = 0; written < bytes.size();) {
+        const qint64 count = file.write(bytes.constData() + written, bytes.size() - written);
+        if (count <= 0)
+            fail();
+        written += count;
+    }
+    if (!file.commit())
+        fail();
 }
 
 } // namespace vopra

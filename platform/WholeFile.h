@@ -1,7 +1,8 @@
 #pragma once
 // A file read whole at once, with what stands in its place and the system's reason when it cannot
 // be read. Only a regular file (symbolic links followed) is ever opened, so that a pipe never
-// blocks the reading and a device is never touched.
+// blocks the reading and a device is never touched. And a file written whole, complete or not at
+// all.
 
 #include "platform/Progress.h"
 
@@ -36,5 +37,14 @@ struct TWholeFile {
 // is refused then; the reading is linear in the bytes read. The bytes are read a few MiB at a
 // time, each step reported to `progress`, which may stop the reading (EAbort).
 TWholeFile ReadWholeFile(const QString& fileName, qint64 maxSize = -1, const TProgress& progress = {});
+
+// A file name as a message quotes it: its control characters as spaces, so that none breaks
+// the message's line or is drawn as nothing.
+QString ShownFileName(const QString& fileName);
+
+// Writes `bytes` as the whole of `fileName` through QSaveFile: the file appears complete or not
+// at all, a file there before replaced at once. A failure raises EOSError naming the file, with
+// the system's message: "Could not write /home/a/formats.csv: Permission denied".
+void SaveWholeFile(const QString& fileName, const QByteArray& bytes);
 
 } // namespace vopra

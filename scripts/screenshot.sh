@@ -1,7 +1,7 @@
 #!/bin/sh
 # Takes the README's screenshots of the main window, the Compare Formats window (alone and with
-# services side by side), the Author Copies window, the Book Size window and the About window on
-# a virtual X server.
+# services side by side), the Author Copies window, the Book Size window, the About window and
+# the Catalogue Editor on a virtual X server.
 # Each picture is taken once its window is drawn and settled (scripts/lib/x-windows.sh); controls
 # are clicked where their layout files put them, and a control that a layout sizes (no position
 # of its own in the file) is reached with the keyboard. Keys are typed as a keyboard types them,
@@ -190,6 +190,56 @@ done
 capture_area "$COMPARE" "$ROOT/docs/compare-services.png"
 kill $PID 2>/dev/null || true
 wait $PID 2>/dev/null || true
+# The Catalogue Editor on a new catalogue of a store's terms: New Catalogue… (Ctrl+N) answered
+# from the store's published terms (the store pays 60 %, the field's first text, and 50 % below
+# 9.99), each field reached with Tab and taken with Return; then in the editor Pages in Base Price
+# made 0 (the tenth field of the terms), the print cost asked at 280 pages, and one format added
+# and typed in cell by cell, each taken with Return, Home bringing the table back to its first
+# column; the window then widened to show its print cost too.
+./ZozivEduvodiriz &
+PID=$!
+MAIN=$(wait_window "$PID" "Vopra Calculator")
+wait_drawn "$MAIN" >/dev/null
+give_keyboard "$MAIN"
+xdotool key ctrl+n
+DIALOG=$(wait_window "$PID" "New Catalogue")
+typed=$(wait_drawn "$DIALOG")
+wait_focused "$DIALOG"
+for field in Tab: Tab:50 Tab:9.99 Tab: "Tab:Marrowby Book Store"; do
+    xdotool key "${field%%:*}"
+    if [ -n "${field#*:}" ]; then xdotool type "${field#*:}"; fi
+    typed=$(wait_drawn "$DIALOG" "$typed")
+done
+xdotool key Return
+EDITOR=$(wait_window "$PID" "Catalogue Editor - Untitled.ini*")
+shown=$(wait_drawn "$EDITOR")
+wait_focused "$EDITOR"
+for _ in $(seq 1 9); do xdotool key Tab; done
+xdotool type 0
+shown=$(wait_drawn "$EDITOR" "$shown")
+xdotool key alt+f
+shown=$(wait_drawn "$EDITOR" "$shown")
+xdotool key ctrl+a
+xdotool type 280
+xdotool key Return alt+d
+shown=$(wait_drawn "$EDITOR" "$shown")
+xdotool key Tab
+shown=$(wait_drawn "$EDITOR" "$shown")
+for cell in Standard Paperback "Black & White" Cream "55#" "6 x 9" 0.95 0.013; do
+    xdotool type "$cell"
+    xdotool key Return
+    shown=$(wait_drawn "$EDITOR" "$shown")
+    xdotool key Right
+done
+xdotool key Home
+shown=$(wait_drawn "$EDITOR" "$shown")
+# Wide enough for the Print Cost column beside the names, as a user would widen it.
+xdotool windowsize "$EDITOR" 1000 560
+wait_drawn "$EDITOR" "$shown" >/dev/null
+capture_area "$EDITOR" "$ROOT/docs/catalogue-editor.png"
+# The editor asks about its unsaved catalogue as the program closes: it is ended instead.
+kill $PID 2>/dev/null || true
+wait $PID 2>/dev/null || true
 echo "wrote docs/main-window.png, docs/compare-window.png, docs/about-window.png," \
-    "docs/author-copies-window.png, docs/book-size-window.png, docs/main-window-euro.png and" \
-    "docs/compare-services.png"
+    "docs/author-copies-window.png, docs/book-size-window.png, docs/main-window-euro.png," \
+    "docs/compare-services.png and docs/catalogue-editor.png"

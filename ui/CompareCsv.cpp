@@ -1,11 +1,10 @@
 #include "ui/CompareCsv.h"
 
 #include "platform/Exceptions.h"
+#include "platform/WholeFile.h"
 #include "ui/CompareModel.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <algorithm>
@@ -59,13 +58,6 @@ QStringList InputFields(const TCompareModel& model, int row, const std::array<QS
     if (model.HasOther())
         fields << SpreadsheetText(QFileInfo(model.OtherFile()).fileName());
     return fields;
-}
-
-// A file name as a message quotes it: its control characters as spaces, so that none breaks
-// the message's line or is drawn as nothing.
-QString ShownFileName(const QString& fileName)
-{
-    return ControlsAsSpaces(QDir::toNativeSeparators(fileName));
 }
 
 } // namespace
@@ -179,32 +171,6 @@ void CheckExportFileName(const QString& fileName)
                               .arg(ShownFileName(fileName),
                                    codes.size() == 1 ? QString() : QStringLiteral("s"),
                                    codes.join(QStringLiteral(", "))));
-}
-
-void SaveWholeFile(const QString& fileName, const QByteArray& bytes)
-{
-    QSaveFile file(fileName);
-    const auto fail = [&file, &fileName] {
-        const QString message =
-            QStringLiteral("Could not write %1: %2").arg(ShownFileName(fileName), file.errorString());
-        file.cancelWriting();
-        throw EOSError(message);
-    };
-    // Unbuffered, so that every byte reaches the system in write() and a full disk fails a write
-    // with the system's message. Buffered, the last piece under the buffer's size would be
-    // written by commit(), which ignores that failure and puts the cut file in place.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        fail();
-    // A write that fills the disk part way returns short with no error, its message "Unknown
-    // error"; the write of the rest meets the full disk and sets the system's message.
-    for (qint64 written = 0; written < bytes.size();) {
-        const qint64 count = file.write(bytes.constData() + written, bytes.size() - written);
-        if (count <= 0)
-            fail();
-        written += count;
-    }
-    if (!file.commit())
-        fail();
 }
 
 } // namespace vopra

@@ -55,9 +55,4 @@ QString CompareTsv(const TCompareModel& model, const QList<int>& rows, const TFo
 // with a line break would otherwise become a file whose name holds one.
 void CheckExportFileName(const QString& fileName);
 
-// Writes `bytes` as the whole of `fileName` through QSaveFile: the file appears complete or not
-// at all. A failure raises EOSError naming the file, with the system's message:
-// "Could not write /home/a/formats.csv: Permission denied".
-void SaveWholeFile(const QString& fileName, const QByteArray& bytes);
-
 } // namespace vopra

@@ -111,6 +111,14 @@ QStringList TCompareModel::CatalogueReplaced(const QString& file)
     return messages;
 }
 
+bool TCompareModel::CatalogueReread(const QString& fileName, const TCatalogue& catalogue)
+{
+    if (!sources_.Reread(fileName, catalogue))
+        return false;
+    Reset();
+    return true;
+}
+
 QStringList TCompareModel::AddCatalogue(const QString& fileName, const TProgress& progress)
 {
     const QStringList messages = sources_.Add(fileName, FormatSettings, progress);

@@ -86,6 +86,10 @@ public:
     const QString& OtherFile() const { return sources_.OtherFile(); }
     // Takes the catalogue again after it has been replaced by the one read from `file`.
     QStringList CatalogueReplaced(const QString& file);
+    // Takes `catalogue` in place of the added catalogues and the one compared with that were read
+    // from `fileName`, which has been written anew (TCompareSources::Reread); returns whether any
+    // was.
+    bool CatalogueReread(const QString& fileName, const TCatalogue& catalogue);
     // The main window's channel: its current format's row is of that channel, and a comparison
     // prices the catalogue under it.
     void SetMainChannel(int channel);

@@ -5,6 +5,7 @@
 #include "platform/FormatFloat.h"
 #include "platform/IniFile.h"
 #include "platform/Isolate.h"
+#include "platform/WholeFile.h"
 #include "platform/widgets/Accessibility.h"
 #include "platform/widgets/BakedIcon.h"
 #include "platform/widgets/FileDialog.h"
@@ -562,8 +563,12 @@ bool TCompareForm::eventFilter(QObject* watched, QEvent* event)
 void TCompareForm::AddCatalogueButtonClick(QObject* /*Sender*/)
 {
     const QString fileName = AskAddedCatalogueFileName ? AskAddedCatalogueFileName(this) : QString();
-    if (fileName.isEmpty())
-        return;
+    if (!fileName.isEmpty())
+        AddCatalogueFile(fileName);
+}
+
+void TCompareForm::AddCatalogueFile(const QString& fileName)
+{
     // Read and checked whole before anything changes: a refused file leaves the table as it was,
     // and so does Cancel.
     QStringList messages;
@@ -575,6 +580,17 @@ void TCompareForm::AddCatalogueButtonClick(QObject* /*Sender*/)
     ShowColumns();
     for (const QString& message : messages)
         MessageDlg(message, TMsgDlgType::mtInformation);
+}
+
+bool TCompareForm::ShowsBeside(const QString& fileName) const
+{
+    return model_->Sources().ShowsBeside(fileName);
+}
+
+void TCompareForm::CatalogueReread(const QString& fileName, const TCatalogue& catalogue)
+{
+    if (model_->CatalogueReread(fileName, catalogue))
+        ShowColumns();
 }
 
 void TCompareForm::RemoveCatalogue(int catalogue)
@@ -592,10 +608,31 @@ void TCompareForm::ShowTableMenu(const QPoint& position)
         at = table->currentIndex();
     QMenu menu(table);
     menu.addActions(table->actions());
-    // On a row of an added catalogue, in any of its channels: the whole catalogue.
     const int catalogue = at.isValid() ? model_->CatalogueAt(at.row()) : -1;
-    if (catalogue > 0) {
+    if (catalogue >= 0) {
         menu.addSeparator();
+        // The file of the row's catalogue, and of the one compared with.
+        const TCompareSources& shown = model_->Sources();
+        const auto addEdit = [&](const QString& service, const QString& file) {
+            QAction* edit = menu.addAction(QStringLiteral("&Edit %1").arg(MnemonicFree(service)));
+            edit->setObjectName(QStringLiteral("EditCatalogueFileAction"));
+            edit->setData(file);
+            connect(edit, &QAction::triggered, this, [this, edit, file] {
+                Application->Dispatch(edit, [this, file] { mainForm_->EditCatalogue(file); });
+            });
+        };
+        addEdit(shown.CatalogueNameBeside(catalogue), shown.FileOf(catalogue));
+        if (const TCatalogue* other = shown.Other()) {
+            // Named by its file too where it names the service of the main catalogue.
+            const QString service = other->Terms.Service();
+            addEdit(service == shown.At(0).Terms.Service() ? QStringLiteral("%1 (%2)").arg(
+                        Isolated(service), Isolated(QFileInfo(shown.OtherFile()).fileName()))
+                                                           : Isolated(service),
+                    shown.OtherFile());
+        }
+    }
+    // On a row of an added catalogue, in any of its channels: the whole catalogue.
+    if (catalogue > 0) {
         QAction* remove = menu.addAction(
             QStringLiteral("&Remove %1").arg(MnemonicFree(model_->Sources().CatalogueNameBeside(catalogue))));
         remove->setObjectName(QStringLiteral("RemoveCatalogueAction"));

@@ -21,8 +21,10 @@
 //   plot        TComparePlot, for the selected formats or the current one, each with its line
 //               under the other catalogue dashed
 //   copy        Ctrl+C and the table's menu copy the selected rows as tab-separated text
-//   menu        the table's menu: Copy, Add Catalogue…, and Remove <Service> on a row of an added
-//               catalogue, in any of its channels, which takes the whole catalogue out
+//   menu        the table's menu: Copy, Add Catalogue…, Edit <Service> for the file of the row's
+//               catalogue and of the one compared with (the main window opens the Catalogue
+//               Editor), and Remove <Service> on a row of an added catalogue, in any of its
+//               channels, which takes the whole catalogue out
 //   handlers    each entered through Application->Dispatch, so errors reach the error report
 //   long work   reading a catalogue, a sort and the export behind TProgressDialog, whose Cancel
 //               leaves everything as it was
@@ -65,6 +67,15 @@ public:
     void CostsEditEnter(QObject* Sender);
     void EndingBoxChange(QObject* Sender, int index);
     void AddCatalogueButtonClick(QObject* Sender);
+    // What Add Catalogue… does with the file the user chose: reads it whole, with progress, and
+    // shows its formats beside the others; a file refused or unread leaves the table as it was.
+    void AddCatalogueFile(const QString& fileName);
+    // Whether an added catalogue or the one compared with was read from `fileName`.
+    bool ShowsBeside(const QString& fileName) const;
+    // After `fileName` was written anew and read again as `catalogue`: shown in place of the
+    // added catalogue or the one compared with that was read from it. Refused (ECatalogueError)
+    // where it cannot be shown beside the main catalogue; the table stays as it was then.
+    void CatalogueReread(const QString& fileName, const TCatalogue& catalogue);
     void CompareCatalogueButtonClick(QObject* Sender);
     // Takes an added catalogue out of the table again.
     void RemoveCatalogue(int catalogue);

@@ -1,6 +1,7 @@
 #include "ui/MainUnit.h"
 
 #include "catalogue/Catalogue.h"
+#include "catalogue/CompareSources.h"
 #include "catalogue/ConfigLoader.h"
 #include "platform/ExeInfo.h"
 #include "platform/FormatFloat.h"
@@ -20,6 +21,7 @@
 #include "ui/AboutUnit.h"
 #include "ui/AuthorCopiesUnit.h"
 #include "ui/BookSizeUnit.h"
+#include "ui/CatalogueEditorUnit.h"
 #include "ui/CompareUnit.h"
 #include "ui_MainUnit.h"
 
@@ -31,6 +33,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -46,6 +49,38 @@ namespace vopra {
 TMainForm* MainForm = nullptr;
 TCatalogue Catalogue;
 double CurrentTotal = InitialTotal;
+
+namespace {
+
+// The window keys reach the window in every window that has them, also from a field that would
+// take the key for its own: where the desktop's keys are Emacs's (Qt's X11 and GNOME keyboard
+// schemes) Ctrl+E in a field moves to the end of its line, which End still does.
+class TWindowKeys : public QObject {
+public:
+    TWindowKeys(QObject* parent, QList<QAction*> actions) : QObject(parent), actions_(std::move(actions)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType())
+            return false;
+        const QKeySequence pressed(static_cast<const QKeyEvent*>(event)->keyCombination());
+        const QWidget* window = static_cast<QWidget*>(watched)->window();
+        for (QAction* action : actions_) {
+            if (action->shortcut() == pressed && window->actions().contains(action)) {
+                // Overridden by none, up to the window: the shortcut goes on.
+                event->ignore();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QList<QAction*> actions_;
+};
+
+} // namespace
 
 TMainForm::TMainForm(QWidget* parent) : TMainForm(QString(), parent)
 {}
@@ -96,9 +131,9 @@ TMainForm::TMainForm(const QString& catalogueFile, QWidget* parent)
     auto* compareFormats = new QAction(QStringLiteral("Compare Formats\u2026"), this);
     compareFormats->setObjectName(QStringLiteral("CompareFormatsAction"));
     compareFormats->setShortcut(QKeySequence(Qt::Key_F3));
-    // Its key, F4's, F5's and Ctrl+O's work in every window of the program, which each add them
-    // (WindowActions): a window's shortcut, unlike one of the application, waits while a menu
-    // is open.
+    // Its key, F4's, F5's, Ctrl+O's, Ctrl+N's and Ctrl+E's work in every window of the program,
+    // which each add them (WindowActions): a window's shortcut, unlike one of the application,
+    // waits while a menu is open.
     addAction(compareFormats);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     Bind(this, compareFormats, &QAction::triggered, &TMainForm::CompareFormatsClick);
@@ -122,7 +157,18 @@ TMainForm::TMainForm(const QString& catalogueFile, QWidget* parent)
     addAction(openCatalogue);
     Bind(this, openCatalogue, &QAction::triggered, &TMainForm::OpenCatalogueClick);
     openCatalogue_ = openCatalogue;
-    windowActions_ = {compareFormats, authorCopies, bookSize, openCatalogue};
+    auto* newCatalogue = new QAction(QStringLiteral("New Catalogue\u2026"), this);
+    newCatalogue->setObjectName(QStringLiteral("NewCatalogueAction"));
+    newCatalogue->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    addAction(newCatalogue);
+    Bind(this, newCatalogue, &QAction::triggered, &TMainForm::NewCatalogueClick);
+    auto* editCatalogue = new QAction(QStringLiteral("Edit Catalogue\u2026"), this);
+    editCatalogue->setObjectName(QStringLiteral("EditCatalogueAction"));
+    editCatalogue->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    addAction(editCatalogue);
+    Bind(this, editCatalogue, &QAction::triggered, &TMainForm::EditCatalogueClick);
+    windowActions_ = {compareFormats, authorCopies, bookSize, openCatalogue, newCatalogue, editCatalogue};
+    QCoreApplication::instance()->installEventFilter(new TWindowKeys(this, windowActions_));
     // Shown before Open Catalogue… while the catalogue has several channels.
     channelMenu_ = new QMenu(QStringLiteral("Sales Channel"), this);
     channelMenu_->setObjectName(QStringLiteral("SalesChannelMenu"));
@@ -527,19 +573,87 @@ void TMainForm::OpenCatalogueClick(QObject* /*Sender*/)
     // Over the window Ctrl+O was pressed in, which has the keyboard again afterwards.
     QWidget* owner = QApplication::activeWindow() ? QApplication::activeWindow() : this;
     const QString fileName = AskCatalogueFileName ? AskCatalogueFileName(owner) : QString();
-    if (fileName.isEmpty())
-        return;
-    // Read whole before anything changes: a file that cannot be used leaves the window as it was,
-    // and so does Cancel.
-    TCatalogue formats;
-    {
-        TProgressDialog progress(owner, ReadingCatalogueText(fileName));
-        formats = ReadCatalogueFile(fileName, FormatSettings, progress.Part());
-    }
-    ShowUnreadPrices(fileName, formats);
-    formats.BookIndex = 0;
-    catalogueFile_ = QFileInfo(fileName).absoluteFilePath();
-    ReplaceFormats(std::move(formats));
+    if (!fileName.isEmpty())
+        OpenCatalogueFile(fileName);
+}
+
+void TMainForm::NewCatalogueClick(QObject* /*Sender*/)
+{
+    NewCatalogue(this);
+}
+
+void TMainForm::EditCatalogueClick(QObject* /*Sender*/)
+{
+    EditCatalogue(CatalogueFile());
+}
+
+void TMainForm::EditCatalogue(const QString& fileName)
+{
+    EditCatalogueFile(this, fileName);
+}
+
+namespace {
+
+// The catalogue file read whole, with progress over `owner`, before anything changes: a file that
+// cannot be used leaves the windows as they were, and so does Cancel.
+TCatalogue ReadWithProgress(QWidget* owner, const QString& fileName)
+{
+    TProgressDialog progress(owner, ReadingCatalogueText(fileName));
+    return ReadCatalogueFile(fileName, FormatSettings, progress.Part());
+}
+
+QWidget* ActiveWindowOr(QWidget* window)
+{
+    return QApplication::activeWindow() ? QApplication::activeWindow() : window;
+}
+
+} // namespace
+
+void TMainForm::OpenCatalogueFile(const QString& fileName)
+{
+    QWidget* owner = ActiveWindowOr(this);
+    Application->Dispatch(owner, [&] {
+        TCatalogue formats = ReadWithProgress(owner, fileName);
+        ShowUnreadPrices(fileName, formats);
+        formats.BookIndex = 0;
+        catalogueFile_ = QFileInfo(fileName).absoluteFilePath();
+        ReplaceFormats(std::move(formats));
+    });
+}
+
+void TMainForm::AddCatalogueToCompare(const QString& fileName)
+{
+    Application->Dispatch(ActiveWindowOr(this), [&] {
+        if (!compareForm_)
+            compareForm_ = new TCompareForm(this);
+        compareForm_->Open();
+        compareForm_->AddCatalogueFile(fileName);
+    });
+}
+
+void TMainForm::CatalogueSaved(const QString& fileName)
+{
+    QWidget* owner = ActiveWindowOr(this);
+    Application->Dispatch(owner, [&] {
+        const bool main = SameFile(CatalogueFile(), fileName);
+        const bool beside = compareForm_ && compareForm_->ShowsBeside(fileName);
+        if (!main && !beside)
+            return;
+        TCatalogue formats = ReadWithProgress(owner, fileName);
+        ShowUnreadPrices(fileName, formats);
+        if (beside)
+            // Refused before anything changes where it cannot be shown beside the main catalogue,
+            // which, when read from the same file, is in the same currency.
+            compareForm_->CatalogueReread(fileName, formats);
+        if (main) {
+            formats.BookIndex = Catalogue.BookIndex < ShownCount(formats) ? Catalogue.BookIndex : 0;
+            const int channel = channel_;
+            ReplaceFormats(std::move(formats));
+            // And the sales channel priced under, where the catalogue still has it.
+            if (SetChannel(channel))
+                RefreshPrice();
+        }
+    });
 }
 
 QString ExampleCataloguesFolder()

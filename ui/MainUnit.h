@@ -10,7 +10,8 @@
 //               and captions), which follows Refreshed; break-even tooltips on Edit12 and Edit13;
 //               Copy Split and Open Catalogue… (Ctrl+O) in the same menu; the Author Copies window
 //               (F4, and the same menu) and the Book Size window (F5, and the same menu), which
-//               follow Refreshed too
+//               follow Refreshed too; New Catalogue… (Ctrl+N) and Edit Catalogue… (Ctrl+E) in the
+//               same menu open the Catalogue Editor, whose saved files CatalogueSaved shows again
 //   terms       the catalogue's service terms: the share's caption, the pages the base price
 //               covers, the page range, the currency of every amount and the tax in the price
 //   channel     the split is priced under the catalogue's first sales channel until the user
@@ -124,8 +125,29 @@ public:
     void CopySplitClick(QObject* Sender);
     // Asks for another catalogue file and shows it from its first format on, the price kept.
     void OpenCatalogueClick(QObject* Sender);
-    // Compare Formats…, Author Copies…, Book Size… and Open Catalogue…, whose keys each window of the
-    // program adds to its own (QWidget::addActions) so that they work there too.
+    // What Open Catalogue… does with the file chosen: reads it whole, with progress over the
+    // active window, warns of its prices that do not read, and shows it from its first format on,
+    // the price kept.
+    void OpenCatalogueFile(const QString& fileName);
+    // What the Compare window's Add Catalogue… does with the file chosen, the window opened
+    // beside this one where it is not yet.
+    void AddCatalogueToCompare(const QString& fileName);
+    // After the catalogue file `fileName` was written: the catalogue this window shows, and those
+    // the Compare window shows beside it or compares it with, where read from that file, are read
+    // again and shown, this window's format, sales channel and price kept where they still
+    // exist.
+    // Each of these three reports its errors through the error report: a file that cannot be
+    // used, or no longer can, leaves the windows as they were.
+    void CatalogueSaved(const QString& fileName);
+    // Opens the New Catalogue dialog, and the Catalogue Editor on the catalogue it makes.
+    void NewCatalogueClick(QObject* Sender);
+    // Opens the Catalogue Editor on the file of the catalogue shown, or brings it to the front.
+    void EditCatalogueClick(QObject* Sender);
+    // The same for any catalogue file: the editor's errors of reading it reach the error report.
+    void EditCatalogue(const QString& fileName);
+    // Compare Formats…, Author Copies…, Book Size…, Open Catalogue…, New Catalogue… and Edit
+    // Catalogue…, whose keys each window of the program adds to its own (QWidget::addActions) so
+    // that they work there too.
     QList<QAction*> WindowActions() const { return windowActions_; }
 
     // The catalogue file to open, or an empty text when the user cancels. Tests replace it; the

@@ -57,4 +57,26 @@ void MessageDlg(const QString& message, TMsgDlgType type)
     ShowMessageBox(QApplication::activeWindow(), caption, message, icon);
 }
 
+int AskQuestion(QWidget* owner, const QString& caption, const QString& text, const QStringList& answers)
+{
+    QMessageBox box(QMessageBox::Question, caption, QString(), QMessageBox::NoButton, owner);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    box.setWindowModality(Qt::ApplicationModal);
+    QList<QAbstractButton*> buttons;
+    for (qsizetype i = 0; i < answers.size(); ++i) {
+        const bool last = i + 1 == answers.size() && i > 0;
+        QPushButton* button = box.addButton(answers[i], i == 0 ? QMessageBox::AcceptRole
+                                                        : last ? QMessageBox::RejectRole
+                                                               : QMessageBox::ActionRole);
+        buttons << button;
+        if (i == 0)
+            box.setDefaultButton(button);
+        if (last)
+            box.setEscapeButton(button);
+    }
+    box.exec();
+    return int(buttons.indexOf(box.clickedButton()));
+}
+
 } // namespace vopra

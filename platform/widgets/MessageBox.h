@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 
 namespace vopra {
 
@@ -14,5 +15,10 @@ enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCu
 // A modal dialog titled after its kind ("Error" for mtError) with that kind's icon and one
 // "OK" button.
 void MessageDlg(const QString& message, TMsgDlgType type);
+
+// A question in a modal box titled `caption` with the question icon and a button for each of
+// `answers`, the first the default and the last, where there are several, the one Escape and the
+// close button press; returns the index of the answer chosen.
+int AskQuestion(QWidget* owner, const QString& caption, const QString& text, const QStringList& answers);
 
 } // namespace vopra

@@ -1,10 +1,10 @@
-// The windows beside the main window, Author Copies and Book Size, of the real executable under a
-// window manager (openbox on the virtual X server), on the screen the test is given: 1920 by 1080
-// at scales 1 and 2, and 1366 by 768 at the scale QT_SCALE_FACTOR sets. The whole frame lies on
-// the screen, title bar and borders included, beside the main window's where the screen has room
-// for it there (on the large screen at scale 1, not at scale 2, a screen of 960 by 540, nor on
-// the small one); and Author Copies stays there as a catalogue with a sales channel, opened from
-// it, widens it.
+// The windows beside the main window, Author Copies, Book Size and the Catalogue Editor, of the
+// real executable under a window manager (openbox on the virtual X server), on the screen the test
+// is given: 1920 by 1080 at scales 1 and 2, and 1366 by 768 at the scale QT_SCALE_FACTOR sets. The
+// whole frame lies on the screen, title bar and borders included, beside the main window's where
+// the screen has room for it there (for the two small windows on the large screen at scale 1, not
+// at scale 2, a screen of 960 by 540, nor on the small one); and Author Copies stays there as a
+// catalogue with a sales channel, opened from it, widens it.
 
 #include "XSession.h"
 
@@ -32,14 +32,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("scale");
+        // Whether the window is small enough to open beside the main window on the large screen
+        // at scale 1; the Catalogue Editor, on the program's catalogue, is not.
+        QTest::addColumn<bool>("small");
         // At the scale the test is given, else at 1 and at 2.
         const QString given = qEnvironmentVariable("QT_SCALE_FACTOR");
-        for (const auto& [title, key] : {std::pair{"Author Copies", "F4"}, std::pair{"Book Size", "F5"}}) {
+        struct TWindow {
+            const char* title;
+            const char* key;
+            bool small;
+        };
+        for (const TWindow& window : {TWindow{"Author Copies", "F4", true}, TWindow{"Book Size", "F5", true},
+                                      TWindow{"Catalogue Editor - ZozivEduvodiriz.ini", "ctrl+e", false}}) {
             for (const char* scale : {"1", "2"}) {
                 if (given.isEmpty() || given == scale)
-                    QTest::addRow("%s at scale %s", title, scale)
-                        << QString::fromLatin1(title) << QString::fromLatin1(key)
-                        << QString::fromLatin1(scale);
+                    QTest::addRow("%s at scale %s", window.title, scale)
+                        << QString::fromLatin1(window.title) << QString::fromLatin1(window.key)
+                        << QString::fromLatin1(scale) << window.small;
             }
         }
     }
@@ -48,6 +57,7 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(QString, key);
         QFETCH(QString, scale);
+        QFETCH(bool, small);
         QProcess program;
         const XWindow main = StartProgramAt(program, scale);
         QVERIFY(!main.id.isEmpty());
@@ -70,7 +80,8 @@ private Q_SLOTS:
         });
         QVERIFY2(screen.contains(frame), qPrintable(FrameText(frame)));
         QVERIFY(frame.height() > ClientRect(window).height()); // the title bar counted
-        QCOMPARE(room(frame), scale == u"1" && screen.width() >= 1920);
+        if (small)
+            QCOMPARE(room(frame), scale == u"1" && screen.width() >= 1920);
         if (room(frame)) {
             QVERIFY2(!frame.intersects(mainFrame),
                      qPrintable(FrameText(frame) + QStringLiteral(" over the main window's ")

@@ -130,6 +130,8 @@ private Q_SLOTS:
     void sizeKeysAreReadFromTheFormatsAndGeneral();
     void badNewKeysAreRefusedNamingFileSectionKeyAndWhatItAllows_data();
     void badNewKeysAreRefusedNamingFileSectionKeyAndWhatItAllows();
+    void aRefusalCarriesTheSectionAndKeysItNames_data();
+    void aRefusalCarriesTheSectionAndKeysItNames();
     void unreadPricesAreListedOnce_data();
     void unreadPricesAreListedOnce();
     void aFileWithoutACountIsNoCatalogue_data();
@@ -1172,6 +1174,90 @@ void TestCatalogue::badNewKeysAreRefusedNamingFileSectionKeyAndWhatItAllows()
         QCOMPARE(catalogue.BookCount, 7);
         QVERIFY(catalogue.Terms == TTerms());
         QVERIFY(catalogue.Channels.isEmpty());
+    }
+}
+
+// Where a refusal's message names a section and keys, the refusal carries them for the editor,
+// spelt as the message spells them.
+void TestCatalogue::aRefusalCarriesTheSectionAndKeysItNames_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("otherKey");
+
+    QTest::newRow("a term") << QByteArray("[general]\nBookCount=1\ndistributionrate=2\n") << "General"
+                            << "DistributionRate"
+                            << "";
+    QTest::newRow("a price band's half")
+        << QByteArray("[General]\nBookCount=1\nLowPriceBelow=5\n") << "General"
+        << "LowPriceBelow"
+        << "LowPriceDistributionRate";
+    QTest::newRow("a page range") << QByteArray("[General]\nBookCount=1\nMinPages=300\nMaxPages=200\n")
+                                  << "General"
+                                  << "MinPages"
+                                  << "MaxPages";
+    QTest::newRow("a format's page range")
+        << QByteArray("[General]\nBookCount=2\n[Book1]\nMaxPages=100\n") << "Book1"
+        << "MinPages"
+        << "MaxPages";
+    QTest::newRow("a band's price without its From")
+        << QByteArray("[General]\nBookCount=1\n[Book0]\nBand1BasePrice=3\n") << "Book0"
+        << "Band1BasePrice"
+        << "Band1From";
+    QTest::newRow("a band after a gap")
+        << QByteArray("[General]\nBookCount=1\n[Book0]\nBand2From=3\nBand2BasePrice=1\n") << "Book0"
+        << "Band2From"
+        << "Band1From";
+    QTest::newRow("a format's size") << QByteArray("[General]\nBookCount=1\n[Book0]\nTrimSize=6 by 9\n")
+                                     << "Book0"
+                                     << "TrimSize"
+                                     << "";
+    QTest::newRow("a channel without its name")
+        << QByteArray("[General]\nBookCount=1\n[Channel1]\n") << "Channel1"
+        << "Name"
+        << "";
+    QTest::newRow("a channel named as another")
+        << QByteArray("[General]\nBookCount=1\n[Channel1]\nName=A\nDistributionRate=0\n"
+                      "[Channel2]\nName=A\nDistributionRate=0\n")
+        << "Channel2"
+        << "Name"
+        << "";
+    QTest::newRow("a term in a channel")
+        << QByteArray("[General]\nBookCount=1\n[Channel1]\nName=A\nDistributionRate=0\nSalesTax=0.1\n")
+        << "Channel1"
+        << "SalesTax"
+        << "";
+    QTest::newRow("a gap in the channels") << QByteArray("[General]\nBookCount=1\n[Channel2]\n") << "Channel2"
+                                           << ""
+                                           << "";
+    QTest::newRow("a channel beyond the last")
+        << QByteArray("[General]\nBookCount=1\n[Channel8]\n") << "Channel8"
+        << ""
+        << "";
+    QTest::newRow("no catalogue") << QByteArray("[General]\nBookCount=many\n") << "General"
+                                  << "BookCount"
+                                  << "";
+}
+
+void TestCatalogue::aRefusalCarriesTheSectionAndKeysItNames()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, otherKey);
+    TIniFile IniFile(QStringLiteral("refused.ini"), file);
+    TCatalogue catalogue;
+    try {
+        CheckIsCatalogue(IniFile);
+        ReadCatalogue(IniFile, catalogue, settings_);
+        QFAIL("the file was taken");
+    } catch (const ECatalogueError& e) {
+        QCOMPARE(e.Section, section);
+        QCOMPARE(e.Key, key);
+        QCOMPARE(e.OtherKey, otherKey);
+        QVERIFY2(e.Message.contains(u'[' + section + u']'), qPrintable(e.Message));
+        QVERIFY2(e.Message.contains(key) && e.Message.contains(otherKey), qPrintable(e.Message));
     }
 }
 

@@ -122,6 +122,17 @@ private Q_SLOTS:
         }
     }
 
+    // The editor's captions: a band's names its band.
+    void captionsNameTheirKeysAndBands()
+    {
+        QCOMPARE(KeyCaption(CatalogueKey(TKeySection::General, u"AuthorShare")),
+                 QStringLiteral("Author's Share"));
+        QCOMPARE(KeyCaption(CatalogueKey(TKeySection::Book, u"From", true), 3),
+                 QStringLiteral("Band 3 From"));
+        QCOMPARE(KeyCaption(CatalogueKey(TKeySection::Book, u"PagesInBasePrice", true), 9),
+                 QStringLiteral("Band 9 Pages in Base Price"));
+    }
+
     // What each refusal allows, as the README's table of them says it: the ends of a range known
     // only when the file is read written as letters the README explains.
     void theReadmeSaysWhatEveryKeyAllowsAsTheRefusalsDo()

@@ -33,6 +33,9 @@ public:
 
     QList<SeenBox> seen;
     std::function<void(const SeenBox&)> onSeen;
+    // The button a message box is answered with, by its text; its first button where it has
+    // none of that text.
+    QString answer;
 
 private:
     void Poll()
@@ -49,7 +52,12 @@ private:
             for (QAbstractButton* button : message->buttons())
                 box.buttons << button->text();
             Record(box);
-            message->buttons().constFirst()->click();
+            QAbstractButton* pressed = message->buttons().constFirst();
+            for (QAbstractButton* button : message->buttons()) {
+                if (button->text() == answer)
+                    pressed = button;
+            }
+            pressed->click();
             return;
         }
         Record(box);

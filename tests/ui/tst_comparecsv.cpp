@@ -10,6 +10,7 @@
 #include "common/DecimalSettings.h"
 #include "common/FileBytes.h"
 #include "platform/Exceptions.h"
+#include "platform/WholeFile.h"
 #include "ui/CompareCsv.h"
 #include "ui/CompareModel.h"
 

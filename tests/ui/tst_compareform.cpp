@@ -341,11 +341,13 @@ private Q_SLOTS:
                 parts[1] == QStringLiteral("MainForm") ? MainForm : Control<QWidget>(qPrintable(parts[1]));
             // On the window itself, a spot of background above the panels.
             const QPoint at = target == MainForm ? QPoint(200, 12) : QPoint(2, 2);
-            QCOMPARE(ContextMenu(target, at, true),
-                     (QStringList{QStringLiteral("Compare Formats\u2026\tF3"),
-                                  QStringLiteral("Author Copies\u2026\tF4"),
-                                  QStringLiteral("Book Size\u2026\tF5"), QStringLiteral("Copy Split\t"),
-                                  QStringLiteral("Open Catalogue\u2026\tCtrl+O")}));
+            QCOMPARE(
+                ContextMenu(target, at, true),
+                (QStringList{QStringLiteral("Compare Formats\u2026\tF3"),
+                             QStringLiteral("Author Copies\u2026\tF4"), QStringLiteral("Book Size\u2026\tF5"),
+                             QStringLiteral("Copy Split\t"), QStringLiteral("Open Catalogue\u2026\tCtrl+O"),
+                             QStringLiteral("New Catalogue\u2026\tCtrl+N"),
+                             QStringLiteral("Edit Catalogue\u2026\tCtrl+E")}));
         }
         QVERIFY(Compare());
         QVERIFY(QTest::qWaitForWindowExposed(Compare()));
@@ -1285,13 +1287,14 @@ private Q_SLOTS:
         QCOMPARE(Text("Edit14"), QStringLiteral("$01.67"));
         QCOMPARE(Catalogue.BookIndex, 3);
 
-        // Remove <Service> on a row of an added catalogue; none on the main catalogue's rows.
+        // Remove <Service> on a row of an added catalogue; none on the main catalogue's rows, which
+        // are edited as the others are.
         const int mainRow = RowOfService(QStringLiteral("Vopra"));
-        QVERIFY(!ContextMenu(Table()->viewport(),
+        QCOMPARE(ContextMenu(Table()->viewport(),
                              Table()->visualRect(CellIndex(mainRow, TCompareModel::YouColumn)).center(),
-                             false)
-                     .join(u'|')
-                     .contains(QStringLiteral("Remove")));
+                             false),
+                 (QStringList{QStringLiteral("&Copy\tCtrl+C"), QStringLiteral("&Add Catalogue\u2026\t"),
+                              QStringLiteral("&Edit Vopra\t"), QStringLiteral("Co&lumns\t")}));
         const QStringList items = ContextMenu(
             Table()->viewport(),
             Table()
@@ -1300,7 +1303,8 @@ private Q_SLOTS:
             true, QStringLiteral("&Remove Store"));
         QCOMPARE(items,
                  (QStringList{QStringLiteral("&Copy\tCtrl+C"), QStringLiteral("&Add Catalogue\u2026\t"),
-                              QStringLiteral("&Remove Store\t"), QStringLiteral("Co&lumns\t")}));
+                              QStringLiteral("&Edit Store\t"), QStringLiteral("&Remove Store\t"),
+                              QStringLiteral("Co&lumns\t")}));
         QCOMPARE(Model()->rowCount(), 4 + 1);
         QCOMPARE(Column(TCompareModel::ServiceColumn).count(QStringLiteral("Store")), 0);
         // With the main catalogue alone, the table is as it always was.

@@ -401,9 +401,10 @@ private Q_SLOTS:
         QVERIFY(model->rowCount() >= 2);
         const int addedRow = model->CatalogueAt(0) == 1 ? 0 : 1;
         const QStringList menu = RowMenu(addedRow);
-        QVERIFY2(menu.contains(
-                     QStringLiteral("&Remove %1 (%2)").arg(IsolatedText(service), IsolatedText(addedName))),
-                 qPrintable(menu.join(u'|')));
+        for (const char* entry : {"&Edit %1 (%2)", "&Remove %1 (%2)"})
+            QVERIFY2(
+                menu.contains(QString::fromLatin1(entry).arg(IsolatedText(service), IsolatedText(addedName))),
+                qPrintable(menu.join(u'|')));
         // The cells, Copy and the CSV export hold the names as written.
         QStringList cells;
         QList<int> rows;

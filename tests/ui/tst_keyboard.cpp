@@ -1,6 +1,7 @@
 // The program's keys wherever the keyboard is: F3 (Compare Formats), F4 (Author Copies), F5 (Book
-// Size) and Ctrl+O (Open Catalogue…) in every window, and Shift+F10 and the Menu key opening the
-// context menu of the focused control in each window. The catalogues are written by the test.
+// Size), Ctrl+O (Open Catalogue…), Ctrl+N (New Catalogue…) and Ctrl+E (Edit Catalogue…) in every
+// window, and Shift+F10 and the Menu key opening the context menu of the focused control in each
+// window. The catalogues are written by the test.
 
 #include "common/Catalogues.h"
 #include "common/MainWindowFixture.h"
@@ -8,6 +9,7 @@
 #include "common/WindowTestMain.h"
 #include "ui/AuthorCopiesUnit.h"
 #include "ui/BookSizeUnit.h"
+#include "ui/CatalogueEditorUnit.h"
 #include "ui/CompareModel.h"
 #include "ui/CompareUnit.h"
 #include "ui/MainUnit.h"
@@ -53,6 +55,7 @@ class TestKeyboard : public MainWindowFixture {
     TCompareForm* Compare() { return Window<TCompareForm>(); }
     TAuthorCopiesForm* Copies() { return Window<TAuthorCopiesForm>(); }
     TBookSizeForm* BookSize() { return Window<TBookSizeForm>(); }
+    TCatalogueEditorForm* Editor() { return Window<TCatalogueEditorForm>(); }
 
     // The window named, opened from the main window by its key, with the keyboard.
     QWidget* Shown(const QString& name)
@@ -63,15 +66,24 @@ class TestKeyboard : public MainWindowFixture {
             return OpenWindow<TAuthorCopiesForm>(Qt::Key_F4) ? Copies() : nullptr;
         if (name == u"Book Size")
             return OpenWindow<TBookSizeForm>(Qt::Key_F5) ? BookSize() : nullptr;
+        if (name == u"Catalogue Editor") {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
+            return Editor() && QTest::qWaitForWindowExposed(Editor())
+                           && (WindowSystemActivates() || ActivateWindow(Editor()))
+                       ? Editor()
+                       : nullptr;
+        }
         return MainForm;
     }
     // The main window's action that `key` is the shortcut of.
     static QAction* ActionOf(const QString& key)
     {
-        const char* name = key == u"F3"   ? "CompareFormatsAction"
-                           : key == u"F4" ? "AuthorCopiesAction"
-                           : key == u"F5" ? "BookSizeAction"
-                                          : "OpenCatalogueAction";
+        const char* name = key == u"F3"       ? "CompareFormatsAction"
+                           : key == u"F4"     ? "AuthorCopiesAction"
+                           : key == u"F5"     ? "BookSizeAction"
+                           : key == u"Ctrl+N" ? "NewCatalogueAction"
+                           : key == u"Ctrl+E" ? "EditCatalogueAction"
+                                              : "OpenCatalogueAction";
         return MainForm->findChild<QAction*>(QString::fromLatin1(name));
     }
     // Presses `key` in `widget` as the keyboard does.
@@ -128,8 +140,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("key");
-        for (const char* window : {"main", "Compare", "Author Copies", "Book Size"}) {
-            for (const char* key : {"F3", "F4", "F5", "Ctrl+O"})
+        for (const char* window : {"main", "Compare", "Author Copies", "Book Size", "Catalogue Editor"}) {
+            for (const char* key : {"F3", "F4", "F5", "Ctrl+O", "Ctrl+N", "Ctrl+E"})
                 QTest::addRow("%s in %s", key, window) << window << key;
         }
     }
@@ -147,16 +159,20 @@ private Q_SLOTS:
         QSignalSpy triggered(action, &QAction::triggered);
         Press(QApplication::focusWidget(), key);
         QCOMPARE(triggered.count(), 1);
-        if (key == u"Ctrl+O") {
+        if (key == u"Ctrl+O" || key == u"Ctrl+N") {
             // The catalogue's dialog, over the window the key was pressed in.
             QVERIFY(QTest::qWaitFor([&] { return !closer_->seen.isEmpty(); }, 2000));
-            QCOMPARE(closer_->seen.front().title, QStringLiteral("Open Catalogue"));
+            QCOMPARE(closer_->seen.front().title,
+                     key == u"Ctrl+O" ? QStringLiteral("Open Catalogue") : QStringLiteral("New Catalogue"));
             QCOMPARE(closer_->seen.front().owner, pressedIn);
             return;
         }
         QWidget* opened = key == u"F3"   ? static_cast<QWidget*>(Compare())
                           : key == u"F4" ? static_cast<QWidget*>(Copies())
-                                         : static_cast<QWidget*>(BookSize());
+                          : key == u"F5" ? static_cast<QWidget*>(BookSize())
+                                         : static_cast<QWidget*>(Editor());
+        if (key == u"Ctrl+E")
+            QCOMPARE(Editor()->FileName(), dir_.filePath(QStringLiteral("main.ini")));
         QVERIFY(opened);
         QVERIFY(QTest::qWaitForWindowExposed(opened));
         if (WindowSystemActivates())
@@ -171,7 +187,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("menu"); // a context menu, else a modal message box
         QTest::addColumn<QString>("key");
         for (const bool menu : {true, false}) {
-            for (const char* key : {"F3", "F4", "F5", "Ctrl+O"})
+            for (const char* key : {"F3", "F4", "F5", "Ctrl+O", "Ctrl+N", "Ctrl+E"})
                 QTest::addRow("%s over a %s", key, menu ? "context menu" : "modal box") << menu << key;
         }
     }
@@ -212,6 +228,7 @@ private Q_SLOTS:
         QVERIFY(!asked);
         QVERIFY(!Copies());
         QVERIFY(!BookSize());
+        QVERIFY(!Editor());
         QVERIFY(over->isVisible());
     }
 
@@ -221,12 +238,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("control");
         QTest::addColumn<bool>("menuKey");        // the Menu key, else Shift+F10
         QTest::addColumn<QStringList>("entries"); // that the menu holds, among others
-        const QStringList mainMenu{QStringLiteral("Compare Formats\u2026"),
-                                   QStringLiteral("Author Copies\u2026"), QStringLiteral("Book Size\u2026"),
-                                   QStringLiteral("Copy Split"), QStringLiteral("Open Catalogue\u2026")};
+        const QStringList mainMenu{
+            QStringLiteral("Compare Formats\u2026"), QStringLiteral("Author Copies\u2026"),
+            QStringLiteral("Book Size\u2026"),       QStringLiteral("Copy Split"),
+            QStringLiteral("Open Catalogue\u2026"),  QStringLiteral("New Catalogue\u2026"),
+            QStringLiteral("Edit Catalogue\u2026")};
         // On the current row, one of the added catalogue's.
         const QStringList tableMenu{QStringLiteral("&Copy"), QStringLiteral("&Add Catalogue\u2026"),
-                                    QStringLiteral("&Remove Shop")};
+                                    QStringLiteral("&Edit Shop"), QStringLiteral("&Remove Shop")};
         for (const bool menuKey : {false, true}) {
             const char* key = menuKey ? "Menu" : "Shift+F10";
             QTest::addRow("%s on a button of the main window", key) << "main"

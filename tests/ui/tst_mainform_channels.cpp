@@ -119,7 +119,9 @@ private Q_SLOTS:
         QCOMPARE(asToday, (QStringList{QStringLiteral("Compare Formats\u2026\tF3"),
                                        QStringLiteral("Author Copies\u2026\tF4"),
                                        QStringLiteral("Book Size\u2026\tF5"), QStringLiteral("Copy Split\t"),
-                                       QStringLiteral("Open Catalogue\u2026\tCtrl+O")}));
+                                       QStringLiteral("Open Catalogue\u2026\tCtrl+O"),
+                                       QStringLiteral("New Catalogue\u2026\tCtrl+N"),
+                                       QStringLiteral("Edit Catalogue\u2026\tCtrl+E")}));
         MainForm->ReplaceFormats(
             Channels({{QStringLiteral("Expanded"), u"0.6"}, {QStringLiteral("Libraries"), u"0.65"}}));
         TypePrice(QStringLiteral("15"));
@@ -128,7 +130,9 @@ private Q_SLOTS:
                                            QStringLiteral("Author Copies\u2026\tF4"),
                                            QStringLiteral("Book Size\u2026\tF5"),
                                            QStringLiteral("Copy Split\t"), QStringLiteral("Sales Channel\t"),
-                                           QStringLiteral("Open Catalogue\u2026\tCtrl+O")}));
+                                           QStringLiteral("Open Catalogue\u2026\tCtrl+O"),
+                                           QStringLiteral("New Catalogue\u2026\tCtrl+N"),
+                                           QStringLiteral("Edit Catalogue\u2026\tCtrl+E")}));
         // The first channel is named by its service, as [General] names none.
         QCOMPARE(CheckedEntries(), (QStringList{"[x] Vopra", "[ ] Expanded", "[ ] Libraries"}));
         QCOMPARE(PricingCaption(), QStringLiteral("Book Pricing: Vopra"));

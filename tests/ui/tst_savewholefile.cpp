@@ -3,7 +3,7 @@
 // really meets a full disk, and nothing else fills.
 
 #include "platform/Exceptions.h"
-#include "ui/CompareCsv.h"
+#include "platform/WholeFile.h"
 
 #include <QDir>
 #include <QStorageInfo>
