@@ -270,6 +270,19 @@ private Q_SLOTS:
         QVERIFY2(unheard_.isEmpty(), qPrintable(unheard_.join(u'\n')));
     }
 
+    // The Catalogue Editor opens on its first field, spoken with its caption; a cell of the formats
+    // table is spoken with its column's caption and its format.
+    void theCatalogueEditorSpeaksItsFieldsAndCells()
+    {
+        RunTool(QStringLiteral("xdotool"),
+                {QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainWindow_});
+        Expect({QStringLiteral("ctrl+e")},
+               {QStringLiteral("Catalogue Editor"), QStringLiteral("Price Date")});
+        Expect({QStringLiteral("alt+f")}, {QStringLiteral("Print Cost at")});
+        Expect({QStringLiteral("Tab")}, {QStringLiteral("Quality, format 0: Standard")});
+        QVERIFY2(unheard_.isEmpty(), qPrintable(unheard_.join(u'\n')));
+    }
+
     // Add Catalogue… accepted with Return while the file name's completion list shows: the
     // Compare window is spoken as it takes the keyboard back.
     void theWindowIsSpokenAgainAfterAFileDialog()
