@@ -271,8 +271,22 @@ void TCatalogueEdit::AddFormat()
     const qint32 count = FormatCount();
     if (count == std::numeric_limits<qint32>::max())
         throw ERangeError(QStringLiteral("Range check error"));
+    qint32 unread = 0;
+    if (!TryStrToInt(Text(SectionName(General), BookCountKey()), unread)) {
+        // No count to keep: the formats are the sections the file holds from [Book0] on.
+        qint64 found = 0;
+        for (const qint64 number : NumberedSections(document_, Book)) {
+            if (number != found || found == std::numeric_limits<qint32>::max())
+                break;
+            ++found;
+        }
+        TIniDocument document = document_;
+        SetFormatCount(document, std::max<qint64>(found, 1));
+        document_ = std::move(document);
+        return;
+    }
+    // A section [Book<count>] already there, which the reader passed over, is the new format.
     TIniDocument document = document_;
-    Shift(document, Book, count, 1);
     SetFormatCount(document, qint64(count) + 1);
     document_ = std::move(document);
 }

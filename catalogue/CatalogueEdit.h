@@ -63,10 +63,17 @@ public:
     // (TIniDocument::RenameSection), so that each keeps its place in the file, its comments and
     // its keys; a moved format's section stays where it stands under its new number. A section
     // [Book<N>] that the file holds beyond the count, which the reader passes over, is renumbered
-    // with the sections before it, and so stays beyond the count. An index outside 0 to
-    // FormatCount() - 1 (and a count beyond qint32) raises ERangeError, changing nothing.
+    // with the sections before it by Duplicate, Remove and Move, and so stays beyond the count;
+    // but AddFormat takes it in (below). An index outside 0 to FormatCount() - 1 (and a count
+    // beyond qint32) raises ERangeError, changing nothing.
     qint32 FormatCount() const;
-    void AddFormat();                        // an empty one at the end: no section yet
+    // One more format at the end, [Book<FormatCount()>]: the section of that name where the file
+    // holds one (a format written by hand beyond the count comes back, keys and place as they
+    // stand), else an empty one with no section yet. Where BookCount does not read as a whole
+    // number (absent, as in a file written by hand), there is no count to keep, and it becomes
+    // the number of sections [Book0], [Book1], … the file holds without a gap from [Book0], or 1
+    // where it holds no [Book0]: the author's formats come in instead of being pushed aside.
+    void AddFormat();
     void DuplicateFormat(qint32 index);      // a copy of every key of it, right after it
     void RemoveFormat(qint32 index);         // its section, with the comments above it
     void MoveFormat(qint32 from, qint32 to); // to its new index, the others keeping their order

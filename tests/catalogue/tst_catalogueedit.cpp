@@ -864,6 +864,21 @@ void TestCatalogueEdit::anEditLeavesTheRestOfTheFileAsItStood_data()
                                                 << QByteArray("[General]\nBookCount=2\n[Book0]\nQuality=A\n"
                                                               "\n[Book1]\nQuality=A\n"
                                                               "\n[Book2]\nQuality=Draft\n");
+    // Add Format takes such a section in, as it stands, rather than pushing it further away.
+    QTest::newRow("a format added over a section beyond the count")
+        << QByteArray("[General]\nBookCount=1\n[Book0]\nQuality=A\n; by hand\n[Book1]\nQuality=Draft\n")
+        << u"add"_s
+        << QByteArray("[General]\nBookCount=2\n[Book0]\nQuality=A\n; by hand\n[Book1]\nQuality=Draft\n");
+    // Without a count, the first format added counts the sections the file holds from [Book0].
+    QTest::newRow("a format added without a count")
+        << QByteArray("[General]\nService=Acme Print\n\n[Book0]\nQuality=A\n\n[Book1]\nQuality=B\n\n"
+                      "[Book3]\nQuality=D\n")
+        << u"add"_s
+        << QByteArray("[General]\nService=Acme Print\nBookCount=2\n\n[Book0]\nQuality=A\n\n[Book1]\nQuality=B\n\n"
+                      "[Book3]\nQuality=D\n");
+    QTest::newRow("a format added without a count or a format")
+        << QByteArray("[General]\nService=Acme Print\n\n[Book1]\nQuality=B\n") << u"add"_s
+        << QByteArray("[General]\nService=Acme Print\nBookCount=1\n\n[Book1]\nQuality=B\n");
 
     const QByteArray channels = "[General]\n"
                                 "BookCount=0\n"
