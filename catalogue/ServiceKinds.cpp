@@ -108,7 +108,7 @@ QString QuestionText(TServiceKind kind, TServiceQuestion question)
     case TServiceQuestion::AuthorPercent:
         return QStringLiteral("Your share of what remains after printing and distribution");
     case TServiceQuestion::LowPriceBelow:
-        return QStringLiteral("The list price below which the store pays less");
+        return QStringLiteral("The price before any sales tax below which the store pays less");
     case TServiceQuestion::LowPercent: return QStringLiteral("The store's share below that price");
     case TServiceQuestion::SalesTaxPercent: return QStringLiteral("The sales tax the price includes");
     }

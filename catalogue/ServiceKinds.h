@@ -15,9 +15,10 @@ namespace vopra {
 // The kinds of service a new catalogue starts from, as the README explains them, and the
 // questions each asks in the words of the services' own pages.
 enum class TServiceKind {
-    // "The store pays 60 % of the list price less printing", optionally "and 50 % below a list
-    // price of 9.99": DistributionRate = 1 − 60 %, AuthorShare=1, LowPriceBelow,
-    // LowPriceDistributionRate = 1 − 50 %.
+    // "The store pays 60 % of the list price less printing", optionally "and 50 % below a price
+    // of 9.99 before any sales tax": DistributionRate = 1 − 60 %, AuthorShare=1, LowPriceBelow,
+    // LowPriceDistributionRate = 1 − 50 %. LowPriceBelow is compared with the net price, so the
+    // question asks for the price before the tax, whatever tax is given.
     StoreShare,
     // "Wholesale discount 55 %": DistributionRate=0.55, AuthorShare=1.
     WholesaleDiscount,

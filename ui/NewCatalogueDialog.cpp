@@ -111,13 +111,13 @@ TNewCatalogueDialog::TNewCatalogueDialog(QWidget* parent) : QDialog(parent)
         lines->addLayout(
             Sentence({Words(page, QStringLiteral("The store &pays"), storePercent_), storePercent_,
                       Words(page, QStringLiteral("% of the list price less printing"))}));
-        lowPercent_ = FigureField(page, "LowPercentEdit", QStringLiteral("and % below a list price"));
+        lowPercent_ = FigureField(page, "LowPercentEdit", QStringLiteral("and % below a price before any sales tax"));
         lowPercent_->setPlaceholderText(QStringLiteral("50"));
-        lowPrice_ = FigureField(page, "LowPriceEdit", QStringLiteral("below a list price of"));
+        lowPrice_ = FigureField(page, "LowPriceEdit", QStringLiteral("below a price before any sales tax of"));
         lowPrice_->setPlaceholderText(QStringLiteral("9%199").arg(point));
         lines->addLayout(Sentence({Words(page, QStringLiteral("&and"), lowPercent_), lowPercent_,
-                                   Words(page, QStringLiteral("% &below a list price of"), lowPrice_),
-                                   lowPrice_, Words(page, QStringLiteral("(optional)"))}));
+                                   Words(page, QStringLiteral("% &below a price of"), lowPrice_),
+                                   lowPrice_, Words(page, QStringLiteral("before any sales tax (optional)"))}));
         questions_->addWidget(page);
     }
     {

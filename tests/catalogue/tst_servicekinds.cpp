@@ -68,6 +68,10 @@ void TestServiceKinds::answersBecomeKeysTheReaderTakes_data()
     QTest::newRow("a low band as high as the share")
         << StoreShare << u"60||2.50|60|"_s << QChar(u'.')
         << u"DistributionRate=0.4 LowPriceBelow=2.50 LowPriceDistributionRate=0.4 AuthorShare=1"_s;
+    // The low band's boundary is a price before the tax, as LowPriceBelow is: not divided by it.
+    QTest::newRow("a low band with a sales tax")
+        << StoreShare << u"60||9.99|50|7"_s << QChar(u'.')
+        << u"SalesTax=0.07 DistributionRate=0.4 LowPriceBelow=9.99 LowPriceDistributionRate=0.5 AuthorShare=1"_s;
     QTest::newRow("a wholesale discount")
         << WholesaleDiscount << u"55"_s << QChar(u'.') << u"DistributionRate=0.55 AuthorShare=1"_s;
     QTest::newRow("a wholesale discount with a comma")
@@ -143,21 +147,25 @@ void TestServiceKinds::answersThatAreNoneAreRefused_data()
            u"as "
            "55 or 55 %; \"100\" is not."_s;
     QTest::newRow("a low price that is none") << StoreShare << u"60||0|50|"_s
-                                              << u"The list price below which the store pays less must be an "
+                                              << u"The price before any sales tax below which the store pays less must be an "
                                                  u"amount above 0, such as 9.99; \"0\" is "
                                                  "not."_s;
     QTest::newRow("a low price with its currency") << StoreShare << u"60||$9.99|50|"_s
-                                                   << u"The list price below which the store pays less must "
+                                                   << u"The price before any sales tax below which the store pays less must "
                                                       u"be an amount above 0, such as 9.99; \"$9.99\" "
                                                       "is not."_s;
     QTest::newRow("a low price without its share")
         << StoreShare << u"60||9.99||"_s
-        << u"The store's share below that price must be given with the list price below which the store pays "
+        << u"The store's share below that price must be given with the price before any sales tax below which the store pays "
            "less: a store that pays less below a price needs both the price and its share."_s;
     QTest::newRow("a low share without its price")
         << StoreShare << u"60|||50|"_s
-        << u"The list price below which the store pays less must be given with the store's share below that "
+        << u"The price before any sales tax below which the store pays less must be given with the store's share below that "
            "price: a store that pays less below a price needs both the price and its share."_s;
+    QTest::newRow("a low price that is none, with a sales tax")
+        << StoreShare << u"60||-1|50|7"_s
+        << u"The price before any sales tax below which the store pays less must be an amount above 0, such as "
+           u"9.99; \"-1\" is not."_s;
     QTest::newRow("a tax of everything") << WholesaleDiscount << u"55||||100"_s
                                          << u"The sales tax the price includes must be a percentage from 0 "
                                             u"up to but not including 100, such as "

@@ -177,7 +177,7 @@ private Q_SLOTS:
                "55 or 55 %; \"100\" is not.";
         QTest::newRow("a lower share without its price")
             << TServiceKind::StoreShare << TTyped{{"LowPercentEdit", "50"}} << "LowPriceEdit"
-            << "The list price below which the store pays less must be given with the store's share below "
+            << "The price before any sales tax below which the store pays less must be given with the store's share below "
                "that "
                "price: a store that pays less below a price needs both the price and its share.";
         // The reader's rule between two keys, in the reader's words.
@@ -230,8 +230,8 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(names,
-                 (QStringList{"The store pays % of the list price less printing", "and % below a list price",
-                              "below a list price of", "The price includes a sales tax of %", "Service name",
+                 (QStringList{"The store pays % of the list price less printing", "and % below a price before any sales tax",
+                              "below a price before any sales tax of", "The price includes a sales tax of %", "Service name",
                               "Currency", "Wholesale discount %", "The price includes a sales tax of %",
                               "Service name", "Currency", "Distribution takes % of the price",
                               "You get % of what remains after printing and distribution",
