@@ -710,18 +710,11 @@ QString UnreadPricesText(const QString& fileName, const TCatalogue& catalogue)
         .arg(fileName, list);
 }
 
-void ReadNamedCatalogue(const QString& fileName, TNamedIn namedIn, TCatalogue& catalogue,
-                        const TFormatSettings& settings, const TProgress& progress)
+QByteArray ReadCatalogueFileBytes(const QString& fileName, TNamedIn namedIn, const TProgress& progress)
 {
-    // One bar for the whole reading, its stretches by the time each takes: reading the bytes
-    // (from the system's cache), decoding and indexing them, then the catalogue's sections and
-    // formats.
-    constexpr qint64 Read = 1;
-    constexpr qint64 Indexed = 4;
-    constexpr qint64 Whole = 10;
     TWholeFile file;
     try {
-        file = ReadWholeFile(fileName, MaxCatalogueFileSize, ProgressSpan(progress, 0, Read, Whole));
+        file = ReadWholeFile(fileName, MaxCatalogueFileSize, progress);
     } catch (const std::bad_alloc&) {
         throw EOutOfMemory(QStringLiteral("Out of memory"));
     }
@@ -750,7 +743,20 @@ void ReadNamedCatalogue(const QString& fileName, TNamedIn namedIn, TCatalogue& c
                      QString::number(MaxCatalogueFileSize / (1024 * 1024)),
                      QString::number(MaxCatalogueFileSize)));
     }
-    TIniFile IniFile(fileName, std::move(file.Bytes));
+    return std::move(file.Bytes);
+}
+
+void ReadNamedCatalogue(const QString& fileName, TNamedIn namedIn, TCatalogue& catalogue,
+                        const TFormatSettings& settings, const TProgress& progress)
+{
+    // One bar for the whole reading, its stretches by the time each takes: reading the bytes
+    // (from the system's cache), decoding and indexing them, then the catalogue's sections and
+    // formats.
+    constexpr qint64 Read = 1;
+    constexpr qint64 Indexed = 4;
+    constexpr qint64 Whole = 10;
+    QByteArray bytes = ReadCatalogueFileBytes(fileName, namedIn, ProgressSpan(progress, 0, Read, Whole));
+    TIniFile IniFile(fileName, std::move(bytes));
     IniFile.Load(ProgressSpan(progress, Read, Indexed, Whole));
     CheckIsCatalogue(IniFile);
     ReadCatalogue(IniFile, catalogue, settings, ProgressSpan(progress, Indexed, Whole, Whole));

@@ -84,6 +84,10 @@ enum class TNamedIn { CommandLine, Dialog };
 // one before ReadCatalogue leaves the catalogue as it was.
 void ReadNamedCatalogue(const QString& fileName, TNamedIn namedIn, TCatalogue& catalogue,
                         const TFormatSettings& settings, const TProgress& progress = {});
+// The bytes of the catalogue file `fileName`, read whole as ReadNamedCatalogue reads them, with
+// its refusals of a file that cannot be read (all of them but ReadCatalogue's), `progress` told
+// of the reading alone.
+QByteArray ReadCatalogueFileBytes(const QString& fileName, TNamedIn namedIn, const TProgress& progress = {});
 
 // A catalogue file the user chose in a file dialog, read whole into a new catalogue by
 // ReadNamedCatalogue; its errors pass on, and nothing read is kept.

@@ -1,9 +1,11 @@
 #include "platform/WholeFile.h"
 
 #include "platform/Exceptions.h"
+#include "platform/VersionInfo.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -145,6 +147,18 @@ QString ShownFileName(const QString& fileName)
     std::replace_if(
         shown.begin(), shown.end(), [](QChar c) { return c.category() == QChar::Other_Control; }, u' ');
     return shown;
+}
+
+QString SaveRefusal(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    if (info.exists() && ::access(QFile::encodeName(info.absoluteFilePath()).constData(), W_OK) != 0)
+        return QStringLiteral("You may not write %1: %2.").arg(ShownFileName(fileName), SysErrorMessage(errno));
+    // "/." so that a file standing for the folder is refused as no folder, not as the file.
+    if (::access(QFile::encodeName(info.absolutePath() + QStringLiteral("/.")).constData(), W_OK) != 0)
+        return QStringLiteral("You may not write a new file in %1: %2.")
+            .arg(ShownFileName(QDir::toNativeSeparators(info.absolutePath())), SysErrorMessage(errno));
+    return {};
 }
 
 void SaveWholeFile(const QString& fileName, const QByteArray& bytes)

@@ -47,4 +47,10 @@ QString ShownFileName(const QString& fileName);
 // the system's message: "Could not write /home/a/formats.csv: Permission denied".
 void SaveWholeFile(const QString& fileName, const QByteArray& bytes);
 
+// Why SaveWholeFile may not write `fileName` where it stands, as the refusal says it, with the
+// system's reason; empty where it may. The file there must take writing ("You may not write
+// FILE: Permission denied."), and so must its folder, since QSaveFile writes a new file beside it
+// and renames that: "You may not write a new file in FOLDER: Read-only file system.".
+QString SaveRefusal(const QString& fileName);
+
 } // namespace vopra

@@ -35,8 +35,6 @@
 #include <QUndoStack>
 
 #include <algorithm>
-#include <cerrno>
-#include <unistd.h>
 
 namespace vopra {
 
@@ -122,52 +120,6 @@ void ShowFieldProblem(QLineEdit* edit, const std::optional<TCatalogueProblem>& p
     if (mark && edit->actions().contains(mark))
         edit->removeAction(mark);
     SetPlainToolTip(edit, tip);
-}
-
-// Why the file cannot be written where it stands, as the system says it; empty where it can.
-// QSaveFile writes beside it and renames, so its folder must take a new file too.
-QString WhyNotWritable(const QString& fileName)
-{
-    const QFileInfo info(fileName);
-    if (info.exists() && ::access(QFile::encodeName(info.absoluteFilePath()).constData(), W_OK) != 0)
-        return SysErrorMessage(errno);
-    if (::access(QFile::encodeName(info.absolutePath()).constData(), W_OK) != 0)
-        return SysErrorMessage(errno);
-    return {};
-}
-
-// The bytes of the catalogue file `fileName`, refused as Open Catalogue… refuses a file that
-// cannot be read.
-QByteArray CatalogueBytes(const QString& fileName)
-{
-    TWholeFile file;
-    try {
-        file = ReadWholeFile(fileName, MaxCatalogueFileSize);
-    } catch (const std::bad_alloc&) {
-        throw EOutOfMemory(QStringLiteral("Out of memory"));
-    }
-    const QString shown = ShownFileName(fileName);
-    switch (file.Failure) {
-    case TFileFailure::None: break;
-    case TFileFailure::Missing: throw EFOpenError(QStringLiteral("%1 no longer exists.").arg(shown));
-    case TFileFailure::Folder:
-        throw EFOpenError(QStringLiteral("%1 is a folder, not a catalogue file.").arg(shown));
-    case TFileFailure::Pipe:
-        throw EFOpenError(QStringLiteral("%1 is not a regular file: it is a named pipe.").arg(shown));
-    case TFileFailure::Socket:
-        throw EFOpenError(QStringLiteral("%1 is not a regular file: it is a socket.").arg(shown));
-    case TFileFailure::Device:
-        throw EFOpenError(QStringLiteral("%1 is not a regular file: it is a device.").arg(shown));
-    case TFileFailure::Unreadable:
-        throw EFOpenError(QStringLiteral("%1 cannot be read: %2.").arg(shown, SysErrorMessage(file.Error)));
-    case TFileFailure::TooLarge:
-        throw ECatalogueError(
-            QStringLiteral("%1 is too large to be a catalogue: it holds %2 bytes, more than "
-                           "the %3 MiB (%4 bytes) a catalogue may hold.")
-                .arg(shown, QString::number(file.Size), QString::number(MaxCatalogueFileSize / (1024 * 1024)),
-                     QString::number(MaxCatalogueFileSize)));
-    }
-    return file.Bytes;
 }
 
 bool IsUndoOrRedo(const QKeyEvent* key)
@@ -743,10 +695,8 @@ bool TCatalogueEditorForm::SaveTo(const QString& fileName)
         FocusProblem(*problem);
         throw ECatalogueError(problem->Message);
     }
-    QString refusal;
-    if (const QString why = WhyNotWritable(fileName); !why.isEmpty()) {
-        refusal = QStringLiteral("You may not write %1: %2.").arg(ShownFileName(fileName), why);
-    } else {
+    QString refusal = SaveRefusal(fileName);
+    if (refusal.isEmpty()) {
         try {
             SaveIniDocument(fileName, edit_.Document());
         } catch (const EOSError& e) {
@@ -894,7 +844,7 @@ void EditCatalogueFile(TMainForm* mainForm, const QString& fileName)
         }
     }
     const QString file = QFileInfo(fileName).absoluteFilePath();
-    auto* editor = new TCatalogueEditorForm(mainForm, TCatalogueEdit(file, CatalogueBytes(file)), false);
+    auto* editor = new TCatalogueEditorForm(mainForm, TCatalogueEdit(file, ReadCatalogueFileBytes(file, TNamedIn::Dialog)), false);
     editor->Open();
 }
 

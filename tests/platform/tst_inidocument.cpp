@@ -4,6 +4,7 @@
 #include "platform/Exceptions.h"
 #include "platform/IniDocument.h"
 #include "platform/IniFile.h"
+#include "platform/WholeFile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -701,60 +702,60 @@ void TestIniDocument::savingWritesTheBytesAndReplacesAFileAtOnce()
 
 void TestIniDocument::aFailedSaveRaisesWithTheReasonAndWritesNothing_data()
 {
+    QTest::addColumn<bool>("readOnly");
     QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("error");
-    QTest::newRow("a missing folder") << u"missing/catalogue.ini"_s << ENOENT;
-    QTest::newRow("a file for a folder") << u"file/catalogue.ini"_s << ENOTDIR;
-    QTest::newRow("a folder without the right to write") << u"locked/catalogue.ini"_s << EACCES;
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("refusal");
+    // The folder is made read-only around the test, for root too (tests/read-only-folder.sh).
+    const QString readOnly = QStringLiteral(VOPRA_READ_ONLY_FOLDER);
+    QTest::newRow("a missing folder") << false << u"missing/catalogue.ini"_s << qt_error_string(ENOENT)
+                                      << u"You may not write a new file in %1/missing: No such file or directory."_s;
+    QTest::newRow("a file for a folder") << false << u"file/catalogue.ini"_s << qt_error_string(ENOTDIR)
+                                         << u"You may not write a new file in %1/file: Not a directory."_s;
+    QTest::newRow("a folder no one may write") << true << u"catalogue.ini"_s << u"Existing file %1 is not writable"_s
+                                               << u"You may not write %1/catalogue.ini: Read-only file system."_s;
+    // QSaveFile needs a new file beside the one it replaces: it is the folder that refuses.
+    QTest::newRow("a file that may be written in a folder that may not")
+        << true << u"writable.ini"_s << qt_error_string(EROFS) << u"You may not write a new file in %1: Read-only file system."_s;
 }
 
 void TestIniDocument::aFailedSaveRaisesWithTheReasonAndWritesNothing()
 {
+    QFETCH(bool, readOnly);
     QFETCH(QString, name);
-    QFETCH(int, error);
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    QFile file(folder.filePath(u"file"_s));
+    QFETCH(QString, error);
+    QFETCH(QString, refusal);
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    QFile file(scratch.filePath(u"file"_s));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
-    const QString locked = folder.filePath(u"locked"_s);
-    QVERIFY(QDir(folder.path()).mkdir(u"locked"_s));
-    QFile old(folder.filePath(u"locked/catalogue.ini"_s));
-    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("[General]\n") == 10);
-    old.close();
-    QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    const auto unlock = qScopeGuard([&] {
-        QFile::setPermissions(locked,
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    });
-    if (error == EACCES) {
-        QFile probe(folder.filePath(u"locked/probe"_s));
-        if (probe.open(QIODevice::WriteOnly))
-            QSKIP("running with rights that write into any folder");
-    }
+    const QDir folder(readOnly ? QStringLiteral(VOPRA_READ_ONLY_FOLDER) : scratch.path());
     const auto entries = [&folder] {
         QStringList found;
         QDirIterator it(folder.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                         QDirIterator::Subdirectories);
-        while (it.hasNext())
-            found << it.next();
+        while (it.hasNext()) {
+            const QString entry = it.next();
+            QFile content(entry);
+            found << entry + u' ' + QString::fromUtf8(content.open(QIODevice::ReadOnly) ? content.readAll() : "");
+        }
         found.sort();
         return found;
     };
     const QStringList before = entries();
 
+    const QString path = folder.filePath(name);
+    QCOMPARE(SaveRefusal(path), refusal.arg(folder.path()));
     TIniDocument document;
     document.SetValue(u"General"_s, u"BookCount"_s, u"0"_s);
-    const QString path = folder.filePath(name);
     try {
         SaveIniDocument(path, document);
         QFAIL("saved");
     } catch (const EOSError& e) {
-        QCOMPARE(e.Message, u"Could not write %1: %2"_s.arg(path, qt_error_string(error)));
+        QCOMPARE(e.Message, u"Could not write %1: %2"_s.arg(path, error.arg(path)));
     }
     QCOMPARE(entries(), before);
-    QVERIFY(old.open(QIODevice::ReadOnly));
-    QCOMPARE(old.readAll(), QByteArray("[General]\n"));
 }
 
 QTEST_GUILESS_MAIN(TestIniDocument)
