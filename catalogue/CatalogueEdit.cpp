@@ -41,16 +41,6 @@ std::optional<qint64> EndingNumber(QStringView name, qsizetype* stemLength = nul
     return digits.toLongLong();
 }
 
-// The number of a format's or a channel's section `name`: "Book3" is 3 of the formats.
-std::optional<qint64> SectionNumber(TKeySection section, const QString& name)
-{
-    qsizetype stem = 0;
-    const std::optional<qint64> number = EndingNumber(name, &stem);
-    if (!number || !Same(name.first(stem), SectionStem(section)))
-        return std::nullopt;
-    return number;
-}
-
 // The numbers N of the sections <stem>N the document holds, ascending, found as the reader finds
 // them: a name ending in N, and the section of that name there.
 QList<qint64> NumberedSections(const TIniDocument& document, TKeySection section)
@@ -172,6 +162,15 @@ void CheckIndex(qint64 index, qint64 count)
 }
 
 } // namespace
+
+std::optional<qint64> SectionNumber(TKeySection section, const QString& name)
+{
+    qsizetype stem = 0;
+    const std::optional<qint64> number = EndingNumber(name, &stem);
+    if (!number || !Same(name.first(stem), SectionStem(section)))
+        return std::nullopt;
+    return number;
+}
 
 struct TCatalogueEdit::TRefusal {
     QString Section;

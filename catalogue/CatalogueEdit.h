@@ -32,6 +32,11 @@ struct TCatalogueProblem {
     bool operator==(const TCatalogueProblem&) const = default;
 };
 
+// The number of a format's or a channel's section `name` as the reader takes it (no leading
+// zero, at most ten digits, the stem in any case): "Book3" is 3 of the formats; nullopt for a
+// section of another stem or none.
+std::optional<qint64> SectionNumber(TKeySection section, const QString& name);
+
 class TCatalogueEdit {
 public:
     // A new catalogue: [General] with BookCount=0 and nothing else; named `fileName` in messages

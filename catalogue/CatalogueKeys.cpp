@@ -1,5 +1,7 @@
 #include "catalogue/CatalogueKeys.h"
 
+#include "catalogue/CatalogueEdit.h"
+
 #include "catalogue/Terms.h"
 
 namespace vopra {
@@ -87,6 +89,40 @@ const TDecimal& DefaultAuthorShare()
     static const TDecimal share =
         *TDecimal::Parse(View(CatalogueKey(TKeySection::General, u"AuthorShare").Default));
     return share;
+}
+
+QString KeyWhatOf(const TCatalogueKey& key, int band)
+{
+    QString what = QString::fromStdU16String(std::u16string(key.What));
+    if (key.Banded)
+        what.replace(QStringLiteral("band K"), QStringLiteral("band %1").arg(band));
+    return what;
+}
+
+QString KeyAllowedHint(const TCatalogueKey& key, const TCatalogueEdit& edit, const QString& section)
+{
+    const QString allowed = QString::fromStdU16String(std::u16string(key.Allowed));
+    if (!allowed.contains(u"%1") || key.Low != 0 || key.High != 0)
+        return AllowedText(key);
+    // The catalogue's own text of a [General] key, or what its absence counts as.
+    const auto general = [&edit](std::u16string_view name) {
+        const QString text =
+            edit.Text(SectionName(TKeySection::General), QString::fromStdU16String(std::u16string(name)));
+        if (!text.isEmpty())
+            return text;
+        for (const TCatalogueKey& entry : AllCatalogueKeys()) {
+            if (entry.Section == TKeySection::General && entry.Name == name)
+                return QString::fromStdU16String(std::u16string(entry.Default));
+        }
+        return QString();
+    };
+    if (key.Name == u"LowPriceDistributionRate") {
+        const QString own = key.Section == TKeySection::Channel
+                                ? edit.Text(section, QStringLiteral("DistributionRate"))
+                                : QString();
+        return AllowedText(key, own.isEmpty() ? general(u"DistributionRate") : own);
+    }
+    return AllowedText(key, general(u"MinPages"), general(u"MaxPages"));
 }
 
 } // namespace vopra

@@ -14,6 +14,7 @@
 
 namespace vopra {
 
+class TCatalogueEdit;
 class TDecimal;
 
 // The sections a key belongs to: [General], each format's [Book<N>], each channel's [Channel<N>].
@@ -461,6 +462,15 @@ QString SectionName(TKeySection section, qint64 number = 0);
 // given (a range or a rate known only when the file is read).
 QString AllowedText(const TCatalogueKey& key);
 QString AllowedText(const TCatalogueKey& key, const QString& first, const QString& second = {});
+
+// What a key is, from the table of keys, as its field's tooltip; a band's key's with its band:
+// "the page count from which band 2 prices the format".
+QString KeyWhatOf(const TCatalogueKey& key, int band = 0);
+
+// What a value of the key in `section` must be, as its field's hint: the table's words with the
+// ends of a range that the catalogue sets where they depend on it (a format's page range lies
+// within the catalogue's, a low-price rate lies above the distribution rate).
+QString KeyAllowedHint(const TCatalogueKey& key, const TCatalogueEdit& edit, const QString& section);
 
 // The defaults of the terms that a catalogue leaves out: the service's name, the distribution's
 // rate and the author's share.

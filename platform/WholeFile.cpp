@@ -153,7 +153,8 @@ QString SaveRefusal(const QString& fileName)
 {
     const QFileInfo info(fileName);
     if (info.exists() && ::access(QFile::encodeName(info.absoluteFilePath()).constData(), W_OK) != 0)
-        return QStringLiteral("You may not write %1: %2.").arg(ShownFileName(fileName), SysErrorMessage(errno));
+        return QStringLiteral("You may not write %1: %2.")
+            .arg(ShownFileName(fileName), SysErrorMessage(errno));
     // "/." so that a file standing for the folder is refused as no folder, not as the file.
     if (::access(QFile::encodeName(info.absolutePath() + QStringLiteral("/.")).constData(), W_OK) != 0)
         return QStringLiteral("You may not write a new file in %1: %2.")

@@ -3,6 +3,7 @@
 #include "catalogue/CompareSources.h"
 #include "catalogue/ConfigLoader.h"
 #include "platform/FormatSettings.h"
+#include "platform/IniSyntax.h"
 #include "platform/VersionInfo.h"
 #include "platform/WholeFile.h"
 #include "platform/widgets/Accessibility.h"
@@ -41,11 +42,8 @@ namespace vopra {
 namespace {
 
 const QString EditorCaption = QStringLiteral("Catalogue Editor");
-// What a new catalogue is called until it is saved, and the name Save suggests for it.
-const QString UntitledName = QStringLiteral("Untitled.ini");
+// The name Save suggests for a new catalogue.
 const QString SuggestedName = QStringLiteral("catalogue.ini");
-// The longest value the reader reads.
-constexpr int MostValueCharacters = 2047;
 
 // One change of the catalogue: its document before and after. Typing in a field merges into the
 // command of that field's round until the field is left.
@@ -308,7 +306,7 @@ QLineEdit* TCatalogueEditorForm::NewField(QWidget* parent, const TCatalogueKey& 
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(objectName);
-    edit->setMaxLength(MostValueCharacters);
+    edit->setMaxLength(int(IniSyntax::MaxValueLength));
     edit->setAccessibleName(caption);
     edit->setPlaceholderText(KeyAllowedHint(key, edit_, section));
     edit->setText(edit_.Text(section, KeyName(key)));
@@ -654,14 +652,11 @@ bool TCatalogueEditorForm::FocusProblem(const TCatalogueProblem& problem)
             return true;
         }
     }
-    const QString stem = SectionStem(TKeySection::Book);
-    if (problem.Section.startsWith(stem, Qt::CaseInsensitive)) {
-        bool number = false;
-        const int row = problem.Section.mid(stem.size()).toInt(&number);
+    if (const std::optional<qint64> row = SectionNumber(TKeySection::Book, problem.Section)) {
         const int column = problem.Key.isEmpty() ? 0 : model_->ColumnOf(problem.Key);
-        if (number && row >= 0 && row < model_->rowCount() && column >= 0) {
+        if (*row < model_->rowCount() && column >= 0) {
             ui->EditorTabs->setCurrentWidget(ui->FormatsPage);
-            ui->FormatTable->setCurrentIndex(model_->index(row, column));
+            ui->FormatTable->setCurrentIndex(model_->index(int(*row), column));
             ui->FormatTable->scrollTo(ui->FormatTable->currentIndex());
             ui->FormatTable->setFocus(Qt::OtherFocusReason);
             return true;
@@ -844,7 +839,8 @@ void EditCatalogueFile(TMainForm* mainForm, const QString& fileName)
         }
     }
     const QString file = QFileInfo(fileName).absoluteFilePath();
-    auto* editor = new TCatalogueEditorForm(mainForm, TCatalogueEdit(file, ReadCatalogueFileBytes(file, TNamedIn::Dialog)), false);
+    auto* editor = new TCatalogueEditorForm(
+        mainForm, TCatalogueEdit(file, ReadCatalogueFileBytes(file, TNamedIn::Dialog)), false);
     editor->Open();
 }
 

@@ -42,6 +42,9 @@ class TCatalogueEditorForm;
 
 namespace vopra {
 
+// What a new catalogue is called until it is saved, in the editor's title and in messages.
+inline const QString UntitledName = QStringLiteral("Untitled.ini");
+
 class TCatalogueCellDelegate;
 class TCatalogueFormatsModel;
 class TMainForm;

@@ -2,6 +2,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/FormatSettings.h"
+#include "platform/IniSyntax.h"
 #include "platform/widgets/PlainText.h"
 #include "pricing/Money.h"
 #include "pricing/PriceSplit.h"
@@ -24,40 +25,6 @@ quint64 CellKey(const QModelIndex& index)
 }
 
 } // namespace
-
-QString KeyWhatOf(const TCatalogueKey& key, int band)
-{
-    QString what = QString::fromStdU16String(std::u16string(key.What));
-    if (key.Banded)
-        what.replace(QStringLiteral("band K"), QStringLiteral("band %1").arg(band));
-    return what;
-}
-
-QString KeyAllowedHint(const TCatalogueKey& key, const TCatalogueEdit& edit, const QString& section)
-{
-    const QString allowed = QString::fromStdU16String(std::u16string(key.Allowed));
-    if (!allowed.contains(u"%1") || key.Low != 0 || key.High != 0)
-        return AllowedText(key);
-    // The catalogue's own text of a [General] key, or what its absence counts as.
-    const auto general = [&edit](std::u16string_view name) {
-        const QString text =
-            edit.Text(SectionName(TKeySection::General), QString::fromStdU16String(std::u16string(name)));
-        if (!text.isEmpty())
-            return text;
-        for (const TCatalogueKey& entry : AllCatalogueKeys()) {
-            if (entry.Section == TKeySection::General && entry.Name == name)
-                return QString::fromStdU16String(std::u16string(entry.Default));
-        }
-        return QString();
-    };
-    if (key.Name == u"LowPriceDistributionRate") {
-        const QString own = key.Section == TKeySection::Channel
-                                ? edit.Text(section, QStringLiteral("DistributionRate"))
-                                : QString();
-        return AllowedText(key, own.isEmpty() ? general(u"DistributionRate") : own);
-    }
-    return AllowedText(key, general(u"MinPages"), general(u"MaxPages"));
-}
 
 QString FormatColumnCaption(const TFormatColumn& column)
 {
@@ -353,7 +320,7 @@ QWidget* TCatalogueCellDelegate::createEditor(QWidget* parent, const QStyleOptio
     auto* editor = new QLineEdit(parent);
     editor->setFrame(false);
     // The reader reads no value longer.
-    editor->setMaxLength(2047);
+    editor->setMaxLength(int(IniSyntax::MaxValueLength));
     editor->setAccessibleName(static_cast<const TCatalogueFormatsModel*>(index.model())->CellCaption(index));
     if (OnTyping) {
         const QPersistentModelIndex cell(index);

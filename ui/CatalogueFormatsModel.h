@@ -36,15 +36,6 @@ struct TFormatColumn {
     bool operator==(const TFormatColumn&) const = default;
 };
 
-// What a key is, from the table of keys, as its field's tooltip; a band's key's with its band:
-// "the page count from which band 2 prices the format".
-QString KeyWhatOf(const TCatalogueKey& key, int band = 0);
-
-// What a value of the key in `section` must be, as its field's hint: the table's words with the
-// ends of a range that the catalogue sets where they depend on it (a format's page range lies
-// within the catalogue's, a low-price rate lies above the distribution rate).
-QString KeyAllowedHint(const TCatalogueKey& key, const TCatalogueEdit& edit, const QString& section);
-
 // What a column's cells are called where they are shown and spoken: "Base Price", "Band 2 From".
 QString FormatColumnCaption(const TFormatColumn& column);
 

@@ -25,9 +25,6 @@ namespace vopra {
 
 namespace {
 
-// The name a new catalogue goes by until it is saved.
-const QString UntitledName = QStringLiteral("Untitled.ini");
-
 // A field for a figure, wide enough for a rate such as 62.5 or a price such as 12.99, spoken as
 // the sentence it stands in.
 QLineEdit* FigureField(QWidget* parent, const char* name, const QString& sentence, const QString& text = {})
@@ -111,13 +108,15 @@ TNewCatalogueDialog::TNewCatalogueDialog(QWidget* parent) : QDialog(parent)
         lines->addLayout(
             Sentence({Words(page, QStringLiteral("The store &pays"), storePercent_), storePercent_,
                       Words(page, QStringLiteral("% of the list price less printing"))}));
-        lowPercent_ = FigureField(page, "LowPercentEdit", QStringLiteral("and % below a price before any sales tax"));
+        lowPercent_ =
+            FigureField(page, "LowPercentEdit", QStringLiteral("and % below a price before any sales tax"));
         lowPercent_->setPlaceholderText(QStringLiteral("50"));
-        lowPrice_ = FigureField(page, "LowPriceEdit", QStringLiteral("below a price before any sales tax of"));
+        lowPrice_ =
+            FigureField(page, "LowPriceEdit", QStringLiteral("below a price before any sales tax of"));
         lowPrice_->setPlaceholderText(QStringLiteral("9%199").arg(point));
         lines->addLayout(Sentence({Words(page, QStringLiteral("&and"), lowPercent_), lowPercent_,
-                                   Words(page, QStringLiteral("% &below a price of"), lowPrice_),
-                                   lowPrice_, Words(page, QStringLiteral("before any sales tax (optional)"))}));
+                                   Words(page, QStringLiteral("% &below a price of"), lowPrice_), lowPrice_,
+                                   Words(page, QStringLiteral("before any sales tax (optional)"))}));
         questions_->addWidget(page);
     }
     {

@@ -874,8 +874,9 @@ void TestCatalogueEdit::anEditLeavesTheRestOfTheFileAsItStood_data()
         << QByteArray("[General]\nService=Acme Print\n\n[Book0]\nQuality=A\n\n[Book1]\nQuality=B\n\n"
                       "[Book3]\nQuality=D\n")
         << u"add"_s
-        << QByteArray("[General]\nService=Acme Print\nBookCount=2\n\n[Book0]\nQuality=A\n\n[Book1]\nQuality=B\n\n"
-                      "[Book3]\nQuality=D\n");
+        << QByteArray(
+               "[General]\nService=Acme Print\nBookCount=2\n\n[Book0]\nQuality=A\n\n[Book1]\nQuality=B\n\n"
+               "[Book3]\nQuality=D\n");
     QTest::newRow("a format added without a count or a format")
         << QByteArray("[General]\nService=Acme Print\n\n[Book1]\nQuality=B\n") << u"add"_s
         << QByteArray("[General]\nService=Acme Print\nBookCount=1\n\n[Book1]\nQuality=B\n");

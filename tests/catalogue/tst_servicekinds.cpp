@@ -146,25 +146,30 @@ void TestServiceKinds::answersThatAreNoneAreRefused_data()
         << u"Distribution's share of the price must be a percentage from 0 up to but not including 100, such "
            u"as "
            "55 or 55 %; \"100\" is not."_s;
-    QTest::newRow("a low price that is none") << StoreShare << u"60||0|50|"_s
-                                              << u"The price before any sales tax below which the store pays less must be an "
-                                                 u"amount above 0, such as 9.99; \"0\" is "
-                                                 "not."_s;
-    QTest::newRow("a low price with its currency") << StoreShare << u"60||$9.99|50|"_s
-                                                   << u"The price before any sales tax below which the store pays less must "
-                                                      u"be an amount above 0, such as 9.99; \"$9.99\" "
-                                                      "is not."_s;
+    QTest::newRow("a low price that is none")
+        << StoreShare << u"60||0|50|"_s
+        << u"The price before any sales tax below which the store pays less must be an "
+           u"amount above 0, such as 9.99; \"0\" is "
+           "not."_s;
+    QTest::newRow("a low price with its currency")
+        << StoreShare << u"60||$9.99|50|"_s
+        << u"The price before any sales tax below which the store pays less must "
+           u"be an amount above 0, such as 9.99; \"$9.99\" "
+           "is not."_s;
     QTest::newRow("a low price without its share")
         << StoreShare << u"60||9.99||"_s
-        << u"The store's share below that price must be given with the price before any sales tax below which the store pays "
+        << u"The store's share below that price must be given with the price before any sales tax below "
+           u"which the store pays "
            "less: a store that pays less below a price needs both the price and its share."_s;
     QTest::newRow("a low share without its price")
         << StoreShare << u"60|||50|"_s
-        << u"The price before any sales tax below which the store pays less must be given with the store's share below that "
+        << u"The price before any sales tax below which the store pays less must be given with the store's "
+           u"share below that "
            "price: a store that pays less below a price needs both the price and its share."_s;
     QTest::newRow("a low price that is none, with a sales tax")
         << StoreShare << u"60||-1|50|7"_s
-        << u"The price before any sales tax below which the store pays less must be an amount above 0, such as "
+        << u"The price before any sales tax below which the store pays less must be an amount above 0, such "
+           u"as "
            u"9.99; \"-1\" is not."_s;
     QTest::newRow("a tax of everything") << WholesaleDiscount << u"55||||100"_s
                                          << u"The sales tax the price includes must be a percentage from 0 "

@@ -708,15 +708,18 @@ void TestIniDocument::aFailedSaveRaisesWithTheReasonAndWritesNothing_data()
     QTest::addColumn<QString>("refusal");
     // The folder is made read-only around the test, for root too (tests/read-only-folder.sh).
     const QString readOnly = QStringLiteral(VOPRA_READ_ONLY_FOLDER);
-    QTest::newRow("a missing folder") << false << u"missing/catalogue.ini"_s << qt_error_string(ENOENT)
-                                      << u"You may not write a new file in %1/missing: No such file or directory."_s;
+    QTest::newRow("a missing folder")
+        << false << u"missing/catalogue.ini"_s << qt_error_string(ENOENT)
+        << u"You may not write a new file in %1/missing: No such file or directory."_s;
     QTest::newRow("a file for a folder") << false << u"file/catalogue.ini"_s << qt_error_string(ENOTDIR)
                                          << u"You may not write a new file in %1/file: Not a directory."_s;
-    QTest::newRow("a folder no one may write") << true << u"catalogue.ini"_s << u"Existing file %1 is not writable"_s
-                                               << u"You may not write %1/catalogue.ini: Read-only file system."_s;
+    QTest::newRow("a folder no one may write")
+        << true << u"catalogue.ini"_s << u"Existing file %1 is not writable"_s
+        << u"You may not write %1/catalogue.ini: Read-only file system."_s;
     // QSaveFile needs a new file beside the one it replaces: it is the folder that refuses.
     QTest::newRow("a file that may be written in a folder that may not")
-        << true << u"writable.ini"_s << qt_error_string(EROFS) << u"You may not write a new file in %1: Read-only file system."_s;
+        << true << u"writable.ini"_s << qt_error_string(EROFS)
+        << u"You may not write a new file in %1: Read-only file system."_s;
 }
 
 void TestIniDocument::aFailedSaveRaisesWithTheReasonAndWritesNothing()
@@ -738,7 +741,8 @@ void TestIniDocument::aFailedSaveRaisesWithTheReasonAndWritesNothing()
         while (it.hasNext()) {
             const QString entry = it.next();
             QFile content(entry);
-            found << entry + u' ' + QString::fromUtf8(content.open(QIODevice::ReadOnly) ? content.readAll() : "");
+            found << entry + u' '
+                         + QString::fromUtf8(content.open(QIODevice::ReadOnly) ? content.readAll() : "");
         }
         found.sort();
         return found;

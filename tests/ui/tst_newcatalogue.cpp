@@ -177,7 +177,8 @@ private Q_SLOTS:
                "55 or 55 %; \"100\" is not.";
         QTest::newRow("a lower share without its price")
             << TServiceKind::StoreShare << TTyped{{"LowPercentEdit", "50"}} << "LowPriceEdit"
-            << "The price before any sales tax below which the store pays less must be given with the store's share below "
+            << "The price before any sales tax below which the store pays less must be given with the "
+               "store's share below "
                "that "
                "price: a store that pays less below a price needs both the price and its share.";
         // The reader's rule between two keys, in the reader's words.
@@ -229,13 +230,14 @@ private Q_SLOTS:
                     names << QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name);
             }
         }
-        QCOMPARE(names,
-                 (QStringList{"The store pays % of the list price less printing", "and % below a price before any sales tax",
-                              "below a price before any sales tax of", "The price includes a sales tax of %", "Service name",
-                              "Currency", "Wholesale discount %", "The price includes a sales tax of %",
-                              "Service name", "Currency", "Distribution takes % of the price",
-                              "You get % of what remains after printing and distribution",
-                              "The price includes a sales tax of %", "Service name", "Currency"}));
+        QCOMPARE(names, (QStringList{"The store pays % of the list price less printing",
+                                     "and % below a price before any sales tax",
+                                     "below a price before any sales tax of",
+                                     "The price includes a sales tax of %", "Service name", "Currency",
+                                     "Wholesale discount %", "The price includes a sales tax of %",
+                                     "Service name", "Currency", "Distribution takes % of the price",
+                                     "You get % of what remains after printing and distribution",
+                                     "The price includes a sales tax of %", "Service name", "Currency"}));
     }
 };
 
