@@ -468,21 +468,26 @@ private Q_SLOTS:
     }
     // The installed catalogue, which the user may not write: Save refuses it with the system's
     // reason and offers Save As…, which saves it where the user chooses, the installed file as
-    // it was; Cancel writes nothing.
+    // it was; Cancel writes nothing. A file that may be written in a folder that takes no new file
+    // beside it, which saving needs, is refused alike, naming the folder.
     void aFileTheUserMayNotWriteIsRefusedWithSaveAsOffered_data()
     {
         QTest::addColumn<QString>("answer");
-        QTest::newRow("Save As…") << QStringLiteral("Save As\u2026");
-        QTest::newRow("Cancel") << QStringLiteral("Cancel");
+        QTest::addColumn<bool>("folderOnly");
+        QTest::newRow("Save As…") << QStringLiteral("Save As\u2026") << false;
+        QTest::newRow("Cancel") << QStringLiteral("Cancel") << false;
+        QTest::newRow("a folder that takes no new file") << QStringLiteral("Cancel") << true;
     }
     void aFileTheUserMayNotWriteIsRefusedWithSaveAsOffered()
     {
         QFETCH(QString, answer);
-        const QString installed = QStringLiteral(VOPRA_INSTALLED_CATALOGUE);
+        QFETCH(bool, folderOnly);
+        const QString installed =
+            folderOnly ? QStringLiteral(VOPRA_WRITABLE_CATALOGUE) : QStringLiteral(VOPRA_INSTALLED_CATALOGUE);
         const QByteArray bytes = ReadAll(installed);
         QCOMPARE(bytes, StandardCatalogue);
-        // Truly not to be written, for root too.
-        QVERIFY(!QFile(installed).open(QIODevice::ReadWrite));
+        // Truly not to be written, for root too; or only in place.
+        QCOMPARE(QFile(installed).open(QIODevice::ReadWrite), folderOnly);
         TCatalogueEditorForm* editor = Edit(installed);
         QVERIFY(editor);
         QVERIFY(ActivateWindow(editor));
@@ -498,9 +503,11 @@ private Q_SLOTS:
         closer_->answer = answer;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(closer_->seen.size(), 1);
-        QCOMPARE(closer_->seen.front().text, QStringLiteral("You may not write %1: Read-only file system.\n\n"
-                                                            "Save the catalogue as another file?")
-                                                 .arg(installed));
+        const QString refused = folderOnly ? QStringLiteral("You may not write a new file in %1")
+                                                 .arg(QFileInfo(installed).absolutePath())
+                                           : QStringLiteral("You may not write %1").arg(installed);
+        QCOMPARE(closer_->seen.front().text,
+                 refused + QStringLiteral(": Read-only file system.\n\nSave the catalogue as another file?"));
         QStringList buttons = closer_->seen.front().buttons;
         buttons.sort();
         QCOMPARE(buttons, (QStringList{"Cancel", "Save As\u2026"}));
