@@ -13,6 +13,7 @@
 #include "common/MainWindowFixture.h"
 #include "common/ScratchDir.h"
 #include "common/WindowTestMain.h"
+#include "platform/Exceptions.h"
 #include "ui/CatalogueEditorUnit.h"
 #include "ui/CatalogueFormatsModel.h"
 #include "ui/CompareModel.h"
@@ -21,6 +22,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -528,6 +530,35 @@ private Q_SLOTS:
                                            "PricePerPage=0.012\n"));
         QCOMPARE(editor->FileName(), mine);
         QCOMPARE(ShownTitle(editor), QStringLiteral("Catalogue Editor - mine.ini"));
+    }
+
+    // A file that cannot be read is refused as the main window refuses it, in the same words,
+    // and no editor opens.
+    void aFileThatCannotBeReadIsRefusedAsOpenRefusesIt_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a folder") << QStringLiteral("folder.ini")
+                                  << QStringLiteral("%1 is a folder, not a catalogue file.");
+        QTest::newRow("gone") << QStringLiteral("gone.ini") << QStringLiteral("%1 no longer exists.");
+        // Named as the reader names it, a control character too.
+        QTest::newRow("gone, a tab in its name")
+            << QStringLiteral("gone\t.ini") << QStringLiteral("%1 no longer exists.");
+    }
+    void aFileThatCannotBeReadIsRefusedAsOpenRefusesIt()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        const QString file = dir_.filePath(name);
+        if (name == u"folder.ini")
+            QVERIFY(QDir().mkpath(file));
+        try {
+            Edit(file);
+            QFAIL("opened");
+        } catch (const Exception& e) {
+            QCOMPARE(e.Message, message.arg(file));
+        }
+        QVERIFY(!Editor());
     }
 
     // A file's name is shown as it stands, in the title (where Qt takes "[*]" for the place of
