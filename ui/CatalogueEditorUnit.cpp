@@ -591,7 +591,8 @@ void TCatalogueEditorForm::CellEdited(int row, const QString& key, const QString
 void TCatalogueEditorForm::CellTyping(QLineEdit* editor, const QModelIndex& index)
 {
     typedProblem_ = model_->ProblemOf(index, editor->text());
-    ShowFieldProblem(editor, typedProblem_, model_->data(index, Qt::ToolTipRole).toString());
+    // About the text typed, not the one the cell holds until it is taken.
+    ShowFieldProblem(editor, typedProblem_, model_->CellWhat(index));
     ShowProblem();
 }
 
@@ -624,6 +625,8 @@ bool TCatalogueEditorForm::eventFilter(QObject* watched, QEvent* event)
     if (watched == mainForm_) {
         // The program ends with the main window: an editor with unsaved changes asks first, and
         // Cancel keeps both windows.
+        if (event->type() == QEvent::Close)
+            TakeCell();
         if (event->type() == QEvent::Close && IsModified()) {
             Open();
             bool close = false;
@@ -679,6 +682,7 @@ void TCatalogueEditorForm::closeEvent(QCloseEvent* event)
 
 bool TCatalogueEditorForm::MayClose()
 {
+    TakeCell();
     if (!IsModified())
         return true;
     const QString name = isNew_ ? UntitledName : QFileInfo(edit_.FileName()).fileName();
@@ -718,13 +722,20 @@ bool TCatalogueEditorForm::FocusProblem(const TCatalogueProblem& problem)
     return false;
 }
 
+void TCatalogueEditorForm::TakeCell()
+{
+    delegate_->TakeOpenEditor();
+}
+
 bool TCatalogueEditorForm::Save()
 {
+    TakeCell();
     return isNew_ ? SaveAs() : SaveTo(edit_.FileName());
 }
 
 bool TCatalogueEditorForm::SaveAs()
 {
+    TakeCell();
     if (const std::optional<TCatalogueProblem> problem = edit_.Problem(FormatSettings)) {
         FocusProblem(*problem);
         throw ECatalogueError(problem->Message);
@@ -783,12 +794,14 @@ void TCatalogueEditorForm::SaveAsButtonClick(QObject* /*Sender*/)
 
 void TCatalogueEditorForm::UseInMainWindowButtonClick(QObject* /*Sender*/)
 {
+    TakeCell();
     if (!IsModified())
         mainForm_->OpenCatalogueFile(edit_.FileName());
 }
 
 void TCatalogueEditorForm::AddToCompareButtonClick(QObject* /*Sender*/)
 {
+    TakeCell();
     if (!IsModified())
         mainForm_->AddCatalogueToCompare(edit_.FileName());
 }

@@ -132,6 +132,8 @@ private:
     // The window's field or cell of the reader's refusal, given the focus; false where none shows
     // its key.
     bool FocusProblem(const TCatalogueProblem& problem);
+    // Takes the text typed in a cell whose editor is still open, as Enter would.
+    void TakeCell();
     // Writes the catalogue to `fileName`; false where the user cancelled.
     bool SaveTo(const QString& fileName);
     // Whether closing may go on: asks to save, discard or cancel while there are unsaved changes.

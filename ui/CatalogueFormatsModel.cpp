@@ -278,8 +278,7 @@ QVariant TCatalogueFormatsModel::data(const QModelIndex& index, int role) const
     case Qt::ToolTipRole: {
         if (const std::optional<TCatalogueProblem> problem = ProblemAt(index))
             return PlainToolTip(problem->Message);
-        return PlainToolTip(FormatColumnCaption(column) + QStringLiteral(": ")
-                            + KeyWhatOf(*column.Key, column.Band));
+        return PlainToolTip(CellWhat(index));
     }
     case Qt::DecorationRole:
         if (ProblemAt(index))
@@ -295,6 +294,14 @@ QVariant TCatalogueFormatsModel::data(const QModelIndex& index, int role) const
     }
     default: return {};
     }
+}
+
+QString TCatalogueFormatsModel::CellWhat(const QModelIndex& index) const
+{
+    const TFormatColumn& column = ColumnAt(index.column());
+    if (!column.Key)
+        return FormatColumnCaption(column);
+    return FormatColumnCaption(column) + QStringLiteral(": ") + KeyWhatOf(*column.Key, column.Band);
 }
 
 QVariant TCatalogueFormatsModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -362,7 +369,25 @@ QWidget* TCatalogueCellDelegate::createEditor(QWidget* parent, const QStyleOptio
                 OnTyping(editor, cell);
         });
     }
+    open_ = editor;
     return editor;
+}
+
+void TCatalogueCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    if (const auto* line = qobject_cast<QLineEdit*>(editor); line && line->isModified())
+        return;
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void TCatalogueCellDelegate::TakeOpenEditor()
+{
+    // The view hides an editor it has closed, and deletes it later.
+    if (QLineEdit* editor = open_; editor && editor->isVisible()) {
+        open_.clear();
+        Q_EMIT commitData(editor);
+        Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
 }
 
 } // namespace vopra

@@ -101,20 +101,29 @@ class TestCatalogueEditor : public MainWindowFixture {
     // editor opened by the first key, Enter to take it.
     void TypeInCell(TCatalogueEditorForm* editor, int row, const QString& key, const QString& text)
     {
+        const QPointer<QLineEdit> cellEditor = TypeInCellEditor(editor, row, key, text);
+        QVERIFY(cellEditor);
+        // The view takes the text and closes its editor once the key's event is done.
+        QTest::keyClick(cellEditor, Qt::Key_Return);
+        QVERIFY(QTest::qWaitFor([&] { return cellEditor.isNull(); }));
+    }
+    // The same, but the cell's editor left open with the text typed, not yet taken.
+    QLineEdit* TypeInCellEditor(TCatalogueEditorForm* editor, int row, const QString& key,
+                                const QString& text)
+    {
         editor->findChild<QTabWidget*>(QStringLiteral("EditorTabs"))
             ->setCurrentWidget(editor->findChild<QWidget*>(QStringLiteral("FormatsPage")));
         QTableView* table = Table(editor);
         table->setFocus();
         table->setCurrentIndex(Formats(editor)->index(row, Formats(editor)->ColumnOf(key)));
         QTest::keyClick(table, Qt::Key_F2);
-        const QPointer<QWidget> cellEditor = QApplication::focusWidget();
-        QVERIFY(cellEditor && cellEditor != table);
+        auto* cellEditor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (!cellEditor || cellEditor->parentWidget() != table->viewport())
+            return nullptr;
         QTest::keyClick(cellEditor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(cellEditor, Qt::Key_Delete);
         Keys(cellEditor, text);
-        // The view takes the text and closes its editor once the key's event is done.
-        QTest::keyClick(cellEditor, Qt::Key_Return);
-        QVERIFY(QTest::qWaitFor([&] { return cellEditor.isNull(); }));
+        return cellEditor;
     }
     QString Cell(TCatalogueEditorForm* editor, int row, const QString& key)
     {
@@ -414,6 +423,71 @@ private Q_SLOTS:
                                         : KeptCatalogue);
         }
     }
+    // A cell's text typed and not yet taken is taken before the catalogue is saved or the
+    // window closed: Ctrl+S saves it, closing asks about it; while the cell is edited, a change
+    // of the catalogue elsewhere leaves the text typed as it is.
+    void aCellStillTypedInIsTakenFirst_data()
+    {
+        QTest::addColumn<QString>("then"); // "Ctrl+S", or the closing
+        QTest::newRow("Ctrl+S") << "Ctrl+S";
+        QTest::newRow("the window closed, Save") << "window";
+        QTest::newRow("Close, Save") << "CloseButton";
+        QTest::newRow("the main window closed, Cancel") << "main window";
+    }
+    void aCellStillTypedInIsTakenFirst()
+    {
+        QFETCH(QString, then);
+        const QString file = dir_.Place(QStringLiteral("kept.ini"), KeptCatalogue);
+        const QPointer<TCatalogueEditorForm> editor = Edit(file);
+        QVERIFY(editor);
+        QVERIFY(ActivateWindow(editor));
+        const QPointer<QLineEdit> cell =
+            TypeInCellEditor(editor, 0, QStringLiteral("BasePrice"), QStringLiteral("3,25"));
+        QVERIFY(cell);
+        QVERIFY(!editor->IsModified());
+        const QByteArray saved = QByteArray(KeptCatalogue).replace("BasePrice=4.5", "BasePrice=3,25");
+        closer_->answer = then == u"main window" ? QStringLiteral("Cancel") : QStringLiteral("Save");
+        if (then == u"Ctrl+S") {
+            QTest::keyClick(cell, Qt::Key_S, Qt::ControlModifier);
+            QVERIFY(closer_->seen.isEmpty());
+            QCOMPARE(ReadAll(file), saved);
+            QCOMPARE(Cell(editor, 0, QStringLiteral("BasePrice")), QStringLiteral("3,25"));
+            QCOMPARE(ShownTitle(editor), QStringLiteral("Catalogue Editor - kept.ini"));
+            return;
+        }
+        if (then == u"window")
+            editor->close();
+        else if (then == u"main window")
+            MainForm->close();
+        else
+            Click("CloseButton", editor);
+        QCOMPARE(closer_->seen.size(), 1);
+        QCOMPARE(closer_->seen.front().text, QStringLiteral("Save the changes to kept.ini before closing?"));
+        if (then == u"main window") {
+            // Cancelled, both windows stay, the text taken into the catalogue as a change.
+            QVERIFY(MainForm->isVisible() && editor && editor->IsModified());
+            QCOMPARE(Cell(editor, 0, QStringLiteral("BasePrice")), QStringLiteral("3,25"));
+            QCOMPARE(ReadAll(file), KeptCatalogue);
+            return;
+        }
+        QVERIFY(QTest::qWaitFor([&] { return editor.isNull(); }));
+        QCOMPARE(ReadAll(file), saved);
+    }
+    void aCellBeingTypedInKeepsItsTextThroughOtherChanges()
+    {
+        const QString file = dir_.Place(QStringLiteral("kept.ini"), KeptCatalogue);
+        TCatalogueEditorForm* editor = Edit(file);
+        QVERIFY(editor);
+        QVERIFY(ActivateWindow(editor));
+        const QPointer<QLineEdit> cell =
+            TypeInCellEditor(editor, 0, QStringLiteral("BasePrice"), QStringLiteral("7,77"));
+        QVERIFY(cell);
+        // A change made while the cell is edited: the model tells the view of every cell again.
+        editor->ShowDocument(
+            TCatalogueEdit(file, QByteArray(KeptCatalogue).replace("=Shop\n", "=Shop Two\n")).Document());
+        QVERIFY(cell);
+        QCOMPARE(cell->text(), QStringLiteral("7,77"));
+    }
     // Undo and Redo over every change, the keys pressed in a field too, whose own undo they are
     // not: the typing in one field until it is left is one step, a cell's text one, a format added
     // one; the fields, the table and the title's mark follow, the mark gone where the catalogue is
@@ -546,6 +620,18 @@ private Q_SLOTS:
         QCOMPARE(Control("GeneralDistributionRateEdit", editor)->toolTip(),
                  QStringLiteral("<p style=\"white-space:pre\">") + problem->text().toHtmlEscaped()
                      + QStringLiteral("</p>"));
+        Type(editor, "GeneralDistributionRateEdit", QStringLiteral("0.4"));
+
+        // So does a cell's editor, once, about the text typed there rather than the cell's.
+        TypeInCell(editor, 0, QStringLiteral("PricePerPage"), QStringLiteral("x"));
+        QLineEdit* cell = TypeInCellEditor(editor, 0, QStringLiteral("PricePerPage"), QStringLiteral("y"));
+        QVERIFY(cell);
+        QVERIFY(problem->text().startsWith(QStringLiteral("The catalogue file ") + file));
+        QCOMPARE(cell->toolTip(), QStringLiteral("<p style=\"white-space:pre\">")
+                                      + problem->text().toHtmlEscaped() + QStringLiteral("</p>"));
+        QTest::keyClick(cell, Qt::Key_Backspace);
+        Keys(cell, QStringLiteral("0.02"));
+        QCOMPARE(cell->toolTip(), QStringLiteral("Price Per Page: the price of each page more"));
     }
     // The terms form follows the table of keys: a field for each key of [General] but the
     // formats' count, named after it, in the table's order for Tab, then the channels' fields;

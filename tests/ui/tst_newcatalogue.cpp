@@ -241,17 +241,18 @@ private Q_SLOTS:
         QStringList labels;
         for (const QLabel* label : dialog.findChildren<QLabel*>()) {
             QVERIFY2(!label->objectName().isEmpty(), qPrintable(label->text()));
-            labels << label->objectName() + u'>' + (label->buddy() ? label->buddy()->objectName() : QString());
+            labels << label->objectName() + u'>'
+                          + (label->buddy() ? label->buddy()->objectName() : QString());
         }
         labels.sort();
-        QCOMPARE(labels, (QStringList{"AuthorPercentLabel>AuthorPercentEdit", "AuthorPercentSuffixLabel>",
-                                      "CurrencyLabel>CurrencyEdit", "DiscountLabel>DiscountEdit",
-                                      "DiscountSuffixLabel>", "DistributionPercentLabel>DistributionPercentEdit",
-                                      "DistributionPercentSuffixLabel>", "LowPercentLabel>LowPercentEdit",
-                                      "LowPriceLabel>LowPriceEdit", "LowPriceSuffixLabel>",
-                                      "SalesTaxLabel>SalesTaxEdit", "SalesTaxSuffixLabel>",
-                                      "ServiceLabel>ServiceEdit", "StorePercentLabel>StorePercentEdit",
-                                      "StorePercentSuffixLabel>"}));
+        QCOMPARE(labels,
+                 (QStringList{
+                     "AuthorPercentLabel>AuthorPercentEdit", "AuthorPercentSuffixLabel>",
+                     "CurrencyLabel>CurrencyEdit", "DiscountLabel>DiscountEdit", "DiscountSuffixLabel>",
+                     "DistributionPercentLabel>DistributionPercentEdit", "DistributionPercentSuffixLabel>",
+                     "LowPercentLabel>LowPercentEdit", "LowPriceLabel>LowPriceEdit", "LowPriceSuffixLabel>",
+                     "SalesTaxLabel>SalesTaxEdit", "SalesTaxSuffixLabel>", "ServiceLabel>ServiceEdit",
+                     "StorePercentLabel>StorePercentEdit", "StorePercentSuffixLabel>"}));
         // The examples' hints, the price's with its decimal separator.
         QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("LowPriceEdit"))->placeholderText(),
                  QStringLiteral("9.99"));
