@@ -197,6 +197,11 @@ TCatalogueEditorForm::TCatalogueEditorForm(TMainForm* mainForm, TCatalogueEdit e
                                 isNew_ ? ExampleCataloguesFolder()
                                        : QFileInfo(edit_.FileName()).absolutePath());
       }),
+      AskCatalogueFileName([this](QWidget* parent) {
+          return AskCatalogueFileByDialog(parent, QStringLiteral("Edit Catalogue"),
+                                          isNew_ ? ExampleCataloguesFolder()
+                                                 : QFileInfo(edit_.FileName()).absolutePath());
+      }),
       ui(std::make_unique<Ui::TCatalogueEditorForm>()),
       mainForm_(mainForm),
       edit_(std::move(edit)),
@@ -257,6 +262,7 @@ TCatalogueEditorForm::TCatalogueEditorForm(TMainForm* mainForm, TCatalogueEdit e
     Bind(this, ui->PrintCostPagesEdit, &QLineEdit::returnPressed,
          &TCatalogueEditorForm::PrintCostPagesEditEnter);
 
+    Bind(this, ui->OpenButton, &QPushButton::clicked, &TCatalogueEditorForm::OpenButtonClick);
     Bind(this, ui->SaveButton, &QPushButton::clicked, &TCatalogueEditorForm::SaveButtonClick);
     Bind(this, ui->SaveAsButton, &QPushButton::clicked, &TCatalogueEditorForm::SaveAsButtonClick);
     Bind(this, ui->UseInMainWindowButton, &QPushButton::clicked,
@@ -780,6 +786,13 @@ bool TCatalogueEditorForm::SaveTo(const QString& fileName)
     ShowAll();
     Q_EMIT Saved(fileName);
     return true;
+}
+
+void TCatalogueEditorForm::OpenButtonClick(QObject* /*Sender*/)
+{
+    const QString fileName = AskCatalogueFileName ? AskCatalogueFileName(this) : QString();
+    if (!fileName.isEmpty())
+        EditCatalogueFile(mainForm_, fileName);
 }
 
 void TCatalogueEditorForm::SaveButtonClick(QObject* /*Sender*/)

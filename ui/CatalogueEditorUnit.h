@@ -4,7 +4,7 @@
 // open, one per file. It belongs to the main window, and fits the screen as the other windows do.
 //
 //   layout      CatalogueEditorUnit.ui: the Terms and Formats pages, the reader's message under
-//               them, Save, Save As…, Use in Main Window, Add to Compare and Close
+//               them, Open…, Save, Save As…, Use in Main Window, Add to Compare and Close
 //   state       one TCatalogueEdit (catalogue/CatalogueEdit.h) and the undo stack of its
 //               documents; nothing is written but by Save and Save As…
 //   work        the terms form is made from the table of keys (catalogue/CatalogueKeys.h): a field
@@ -63,6 +63,7 @@ public:
     // it is saved.
     bool IsModified() const;
 
+    void OpenButtonClick(QObject* Sender);
     void SaveButtonClick(QObject* Sender);
     void SaveAsButtonClick(QObject* Sender);
     void UseInMainWindowButtonClick(QObject* Sender);
@@ -85,6 +86,9 @@ public:
     // The file to save a catalogue as, or an empty text when the user cancels. Tests replace
     // it; the program asks with a file dialog suggesting `name`.
     std::function<QString(QWidget* parent, const QString& name)> AskSaveFileName;
+    // The catalogue file Open… edits, or an empty text when the user cancels. Tests replace it;
+    // the program asks with a file dialog that starts in the folder of the file edited.
+    std::function<QString(QWidget* parent)> AskCatalogueFileName;
 
     // Shows `document` as the catalogue: what the undo stack's commands do.
     void ShowDocument(const TIniDocument& document);

@@ -423,6 +423,41 @@ private Q_SLOTS:
                                         : KeptCatalogue);
         }
     }
+    // Open… edits any file in an editor of its own, also one the reader refuses: the editor
+    // opens on the refused value with the reader's message, for the user to mend it.
+    void openEditsARefusedFileOnItsRefusedValue()
+    {
+        const QString file = dir_.Place(QStringLiteral("kept.ini"), KeptCatalogue);
+        TCatalogueEditorForm* editor = Edit(file);
+        QVERIFY(editor);
+        QVERIFY(ActivateWindow(editor));
+        const QString refused =
+            dir_.Place(QStringLiteral("refused.ini"),
+                       QByteArray(KeptCatalogue).replace("Notes=", "DistributionRate=60\nNotes="));
+        QStringList asked;
+        editor->AskCatalogueFileName = [&](QWidget* parent) {
+            asked << parent->objectName();
+            return refused;
+        };
+        // A button's mnemonic clicks it a moment later.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+        QVERIFY(QTest::qWaitFor([&] { return !asked.isEmpty(); }));
+        QCOMPARE(asked, QStringList{editor->objectName()});
+        TCatalogueEditorForm* opened = Editor();
+        QVERIFY(opened && opened != editor);
+        QCOMPARE(opened->FileName(), refused);
+        QVERIFY(ActivateWindow(opened));
+        QCOMPARE(opened->focusWidget(), Control("GeneralDistributionRateEdit", opened));
+        QCOMPARE(Text("GeneralDistributionRateEdit", opened), QStringLiteral("60"));
+        QVERIFY(Marked(Control("GeneralDistributionRateEdit", opened)));
+        QCOMPARE(Control<QLabel>("ProblemLabel", opened)->text(),
+                 QStringLiteral(
+                     "The catalogue file %1 has DistributionRate=60 in [General]: DistributionRate must be "
+                     "a decimal fraction from 0 up to but not including 1.")
+                     .arg(refused));
+        QVERIFY(!opened->IsModified());
+        QCOMPARE(ReadAll(file), KeptCatalogue);
+    }
     // A cell's text typed and not yet taken is taken before the catalogue is saved or the
     // window closed: Ctrl+S saves it, closing asks about it; while the cell is edited, a change
     // of the catalogue elsewhere leaves the text typed as it is.
