@@ -613,8 +613,11 @@ void TCompareForm::ShowTableMenu(const QPoint& position)
         menu.addSeparator();
         // The file of the row's catalogue, and of the one compared with.
         const TCompareSources& shown = model_->Sources();
+        // The second by another letter, which its key then reaches at once.
         const auto addEdit = [&](const QString& service, const QString& file) {
-            QAction* edit = menu.addAction(QStringLiteral("&Edit %1").arg(MnemonicFree(service)));
+            const bool first = !menu.findChild<QAction*>(QStringLiteral("EditCatalogueFileAction"));
+            QAction* edit = menu.addAction(
+                (first ? QStringLiteral("&Edit %1") : QStringLiteral("E&dit %1")).arg(MnemonicFree(service)));
             edit->setObjectName(QStringLiteral("EditCatalogueFileAction"));
             edit->setData(file);
             connect(edit, &QAction::triggered, this, [this, edit, file] {

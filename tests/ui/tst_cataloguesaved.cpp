@@ -176,7 +176,8 @@ private Q_SLOTS:
         QTest::newRow("an added one") << TShownAs::Added << "&Edit Shop"
                                       << "shop.ini" << 0 << QStringList{"$5.00", "$02.00", "$15.00"}
                                       << int(TCompareModel::BaseColumn) << "$06.00";
-        QTest::newRow("the one compared with") << TShownAs::ComparedWith << "&Edit Shop"
+        // The second entry of its kind, by another letter.
+        QTest::newRow("the one compared with") << TShownAs::ComparedWith << "E&dit Shop"
                                                << "shop.ini" << 0 << QStringList{"$5.00", "$02.00", "$15.00"}
                                                << int(TCompareModel::OtherYouColumn) << "$01.20";
     }
