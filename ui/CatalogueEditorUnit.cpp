@@ -644,19 +644,17 @@ bool TCatalogueEditorForm::eventFilter(QObject* watched, QEvent* event)
         }
         return TForm::eventFilter(watched, event);
     }
+    // The window's Undo and Redo, not the field's own, in every field.
+    if (event->type() == QEvent::ShortcutOverride && IsUndoOrRedo(static_cast<QKeyEvent*>(event))) {
+        event->ignore();
+        return true;
+    }
     if (watched == ui->PrintCostPagesEdit) {
         if (event->type() == QEvent::FocusOut && ui->PrintCostPagesEdit->isModified())
             Application->Dispatch(watched, [this] { TakePrintCostPages(); });
         return TForm::eventFilter(watched, event);
     }
     switch (event->type()) {
-    case QEvent::ShortcutOverride:
-        // The window's Undo and Redo, not the field's own.
-        if (IsUndoOrRedo(static_cast<QKeyEvent*>(event))) {
-            event->ignore();
-            return true;
-        }
-        break;
     case QEvent::FocusIn:
         for (const TField& field : fields_) {
             if (field.Edit == watched)
@@ -808,8 +806,12 @@ void TCatalogueEditorForm::SaveAsButtonClick(QObject* /*Sender*/)
 void TCatalogueEditorForm::UseInMainWindowButtonClick(QObject* /*Sender*/)
 {
     TakeCell();
-    if (!IsModified())
-        mainForm_->OpenCatalogueFile(edit_.FileName());
+    if (IsModified())
+        return;
+    mainForm_->OpenCatalogueFile(edit_.FileName());
+    // Where the catalogue now shows, which the editor may cover.
+    mainForm_->raise();
+    mainForm_->activateWindow();
 }
 
 void TCatalogueEditorForm::AddToCompareButtonClick(QObject* /*Sender*/)

@@ -354,6 +354,9 @@ private Q_SLOTS:
         QVERIFY(ActivateWindow(editor));
         Click("UseInMainWindowButton", editor);
         QCOMPARE(MainForm->CatalogueFile(), file);
+        // Brought up, where the catalogue shows; a compositor decides that itself.
+        if (WindowSystemActivates())
+            QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == MainForm; }));
         QCOMPARE(Text("Edit1"), QStringLiteral("Pocket"));
         QCOMPARE(Text("Edit7"), QStringLiteral("$3.20"));
 
@@ -545,6 +548,14 @@ private Q_SLOTS:
         TypeInCell(editor, 0, QStringLiteral("BasePrice"), QStringLiteral("5"));
         Click("AddFormatButton", editor);
         const QStringList changed{"Shop Two", "2", "5", "Catalogue Editor - kept.ini*"};
+        QCOMPARE(state(), changed);
+
+        // In the Print Cost page count too, which is no part of the catalogue.
+        QLineEdit* pages = Control("PrintCostPagesEdit", editor);
+        pages->setFocus();
+        QTest::keyClick(pages, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(state(), (QStringList{"Shop Two", "1", "5", "Catalogue Editor - kept.ini*"}));
+        QTest::keyClick(pages, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(state(), changed);
 
         // In a field, whose own undo would only change its text.
