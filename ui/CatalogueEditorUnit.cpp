@@ -28,9 +28,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStyle>
+#include <QTimer>
 #include <QUndoCommand>
 #include <QUndoStack>
 
@@ -834,8 +836,15 @@ void TCatalogueEditorForm::AddChannelButtonClick(QObject* /*Sender*/)
         const QString section = SectionName(TKeySection::Channel, edit_.ChannelCount());
         for (const TField& field : fields_) {
             if (field.Section == section) {
-                field.Edit->setFocus(Qt::OtherFocusReason);
-                ui->TermsScrollArea->ensureWidgetVisible(field.Edit);
+                // Once the new row shows and the form is laid out with it: the layout shows a
+                // widget added, and the scroll area sizes the form, at their next events.
+                const QPointer<QLineEdit> edit = field.Edit;
+                QTimer::singleShot(0, this, [this, edit] {
+                    if (!edit)
+                        return;
+                    edit->setFocus(Qt::OtherFocusReason);
+                    ui->TermsScrollArea->ensureWidgetVisible(edit);
+                });
                 break;
             }
         }

@@ -25,6 +25,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
@@ -460,6 +462,25 @@ private Q_SLOTS:
                      .arg(refused));
         QVERIFY(!opened->IsModified());
         QCOMPARE(ReadAll(file), KeptCatalogue);
+    }
+    // Add Channel puts the keyboard on the new channel's name, scrolled into view.
+    void aNewChannelIsScrolledIntoView()
+    {
+        TCatalogueEditorForm* editor = Edit(dir_.Place(QStringLiteral("kept.ini"), KeptCatalogue));
+        QVERIFY(editor);
+        QVERIFY(ActivateWindow(editor));
+        editor->resize(editor->width(), 360);
+        auto* area = editor->findChild<QScrollArea*>(QStringLiteral("TermsScrollArea"));
+        QVERIFY(QTest::qWaitFor([&] { return area->verticalScrollBar()->maximum() > 0; }));
+        area->verticalScrollBar()->setValue(0);
+        Click("AddChannelButton", editor);
+        QLineEdit* name = Control("Channel1NameEdit", editor);
+        const auto shown = [&] {
+            return editor->focusWidget() == name
+                   && area->viewport()->rect().contains(
+                       QRect(name->mapTo(area->viewport(), QPoint(0, 0)), name->size()));
+        };
+        QVERIFY(QTest::qWaitFor(shown));
     }
     // A cell's text typed and not yet taken is taken before the catalogue is saved or the
     // window closed: Ctrl+S saves it, closing asks about it; while the cell is edited, a change
