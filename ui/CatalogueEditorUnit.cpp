@@ -369,7 +369,7 @@ QLineEdit* TCatalogueEditorForm::NewField(QWidget* parent, const TCatalogueKey& 
     edit->setPlaceholderText(KeyAllowedHint(key, edit_, section));
     edit->setText(edit_.Text(section, KeyName(key)));
     edit->setCursorPosition(0);
-    SetPlainToolTip(edit, KeyWhatOf(key));
+    SetPlainToolTip(edit, KeyTip(KeyWhatOf(key), key));
     edit->installEventFilter(this);
     connect(edit, &QLineEdit::textEdited, this, [this, edit] {
         Application->Dispatch(edit, [this, edit] {
@@ -523,7 +523,7 @@ void TCatalogueEditorForm::ShowMarks()
     for (const TField& field : fields_) {
         ShowFieldProblem(field.Edit,
                          edit_.ProblemOf(field.Section, field.Key, field.Edit->text(), FormatSettings),
-                         KeyWhatOf(*field.Entry));
+                         KeyTip(KeyWhatOf(*field.Entry), *field.Entry));
         const QString hint = KeyAllowedHint(*field.Entry, edit_, field.Section);
         if (field.Edit->placeholderText() != hint)
             field.Edit->setPlaceholderText(hint);

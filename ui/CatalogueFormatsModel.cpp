@@ -301,7 +301,22 @@ QString TCatalogueFormatsModel::CellWhat(const QModelIndex& index) const
     const TFormatColumn& column = ColumnAt(index.column());
     if (!column.Key)
         return FormatColumnCaption(column);
-    return FormatColumnCaption(column) + QStringLiteral(": ") + KeyWhatOf(*column.Key, column.Band);
+    return KeyTip(FormatColumnCaption(column) + QStringLiteral(": ") + KeyWhatOf(*column.Key, column.Band),
+                  *column.Key);
+}
+
+QString KeyWhenEmpty(const TCatalogueKey& key)
+{
+    const std::u16string_view empty = !key.Default.empty() ? key.Default : key.Absent;
+    if (empty.empty())
+        return {};
+    return QStringLiteral("when empty: ") + QString::fromStdU16String(std::u16string(empty));
+}
+
+QString KeyTip(const QString& what, const TCatalogueKey& key)
+{
+    const QString empty = KeyWhenEmpty(key);
+    return empty.isEmpty() ? what : what + QStringLiteral("; ") + empty;
 }
 
 QVariant TCatalogueFormatsModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -383,11 +398,15 @@ void TCatalogueCellDelegate::setEditorData(QWidget* editor, const QModelIndex& i
 void TCatalogueCellDelegate::TakeOpenEditor()
 {
     // The view hides an editor it has closed, and deletes it later.
-    if (QLineEdit* editor = open_; editor && editor->isVisible()) {
-        open_.clear();
-        Q_EMIT commitData(editor);
+    const QPointer<QLineEdit> editor = open_;
+    if (!editor || !editor->isVisible())
+        return;
+    open_.clear();
+    Q_EMIT commitData(editor);
+    // The text taken may have put a band more or less in use, and the view has let go of its
+    // editors with the columns.
+    if (editor && editor->isVisible())
         Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
-    }
 }
 
 } // namespace vopra

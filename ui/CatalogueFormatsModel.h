@@ -130,4 +130,10 @@ private:
     mutable QPointer<QLineEdit> open_;
 };
 
+// What a key's field or cell left empty counts as, for its tooltip: "when empty: 100", "when
+// empty: no tax"; empty where the table says nothing of it.
+QString KeyWhenEmpty(const TCatalogueKey& key);
+// A field's or cell's tooltip: what its key is, and what it counts as left empty.
+QString KeyTip(const QString& what, const TCatalogueKey& key);
+
 } // namespace vopra

@@ -698,7 +698,8 @@ private Q_SLOTS:
                                       + problem->text().toHtmlEscaped() + QStringLiteral("</p>"));
         QTest::keyClick(cell, Qt::Key_Backspace);
         Keys(cell, QStringLiteral("0.02"));
-        QCOMPARE(cell->toolTip(), QStringLiteral("Price Per Page: the price of each page more"));
+        QCOMPARE(cell->toolTip(),
+                 QStringLiteral("Price Per Page: the price of each page more; when empty: 0"));
     }
     // The terms form follows the table of keys: a field for each key of [General] but the
     // formats' count, named after it, in the table's order for Tab, then the channels' fields;
@@ -746,12 +747,18 @@ private Q_SLOTS:
         for (const TSpokenField& expected :
              {TSpokenField{"GeneralDistributionRateEdit", "Distribution Rate",
                            "a decimal fraction from 0 up to but not including 1",
-                           "distribution's share of the net price"},
+                           "distribution's share of the net price; when empty: 0.5"},
               TSpokenField{"GeneralMinPagesEdit", "Fewest Pages", "a whole number from 1 to 100000",
-                           "the fewest pages of the Number of Pages field"},
+                           "the fewest pages of the Number of Pages field; when empty: 100"},
+              // What an empty field counts as, where that is no value.
+              TSpokenField{
+                  "GeneralSalesTaxEdit", "Sales Tax",
+                  "a decimal fraction from 0 up to but not including 1, such as 0.07 for a tax of 7 %",
+                  "the rate of a sales tax that the sale price includes; when empty: no tax"},
               TSpokenField{"Channel1LowPriceDistributionRateEdit", "Channel 1: Low-Price Distribution Rate",
                            "a decimal fraction from the distribution rate 0.3 up to but not including 1",
-                           "the channel's distribution's share of a net price below LowPriceBelow"}}) {
+                           "the channel's distribution's share of a net price below LowPriceBelow; "
+                           "when empty: no low-price band, whatever [General] states"}}) {
             QLineEdit* edit = Control(expected.name, editor);
             QCOMPARE(spoken(edit), expected.caption);
             QCOMPARE(edit->placeholderText(), expected.hint);
