@@ -463,6 +463,27 @@ private Q_SLOTS:
         QVERIFY(!opened->IsModified());
         QCOMPARE(ReadAll(file), KeptCatalogue);
     }
+    // A count of formats far above the sections the file holds: the rows are the count, the
+    // formats without a section empty, a band in use in the last one shown with the one more.
+    void aHugeFormatCountShowsItsFewSections()
+    {
+        const QByteArray huge = "[General]\nBookCount=20000000\n"
+                                "[Book0]\nQuality=Standard\nBasePrice=4.5\nPricePerPage=0.012\n"
+                                "[Book19999999]\nQuality=Premium\nBasePrice=6\nPricePerPage=0.02\n"
+                                "Band1From=300\nBand1BasePrice=5\nBand1PricePerPage=0.01\n";
+        TCatalogueEditorForm* editor = Edit(dir_.Place(QStringLiteral("huge.ini"), huge));
+        QVERIFY(editor);
+        QCOMPARE(Formats(editor)->rowCount(), 20000000);
+        QCOMPARE(Formats(editor)->ShownBands(), 2);
+        QCOMPARE(Cell(editor, 0, QStringLiteral("BasePrice")), QStringLiteral("4.5"));
+        QCOMPARE(Cell(editor, 1, QStringLiteral("BasePrice")), QString());
+        QCOMPARE(Cell(editor, 19999999, QStringLiteral("Quality")), QStringLiteral("Premium"));
+        QCOMPARE(Cell(editor, 19999999, QStringLiteral("Band1From")), QStringLiteral("300"));
+        QVERIFY(ActivateWindow(editor));
+        TypeInCell(editor, 19999999, QStringLiteral("Band2From"), QStringLiteral("400"));
+        QCOMPARE(Formats(editor)->ShownBands(), 3);
+        QCOMPARE(Cell(editor, 19999999, QStringLiteral("Band2From")), QStringLiteral("400"));
+    }
     // Add Channel puts the keyboard on the new channel's name, scrolled into view.
     void aNewChannelIsScrolledIntoView()
     {
