@@ -321,6 +321,8 @@ TCatalogueEditorForm::TCatalogueEditorForm(TMainForm* mainForm, TCatalogueEdit e
     // Closing the main window ends the program: unsaved changes are asked about first.
     mainForm->installEventFilter(this);
 
+    if (!isNew_)
+        NoteFileAsRead();
     ShowAll();
     // On the value the reader refuses, where there is one; else on the first field.
     const std::optional<TCatalogueProblem> problem = edit_.Problem(FormatSettings);
@@ -728,6 +730,13 @@ bool TCatalogueEditorForm::FocusProblem(const TCatalogueProblem& problem)
     return false;
 }
 
+void TCatalogueEditorForm::NoteFileAsRead()
+{
+    const QFileInfo info(edit_.FileName());
+    readSize_ = info.size();
+    readTime_ = info.lastModified();
+}
+
 void TCatalogueEditorForm::TakeCell()
 {
     delegate_->TakeOpenEditor();
@@ -760,6 +769,29 @@ bool TCatalogueEditorForm::SaveTo(const QString& fileName)
         FocusProblem(*problem);
         throw ECatalogueError(problem->Message);
     }
+    // One editor a file: saved here, the other's catalogue would be lost on its next save.
+    for (TCatalogueEditorForm* open :
+         mainForm_->findChildren<TCatalogueEditorForm*>(Qt::FindDirectChildrenOnly)) {
+        if (open != this && !open->FileName().isEmpty() && SameFile(open->FileName(), fileName)) {
+            open->Open();
+            throw ECatalogueError(
+                QStringLiteral("%1 is open in another Catalogue Editor, shown now. Save it there, or close "
+                               "that editor first.")
+                    .arg(ShownFileName(fileName)));
+        }
+    }
+    // Changed by another program since it was read here: overwritten only when the user says so.
+    if (!isNew_ && SameFile(fileName, edit_.FileName())) {
+        const QFileInfo now(fileName);
+        if (now.exists() && (now.size() != readSize_ || now.lastModified() != readTime_)
+            && AskQuestion(
+                   this, EditorCaption,
+                   QStringLiteral("%1 has changed since it was read. Overwrite it with this catalogue?")
+                       .arg(ShownFileName(fileName)),
+                   {QStringLiteral("Overwrite"), QStringLiteral("Cancel")})
+                   != 0)
+            return false;
+    }
     QString refusal;
     if (const QString why = WhyNotWritable(fileName); !why.isEmpty()) {
         refusal = QStringLiteral("You may not write %1: %2.").arg(ShownFileName(fileName), why);
@@ -780,6 +812,7 @@ bool TCatalogueEditorForm::SaveTo(const QString& fileName)
     }
     edit_.SetFileName(fileName);
     isNew_ = false;
+    NoteFileAsRead();
     undo_->setClean();
     // Typing on is a change of the catalogue saved.
     ++typingRound_;

@@ -22,6 +22,7 @@
 #include "catalogue/CatalogueEdit.h"
 #include "platform/widgets/Application.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -136,6 +137,8 @@ private:
     // The window's field or cell of the reader's refusal, given the focus; false where none shows
     // its key.
     bool FocusProblem(const TCatalogueProblem& problem);
+    // Keeps the file's size and time as read or written, to tell whether it has changed since.
+    void NoteFileAsRead();
     // Takes the text typed in a cell whose editor is still open, as Enter would.
     void TakeCell();
     // Writes the catalogue to `fileName`; false where the user cancelled.
@@ -169,6 +172,8 @@ private:
     QString focusedSection_;
     // The reader's message of the text being typed in a cell, shown under the form meanwhile.
     std::optional<TCatalogueProblem> typedProblem_;
+    qint64 readSize_ = -1;
+    QDateTime readTime_;
 };
 
 // The editor of the catalogue file `fileName`: the one open for it already, brought to the front,

@@ -484,6 +484,57 @@ private Q_SLOTS:
         QCOMPARE(Formats(editor)->ShownBands(), 3);
         QCOMPARE(Cell(editor, 19999999, QStringLiteral("Band2From")), QStringLiteral("400"));
     }
+    // One editor a file, after Save As too: saving onto the file another editor holds brings
+    // that one up and is refused; a file changed since it was read is overwritten only when the
+    // user says so.
+    void aFileIsSavedByOneEditorAsItWasRead()
+    {
+        const QString store = dir_.Place(QStringLiteral("store.ini"), KeptCatalogue);
+        const QString other = dir_.Place(QStringLiteral("other.ini"), KeptCatalogue);
+        TCatalogueEditorForm* storeEditor = Edit(store);
+        TCatalogueEditorForm* editor = Edit(other);
+        QVERIFY(storeEditor && editor && storeEditor != editor);
+        QVERIFY(ActivateWindow(editor));
+        editor->AskSaveFileName = [&](QWidget*, const QString&) { return store; };
+        Click("SaveAsButton", editor);
+        QCOMPARE(closer_->seen.size(), 1);
+        QCOMPARE(closer_->seen.front().text,
+                 store
+                     + QStringLiteral(" is open in another Catalogue Editor, shown now. Save it there, or "
+                                      "close that editor first."));
+        QCOMPARE(editor->FileName(), other);
+        QCOMPARE(ReadAll(store), KeptCatalogue);
+
+        // Changed by another program meanwhile.
+        const QByteArray changed = QByteArray(KeptCatalogue).replace("=Shop\n", "=Shop of April\n");
+        dir_.Place(QStringLiteral("store.ini"), changed);
+        QFile touched(store);
+        QVERIFY(touched.open(QIODevice::ReadWrite));
+        QVERIFY(
+            touched.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+        touched.close();
+        QVERIFY(ActivateWindow(storeEditor));
+        Type(storeEditor, "GeneralServiceEdit", QStringLiteral("Mine"));
+        closer_->seen.clear();
+        closer_->answer = QStringLiteral("Cancel");
+        QTest::keyClick(Control("GeneralServiceEdit", storeEditor), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(closer_->seen.size(), 1);
+        QCOMPARE(closer_->seen.front().text,
+                 store + QStringLiteral(" has changed since it was read. Overwrite it with this catalogue?"));
+        QCOMPARE(ReadAll(store), changed);
+        QVERIFY(storeEditor->IsModified());
+        closer_->answer = QStringLiteral("Overwrite");
+        QVERIFY(ActivateWindow(storeEditor));
+        QTest::keyClick(Control("GeneralServiceEdit", storeEditor), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(ReadAll(store), QByteArray(KeptCatalogue).replace("=Shop\n", "=Mine\n"));
+        // Saved, it is the file as read again.
+        closer_->seen.clear();
+        QVERIFY(ActivateWindow(storeEditor));
+        Type(storeEditor, "GeneralServiceEdit", QStringLiteral("Mine Two"));
+        QTest::keyClick(Control("GeneralServiceEdit", storeEditor), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(closer_->seen.isEmpty());
+        QCOMPARE(ReadAll(store), QByteArray(KeptCatalogue).replace("=Shop\n", "=Mine Two\n"));
+    }
     // Add Channel puts the keyboard on the new channel's name, scrolled into view.
     void aNewChannelIsScrolledIntoView()
     {
