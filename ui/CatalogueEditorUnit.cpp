@@ -29,9 +29,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStyle>
+#include <QTimer>
 #include <QUndoCommand>
 #include <QUndoStack>
 
@@ -147,6 +149,11 @@ TCatalogueEditorForm::TCatalogueEditorForm(TMainForm* mainForm, TCatalogueEdit e
                                 isNew_ ? ExampleCataloguesFolder()
                                        : QFileInfo(edit_.FileName()).absolutePath());
       }),
+      AskCatalogueFileName([this](QWidget* parent) {
+          return AskCatalogueFileByDialog(parent, QStringLiteral("Edit Catalogue"),
+                                          isNew_ ? ExampleCataloguesFolder()
+                                                 : QFileInfo(edit_.FileName()).absolutePath());
+      }),
       ui(std::make_unique<Ui::TCatalogueEditorForm>()),
       mainForm_(mainForm),
       edit_(std::move(edit)),
@@ -207,6 +214,7 @@ TCatalogueEditorForm::TCatalogueEditorForm(TMainForm* mainForm, TCatalogueEdit e
     Bind(this, ui->PrintCostPagesEdit, &QLineEdit::returnPressed,
          &TCatalogueEditorForm::PrintCostPagesEditEnter);
 
+    Bind(this, ui->OpenButton, &QPushButton::clicked, &TCatalogueEditorForm::OpenButtonClick);
     Bind(this, ui->SaveButton, &QPushButton::clicked, &TCatalogueEditorForm::SaveButtonClick);
     Bind(this, ui->SaveAsButton, &QPushButton::clicked, &TCatalogueEditorForm::SaveAsButtonClick);
     Bind(this, ui->UseInMainWindowButton, &QPushButton::clicked,
@@ -263,6 +271,8 @@ TCatalogueEditorForm::TCatalogueEditorForm(TMainForm* mainForm, TCatalogueEdit e
     // Closing the main window ends the program: unsaved changes are asked about first.
     mainForm->installEventFilter(this);
 
+    if (!isNew_)
+        NoteFileAsRead();
     ShowAll();
     // On the value the reader refuses, where there is one; else on the first field.
     const std::optional<TCatalogueProblem> problem = edit_.Problem(FormatSettings);
@@ -311,7 +321,7 @@ QLineEdit* TCatalogueEditorForm::NewField(QWidget* parent, const TCatalogueKey& 
     edit->setPlaceholderText(KeyAllowedHint(key, edit_, section));
     edit->setText(edit_.Text(section, KeyName(key)));
     edit->setCursorPosition(0);
-    SetPlainToolTip(edit, KeyWhatOf(key));
+    SetPlainToolTip(edit, KeyTip(KeyWhatOf(key), key));
     edit->installEventFilter(this);
     connect(edit, &QLineEdit::textEdited, this, [this, edit] {
         Application->Dispatch(edit, [this, edit] {
@@ -465,7 +475,7 @@ void TCatalogueEditorForm::ShowMarks()
     for (const TField& field : fields_) {
         ShowFieldProblem(field.Edit,
                          edit_.ProblemOf(field.Section, field.Key, field.Edit->text(), FormatSettings),
-                         KeyWhatOf(*field.Entry));
+                         KeyTip(KeyWhatOf(*field.Entry), *field.Entry));
         const QString hint = KeyAllowedHint(*field.Entry, edit_, field.Section);
         if (field.Edit->placeholderText() != hint)
             field.Edit->setPlaceholderText(hint);
@@ -541,7 +551,8 @@ void TCatalogueEditorForm::CellEdited(int row, const QString& key, const QString
 void TCatalogueEditorForm::CellTyping(QLineEdit* editor, const QModelIndex& index)
 {
     typedProblem_ = model_->ProblemOf(index, editor->text());
-    ShowFieldProblem(editor, typedProblem_, model_->data(index, Qt::ToolTipRole).toString());
+    // About the text typed, not the one the cell holds until it is taken.
+    ShowFieldProblem(editor, typedProblem_, model_->CellWhat(index));
     ShowProblem();
 }
 
@@ -574,6 +585,8 @@ bool TCatalogueEditorForm::eventFilter(QObject* watched, QEvent* event)
     if (watched == mainForm_) {
         // The program ends with the main window: an editor with unsaved changes asks first, and
         // Cancel keeps both windows.
+        if (event->type() == QEvent::Close)
+            TakeCell();
         if (event->type() == QEvent::Close && IsModified()) {
             Open();
             bool close = false;
@@ -585,19 +598,17 @@ bool TCatalogueEditorForm::eventFilter(QObject* watched, QEvent* event)
         }
         return TForm::eventFilter(watched, event);
     }
+    // The window's Undo and Redo, not the field's own, in every field.
+    if (event->type() == QEvent::ShortcutOverride && IsUndoOrRedo(static_cast<QKeyEvent*>(event))) {
+        event->ignore();
+        return true;
+    }
     if (watched == ui->PrintCostPagesEdit) {
         if (event->type() == QEvent::FocusOut && ui->PrintCostPagesEdit->isModified())
             Application->Dispatch(watched, [this] { TakePrintCostPages(); });
         return TForm::eventFilter(watched, event);
     }
     switch (event->type()) {
-    case QEvent::ShortcutOverride:
-        // The window's Undo and Redo, not the field's own.
-        if (IsUndoOrRedo(static_cast<QKeyEvent*>(event))) {
-            event->ignore();
-            return true;
-        }
-        break;
     case QEvent::FocusIn:
         for (const TField& field : fields_) {
             if (field.Edit == watched)
@@ -629,6 +640,7 @@ void TCatalogueEditorForm::closeEvent(QCloseEvent* event)
 
 bool TCatalogueEditorForm::MayClose()
 {
+    TakeCell();
     if (!IsModified())
         return true;
     const QString name = isNew_ ? UntitledName : QFileInfo(edit_.FileName()).fileName();
@@ -665,13 +677,27 @@ bool TCatalogueEditorForm::FocusProblem(const TCatalogueProblem& problem)
     return false;
 }
 
+void TCatalogueEditorForm::NoteFileAsRead()
+{
+    const QFileInfo info(edit_.FileName());
+    readSize_ = info.size();
+    readTime_ = info.lastModified();
+}
+
+void TCatalogueEditorForm::TakeCell()
+{
+    delegate_->TakeOpenEditor();
+}
+
 bool TCatalogueEditorForm::Save()
 {
+    TakeCell();
     return isNew_ ? SaveAs() : SaveTo(edit_.FileName());
 }
 
 bool TCatalogueEditorForm::SaveAs()
 {
+    TakeCell();
     if (const std::optional<TCatalogueProblem> problem = edit_.Problem(FormatSettings)) {
         FocusProblem(*problem);
         throw ECatalogueError(problem->Message);
@@ -689,6 +715,29 @@ bool TCatalogueEditorForm::SaveTo(const QString& fileName)
     if (const std::optional<TCatalogueProblem> problem = edit_.Problem(FormatSettings)) {
         FocusProblem(*problem);
         throw ECatalogueError(problem->Message);
+    }
+    // One editor a file: saved here, the other's catalogue would be lost on its next save.
+    for (TCatalogueEditorForm* open :
+         mainForm_->findChildren<TCatalogueEditorForm*>(Qt::FindDirectChildrenOnly)) {
+        if (open != this && !open->FileName().isEmpty() && SameFile(open->FileName(), fileName)) {
+            open->Open();
+            throw ECatalogueError(
+                QStringLiteral("%1 is open in another Catalogue Editor, shown now. Save it there, or close "
+                               "that editor first.")
+                    .arg(ShownFileName(fileName)));
+        }
+    }
+    // Changed by another program since it was read here: overwritten only when the user says so.
+    if (!isNew_ && SameFile(fileName, edit_.FileName())) {
+        const QFileInfo now(fileName);
+        if (now.exists() && (now.size() != readSize_ || now.lastModified() != readTime_)
+            && AskQuestion(
+                   this, EditorCaption,
+                   QStringLiteral("%1 has changed since it was read. Overwrite it with this catalogue?")
+                       .arg(ShownFileName(fileName)),
+                   {QStringLiteral("Overwrite"), QStringLiteral("Cancel")})
+                   != 0)
+            return false;
     }
     QString refusal = SaveRefusal(fileName);
     if (refusal.isEmpty()) {
@@ -708,12 +757,20 @@ bool TCatalogueEditorForm::SaveTo(const QString& fileName)
     }
     edit_.SetFileName(fileName);
     isNew_ = false;
+    NoteFileAsRead();
     undo_->setClean();
     // Typing on is a change of the catalogue saved.
     ++typingRound_;
     ShowAll();
     Q_EMIT Saved(fileName);
     return true;
+}
+
+void TCatalogueEditorForm::OpenButtonClick(QObject* /*Sender*/)
+{
+    const QString fileName = AskCatalogueFileName ? AskCatalogueFileName(this) : QString();
+    if (!fileName.isEmpty())
+        EditCatalogueFile(mainForm_, fileName);
 }
 
 void TCatalogueEditorForm::SaveButtonClick(QObject* /*Sender*/)
@@ -728,12 +785,18 @@ void TCatalogueEditorForm::SaveAsButtonClick(QObject* /*Sender*/)
 
 void TCatalogueEditorForm::UseInMainWindowButtonClick(QObject* /*Sender*/)
 {
-    if (!IsModified())
-        mainForm_->OpenCatalogueFile(edit_.FileName());
+    TakeCell();
+    if (IsModified())
+        return;
+    mainForm_->OpenCatalogueFile(edit_.FileName());
+    // Where the catalogue now shows, which the editor may cover.
+    mainForm_->raise();
+    mainForm_->activateWindow();
 }
 
 void TCatalogueEditorForm::AddToCompareButtonClick(QObject* /*Sender*/)
 {
+    TakeCell();
     if (!IsModified())
         mainForm_->AddCatalogueToCompare(edit_.FileName());
 }
@@ -751,8 +814,15 @@ void TCatalogueEditorForm::AddChannelButtonClick(QObject* /*Sender*/)
         const QString section = SectionName(TKeySection::Channel, edit_.ChannelCount());
         for (const TField& field : fields_) {
             if (field.Section == section) {
-                field.Edit->setFocus(Qt::OtherFocusReason);
-                ui->TermsScrollArea->ensureWidgetVisible(field.Edit);
+                // Once the new row shows and the form is laid out with it: the layout shows a
+                // widget added, and the scroll area sizes the form, at their next events.
+                const QPointer<QLineEdit> edit = field.Edit;
+                QTimer::singleShot(0, this, [this, edit] {
+                    if (!edit)
+                        return;
+                    edit->setFocus(Qt::OtherFocusReason);
+                    ui->TermsScrollArea->ensureWidgetVisible(edit);
+                });
                 break;
             }
         }

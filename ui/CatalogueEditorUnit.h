@@ -4,7 +4,7 @@
 // open, one per file. It belongs to the main window, and fits the screen as the other windows do.
 //
 //   layout      CatalogueEditorUnit.ui: the Terms and Formats pages, the reader's message under
-//               them, Save, Save As…, Use in Main Window, Add to Compare and Close
+//               them, Open…, Save, Save As…, Use in Main Window, Add to Compare and Close
 //   state       one TCatalogueEdit (catalogue/CatalogueEdit.h) and the undo stack of its
 //               documents; nothing is written but by Save and Save As…
 //   work        the terms form is made from the table of keys (catalogue/CatalogueKeys.h): a field
@@ -22,6 +22,7 @@
 #include "catalogue/CatalogueEdit.h"
 #include "platform/widgets/Application.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -66,6 +67,7 @@ public:
     // it is saved.
     bool IsModified() const;
 
+    void OpenButtonClick(QObject* Sender);
     void SaveButtonClick(QObject* Sender);
     void SaveAsButtonClick(QObject* Sender);
     void UseInMainWindowButtonClick(QObject* Sender);
@@ -88,6 +90,9 @@ public:
     // The file to save a catalogue as, or an empty text when the user cancels. Tests replace
     // it; the program asks with a file dialog suggesting `name`.
     std::function<QString(QWidget* parent, const QString& name)> AskSaveFileName;
+    // The catalogue file Open… edits, or an empty text when the user cancels. Tests replace it;
+    // the program asks with a file dialog that starts in the folder of the file edited.
+    std::function<QString(QWidget* parent)> AskCatalogueFileName;
 
     // Shows `document` as the catalogue: what the undo stack's commands do.
     void ShowDocument(const TIniDocument& document);
@@ -135,6 +140,10 @@ private:
     // The window's field or cell of the reader's refusal, given the focus; false where none shows
     // its key.
     bool FocusProblem(const TCatalogueProblem& problem);
+    // Keeps the file's size and time as read or written, to tell whether it has changed since.
+    void NoteFileAsRead();
+    // Takes the text typed in a cell whose editor is still open, as Enter would.
+    void TakeCell();
     // Writes the catalogue to `fileName`; false where the user cancelled.
     bool SaveTo(const QString& fileName);
     // Whether closing may go on: asks to save, discard or cancel while there are unsaved changes.
@@ -166,6 +175,8 @@ private:
     QString focusedSection_;
     // The reader's message of the text being typed in a cell, shown under the form meanwhile.
     std::optional<TCatalogueProblem> typedProblem_;
+    qint64 readSize_ = -1;
+    QDateTime readTime_;
 };
 
 // The editor of the catalogue file `fileName`: the one open for it already, brought to the front,

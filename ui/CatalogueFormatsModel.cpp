@@ -47,8 +47,20 @@ TCatalogueFormatsModel::TCatalogueFormatsModel(const TCatalogueEdit& edit, QObje
 int TCatalogueFormatsModel::BandsInUse() const
 {
     int used = 0;
-    for (qint32 row = 0, rows = edit_.FormatCount(); row < rows; ++row) {
-        const QString section = SectionName(TKeySection::Book, row);
+    // Over the formats' sections the file holds, not every format counted: a format without one
+    // has no band, and a count may be far above the sections written.
+    const QString stem = SectionStem(TKeySection::Book);
+    const qint32 rows = edit_.FormatCount();
+    for (const QString& held : edit_.Document().SectionNames()) {
+        if (!held.startsWith(stem, Qt::CaseInsensitive))
+            continue;
+        bool number = false;
+        const qint64 row = QStringView(held).mid(stem.size()).toLongLong(&number);
+        if (!number || row < 0 || row >= rows)
+            continue;
+        const QString section = SectionName(TKeySection::Book, qint32(row));
+        if (section.compare(held, Qt::CaseInsensitive) != 0)
+            continue;
         for (const QString& name : edit_.Document().KeyNames(section)) {
             // "Band<K>…": only a band above those found so far is looked at closely.
             if (name.size() <= BandStem.size() || !name.startsWith(BandStem, Qt::CaseInsensitive))
@@ -245,8 +257,7 @@ QVariant TCatalogueFormatsModel::data(const QModelIndex& index, int role) const
     case Qt::ToolTipRole: {
         if (const std::optional<TCatalogueProblem> problem = ProblemAt(index))
             return PlainToolTip(problem->Message);
-        return PlainToolTip(FormatColumnCaption(column) + QStringLiteral(": ")
-                            + KeyWhatOf(*column.Key, column.Band));
+        return PlainToolTip(CellWhat(index));
     }
     case Qt::DecorationRole:
         if (ProblemAt(index))
@@ -262,6 +273,29 @@ QVariant TCatalogueFormatsModel::data(const QModelIndex& index, int role) const
     }
     default: return {};
     }
+}
+
+QString TCatalogueFormatsModel::CellWhat(const QModelIndex& index) const
+{
+    const TFormatColumn& column = ColumnAt(index.column());
+    if (!column.Key)
+        return FormatColumnCaption(column);
+    return KeyTip(FormatColumnCaption(column) + QStringLiteral(": ") + KeyWhatOf(*column.Key, column.Band),
+                  *column.Key);
+}
+
+QString KeyWhenEmpty(const TCatalogueKey& key)
+{
+    const std::u16string_view empty = !key.Default.empty() ? key.Default : key.Absent;
+    if (empty.empty())
+        return {};
+    return QStringLiteral("when empty: ") + QString::fromStdU16String(std::u16string(empty));
+}
+
+QString KeyTip(const QString& what, const TCatalogueKey& key)
+{
+    const QString empty = KeyWhenEmpty(key);
+    return empty.isEmpty() ? what : what + QStringLiteral("; ") + empty;
 }
 
 QVariant TCatalogueFormatsModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -329,7 +363,29 @@ QWidget* TCatalogueCellDelegate::createEditor(QWidget* parent, const QStyleOptio
                 OnTyping(editor, cell);
         });
     }
+    open_ = editor;
     return editor;
+}
+
+void TCatalogueCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    if (const auto* line = qobject_cast<QLineEdit*>(editor); line && line->isModified())
+        return;
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void TCatalogueCellDelegate::TakeOpenEditor()
+{
+    // The view hides an editor it has closed, and deletes it later.
+    const QPointer<QLineEdit> editor = open_;
+    if (!editor || !editor->isVisible())
+        return;
+    open_.clear();
+    Q_EMIT commitData(editor);
+    // The text taken may have put a band more or less in use, and the view has let go of its
+    // editors with the columns.
+    if (editor && editor->isVisible())
+        Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 } // namespace vopra

@@ -17,6 +17,7 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QIcon>
+#include <QPointer>
 #include <QStyledItemDelegate>
 
 #include <functional>
@@ -64,6 +65,8 @@ public:
     std::optional<TCatalogueProblem> ProblemAt(const QModelIndex& index) const;
     // The same for `text` typed in the cell.
     std::optional<TCatalogueProblem> ProblemOf(const QModelIndex& index, const QString& text) const;
+    // What a cell's key is, as its tooltip says while its text is taken: "Base Price: …".
+    QString CellWhat(const QModelIndex& index) const;
     // What a cell is called to screen readers without its text: "Base Price, format 2".
     QString CellCaption(const QModelIndex& index) const;
 
@@ -105,9 +108,23 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     std::function<void(QLineEdit* editor, const QModelIndex& index)> OnTyping;
+    // Takes the text typed in the cell's editor open, as leaving it does, and closes it; nothing
+    // while no cell is edited.
+    void TakeOpenEditor();
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
+    // A text the user has typed stays as typed while the catalogue changes underneath.
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+
+private:
+    mutable QPointer<QLineEdit> open_;
 };
+
+// What a key's field or cell left empty counts as, for its tooltip: "when empty: 100", "when
+// empty: no tax"; empty where the table says nothing of it.
+QString KeyWhenEmpty(const TCatalogueKey& key);
+// A field's or cell's tooltip: what its key is, and what it counts as left empty.
+QString KeyTip(const QString& what, const TCatalogueKey& key);
 
 } // namespace vopra

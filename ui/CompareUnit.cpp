@@ -41,6 +41,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
+#include <tuple>
 
 namespace vopra {
 
@@ -589,8 +591,37 @@ bool TCompareForm::ShowsBeside(const QString& fileName) const
 
 void TCompareForm::CatalogueReread(const QString& fileName, const TCatalogue& catalogue)
 {
-    if (model_->CatalogueReread(fileName, catalogue))
-        ShowColumns();
+    // The current row and the selection stay on their catalogue's channel and format where the
+    // file read again still has them.
+    using TRowKey = std::tuple<int, int, qint32>;
+    const auto keyOf = [this](int row) {
+        const TSource source = model_->SourceAt(row);
+        return TRowKey{source.Catalogue, source.Channel, model_->FormatAt(row)};
+    };
+    QItemSelectionModel* selection = ui->FormatTable->selectionModel();
+    const QModelIndex current = ui->FormatTable->currentIndex();
+    const bool hasCurrent = current.isValid();
+    const TRowKey currentKey = hasCurrent ? keyOf(current.row()) : TRowKey{-1, -1, -1};
+    std::set<TRowKey> selected;
+    for (const QModelIndex& row : selection->selectedRows())
+        selected.insert(keyOf(row.row()));
+    if (!model_->CatalogueReread(fileName, catalogue))
+        return;
+    ShowColumns();
+    QItemSelection kept;
+    int currentRow = -1;
+    for (int row = 0, rows = model_->rowCount(); row < rows && (hasCurrent || !selected.empty()); ++row) {
+        const TRowKey key = keyOf(row);
+        if (selected.count(key) != 0)
+            kept.select(model_->index(row, 0), model_->index(row, model_->columnCount() - 1));
+        if (hasCurrent && key == currentKey)
+            currentRow = row;
+    }
+    if (currentRow >= 0)
+        selection->setCurrentIndex(
+            model_->index(currentRow, std::min(current.column(), model_->columnCount() - 1)),
+            QItemSelectionModel::NoUpdate);
+    selection->select(kept, QItemSelectionModel::ClearAndSelect);
 }
 
 void TCompareForm::RemoveCatalogue(int catalogue)
@@ -613,8 +644,11 @@ void TCompareForm::ShowTableMenu(const QPoint& position)
         menu.addSeparator();
         // The file of the row's catalogue, and of the one compared with.
         const TCompareSources& shown = model_->Sources();
+        // The second by another letter, which its key then reaches at once.
         const auto addEdit = [&](const QString& service, const QString& file) {
-            QAction* edit = menu.addAction(QStringLiteral("&Edit %1").arg(MnemonicFree(service)));
+            const bool first = !menu.findChild<QAction*>(QStringLiteral("EditCatalogueFileAction"));
+            QAction* edit = menu.addAction(
+                (first ? QStringLiteral("&Edit %1") : QStringLiteral("E&dit %1")).arg(MnemonicFree(service)));
             edit->setObjectName(QStringLiteral("EditCatalogueFileAction"));
             edit->setData(file);
             connect(edit, &QAction::triggered, this, [this, edit, file] {

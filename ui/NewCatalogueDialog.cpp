@@ -36,23 +36,40 @@ QLineEdit* FigureField(QWidget* parent, const char* name, const QString& sentenc
     return field;
 }
 
+// A field's name without its "Edit": the stem of its labels' names.
+QString FieldStem(const QWidget* field)
+{
+    QString name = field->objectName();
+    if (name.endsWith(u"Edit"))
+        name.chop(4);
+    return name;
+}
+
 // Words of a sentence beside its fields, the first of them the caption whose mnemonic reaches
-// `buddy`.
+// `buddy`, named after it ("StorePercentLabel").
 QLabel* Words(QWidget* parent, const QString& text, QWidget* buddy = nullptr)
 {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    if (buddy)
+    if (buddy) {
         label->setBuddy(buddy);
+        label->setObjectName(FieldStem(buddy) + QStringLiteral("Label"));
+    }
     return label;
 }
 
-// The sentence's words and fields in one line, in the order given.
+// The sentence's words and fields in one line, in the order given; words after a field that
+// are no caption are named after that field ("DiscountSuffixLabel").
 QHBoxLayout* Sentence(std::initializer_list<QWidget*> parts)
 {
     auto* line = new QHBoxLayout;
-    for (QWidget* part : parts)
+    const QWidget* previous = nullptr;
+    for (QWidget* part : parts) {
+        if (auto* label = qobject_cast<QLabel*>(part); label && label->objectName().isEmpty() && previous)
+            label->setObjectName(FieldStem(previous) + QStringLiteral("SuffixLabel"));
         line->addWidget(part);
+        previous = part;
+    }
     line->addStretch(1);
     return line;
 }
@@ -113,7 +130,7 @@ TNewCatalogueDialog::TNewCatalogueDialog(QWidget* parent) : QDialog(parent)
         lowPercent_->setPlaceholderText(QStringLiteral("50"));
         lowPrice_ =
             FigureField(page, "LowPriceEdit", QStringLiteral("below a price before any sales tax of"));
-        lowPrice_->setPlaceholderText(QStringLiteral("9%199").arg(point));
+        lowPrice_->setPlaceholderText(QStringLiteral("9") + point + QStringLiteral("99"));
         lines->addLayout(Sentence({Words(page, QStringLiteral("&and"), lowPercent_), lowPercent_,
                                    Words(page, QStringLiteral("% &below a price of"), lowPrice_), lowPrice_,
                                    Words(page, QStringLiteral("before any sales tax (optional)"))}));

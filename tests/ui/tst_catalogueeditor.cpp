@@ -27,6 +27,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
@@ -103,20 +105,29 @@ class TestCatalogueEditor : public MainWindowFixture {
     // editor opened by the first key, Enter to take it.
     void TypeInCell(TCatalogueEditorForm* editor, int row, const QString& key, const QString& text)
     {
+        const QPointer<QLineEdit> cellEditor = TypeInCellEditor(editor, row, key, text);
+        QVERIFY(cellEditor);
+        // The view takes the text and closes its editor once the key's event is done.
+        QTest::keyClick(cellEditor, Qt::Key_Return);
+        QVERIFY(QTest::qWaitFor([&] { return cellEditor.isNull(); }));
+    }
+    // The same, but the cell's editor left open with the text typed, not yet taken.
+    QLineEdit* TypeInCellEditor(TCatalogueEditorForm* editor, int row, const QString& key,
+                                const QString& text)
+    {
         editor->findChild<QTabWidget*>(QStringLiteral("EditorTabs"))
             ->setCurrentWidget(editor->findChild<QWidget*>(QStringLiteral("FormatsPage")));
         QTableView* table = Table(editor);
         table->setFocus();
         table->setCurrentIndex(Formats(editor)->index(row, Formats(editor)->ColumnOf(key)));
         QTest::keyClick(table, Qt::Key_F2);
-        const QPointer<QWidget> cellEditor = QApplication::focusWidget();
-        QVERIFY(cellEditor && cellEditor != table);
+        auto* cellEditor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (!cellEditor || cellEditor->parentWidget() != table->viewport())
+            return nullptr;
         QTest::keyClick(cellEditor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(cellEditor, Qt::Key_Delete);
         Keys(cellEditor, text);
-        // The view takes the text and closes its editor once the key's event is done.
-        QTest::keyClick(cellEditor, Qt::Key_Return);
-        QVERIFY(QTest::qWaitFor([&] { return cellEditor.isNull(); }));
+        return cellEditor;
     }
     QString Cell(TCatalogueEditorForm* editor, int row, const QString& key)
     {
@@ -347,6 +358,9 @@ private Q_SLOTS:
         QVERIFY(ActivateWindow(editor));
         Click("UseInMainWindowButton", editor);
         QCOMPARE(MainForm->CatalogueFile(), file);
+        // Brought up, where the catalogue shows; a compositor decides that itself.
+        if (WindowSystemActivates())
+            QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == MainForm; }));
         QCOMPARE(Text("Edit1"), QStringLiteral("Pocket"));
         QCOMPARE(Text("Edit7"), QStringLiteral("$3.20"));
 
@@ -416,6 +430,197 @@ private Q_SLOTS:
                                         : KeptCatalogue);
         }
     }
+    // Open… edits any file in an editor of its own, also one the reader refuses: the editor
+    // opens on the refused value with the reader's message, for the user to mend it.
+    void openEditsARefusedFileOnItsRefusedValue()
+    {
+        const QString file = dir_.Place(QStringLiteral("kept.ini"), KeptCatalogue);
+        TCatalogueEditorForm* editor = Edit(file);
+        QVERIFY(editor);
+        QVERIFY(ActivateWindow(editor));
+        const QString refused =
+            dir_.Place(QStringLiteral("refused.ini"),
+                       QByteArray(KeptCatalogue).replace("Notes=", "DistributionRate=60\nNotes="));
+        QStringList asked;
+        editor->AskCatalogueFileName = [&](QWidget* parent) {
+            asked << parent->objectName();
+            return refused;
+        };
+        // A button's mnemonic clicks it a moment later.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+        QVERIFY(QTest::qWaitFor([&] { return !asked.isEmpty(); }));
+        QCOMPARE(asked, QStringList{editor->objectName()});
+        TCatalogueEditorForm* opened = Editor();
+        QVERIFY(opened && opened != editor);
+        QCOMPARE(opened->FileName(), refused);
+        QVERIFY(ActivateWindow(opened));
+        QCOMPARE(opened->focusWidget(), Control("GeneralDistributionRateEdit", opened));
+        QCOMPARE(Text("GeneralDistributionRateEdit", opened), QStringLiteral("60"));
+        QVERIFY(Marked(Control("GeneralDistributionRateEdit", opened)));
+        QCOMPARE(Control<QLabel>("ProblemLabel", opened)->text(),
+                 QStringLiteral(
+                     "The catalogue file %1 has DistributionRate=60 in [General]: DistributionRate must be "
+                     "a decimal fraction from 0 up to but not including 1.")
+                     .arg(refused));
+        QVERIFY(!opened->IsModified());
+        QCOMPARE(ReadAll(file), KeptCatalogue);
+    }
+    // A count of formats far above the sections the file holds: the rows are the count, the
+    // formats without a section empty, a band in use in the last one shown with the one more.
+    void aHugeFormatCountShowsItsFewSections()
+    {
+        const QByteArray huge = "[General]\nBookCount=20000000\n"
+                                "[Book0]\nQuality=Standard\nBasePrice=4.5\nPricePerPage=0.012\n"
+                                "[Book19999999]\nQuality=Premium\nBasePrice=6\nPricePerPage=0.02\n"
+                                "Band1From=300\nBand1BasePrice=5\nBand1PricePerPage=0.01\n";
+        TCatalogueEditorForm* editor = Edit(dir_.Place(QStringLiteral("huge.ini"), huge));
+        QVERIFY(editor);
+        QCOMPARE(Formats(editor)->rowCount(), 20000000);
+        QCOMPARE(Formats(editor)->ShownBands(), 2);
+        QCOMPARE(Cell(editor, 0, QStringLiteral("BasePrice")), QStringLiteral("4.5"));
+        QCOMPARE(Cell(editor, 1, QStringLiteral("BasePrice")), QString());
+        QCOMPARE(Cell(editor, 19999999, QStringLiteral("Quality")), QStringLiteral("Premium"));
+        QCOMPARE(Cell(editor, 19999999, QStringLiteral("Band1From")), QStringLiteral("300"));
+        QVERIFY(ActivateWindow(editor));
+        TypeInCell(editor, 19999999, QStringLiteral("Band2From"), QStringLiteral("400"));
+        QCOMPARE(Formats(editor)->ShownBands(), 3);
+        QCOMPARE(Cell(editor, 19999999, QStringLiteral("Band2From")), QStringLiteral("400"));
+    }
+    // One editor a file, after Save As too: saving onto the file another editor holds brings
+    // that one up and is refused; a file changed since it was read is overwritten only when the
+    // user says so.
+    void aFileIsSavedByOneEditorAsItWasRead()
+    {
+        const QString store = dir_.Place(QStringLiteral("store.ini"), KeptCatalogue);
+        const QString other = dir_.Place(QStringLiteral("other.ini"), KeptCatalogue);
+        TCatalogueEditorForm* storeEditor = Edit(store);
+        TCatalogueEditorForm* editor = Edit(other);
+        QVERIFY(storeEditor && editor && storeEditor != editor);
+        QVERIFY(ActivateWindow(editor));
+        editor->AskSaveFileName = [&](QWidget*, const QString&) { return store; };
+        Click("SaveAsButton", editor);
+        QCOMPARE(closer_->seen.size(), 1);
+        QCOMPARE(closer_->seen.front().text,
+                 store
+                     + QStringLiteral(" is open in another Catalogue Editor, shown now. Save it there, or "
+                                      "close that editor first."));
+        QCOMPARE(editor->FileName(), other);
+        QCOMPARE(ReadAll(store), KeptCatalogue);
+
+        // Changed by another program meanwhile.
+        const QByteArray changed = QByteArray(KeptCatalogue).replace("=Shop\n", "=Shop of April\n");
+        dir_.Place(QStringLiteral("store.ini"), changed);
+        QFile touched(store);
+        QVERIFY(touched.open(QIODevice::ReadWrite));
+        QVERIFY(
+            touched.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+        touched.close();
+        QVERIFY(ActivateWindow(storeEditor));
+        Type(storeEditor, "GeneralServiceEdit", QStringLiteral("Mine"));
+        closer_->seen.clear();
+        closer_->answer = QStringLiteral("Cancel");
+        QTest::keyClick(Control("GeneralServiceEdit", storeEditor), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(closer_->seen.size(), 1);
+        QCOMPARE(closer_->seen.front().text,
+                 store + QStringLiteral(" has changed since it was read. Overwrite it with this catalogue?"));
+        QCOMPARE(ReadAll(store), changed);
+        QVERIFY(storeEditor->IsModified());
+        closer_->answer = QStringLiteral("Overwrite");
+        QVERIFY(ActivateWindow(storeEditor));
+        QTest::keyClick(Control("GeneralServiceEdit", storeEditor), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(ReadAll(store), QByteArray(KeptCatalogue).replace("=Shop\n", "=Mine\n"));
+        // Saved, it is the file as read again.
+        closer_->seen.clear();
+        QVERIFY(ActivateWindow(storeEditor));
+        Type(storeEditor, "GeneralServiceEdit", QStringLiteral("Mine Two"));
+        QTest::keyClick(Control("GeneralServiceEdit", storeEditor), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(closer_->seen.isEmpty());
+        QCOMPARE(ReadAll(store), QByteArray(KeptCatalogue).replace("=Shop\n", "=Mine Two\n"));
+    }
+    // Add Channel puts the keyboard on the new channel's name, scrolled into view.
+    void aNewChannelIsScrolledIntoView()
+    {
+        TCatalogueEditorForm* editor = Edit(dir_.Place(QStringLiteral("kept.ini"), KeptCatalogue));
+        QVERIFY(editor);
+        QVERIFY(ActivateWindow(editor));
+        editor->resize(editor->width(), 360);
+        auto* area = editor->findChild<QScrollArea*>(QStringLiteral("TermsScrollArea"));
+        QVERIFY(QTest::qWaitFor([&] { return area->verticalScrollBar()->maximum() > 0; }));
+        area->verticalScrollBar()->setValue(0);
+        Click("AddChannelButton", editor);
+        QLineEdit* name = Control("Channel1NameEdit", editor);
+        const auto shown = [&] {
+            return editor->focusWidget() == name
+                   && area->viewport()->rect().contains(
+                       QRect(name->mapTo(area->viewport(), QPoint(0, 0)), name->size()));
+        };
+        QVERIFY(QTest::qWaitFor(shown));
+    }
+    // A cell's text typed and not yet taken is taken before the catalogue is saved or the
+    // window closed: Ctrl+S saves it, closing asks about it; while the cell is edited, a change
+    // of the catalogue elsewhere leaves the text typed as it is.
+    void aCellStillTypedInIsTakenFirst_data()
+    {
+        QTest::addColumn<QString>("then"); // "Ctrl+S", or the closing
+        QTest::newRow("Ctrl+S") << "Ctrl+S";
+        QTest::newRow("the window closed, Save") << "window";
+        QTest::newRow("Close, Save") << "CloseButton";
+        QTest::newRow("the main window closed, Cancel") << "main window";
+    }
+    void aCellStillTypedInIsTakenFirst()
+    {
+        QFETCH(QString, then);
+        const QString file = dir_.Place(QStringLiteral("kept.ini"), KeptCatalogue);
+        const QPointer<TCatalogueEditorForm> editor = Edit(file);
+        QVERIFY(editor);
+        QVERIFY(ActivateWindow(editor));
+        const QPointer<QLineEdit> cell =
+            TypeInCellEditor(editor, 0, QStringLiteral("BasePrice"), QStringLiteral("3,25"));
+        QVERIFY(cell);
+        QVERIFY(!editor->IsModified());
+        const QByteArray saved = QByteArray(KeptCatalogue).replace("BasePrice=4.5", "BasePrice=3,25");
+        closer_->answer = then == u"main window" ? QStringLiteral("Cancel") : QStringLiteral("Save");
+        if (then == u"Ctrl+S") {
+            QTest::keyClick(cell, Qt::Key_S, Qt::ControlModifier);
+            QVERIFY(closer_->seen.isEmpty());
+            QCOMPARE(ReadAll(file), saved);
+            QCOMPARE(Cell(editor, 0, QStringLiteral("BasePrice")), QStringLiteral("3,25"));
+            QCOMPARE(ShownTitle(editor), QStringLiteral("Catalogue Editor - kept.ini"));
+            return;
+        }
+        if (then == u"window")
+            editor->close();
+        else if (then == u"main window")
+            MainForm->close();
+        else
+            Click("CloseButton", editor);
+        QCOMPARE(closer_->seen.size(), 1);
+        QCOMPARE(closer_->seen.front().text, QStringLiteral("Save the changes to kept.ini before closing?"));
+        if (then == u"main window") {
+            // Cancelled, both windows stay, the text taken into the catalogue as a change.
+            QVERIFY(MainForm->isVisible() && editor && editor->IsModified());
+            QCOMPARE(Cell(editor, 0, QStringLiteral("BasePrice")), QStringLiteral("3,25"));
+            QCOMPARE(ReadAll(file), KeptCatalogue);
+            return;
+        }
+        QVERIFY(QTest::qWaitFor([&] { return editor.isNull(); }));
+        QCOMPARE(ReadAll(file), saved);
+    }
+    void aCellBeingTypedInKeepsItsTextThroughOtherChanges()
+    {
+        const QString file = dir_.Place(QStringLiteral("kept.ini"), KeptCatalogue);
+        TCatalogueEditorForm* editor = Edit(file);
+        QVERIFY(editor);
+        QVERIFY(ActivateWindow(editor));
+        const QPointer<QLineEdit> cell =
+            TypeInCellEditor(editor, 0, QStringLiteral("BasePrice"), QStringLiteral("7,77"));
+        QVERIFY(cell);
+        // A change made while the cell is edited: the model tells the view of every cell again.
+        editor->ShowDocument(
+            TCatalogueEdit(file, QByteArray(KeptCatalogue).replace("=Shop\n", "=Shop Two\n")).Document());
+        QVERIFY(cell);
+        QCOMPARE(cell->text(), QStringLiteral("7,77"));
+    }
     // Undo and Redo over every change, the keys pressed in a field too, whose own undo they are
     // not: the typing in one field until it is left is one step, a cell's text one, a format added
     // one; the fields, the table and the title's mark follow, the mark gone where the catalogue is
@@ -438,6 +643,14 @@ private Q_SLOTS:
         TypeInCell(editor, 0, QStringLiteral("BasePrice"), QStringLiteral("5"));
         Click("AddFormatButton", editor);
         const QStringList changed{"Shop Two", "2", "5", "Catalogue Editor - kept.ini*"};
+        QCOMPARE(state(), changed);
+
+        // In the Print Cost page count too, which is no part of the catalogue.
+        QLineEdit* pages = Control("PrintCostPagesEdit", editor);
+        pages->setFocus();
+        QTest::keyClick(pages, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(state(), (QStringList{"Shop Two", "1", "5", "Catalogue Editor - kept.ini*"}));
+        QTest::keyClick(pages, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(state(), changed);
 
         // In a field, whose own undo would only change its text.
@@ -584,6 +797,19 @@ private Q_SLOTS:
         QCOMPARE(Control("GeneralDistributionRateEdit", editor)->toolTip(),
                  QStringLiteral("<p style=\"white-space:pre\">") + problem->text().toHtmlEscaped()
                      + QStringLiteral("</p>"));
+        Type(editor, "GeneralDistributionRateEdit", QStringLiteral("0.4"));
+
+        // So does a cell's editor, once, about the text typed there rather than the cell's.
+        TypeInCell(editor, 0, QStringLiteral("PricePerPage"), QStringLiteral("x"));
+        QLineEdit* cell = TypeInCellEditor(editor, 0, QStringLiteral("PricePerPage"), QStringLiteral("y"));
+        QVERIFY(cell);
+        QVERIFY(problem->text().startsWith(QStringLiteral("The catalogue file ") + file));
+        QCOMPARE(cell->toolTip(), QStringLiteral("<p style=\"white-space:pre\">")
+                                      + problem->text().toHtmlEscaped() + QStringLiteral("</p>"));
+        QTest::keyClick(cell, Qt::Key_Backspace);
+        Keys(cell, QStringLiteral("0.02"));
+        QCOMPARE(cell->toolTip(),
+                 QStringLiteral("Price Per Page: the price of each page more; when empty: 0"));
     }
     // The terms form follows the table of keys: a field for each key of [General] but the
     // formats' count, named after it, in the table's order for Tab, then the channels' fields;
@@ -631,12 +857,18 @@ private Q_SLOTS:
         for (const TSpokenField& expected :
              {TSpokenField{"GeneralDistributionRateEdit", "Distribution Rate",
                            "a decimal fraction from 0 up to but not including 1",
-                           "distribution's share of the net price"},
+                           "distribution's share of the net price; when empty: 0.5"},
               TSpokenField{"GeneralMinPagesEdit", "Fewest Pages", "a whole number from 1 to 100000",
-                           "the fewest pages of the Number of Pages field"},
+                           "the fewest pages of the Number of Pages field; when empty: 100"},
+              // What an empty field counts as, where that is no value.
+              TSpokenField{
+                  "GeneralSalesTaxEdit", "Sales Tax",
+                  "a decimal fraction from 0 up to but not including 1, such as 0.07 for a tax of 7 %",
+                  "the rate of a sales tax that the sale price includes; when empty: no tax"},
               TSpokenField{"Channel1LowPriceDistributionRateEdit", "Channel 1: Low-Price Distribution Rate",
                            "a decimal fraction from the distribution rate 0.3 up to but not including 1",
-                           "the channel's distribution's share of a net price below LowPriceBelow"}}) {
+                           "the channel's distribution's share of a net price below LowPriceBelow; "
+                           "when empty: no low-price band, whatever [General] states"}}) {
             QLineEdit* edit = Control(expected.name, editor);
             QCOMPARE(spoken(edit), expected.caption);
             QCOMPARE(edit->placeholderText(), expected.hint);

@@ -139,6 +139,30 @@ private Q_SLOTS:
         QCOMPARE(Messages(), QStringList());
     }
 
+    // The Compare table's current row and selection stay on their catalogue's format.
+    void theCompareRowStaysWhereItWas()
+    {
+        Compare()->AddCatalogueFile(shop_);
+        auto* table = Compare()->findChild<QTableView*>(QStringLiteral("FormatTable"));
+        int row = 0;
+        while (row < Model()->rowCount() && Model()->CatalogueAt(row) != 1)
+            ++row;
+        QVERIFY(row < Model()->rowCount());
+        table->setCurrentIndex(Model()->index(row, Model()->SectionOf(TCompareModel::FormatColumn)));
+        table->selectRow(row);
+        // Cheaper than the main catalogue's formats, the shop's row moves up.
+        MainForm->CatalogueSaved(dir_.Place(QStringLiteral("shop.ini"), CatalogueFile("Service=Shop", {3})));
+        QCOMPARE(Column(TCompareModel::BaseColumn).count(QStringLiteral("$03.00")), 1);
+        const QModelIndex current = table->currentIndex();
+        QVERIFY(current.isValid());
+        QCOMPARE(Model()->CatalogueAt(current.row()), 1);
+        QCOMPARE(
+            Model()->index(current.row(), Model()->SectionOf(TCompareModel::BaseColumn)).data().toString(),
+            QStringLiteral("$03.00"));
+        const QModelIndexList selected = table->selectionModel()->selectedRows();
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected.front().row(), current.row());
+    }
     // The sales channel priced under stays while the catalogue has it: Your Make through a
     // distribution of 60 % at $15.00 is 0.8 × (15 − 9 − 4) = 1.60.
     void theChannelStaysWhereItStillExists()
@@ -176,7 +200,8 @@ private Q_SLOTS:
         QTest::newRow("an added one") << TShownAs::Added << "&Edit Shop"
                                       << "shop.ini" << 0 << QStringList{"$5.00", "$02.00", "$15.00"}
                                       << int(TCompareModel::BaseColumn) << "$06.00";
-        QTest::newRow("the one compared with") << TShownAs::ComparedWith << "&Edit Shop"
+        // The second entry of its kind, by another letter.
+        QTest::newRow("the one compared with") << TShownAs::ComparedWith << "E&dit Shop"
                                                << "shop.ini" << 0 << QStringList{"$5.00", "$02.00", "$15.00"}
                                                << int(TCompareModel::OtherYouColumn) << "$01.20";
     }

@@ -15,6 +15,7 @@
 
 #include <QAccessible>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -238,6 +239,27 @@ private Q_SLOTS:
                                      "Service name", "Currency", "Distribution takes % of the price",
                                      "You get % of what remains after printing and distribution",
                                      "The price includes a sales tax of %", "Service name", "Currency"}));
+        // Every label by its name, a caption with the field its mnemonic reaches.
+        QStringList labels;
+        for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+            QVERIFY2(!label->objectName().isEmpty(), qPrintable(label->text()));
+            labels << label->objectName() + u'>'
+                          + (label->buddy() ? label->buddy()->objectName() : QString());
+        }
+        labels.sort();
+        QCOMPARE(labels,
+                 (QStringList{
+                     "AuthorPercentLabel>AuthorPercentEdit", "AuthorPercentSuffixLabel>",
+                     "CurrencyLabel>CurrencyEdit", "DiscountLabel>DiscountEdit", "DiscountSuffixLabel>",
+                     "DistributionPercentLabel>DistributionPercentEdit", "DistributionPercentSuffixLabel>",
+                     "LowPercentLabel>LowPercentEdit", "LowPriceLabel>LowPriceEdit", "LowPriceSuffixLabel>",
+                     "SalesTaxLabel>SalesTaxEdit", "SalesTaxSuffixLabel>", "ServiceLabel>ServiceEdit",
+                     "StorePercentLabel>StorePercentEdit", "StorePercentSuffixLabel>"}));
+        // The examples' hints, the price's with its decimal separator.
+        QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("LowPriceEdit"))->placeholderText(),
+                 QStringLiteral("9.99"));
+        QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("LowPercentEdit"))->placeholderText(),
+                 QStringLiteral("50"));
     }
 };
 
