@@ -49,17 +49,10 @@ int TCatalogueFormatsModel::BandsInUse() const
     int used = 0;
     // Over the formats' sections the file holds, not every format counted: a format without one
     // has no band, and a count may be far above the sections written.
-    const QString stem = SectionStem(TKeySection::Book);
     const qint32 rows = edit_.FormatCount();
-    for (const QString& held : edit_.Document().SectionNames()) {
-        if (!held.startsWith(stem, Qt::CaseInsensitive))
-            continue;
-        bool number = false;
-        const qint64 row = QStringView(held).mid(stem.size()).toLongLong(&number);
-        if (!number || row < 0 || row >= rows)
-            continue;
-        const QString section = SectionName(TKeySection::Book, qint32(row));
-        if (section.compare(held, Qt::CaseInsensitive) != 0)
+    for (const QString& section : edit_.Document().SectionNames()) {
+        const std::optional<qint64> row = SectionNumber(TKeySection::Book, section);
+        if (!row || *row >= rows)
             continue;
         for (const QString& name : edit_.Document().KeyNames(section)) {
             // "Band<K>…": only a band above those found so far is looked at closely.
