@@ -130,7 +130,11 @@ void TAuthorCopiesForm::TakeInput(QLineEdit* edit)
 
 void TAuthorCopiesForm::InputEditEnter(QObject* Sender)
 {
-    TakeInput(static_cast<QLineEdit*>(Sender));
+    // Only what was typed: Enter in the hand-sale price as it follows the Book Price does not make
+    // it the user's own.
+    auto* edit = static_cast<QLineEdit*>(Sender);
+    if (typed_->Typed(edit))
+        TakeInput(edit);
 }
 
 void TAuthorCopiesForm::Refresh()

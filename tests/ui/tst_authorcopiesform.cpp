@@ -99,6 +99,13 @@ private Q_SLOTS:
         QCOMPARE(Control<QLabel>("InputsLabel", Copies())->text(),
                  QStringLiteral("Premium, Hard %2 cover at 250 pages and a Book Price of $19.99"));
 
+        // Enter in the hand-sale price without typing takes nothing: it follows the Book Price on.
+        QVERIFY(ActivateWindow(Copies()));
+        Control("HandSaleEdit", Copies())->setFocus();
+        QTest::keyClick(Control("HandSaleEdit", Copies()), Qt::Key_Return);
+        TypePriceInMainWindow(QStringLiteral("21.99"));
+        QCOMPARE(Figure("HandSaleEdit"), QStringLiteral("$21.99"));
+
         // A hand-sale price typed stays when the Book Price changes.
         QVERIFY(ActivateWindow(Copies()));
         Type(Copies(), "HandSaleEdit", QStringLiteral("15"));
