@@ -180,18 +180,7 @@ void TAuthorCopiesForm::Refresh()
                             texts.FeesPerSale,      texts.TaxPerSale,    texts.KeptPerSale,
                             texts.ProfitPerCopy,    texts.ProfitOnOrder, texts.CopiesToCover,
                             texts.ThroughStores};
-    QStringList changed;
-    const QList<QLineEdit*> figures = FigureEdits();
-    for (qsizetype i = 0; i < figures.size(); ++i) {
-        if (figures[i]->text() == shown[i])
-            continue;
-        ShowFieldText(figures[i], shown[i]);
-        figures[i]->setCursorPosition(0);
-        if (figures[i]->isVisible())
-            changed << CaptionOf(figures[i]) + u' ' + shown[i];
-    }
-    if (isActiveWindow())
-        Announce(focusWidget() ? focusWidget() : this, changed.join(QStringLiteral(", ")));
+    ShowFigures(this, FigureEdits(), shown);
 }
 
 void TAuthorCopiesForm::CopyButtonClick(QObject* /*Sender*/)

@@ -5,7 +5,6 @@
 #include "platform/widgets/Accessibility.h"
 #include "platform/widgets/BakedIcon.h"
 #include "platform/widgets/Fonts.h"
-#include "platform/widgets/PlainText.h"
 #include "platform/widgets/WindowPlacement.h"
 #include "pricing/BookSize.h"
 #include "pricing/PriceSplit.h"
@@ -172,18 +171,7 @@ void TBookSizeForm::Refresh()
              : TBookSizeTexts();
     const QStringList shown{estimate ? EstimatedPagesText(*estimate, range.Min, range.Max) : QString(),
                             sizes.TrimSize, sizes.SpineWidth, sizes.CoverWidth, sizes.CoverHeight};
-    QStringList changed;
-    const QList<QLineEdit*> figures = FigureEdits();
-    for (qsizetype i = 0; i < figures.size(); ++i) {
-        if (figures[i]->text() == shown[i])
-            continue;
-        ShowFieldText(figures[i], shown[i]);
-        figures[i]->setCursorPosition(0);
-        if (!shown[i].isEmpty())
-            changed << CaptionOf(figures[i]) + u' ' + shown[i];
-    }
-    if (isActiveWindow())
-        Announce(focusWidget() ? focusWidget() : this, changed.join(QStringLiteral(", ")));
+    ShowFigures(this, FigureEdits(), shown);
 }
 
 void TBookSizeForm::UsePagesButtonClick(QObject* /*Sender*/)

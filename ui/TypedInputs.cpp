@@ -1,6 +1,8 @@
 #include "ui/TypedInputs.h"
 
+#include "platform/widgets/Accessibility.h"
 #include "platform/widgets/Application.h"
+#include "platform/widgets/PlainText.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -10,6 +12,21 @@ namespace vopra {
 QString CaptionOf(const QLineEdit* edit)
 {
     return edit->accessibleName();
+}
+
+void ShowFigures(QWidget* window, const QList<QLineEdit*>& figures, const QStringList& texts)
+{
+    QStringList changed;
+    for (qsizetype i = 0; i < figures.size(); ++i) {
+        if (figures[i]->text() == texts[i])
+            continue;
+        ShowFieldText(figures[i], texts[i]);
+        figures[i]->setCursorPosition(0);
+        if (figures[i]->isVisible() && !texts[i].isEmpty())
+            changed << CaptionOf(figures[i]) + u' ' + texts[i];
+    }
+    if (window->isActiveWindow())
+        Announce(window->focusWidget() ? window->focusWidget() : window, changed.join(QStringLiteral(", ")));
 }
 
 TTypedInputs::TTypedInputs(const QList<QLineEdit*>& edits, std::function<void(QLineEdit*)> take)

@@ -1,6 +1,7 @@
 #pragma once
-// What the windows beside the main window share of their inputs: a field's caption, and the
-// fields typed in whose text is not yet taken as their value.
+// What the windows beside the main window share of their fields: a field's caption, the figures
+// shown and their changes spoken, and the fields typed in whose text is not yet taken as their
+// value.
 //
 // A field takes its text on Enter and as it is left after typing. A button's mnemonic (Alt+U)
 // clicks it without moving the focus, so the field being typed in is not left: a button that acts
@@ -9,16 +10,22 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
 class QLineEdit;
+class QWidget;
 
 namespace vopra {
 
 // The caption a field is read and copied with: its accessible name, which its window's layout
 // gives as the text of its label without the mnemonic.
 QString CaptionOf(const QLineEdit* edit);
+
+// Shows `texts` in `figures`, one each, from their start; while `window` is active, a screen reader
+// is told the figures that changed and show a value, each with its caption.
+void ShowFigures(QWidget* window, const QList<QLineEdit*>& figures, const QStringList& texts);
 
 class TTypedInputs : public QObject {
 public:
